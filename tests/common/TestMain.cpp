@@ -1,0 +1,28 @@
+// Test main shared by every test binary: a Qt application on the offscreen platform, with the
+// user's settings, runtime and data folders pointed into a private temporary folder so that
+// tests never touch the real ones.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("KOVALIN_TEST_KEEP_ENV")) {
+        const QByteArray base = home.path().toUtf8();
+        qputenv("XDG_CONFIG_HOME", base + "/config");
+        qputenv("XDG_DATA_HOME", base + "/data");
+        qputenv("XDG_RUNTIME_DIR", base + "/runtime");
+        qputenv("KOVALIN_SETTINGS_DIR", base + "/settings");
+        qputenv("KOVALIN_TEST_KEEP_ENV", "1");  // child processes share the parent's folders
+        for (const char* sub : {"/config", "/data", "/runtime", "/settings"}) QDir().mkpath(home.path() + sub);
+        QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
