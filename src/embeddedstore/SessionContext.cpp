@@ -1,0 +1,7 @@
+#include "SessionContext.h"
+
+namespace kves {
+
+SessionContext::~SessionContext() = default;
+
+}  // namespace kves

@@ -1,0 +1,31 @@
+#pragma once
+// Errors raised the way SQL Server raises them: native message numbers, SQL states and the
+// OLE DB numbers the client maps. Every failure of the embedded store goes through here.
+#include "DbError.h"
+
+namespace kves::sqlerr {
+
+inline constexpr int32_t kUserError = 50000;  // RAISERROR without a message number
+
+kvp::db::DatabaseError make(int32_t nativeError, const QString& text, const QString& sqlState = QStringLiteral("42000"),
+                            int32_t number = kvp::db::kCommandError);
+
+[[noreturn]] void raise(int32_t nativeError, const QString& text, const QString& sqlState = QStringLiteral("42000"));
+// The store's own failures: "Meshvault Return Code: <code>#<detail>", native 50000.
+[[noreturn]] void raiseReturnCode(int32_t code, const QString& detail);
+[[noreturn]] void syntax(const QString& nearToken);                        // 102
+[[noreturn]] void unknownProcedure(const QString& name);                    // 2812
+[[noreturn]] void unknownObject(const QString& name);                       // 208
+[[noreturn]] void missingParameter(const QString& procedure, const QString& parameter);  // 201
+[[noreturn]] void tooManyArguments(const QString& procedure);               // 8144
+[[noreturn]] void notAParameter(const QString& procedure, const QString& parameter);     // 8145
+[[noreturn]] void conversion(const QString& fromType, const QString& toType);            // 8114
+[[noreturn]] void deadlock(int32_t spid);                                   // 1205
+[[noreturn]] void duplicateKey(const QString& constraint, const QString& object, const QString& keyText);  // 2627
+[[noreturn]] void duplicateIndexKey(const QString& index, const QString& object, const QString& keyText);  // 2601
+[[noreturn]] void loginFailed(const QString& login);                        // 18456, authentication failed
+[[noreturn]] void connectionLost(const QString& text);                      // unspecified error, no native
+[[noreturn]] void permissionDenied(const QString& permission, const QString& object);  // 229
+[[noreturn]] void cancelled();                                              // operation cancelled
+
+}  // namespace kves::sqlerr

@@ -1,0 +1,7 @@
+#include "DbProvider.h"
+
+namespace kvp::db {
+
+ProviderSession::~ProviderSession() = default;
+
+}  // namespace kvp::db
