@@ -1,0 +1,59 @@
+#pragma once
+// The stored procedures of the embedded store: name -> C++ handler with a declared signature.
+// Every call is checked against the signature (names, types, directions) before it runs, so a
+// client fault fails loudly the way SQL Server would answer it.
+#include "DbProvider.h"
+#include "SessionContext.h"
+
+#include <functional>
+#include <vector>
+
+namespace kves {
+
+struct ProcedureCall;
+using ProcedureHandler = std::function<void(ProcedureCall&)>;
+
+struct ProcedureParam {
+    QString name;  // without "@"
+    kvp::db::FieldType type = kvp::db::ftUnknown;
+    bool output = false;      // declared OUTPUT
+    bool hasDefault = false;  // may be left out
+    QVariant defaultValue;
+};
+
+struct ProcedureDef {
+    QString name;  // "dbo.X"
+    std::vector<ProcedureParam> params;
+    ProcedureHandler handler;
+};
+
+struct ProcedureCall {
+    SessionContext& session;
+    const ProcedureDef& def;
+    QList<kvp::db::Parameter>& params;  // as given by the caller, outputs written back
+    kvp::db::CommandResult result;
+    int32_t returnValue = 0;
+};
+
+class ProcedureRegistry {
+public:
+    static ProcedureRegistry& instance();  // holds the store's built-in procedures
+
+    void add(ProcedureDef def);  // replaces one of the same name
+    const ProcedureDef* find(const QString& name) const;  // "X", "dbo.X", "[dbo].[X]", any case
+
+    // Checks the call against the declared signature, runs the handler, writes output and
+    // return-value parameters back. Raises 2812 for an unknown name, 201/8144/8145/8114 for
+    // parameters that do not fit.
+    kvp::db::CommandResult call(SessionContext& session, const QString& name, QList<kvp::db::Parameter>& params) const;
+
+    // Creates every table the store's procedures need that does not exist yet.
+    void installSchema(sqlite3* db) const;
+
+private:
+    ProcedureRegistry();
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace kves
