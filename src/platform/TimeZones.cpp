@@ -10,8 +10,9 @@ QByteArray ianaIdForWindowsZone(const QString& windowsName) {
 
 QTimeZone timeZoneFromWindowsName(const QString& windowsName) {
     const QByteArray iana = ianaIdForWindowsZone(windowsName);
-    if (iana.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(iana)) return QTimeZone();
-    return QTimeZone(iana);
+    // Constructing the zone is the real check: the list of available ids leaves out some the
+    // tz database does hold ("Etc/UTC").
+    return iana.isEmpty() ? QTimeZone() : QTimeZone(iana);
 }
 
 QString windowsZoneName(const QTimeZone& zone) {

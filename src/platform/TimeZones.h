@@ -10,7 +10,8 @@ namespace kvp {
 
 // The IANA id the Windows zone name maps to by default ("Europe/Berlin"); empty when unknown.
 QByteArray ianaIdForWindowsZone(const QString& windowsName);
-// The zone; an invalid QTimeZone when the name is unknown or the zone is missing from tzdata.
+// The zone; an invalid QTimeZone when the name is unknown or the zone is missing from tzdata
+// ("UTC" gives "Etc/UTC").
 QTimeZone timeZoneFromWindowsName(const QString& windowsName);
 // The Windows name of an IANA zone ("Europe/Berlin" → "W. Europe Standard Time"); empty when
 // none.
