@@ -93,14 +93,16 @@ CommandResult OdbcSession::Statement::run(const QString& text) {
     std::vector<SQLWCHAR> statement = toSqlWChars(text);
     SQLRETURN rc = SQLExecDirectW(handle_, statement.data(), SQL_NTS);
     CommandResult result;
-    bool first = true;
-    while (rc != SQL_NO_DATA || first) {
-        if (rc == SQL_NEED_DATA) throw DatabaseError(QStringLiteral("The driver asked for data at execution"), 0,
-                                                     kCommandError, QStringLiteral("HY000"));
+    // SQL_NO_DATA here: a first statement that changed no rows; later results may follow.
+    if (rc == SQL_NO_DATA) {
+        result.rowsAffected = 0;
+    } else {
         ensure(rc, QStringLiteral("The command failed"));
-        if (rc != SQL_NO_DATA) readResult(result);
-        first = false;
-        rc = SQLMoreResults(handle_);
+        readResult(result);
+    }
+    while ((rc = SQLMoreResults(handle_)) != SQL_NO_DATA) {
+        ensure(rc, QStringLiteral("The command failed"));
+        readResult(result);
     }
     return result;
 }
@@ -251,7 +253,8 @@ CommandResult OdbcSession::execute(const CommandRequest& request, QList<Paramete
         if (bound[i].direction == pdInput) continue;
         const OdbcValueBuffer& buffer = buffers[i];
         const SQLLEN terminator = isTextType(bound[i].type) ? SQLLEN(sizeof(SQLWCHAR)) : 0;
-        const SQLLEN length = std::min<SQLLEN>(buffer.indicator, SQLLEN(buffer.data.size()) - terminator);
+        const SQLLEN capacity = SQLLEN(buffer.data.size()) - terminator;
+        const SQLLEN length = buffer.indicator < 0 ? capacity : std::min(buffer.indicator, capacity);
         params[statement.bindOrder[int(i)]].value = buffer.indicator == SQL_NULL_DATA
                                                         ? QVariant()
                                                         : decodeOdbcValue(bound[i].type, buffer.data.data(), length);
