@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include <fcntl.h>
@@ -230,6 +231,12 @@ FileSettingsBackend::FileStamp stampOf(const struct stat& info) {
             int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, int64_t(info.st_size)};
 }
 
+int64_t wallClockNs() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A file descriptor closed on scope exit.
@@ -309,11 +316,16 @@ QString FileSettingsBackend::filePath(SettingsRoot root) const {
     return folder_ + QLatin1Char('/') + settingsRootName(root) + QStringLiteral(".json");
 }
 
-std::shared_ptr<const SettingsKey> FileSettingsBackend::read(SettingsRoot root) { return load(root); }
+std::shared_ptr<const SettingsKey> FileSettingsBackend::read(SettingsRoot root) { return load(root, true); }
 
 // Files are only ever replaced by an atomic rename, so a plain open sees one complete version;
 // the device, inode, time and size of the open file tell whether it is the one already parsed.
-std::shared_ptr<const SettingsKey> FileSettingsBackend::load(SettingsRoot root) {
+// Inode numbers are reused and file times are coarse, so a newer version could carry the same
+// stamp while its time is close to when the stamp was taken: the cache is trusted only for
+// files that were older than the time-stamp granularity of any file system when they were seen.
+std::shared_ptr<const SettingsKey> FileSettingsBackend::load(SettingsRoot root, bool useCache) {
+    constexpr int64_t kTimeGranularityNs = 2'000'000'000;
+    const int64_t seenAtNs = wallClockNs();
     const QString path = filePath(root);
     FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -321,7 +333,7 @@ std::shared_ptr<const SettingsKey> FileSettingsBackend::load(SettingsRoot root) 
         if (error != ENOENT)
             throw IOError(QStringLiteral("Cannot read the settings file \"%1\": %2").arg(path, systemError(error)));
         auto empty = std::make_shared<const SettingsKey>();
-        remember(root, FileStamp{}, empty);
+        remember(root, FileStamp{}, seenAtNs, empty);
         return empty;
     }
     struct stat info {};
@@ -331,7 +343,8 @@ std::shared_ptr<const SettingsKey> FileSettingsBackend::load(SettingsRoot root) 
     {
         std::lock_guard lock(cacheMutex_);
         const CachedRoot& cached = cache_[static_cast<size_t>(root)];
-        if (cached.tree && cached.stamp == stamp) return cached.tree;
+        if (useCache && cached.tree && cached.stamp == stamp && stamp.modifiedNs + kTimeGranularityNs < cached.seenAtNs)
+            return cached.tree;
     }
     QFile file;
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -340,14 +353,14 @@ std::shared_ptr<const SettingsKey> FileSettingsBackend::load(SettingsRoot root) 
     if (file.error() != QFileDevice::NoError)
         throw IOError(QStringLiteral("Cannot read the settings file \"%1\": %2").arg(path, file.errorString()));
     auto tree = std::make_shared<const SettingsKey>(decode(bytes, path));
-    remember(root, stamp, tree);
+    remember(root, stamp, seenAtNs, tree);
     return tree;
 }
 
-void FileSettingsBackend::remember(SettingsRoot root, const FileStamp& stamp,
+void FileSettingsBackend::remember(SettingsRoot root, const FileStamp& stamp, int64_t seenAtNs,
                                    std::shared_ptr<const SettingsKey> tree) {
     std::lock_guard lock(cacheMutex_);
-    cache_[static_cast<size_t>(root)] = CachedRoot{stamp, std::move(tree)};
+    cache_[static_cast<size_t>(root)] = CachedRoot{stamp, seenAtNs, std::move(tree)};
 }
 
 void FileSettingsBackend::update(SettingsRoot root, const SettingsChange& change) {
@@ -355,7 +368,7 @@ void FileSettingsBackend::update(SettingsRoot root, const SettingsChange& change
         throw IOError(QStringLiteral("Cannot create the settings folder \"%1\"").arg(folder_));
     const QString path = filePath(root);
     ExclusiveFileLock lock(path + QStringLiteral(".lock"), lockTimeout_);
-    SettingsKey tree = *load(root);  // a malformed file stops here, before anything is written
+    SettingsKey tree = *load(root, false);  // a malformed file stops here, before anything is written
     if (!change(tree)) return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -364,9 +377,10 @@ void FileSettingsBackend::update(SettingsRoot root, const SettingsChange& change
     if (!file.commit())
         throw IOError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(path, file.errorString()));
     // Still under the lock, so the file on disk is the one just written.
+    const int64_t writtenAtNs = wallClockNs();
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
-        remember(root, stampOf(info), std::make_shared<const SettingsKey>(std::move(tree)));
+        remember(root, stampOf(info), writtenAtNs, std::make_shared<const SettingsKey>(std::move(tree)));
 }
 
 }  // namespace kvp

@@ -134,11 +134,13 @@ public:
 private:
     struct CachedRoot {
         FileStamp stamp;
+        int64_t seenAtNs = 0;  // wall-clock time when the stamp was taken
         std::shared_ptr<const SettingsKey> tree;
     };
 
-    std::shared_ptr<const SettingsKey> load(SettingsRoot root);
-    void remember(SettingsRoot root, const FileStamp& stamp, std::shared_ptr<const SettingsKey> tree);
+    // `useCache` false re-reads the file whatever the cache holds (writers do, under the lock).
+    std::shared_ptr<const SettingsKey> load(SettingsRoot root, bool useCache);
+    void remember(SettingsRoot root, const FileStamp& stamp, int64_t seenAtNs, std::shared_ptr<const SettingsKey> tree);
 
     QString folder_;
     std::chrono::milliseconds lockTimeout_;

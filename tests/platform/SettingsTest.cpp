@@ -1,6 +1,7 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <unistd.h>
 
 using kvp::Registry;
 using kvp::SettingsRoot;
@@ -329,6 +332,45 @@ TEST(SettingsFiles, AFolderThatCannotBeCreatedGivesAnIOError) {
     auto store = SettingsStore::inFolder(folder.file(QStringLiteral("plain/settings")));
     EXPECT_THROW(store->createKey(SettingsRoot::CurrentUser, kAppKey), kvp::IOError);
     EXPECT_THROW(store->keyExists(SettingsRoot::CurrentUser, kAppKey), kvp::IOError);  // ENOTDIR, not "empty"
+}
+
+TEST(SettingsFiles, AFolderWithoutWriteAccessGivesAnIOErrorAndKeepsItsFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    kvtest::TempFolder folder;
+    auto store = SettingsStore::inFolder(folder.path());
+    store->createKey(SettingsRoot::CurrentUser, kAppKey);
+    const QString path = folder.file(QStringLiteral("CurrentUser.json"));
+    const QByteArray before = readBytes(path);
+    QFile::remove(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(store->keyExists(SettingsRoot::CurrentUser, kAppKey));  // reading still works
+    try {
+        store->createKey(SettingsRoot::CurrentUser, QStringLiteral("Other"));
+        ADD_FAILURE() << "no error";
+    } catch (const kvp::IOError& e) {
+        EXPECT_TRUE(e.message().contains(folder.path())) << e.what();
+    }
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(SettingsFiles, AReaderNeverKeepsAnOutdatedCopy) {
+    kvtest::TempFolder folder;
+    Registry writer(SettingsRoot::CurrentUser, SettingsStore::inFolder(folder.path()));
+    Registry reader(SettingsRoot::CurrentUser, SettingsStore::inFolder(folder.path()));
+    ASSERT_TRUE(writer.openKey(kAppKey, true));
+    writer.writeInteger(QStringLiteral("Value"), 1);
+    // An old file is the case the reader caches.
+    QFile file(folder.file(QStringLiteral("CurrentUser.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(reader.openKeyReadOnly(kAppKey));
+    for (int value = 1; value <= 20; ++value) {
+        if (value > 1) writer.writeInteger(QStringLiteral("Value"), value);
+        ASSERT_EQ(reader.readInteger(QStringLiteral("Value")), value);
+        ASSERT_EQ(reader.readInteger(QStringLiteral("Value")), value);
+    }
 }
 
 TEST(SettingsFiles, ThreadsWritingDifferentValuesKeepThemAll) {
