@@ -10,13 +10,14 @@ QChar firstChar(const QString& text) {
 }
 
 // The character that separates the fields of a Qt date or time format, such as '.' in
-// "dd.MM.yy": the first one outside quotes that is neither a letter nor a blank.
+// "dd.MM.yy": the first one outside quotes that is neither a letter, a blank nor an invisible
+// direction mark.
 QChar separatorOf(const QString& qtFormat, QChar fallback) {
     bool quoted = false;
     for (const QChar c : qtFormat) {
         if (c == u'\'') {
             quoted = !quoted;
-        } else if (!quoted && !c.isLetter() && !c.isSpace()) {
+        } else if (!quoted && !c.isLetter() && !c.isSpace() && c.category() != QChar::Other_Format) {
             return c;
         }
     }
@@ -103,7 +104,8 @@ QString translateQtFormat(const QString& qt, QChar separator, QChar placeholder)
             ++i;
         }
     }
-    return result.trimmed();
+    // The time zone has no counterpart; drop what framed it.
+    return result.replace(QStringLiteral("()"), QString()).trimmed();
 }
 
 FormatSettings makeInvariant() {
