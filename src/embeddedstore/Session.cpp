@@ -6,9 +6,6 @@
 #include "Store.h"
 #include "TsqlInterpreter.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-
 #include <sqlite3.h>
 #include <thread>
 
@@ -22,7 +19,6 @@ using kvp::db::Parameter;
 namespace {
 
 constexpr int32_t kTimeoutExpired = static_cast<int32_t>(0x80040E31u);
-constexpr int kCloseBusyLimitMs = 250;
 constexpr int kProgressSteps = 1000;
 const QString kEmbeddedPrefix = QStringLiteral("embedded:");
 
@@ -55,7 +51,10 @@ private:
 
 }  // namespace
 
-Session::Session(SqliteHandle db, QString databaseName) : db_(std::move(db)), databaseName_(std::move(databaseName)) {
+Session::Session(SqliteHandle db, QString databaseName)
+    : db_(std::move(db)),
+      storeFilePath_(QString::fromUtf8(sqlite3_db_filename(db_.get(), "main"))),
+      databaseName_(std::move(databaseName)) {
     sqlite3_busy_handler(db_.get(), &Session::busyHandler, this);
     sqlite3_progress_handler(db_.get(), kProgressSteps, &Session::progressHandler, this);
 }
@@ -105,12 +104,9 @@ void Session::logIn(const QString& login, const QString& password, const QString
                            QStringLiteral("42000"), kvp::db::kUnspecifiedError);
     }
 
-    Statement insert(db_.get(), QStringLiteral("INSERT INTO kvsys_sessions (login_id, process_id, application_name, "
-                                               "opened_utc) VALUES (?, ?, ?, ?)"));
-    insert.bindAll({QVariant::fromValue<qint64>(loginId_), QVariant::fromValue<qint64>(QCoreApplication::applicationPid()),
-                    applicationName, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)});
-    insert.run();
-    spid_ = static_cast<int32_t>(sqlite3_last_insert_rowid(db_.get()));
+    spidLease_ = SpidLease::acquire(storeFilePath_);
+    spid_ = spidLease_.spid();
+    applicationName_ = applicationName;
 }
 
 void Session::ensureOpen() const {
@@ -179,15 +175,8 @@ void Session::close() {
     std::lock_guard lock(handleMutex_);
     if (!db_) return;
     rollbackQuietly();
-    busyLimitMs_ = kCloseBusyLimitMs;  // a busy store must not hold up closing for long
-    sqlite3* raw = db_.get();
-    sqlite3_stmt* remove = nullptr;
-    if (sqlite3_prepare_v2(raw, "DELETE FROM kvsys_sessions WHERE spid = ?", -1, &remove, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(remove, 1, spid_);
-        sqlite3_step(remove);  // best effort: a leftover row only keeps its SPID unused
-    }
-    sqlite3_finalize(remove);
     db_.reset();
+    spidLease_.release();  // only now: no other session may get the id while this one still runs
 }
 
 int Session::busyHandler(void* self, int attempts) {

@@ -8,7 +8,9 @@
 #include "FaultInjector.h"
 #include "Principals.h"
 #include "SessionContext.h"
+#include "SpidLease.h"
 #include "Sqlite.h"
+#include "Store.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +64,11 @@ public:
     void checkCancelled() override;
 
     bool isOpen() const { return db_ != nullptr; }
+    QString storeFilePath() const { return storeFilePath_; }
+    QString applicationName() const { return applicationName_; }  // APP_NAME()
+    // How long a statement waits for another session's lock before it fails as a deadlock
+    // victim (1205); Store::kBusyTimeoutMs unless set.
+    void setBusyTimeout(int milliseconds) { busyLimitMs_ = milliseconds; }
     int32_t storeId() const { return storeId_; }
 
     // Runs SQLite SQL on this session's connection with bound values and collects the rows;
@@ -86,9 +93,12 @@ private:
     static int progressHandler(void* self);
 
     SqliteHandle db_;
+    SpidLease spidLease_;
+    QString storeFilePath_;
     mutable std::mutex handleMutex_;  // guards db_ against close() while cancel() interrupts
     QString databaseName_;
     QString loginName_;
+    QString applicationName_;
     QString userName_;
     int64_t loginId_ = 0;
     int64_t userId_ = 0;
@@ -99,7 +109,7 @@ private:
     std::atomic<bool> timedOut_{false};
     std::chrono::steady_clock::time_point busyStart_;
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
-    int busyLimitMs_ = 5000;
+    int busyLimitMs_ = Store::kBusyTimeoutMs;
 };
 
 }  // namespace kves

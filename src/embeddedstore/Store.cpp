@@ -59,13 +59,6 @@ CREATE TABLE kvsys_role_members (
     role_id INTEGER NOT NULL REFERENCES kvsys_roles (role_id) ON DELETE CASCADE,
     user_id INTEGER NOT NULL REFERENCES kvsys_users (user_id) ON DELETE CASCADE,
     PRIMARY KEY (role_id, user_id)) WITHOUT ROWID;
-CREATE TABLE kvsys_sessions (
-    spid INTEGER PRIMARY KEY AUTOINCREMENT,
-    login_id INTEGER,
-    process_id INTEGER NOT NULL,
-    application_name TEXT,
-    opened_utc TEXT NOT NULL);
-INSERT INTO sqlite_sequence (name, seq) VALUES ('kvsys_sessions', 50);
 PRAGMA user_version = 1;
 )SQL";
 
