@@ -205,7 +205,8 @@ StoreInfo Store::info(const QString& folder, const QString& database) {
     const QString path = existingStoreFile(folder, database);
     if (path.isEmpty())
         sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READONLY);
+    // Read-write only so that closing the last connection tidies the WAL files away; nothing is written.
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
     return checkedInfo(db.get(), path);
 }
 

@@ -111,6 +111,12 @@ TEST_F(SessionTest, CancelFromAnotherThreadStopsALongQuery) {
 TEST_F(SessionTest, CancelWhenNothingRunsIsHarmless) {
     auto session = openAdmin();
     session->cancel();
+    QList<kvp::db::Parameter> params;
+    // The next command runs normally: here it reaches the procedures, which do not know the name.
+    EXPECT_EQ(dbErrorOf([&] { session->execute({kvp::db::cmdStoredProc, QStringLiteral("dbo.NOPE"), 0}, params); })
+                  .nativeError(),
+              2812);
+    EXPECT_EQ(count(*session, QStringLiteral("SELECT count(*) FROM probe")), 0);
     session->close();
     session->cancel();
     EXPECT_FALSE(session->isOpen());
