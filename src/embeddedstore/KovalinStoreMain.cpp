@@ -1,5 +1,6 @@
 // kovalin-store: command-line tool of the embedded store.
 #include "KovalinVersion.h"
+#include "StoreTool.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -7,6 +8,16 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    out << "kovalin-store " << KOVALIN_VERSION_TEXT << Qt::endl;
-    return 0;
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.value(0) == QLatin1String("--version")) {
+        out << "kovalin-store " << KOVALIN_VERSION_TEXT << Qt::endl;
+        return 0;
+    }
+    kves::StoreToolIo io{out, err, &kves::StoreTool::readSecretFromTerminal};
+    const int code = kves::StoreTool::run(arguments, io);
+    out.flush();
+    err.flush();
+    return code;
 }

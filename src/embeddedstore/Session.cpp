@@ -1,0 +1,380 @@
+#include "Session.h"
+
+#include "Permissions.h"
+#include "ProcedureRegistry.h"
+#include "SqlErrors.h"
+#include "Store.h"
+#include "TsqlInterpreter.h"
+
+#include <sqlite3.h>
+#include <thread>
+
+namespace kves {
+
+using kvp::db::CommandRequest;
+using kvp::db::CommandResult;
+using kvp::db::DatabaseError;
+using kvp::db::Parameter;
+
+namespace {
+
+constexpr int32_t kTimeoutExpired = static_cast<int32_t>(0x80040E31u);
+constexpr int kProgressSteps = 1000;
+const QString kEmbeddedPrefix = QStringLiteral("embedded:");
+
+[[noreturn]] void noPermission() {
+    sqlerr::raise(15247, QStringLiteral("User does not have permission to perform this action."), QStringLiteral("42000"));
+}
+
+[[noreturn]] void cannotAlterLogin(const QString& login) {
+    sqlerr::raise(15151, QStringLiteral("Cannot alter the login '%1', because it does not exist or you do not have "
+                                        "permission.")
+                             .arg(login));
+}
+
+bool sameName(const QString& a, const QString& b) { return Principals::nameKey(a) == Principals::nameKey(b); }
+
+// Resets the per-command state (deadline, time-out flag) when a command ends, however it ends.
+class CommandScope {
+public:
+    CommandScope(std::chrono::steady_clock::time_point& deadline, int timeoutSeconds) : deadline_(deadline) {
+        deadline_ = timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
+                                       : std::chrono::steady_clock::time_point::max();
+    }
+    ~CommandScope() { deadline_ = std::chrono::steady_clock::time_point::max(); }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point& deadline_;
+};
+
+}  // namespace
+
+Session::Session(SqliteHandle db, QString databaseName)
+    : db_(std::move(db)),
+      storeFilePath_(QString::fromUtf8(sqlite3_db_filename(db_.get(), "main"))),
+      databaseName_(std::move(databaseName)) {
+    sqlite3_busy_handler(db_.get(), &Session::busyHandler, this);
+    sqlite3_progress_handler(db_.get(), kProgressSteps, &Session::progressHandler, this);
+}
+
+Session::~Session() {
+    try {
+        close();
+    } catch (...) {
+        // Closing never fails in a way a destructor could report.
+    }
+}
+
+std::unique_ptr<Session> Session::open(const QString& folder, const QString& database, const QString& login,
+                                       const QString& password, const QString& applicationName) {
+    SqliteHandle db = Store::open(folder, database);
+    const StoreInfo info = Store::readInfo(db.get());
+    std::unique_ptr<Session> session(new Session(std::move(db), info.databaseName));
+    session->storeId_ = info.storeId;
+    session->logIn(login, password, applicationName);
+    return session;
+}
+
+std::unique_ptr<Session> Session::open(const kvp::db::ConnectOptions& options) {
+    if (!options.server.startsWith(kEmbeddedPrefix, Qt::CaseInsensitive))
+        sqlerr::connectionLost(QStringLiteral("'%1' does not name an embedded store.").arg(options.server));
+    const QString folder = options.server.mid(kEmbeddedPrefix.size());
+    return open(folder, options.database, options.user, options.password, options.applicationName);
+}
+
+void Session::logIn(const QString& login, const QString& password, const QString& applicationName) {
+    Principals principals(db_.get(), 0);
+    const std::optional<LoginRecord> record = principals.findLogin(login);
+    // An unknown login costs the same derivation as a known one.
+    const bool passwordMatches = (record ? record->password : PasswordHash{}).matches(password);
+    if (!record || !passwordMatches || !record->enabled) sqlerr::loginFailed(login);
+
+    loginId_ = record->id;
+    loginName_ = record->name;
+    if (const auto user = principals.userOfLogin(loginId_)) {
+        userId_ = user->id;
+        userName_ = user->name;
+    } else if (principals.isServerRoleMember(loginId_, QStringLiteral("sysadmin"))) {
+        userName_ = QStringLiteral("dbo");
+    } else {
+        throw sqlerr::make(4060, QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                                     .arg(databaseName_),
+                           QStringLiteral("42000"), kvp::db::kUnspecifiedError);
+    }
+
+    spidLease_ = SpidLease::acquire(storeFilePath_);
+    spid_ = spidLease_.spid();
+    applicationName_ = applicationName;
+}
+
+void Session::ensureOpen() const {
+    if (!db_) sqlerr::connectionLost(QStringLiteral("The connection to the store is closed."));
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+CommandResult Session::execute(const CommandRequest& request, QList<Parameter>& params) {
+    ensureOpen();
+    cancelled_ = false;
+    timedOut_ = false;
+    CommandScope scope(deadline_, request.timeoutSeconds);
+    try {
+        if (const auto fault = FaultInjector::take(request.text)) raiseFault(*fault);
+        return dispatch(request, params);
+    } catch (const DatabaseError& error) {
+        afterCommandError(error);
+        throw;
+    }
+}
+
+CommandResult Session::dispatch(const CommandRequest& request, QList<Parameter>& params) {
+    if (request.type == kvp::db::cmdStoredProc) return ProcedureRegistry::instance().call(*this, request.text, params);
+    return TsqlInterpreter(*this).run(request.text, params);
+}
+
+void Session::raiseFault(FaultKind kind) {
+    switch (kind) {
+    case FaultKind::Deadlock: sqlerr::deadlock(spid_);
+    case FaultKind::DuplicateKey:
+        sqlerr::duplicateKey(QStringLiteral("PK_OPV"), QStringLiteral("dbo.OPV"), QStringLiteral("injected"));
+    case FaultKind::ConnectionLost: break;
+    }
+    sqlerr::connectionLost(QStringLiteral("Communication link failure"));
+}
+
+void Session::afterCommandError(const DatabaseError& error) {
+    if (error.number() == kvp::db::kUnspecifiedError) {
+        close();
+        return;
+    }
+    if (error.nativeError() == 1205) rollbackQuietly();  // the deadlock victim loses its transaction
+    transactionCount();                                  // picks up a rollback SQLite did on its own
+    if (error.number() == kvp::db::kCancelled && timedOut_) {
+        throw sqlerr::make(0, QStringLiteral("Query timeout expired"), QStringLiteral("HYT00"), kTimeoutExpired);
+    }
+}
+
+kvp::db::RecordSetPtr Session::query(const QString& sql, const QList<QVariant>& binds) {
+    ensureOpen();
+    return queryRecordSet(db_.get(), sql, binds, spid_);
+}
+
+void Session::cancel() {
+    std::lock_guard lock(handleMutex_);
+    cancelled_ = true;
+    if (db_) sqlite3_interrupt(db_.get());
+}
+
+void Session::checkCancelled() {
+    if (cancelled_) sqlerr::cancelled();
+}
+
+void Session::close() {
+    std::lock_guard lock(handleMutex_);
+    if (!db_) return;
+    rollbackQuietly();
+    db_.reset();
+    spidLease_.release();  // only now: no other session may get the id while this one still runs
+}
+
+int Session::busyHandler(void* self, int attempts) {
+    auto* session = static_cast<Session*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) session->busyStart_ = now;
+    if (session->cancelled_ || now - session->busyStart_ >= std::chrono::milliseconds(session->busyLimitMs_)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempts, 20)));
+    return 1;
+}
+
+int Session::progressHandler(void* self) {
+    auto* session = static_cast<Session*>(self);
+    if (session->cancelled_) return 1;
+    if (std::chrono::steady_clock::now() < session->deadline_) return 0;
+    session->timedOut_ = true;
+    return 1;
+}
+
+// ---- transactions -----------------------------------------------------------------------
+
+void Session::beginTransaction() {
+    ensureOpen();
+    // The write lock is taken at the start, so a transaction never fails halfway when it
+    // first writes; waiting longer than the busy time-out makes this session the deadlock victim.
+    if (transactionCount() == 0) execSql(db_.get(), "BEGIN IMMEDIATE", spid_);
+    ++transactionCount_;
+}
+
+void Session::commitTransaction() {
+    ensureOpen();
+    if (transactionCount() == 0) {
+        sqlerr::raise(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                      QStringLiteral("25000"));
+    }
+    if (transactionCount_ == 1) {
+        try {
+            execSql(db_.get(), "COMMIT", spid_);
+        } catch (const DatabaseError&) {
+            rollbackQuietly();
+            throw;
+        }
+    }
+    --transactionCount_;
+}
+
+void Session::rollbackTransaction() {
+    ensureOpen();
+    if (transactionCount() == 0) {
+        sqlerr::raise(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                      QStringLiteral("25000"));
+    }
+    transactionCount_ = 0;
+    execSql(db_.get(), "ROLLBACK", spid_);
+}
+
+int Session::transactionCount() const {
+    if (transactionCount_ > 0 && (!db_ || sqlite3_get_autocommit(db_.get()) != 0)) transactionCount_ = 0;
+    return transactionCount_;
+}
+
+void Session::rollbackQuietly() noexcept {
+    transactionCount_ = 0;
+    if (db_ && sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---- roles and permissions --------------------------------------------------------------
+
+bool Session::isMember(const QString& role) const {
+    ensureOpen();
+    const Principals principals(db_.get(), spid_);
+    if (!Principals::serverRoleName(role).isEmpty()) return principals.isServerRoleMember(loginId_, role);
+    if (!principals.findRole(role)) return false;
+    if (sameName(role, QStringLiteral("public"))) return true;
+    if (principals.isServerRoleMember(loginId_, QStringLiteral("sysadmin"))) return true;
+    return userId_ != 0 && principals.isRoleMember(userId_, role);
+}
+
+int Session::hasPermsByName(const QString& securable, const QString& securableClass, const QString& permission) {
+    ensureOpen();
+    const bool databaseClass = securableClass.trimmed().compare(QStringLiteral("DATABASE"), Qt::CaseInsensitive) == 0;
+    if (databaseClass && !securable.isEmpty() && !sameName(securable, databaseName_)) return -1;
+    return Permissions::check(securableClass, permission, [this](const QString& role) { return isMember(role); });
+}
+
+void Session::requireLoginAdministrator() const {
+    if (!isMember(QStringLiteral("sysadmin")) && !isMember(QStringLiteral("securityadmin"))) noPermission();
+}
+
+bool Session::administersUsers() const {
+    return isMember(QStringLiteral("MeshvaultAdmin")) || isMember(QStringLiteral("db_owner"));
+}
+
+// ---- logins -----------------------------------------------------------------------------
+
+void Session::createLogin(const QString& login, const QString& password, const QString& defaultDatabase) {
+    ensureOpen();
+    requireLoginAdministrator();
+    const QString database = defaultDatabase.isEmpty() ? databaseName_ : defaultDatabase;
+    if (!sameName(database, databaseName_) && !sameName(database, QStringLiteral("master"))) {
+        sqlerr::raise(15010, QStringLiteral("The database '%1' does not exist. Supply a valid database name. To see "
+                                            "available databases, use sys.databases.")
+                                 .arg(database));
+    }
+    Principals(db_.get(), spid_).createLogin(login, password, database);
+}
+
+LoginRecord Session::alterableLogin(const QString& login) const {
+    ensureOpen();
+    const std::optional<LoginRecord> record = Principals(db_.get(), spid_).findLogin(login);
+    if (!record) cannotAlterLogin(login);
+    return *record;
+}
+
+void Session::alterLoginPassword(const QString& login, const QString& password, const QString& oldPassword) {
+    const LoginRecord record = alterableLogin(login);
+    const bool administrator = isMember(QStringLiteral("sysadmin")) || isMember(QStringLiteral("securityadmin"));
+    const bool ownLogin = record.id == loginId_;
+    // Changing one's own password without the administrators' right needs the old one.
+    const bool oldGiven = !oldPassword.isEmpty();
+    if (!administrator && !(ownLogin && oldGiven)) cannotAlterLogin(login);
+    if (oldGiven && !record.password.matches(oldPassword)) cannotAlterLogin(login);
+    Principals(db_.get(), spid_).setPassword(record.id, password);
+}
+
+void Session::alterLoginName(const QString& login, const QString& newName) {
+    const LoginRecord record = alterableLogin(login);
+    if (!isMember(QStringLiteral("sysadmin")) && !isMember(QStringLiteral("securityadmin"))) cannotAlterLogin(login);
+    Principals(db_.get(), spid_).renameLogin(record.id, newName);
+    if (record.id == loginId_) loginName_ = newName;
+}
+
+void Session::alterLoginEnabled(const QString& login, bool enabled) {
+    const LoginRecord record = alterableLogin(login);
+    if (!isMember(QStringLiteral("sysadmin")) && !isMember(QStringLiteral("securityadmin"))) cannotAlterLogin(login);
+    Principals(db_.get(), spid_).setLoginEnabled(record.id, enabled);
+}
+
+void Session::addServerRoleMember(const QString& login, const QString& role) {
+    ensureOpen();
+    requireLoginAdministrator();
+    // Only a sysadmin may make another one.
+    if (sameName(role, QStringLiteral("sysadmin")) && !isMember(QStringLiteral("sysadmin"))) noPermission();
+    Principals(db_.get(), spid_).addServerRoleMember(login, role);
+}
+
+void Session::dropServerRoleMember(const QString& login, const QString& role) {
+    ensureOpen();
+    requireLoginAdministrator();
+    if (sameName(role, QStringLiteral("sysadmin")) && !isMember(QStringLiteral("sysadmin"))) noPermission();
+    Principals(db_.get(), spid_).dropServerRoleMember(login, role);
+}
+
+// ---- database users and roles -----------------------------------------------------------
+
+void Session::createUser(const QString& user, const QString& login, const QString& defaultSchema) {
+    ensureOpen();
+    if (!administersUsers()) noPermission();
+    Principals principals(db_.get(), spid_);
+    const QString loginName = login.isEmpty() ? user : login;
+    const std::optional<LoginRecord> record = principals.findLogin(loginName);
+    if (!record) {
+        sqlerr::raise(15007,
+                      QStringLiteral("'%1' is not a valid login or you do not have permission.").arg(loginName));
+    }
+    principals.createUser(user, record->id, defaultSchema);
+}
+
+void Session::dropUser(const QString& user) {
+    ensureOpen();
+    Principals principals(db_.get(), spid_);
+    const std::optional<UserRecord> record = principals.findUser(user);
+    if (!record || !administersUsers()) {
+        sqlerr::raise(15151, QStringLiteral("Cannot drop the user '%1', because it does not exist or you do not have "
+                                            "permission.")
+                                 .arg(user));
+    }
+    principals.dropUser(record->id);
+    if (record->id == userId_) userId_ = 0;
+}
+
+void Session::requireUserAdministrator(const QString& role) const {
+    if (administersUsers()) return;
+    sqlerr::raise(15151, QStringLiteral("Cannot alter the role '%1', because it does not exist or you do not have "
+                                        "permission.")
+                             .arg(role));
+}
+
+void Session::addRoleMember(const QString& role, const QString& member) {
+    ensureOpen();
+    requireUserAdministrator(role);
+    Principals(db_.get(), spid_).addRoleMember(role, member);
+}
+
+void Session::dropRoleMember(const QString& role, const QString& member) {
+    ensureOpen();
+    requireUserAdministrator(role);
+    Principals(db_.get(), spid_).dropRoleMember(role, member);
+}
+
+}  // namespace kves

@@ -1,0 +1,211 @@
+#include "Sqlite.h"
+
+#include "SqlErrors.h"
+
+#include <sqlite3.h>
+
+namespace kves {
+
+using kvp::db::FieldType;
+
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+namespace {
+
+// "UNIQUE constraint failed: T.col" -> "T"
+QString tableOfConstraintMessage(const QString& message) {
+    const int colon = message.indexOf(QLatin1Char(':'));
+    if (colon < 0) return QString();
+    const QString rest = message.mid(colon + 1).trimmed();
+    const int dot = rest.indexOf(QLatin1Char('.'));
+    return dot < 0 ? rest : rest.left(dot);
+}
+
+QString columnsOfConstraintMessage(const QString& message) {
+    const int colon = message.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : message.mid(colon + 1).trimmed();
+}
+
+[[noreturn]] void raiseConstraint(int extended, const QString& message) {
+    const QString table = tableOfConstraintMessage(message);
+    switch (extended) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        sqlerr::duplicateKey(QStringLiteral("PK_%1").arg(table), QStringLiteral("dbo.%1").arg(table),
+                             columnsOfConstraintMessage(message));
+    case SQLITE_CONSTRAINT_UNIQUE:
+        sqlerr::duplicateIndexKey(QStringLiteral("UQ_%1").arg(table), QStringLiteral("dbo.%1").arg(table),
+                                  columnsOfConstraintMessage(message));
+    case SQLITE_CONSTRAINT_NOTNULL:
+        sqlerr::raise(515, QStringLiteral("Cannot insert the value NULL into column '%1'; column does not allow "
+                                          "nulls. INSERT fails.")
+                               .arg(columnsOfConstraintMessage(message)),
+                      QStringLiteral("23000"));
+    default:
+        sqlerr::raise(547, QStringLiteral("The statement conflicted with a constraint (%1).").arg(message),
+                      QStringLiteral("23000"));
+    }
+}
+
+}  // namespace
+
+void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: sqlerr::deadlock(spid);
+    case SQLITE_INTERRUPT: sqlerr::cancelled();
+    case SQLITE_CONSTRAINT: raiseConstraint(extended, message);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+        sqlerr::connectionLost(QStringLiteral("The store file cannot be used: %1.").arg(message));
+    case SQLITE_READONLY:
+        sqlerr::raise(3906, QStringLiteral("Failed to update database because the database is read-only."),
+                      QStringLiteral("25000"));
+    default:
+        sqlerr::raise(0, QStringLiteral("Store engine error %1: %2").arg(extended).arg(message),
+                      QStringLiteral("HY000"));
+    }
+}
+
+void execSql(sqlite3* db, const char* sql, int32_t spid) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) raiseSqliteError(db, rc, spid);
+}
+
+Statement::Statement(sqlite3* db, const QString& sql, int32_t spid) : db_(db), spid_(spid) {
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) raiseSqliteError(db_, rc, spid_);
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::UShort: rc = sqlite3_bind_int64(stmt_, index, value.toLongLong()); break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: rc = sqlite3_bind_int64(stmt_, index, static_cast<int64_t>(value.toULongLong())); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) raiseSqliteError(db_, rc, spid_);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QList<QVariant>& values) {
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+    return *this;
+}
+
+int Statement::stepRaw() { return sqlite3_step(stmt_); }
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    raiseSqliteError(db_, rc, spid_);
+}
+
+void Statement::run() {
+    while (next()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString Statement::text(int column) const {
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArray Statement::blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    return QByteArray(bytes, sqlite3_column_bytes(stmt_, column));
+}
+
+QVariant Statement::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(integer(column));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT: return QVariant(text(column));
+    case SQLITE_BLOB: return QVariant(blob(column));
+    default: return QVariant();
+    }
+}
+
+namespace {
+
+FieldType fieldTypeOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong: return kvp::db::ftLargeint;
+    case QMetaType::Double: return kvp::db::ftFloat;
+    case QMetaType::QByteArray: return kvp::db::ftBlob;
+    default: return kvp::db::ftWideString;
+    }
+}
+
+}  // namespace
+
+kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds, int32_t spid) {
+    Statement statement(db, sql, spid);
+    statement.bindAll(binds);
+    auto set = std::make_shared<kvp::db::RecordSet>();
+    const int columns = statement.columnCount();
+    for (int c = 0; c < columns; ++c) set->fields.append(kvp::db::FieldDef{statement.columnName(c), kvp::db::ftUnknown, 0});
+    while (statement.next()) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            row.push_back(statement.value(c));
+            if (set->fields[c].type == kvp::db::ftUnknown && row.back().isValid()) set->fields[c].type = fieldTypeOf(row.back());
+        }
+        set->rows.push_back(std::move(row));
+    }
+    for (auto& field : set->fields) {
+        if (field.type == kvp::db::ftUnknown) field.type = kvp::db::ftWideString;
+    }
+    return set;
+}
+
+}  // namespace kves

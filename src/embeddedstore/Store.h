@@ -1,0 +1,48 @@
+#pragma once
+// A store of the embedded provider: one SQLite file "<folder>/<database>.kvstore" (WAL, foreign
+// keys on) with the store's system tables (store information, logins, users, roles, sessions)
+// and the tables of its procedures. Several sessions and processes may open one file.
+#include "Sqlite.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kves {
+
+struct StoreInfo {
+    int32_t storeId = 0;
+    QString databaseName;
+    QString createdUtc;  // ISO 8601, UTC
+    int loginCount = 0;
+};
+
+class Store {
+public:
+    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int32_t kMaxStoreId = 32767;
+    static inline const QString kFileSuffix = QStringLiteral(".kvstore");
+    // The fixed database roles every store has.
+    static inline const QStringList kDatabaseRoles = {QStringLiteral("public"), QStringLiteral("MeshvaultUser"),
+                                                      QStringLiteral("MeshvaultAdmin"), QStringLiteral("db_owner")};
+
+    static QString filePath(const QString& folder, const QString& database);
+
+    // Makes a new store (creating the folder when missing) whose administrator login is in the
+    // server role "sysadmin" and whose user is in "MeshvaultAdmin" and "MeshvaultUser". The
+    // file appears complete or not at all. Throws kvp::FormatError for a bad name, password or
+    // store id, kvp::IOError when the store exists or the file cannot be made.
+    static void create(const QString& folder, const QString& database, const QString& adminLogin,
+                       const QString& adminPassword, int32_t storeId);
+
+    // Opens an existing store file as a new connection set up for a session. Raises the
+    // connection error (0x80004005) when the folder or file is missing or the file is not a
+    // store; the file is never changed in that case.
+    static SqliteHandle open(const QString& folder, const QString& database);
+
+    // Reads the store information without changing the file (same errors as open).
+    static StoreInfo info(const QString& folder, const QString& database);
+    static StoreInfo readInfo(sqlite3* db);
+};
+
+}  // namespace kves

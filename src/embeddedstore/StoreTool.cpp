@@ -1,0 +1,171 @@
+#include "StoreTool.h"
+
+#include "Exception.h"
+#include "Store.h"
+
+#include <QFile>
+
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kves {
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "Usage:\n"
+    "  kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]\n"
+    "  kovalin-store info <folder> <database>\n");
+
+struct ToolError {
+    int code;
+    QString message;
+};
+
+struct InitOptions {
+    QString folder;
+    QString database;
+    QString admin;
+    QString passwordFile;
+    int32_t storeId = 1;
+};
+
+[[noreturn]] void usage(const QString& problem) { throw ToolError{StoreTool::kUsageError, problem + QLatin1Char('\n') + kUsage}; }
+
+QString optionValue(const QStringList& arguments, qsizetype& index) {
+    if (index + 1 >= arguments.size()) usage(QStringLiteral("The option %1 needs a value.").arg(arguments[index]));
+    return arguments[++index];
+}
+
+InitOptions parseInit(const QStringList& arguments) {
+    InitOptions options;
+    QStringList positional;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--admin")) {
+            options.admin = optionValue(arguments, i);
+        } else if (argument == QLatin1String("--password-file")) {
+            options.passwordFile = optionValue(arguments, i);
+        } else if (argument == QLatin1String("--store-id")) {
+            bool ok = false;
+            options.storeId = optionValue(arguments, i).toInt(&ok);
+            if (!ok || options.storeId < 1 || options.storeId > Store::kMaxStoreId)
+                usage(QStringLiteral("The store id must be a number from 1 to %1.").arg(Store::kMaxStoreId));
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            usage(QStringLiteral("Unknown option %1.").arg(argument));
+        } else {
+            positional << argument;
+        }
+    }
+    if (positional.size() != 2) usage(QStringLiteral("init needs a folder and a database name."));
+    if (options.admin.isEmpty()) usage(QStringLiteral("init needs --admin <login>."));
+    options.folder = positional[0];
+    options.database = positional[1];
+    return options;
+}
+
+QString passwordFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ToolError{StoreTool::kFailed, QStringLiteral("The password file '%1' cannot be read.").arg(path)};
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const QString password = QString::fromUtf8(line);
+    if (password.isEmpty())
+        throw ToolError{StoreTool::kFailed, QStringLiteral("The first line of the password file '%1' is empty.").arg(path)};
+    return password;
+}
+
+QString passwordFromPrompt(StoreToolIo& io, const QString& login) {
+    const auto first = io.readSecret(QStringLiteral("Password for %1: ").arg(login));
+    if (!first) {
+        throw ToolError{StoreTool::kFailed,
+                        QStringLiteral("No terminal to ask for the password on; give --password-file <file>.")};
+    }
+    if (first->isEmpty()) throw ToolError{StoreTool::kFailed, QStringLiteral("The password must not be empty.")};
+    const auto second = io.readSecret(QStringLiteral("Repeat the password: "));
+    if (!second || *second != *first) throw ToolError{StoreTool::kFailed, QStringLiteral("The passwords differ.")};
+    return *first;
+}
+
+int runInit(const QStringList& arguments, StoreToolIo& io) {
+    const InitOptions options = parseInit(arguments);
+    const QString password =
+        options.passwordFile.isEmpty() ? passwordFromPrompt(io, options.admin) : passwordFromFile(options.passwordFile);
+    Store::create(options.folder, options.database, options.admin, password, options.storeId);
+    io.out << QStringLiteral("Created store '%1' (store id %2) in %3 with administrator login '%4'.\n")
+                  .arg(options.database)
+                  .arg(options.storeId)
+                  .arg(Store::filePath(options.folder, options.database), options.admin);
+    return StoreTool::kSuccess;
+}
+
+int runInfo(const QStringList& arguments, StoreToolIo& io) {
+    if (arguments.size() != 3) usage(QStringLiteral("info needs a folder and a database name."));
+    const StoreInfo info = Store::info(arguments[1], arguments[2]);
+    io.out << QStringLiteral("Store id: %1\nDatabase: %2\nCreated (UTC): %3\nLogins: %4\n")
+                  .arg(info.storeId)
+                  .arg(info.databaseName, info.createdUtc)
+                  .arg(info.loginCount);
+    return StoreTool::kSuccess;
+}
+
+// Restores the terminal's settings on every way out.
+class EchoOff {
+public:
+    EchoOff() : active_(tcgetattr(STDIN_FILENO, &saved_) == 0) {
+        if (!active_) return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    ~EchoOff() {
+        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    termios saved_{};
+    bool active_;
+};
+
+}  // namespace
+
+std::optional<QString> StoreTool::readSecretFromTerminal(const QString& prompt) {
+    if (!isatty(STDIN_FILENO)) return std::nullopt;
+    std::cerr << prompt.toStdString() << std::flush;
+    std::string line;
+    bool ok = false;
+    {
+        EchoOff echoOff;
+        ok = static_cast<bool>(std::getline(std::cin, line));
+    }
+    std::cerr << std::endl;
+    if (!ok) return std::nullopt;
+    return QString::fromStdString(line);
+}
+
+int StoreTool::run(const QStringList& arguments, StoreToolIo& io) {
+    try {
+        if (arguments.isEmpty()) usage(QStringLiteral("No command given."));
+        const QString& command = arguments.first();
+        if (command == QLatin1String("init")) return runInit(arguments, io);
+        if (command == QLatin1String("info")) return runInfo(arguments, io);
+        if (command == QLatin1String("--help") || command == QLatin1String("help")) {
+            io.out << kUsage;
+            return kSuccess;
+        }
+        usage(QStringLiteral("Unknown command '%1'.").arg(command));
+    } catch (const ToolError& error) {
+        io.err << error.message << (error.message.endsWith(QLatin1Char('\n')) ? "" : "\n");
+        return error.code;
+    } catch (const kvp::Exception& error) {
+        io.err << QStringLiteral("kovalin-store: %1\n").arg(error.message());
+        return kFailed;
+    }
+}
+
+}  // namespace kves

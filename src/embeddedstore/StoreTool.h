@@ -1,0 +1,36 @@
+#pragma once
+// The core of the kovalin-store command-line tool, callable from tests:
+//   kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]
+//   kovalin-store info <folder> <database>
+// The administrator's password comes from the first line of the password file, or is asked
+// for twice on the terminal without echo; it is never printed.
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <optional>
+
+namespace kves {
+
+struct StoreToolIo {
+    QTextStream& out;
+    QTextStream& err;
+    // Asks for a secret with the prompt; nothing when no answer can be had (no terminal).
+    std::function<std::optional<QString>(const QString& prompt)> readSecret;
+};
+
+class StoreTool {
+public:
+    static constexpr int kSuccess = 0;
+    static constexpr int kFailed = 1;      // the operation failed (store exists, bad password, ...)
+    static constexpr int kUsageError = 2;  // the command line is wrong
+
+    // `arguments` without the program name.
+    static int run(const QStringList& arguments, StoreToolIo& io);
+
+    // Reads one line from the terminal with echo off; nothing when standard input is no terminal.
+    static std::optional<QString> readSecretFromTerminal(const QString& prompt);
+};
+
+}  // namespace kves

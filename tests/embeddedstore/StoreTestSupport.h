@@ -1,0 +1,56 @@
+#pragma once
+// A fresh store per test with its administrator, and helpers to catch the store's errors.
+#include "Session.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace kvtest {
+
+inline const QString kDatabase = QStringLiteral("KovalinDb");
+inline const QString kAdmin = QStringLiteral("storeadmin");
+inline const QString kAdminPassword = QStringLiteral("Adm1n-Secret");
+inline constexpr int32_t kStoreId = 7;
+
+// Runs `action` and returns the database error it raised; a test failure when none came.
+template <class Action>
+kvp::db::DatabaseError dbErrorOf(Action&& action) {
+    try {
+        action();
+    } catch (const kvp::db::DatabaseError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no database error was raised";
+    return kvp::db::DatabaseError(kvp::db::ErrorList{});
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { kves::Store::create(folder.path(), kDatabase, kAdmin, kAdminPassword, kStoreId); }
+
+    std::unique_ptr<kves::Session> open(const QString& login, const QString& password) {
+        return kves::Session::open(folder.path(), kDatabase, login, password);
+    }
+    std::unique_ptr<kves::Session> openAdmin() { return open(kAdmin, kAdminPassword); }
+
+    // A login with a database user in the given database roles.
+    void addPerson(const QString& login, const QString& password, const QStringList& roles = {QStringLiteral("MeshvaultUser")}) {
+        auto admin = openAdmin();
+        admin->createLogin(login, password, QString());
+        admin->createUser(login, login, QStringLiteral("dbo"));
+        for (const QString& role : roles) admin->addRoleMember(role, login);
+    }
+
+    // Runs SQL on a session's own connection (the interpreter is not part of the store core).
+    static void exec(kves::Session& session, const char* sql) { kves::execSql(session.db(), sql, session.spid()); }
+    static int64_t count(kves::Session& session, const QString& sql) {
+        return session.query(sql)->rows.at(0).at(0).toLongLong();
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace kvtest

@@ -1,0 +1,137 @@
+#include "StoreTestSupport.h"
+#include "StoreTool.h"
+
+#include <QFile>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class StoreToolTest : public ::testing::Test {
+protected:
+    ToolRun run(const QStringList& arguments) {
+        ToolRun result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        kves::StoreToolIo io{out, err, [this](const QString&) -> std::optional<QString> {
+                                 if (answers.isEmpty()) return std::nullopt;
+                                 return answers.takeFirst();
+                             }};
+        result.code = kves::StoreTool::run(arguments, io);
+        out.flush();
+        err.flush();
+        return result;
+    }
+
+    QString passwordFile(const QByteArray& content) {
+        const QString path = folder.file(QStringLiteral("pw.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QString storeFolder() const { return folder.file(QStringLiteral("stores")); }
+
+    kvtest::TempFolder folder;
+    QStringList answers;  // what the "terminal" answers, in order
+};
+
+TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
+    const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                                QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("S3cret!\nignored\n"),
+                                QStringLiteral("--store-id"), QStringLiteral("12")});
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("S3cret!")));
+    auto session = kves::Session::open(storeFolder(), QStringLiteral("Main"), QStringLiteral("boss"), QStringLiteral("S3cret!"));
+    EXPECT_EQ(session->storeId(), 12);
+    EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
+    EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitRefusesAnExistingStore) {
+    const QStringList init = {QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                              QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("first\n")};
+    ASSERT_EQ(run(init).code, kves::StoreTool::kSuccess);
+    const ToolRun again = run(init);
+    EXPECT_EQ(again.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("already exists"))) << again.err.toStdString();
+    EXPECT_NO_THROW(kves::Session::open(storeFolder(), QStringLiteral("Main"), QStringLiteral("boss"), QStringLiteral("first")));
+}
+
+TEST_F(StoreToolTest, InitAsksTwiceOnTheTerminal) {
+    answers = {QStringLiteral("typed-pw"), QStringLiteral("typed-pw")};
+    const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                                QStringLiteral("boss")});
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    EXPECT_NO_THROW(kves::Session::open(storeFolder(), QStringLiteral("Main"), QStringLiteral("boss"), QStringLiteral("typed-pw")));
+}
+
+TEST_F(StoreToolTest, InitFailsWithoutAUsablePassword) {
+    struct Case {
+        QStringList answers;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("one"), QStringLiteral("two")}, "differ"},
+        {{}, "--password-file"},
+        {{QString(), QString()}, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messagePart);
+        answers = c.answers;
+        const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"),
+                                    QStringLiteral("--admin"), QStringLiteral("boss")});
+        EXPECT_EQ(result.code, kves::StoreTool::kFailed);
+        EXPECT_TRUE(result.err.contains(QLatin1String(c.messagePart))) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(kves::Store::filePath(storeFolder(), QStringLiteral("Main"))));
+    }
+    const ToolRun emptyFile = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                                   QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("\nsecond")});
+    EXPECT_EQ(emptyFile.code, kves::StoreTool::kFailed);
+}
+
+TEST_F(StoreToolTest, BadCommandLinesAreUsageErrors) {
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("init"), storeFolder(), QStringLiteral("Main")},
+        {QStringLiteral("init"), storeFolder(), QStringLiteral("--admin"), QStringLiteral("boss")},
+        {QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin")},
+        {QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"), QStringLiteral("b"),
+         QStringLiteral("--store-id"), QStringLiteral("zero")},
+        {QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"), QStringLiteral("b"),
+         QStringLiteral("--colour")},
+        {QStringLiteral("info"), storeFolder()},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.code, kves::StoreTool::kUsageError);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Usage:")));
+    }
+}
+
+TEST_F(StoreToolTest, InfoShowsStoreWithoutSecrets) {
+    ASSERT_EQ(run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                   QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("hidden-pw\n"),
+                   QStringLiteral("--store-id"), QStringLiteral("9")})
+                  .code,
+              kves::StoreTool::kSuccess);
+    const ToolRun info = run({QStringLiteral("info"), storeFolder(), QStringLiteral("Main")});
+    EXPECT_EQ(info.code, kves::StoreTool::kSuccess);
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Store id: 9")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Database: Main")));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Logins: 1")));
+    EXPECT_FALSE(info.out.contains(QStringLiteral("hidden-pw")));
+
+    const ToolRun missing = run({QStringLiteral("info"), storeFolder(), QStringLiteral("Other")});
+    EXPECT_EQ(missing.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist")));
+}
+
+}  // namespace
