@@ -1,15 +1,36 @@
-// Program entry of the client.
+// Program entry of the client. Until the main window exists, the client reports its version and
+// the state of the store it can reach.
+#include "KC_DefaultStore.h"
 #include "KovalinVersion.h"
+#include "Threads.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
+namespace {
+
+void reportStore(const kc::DefaultStoreState& state, QTextStream& out) {
+    out << "Store: embedded:" << state.folder << ", database " << state.database << Qt::endl;
+    if (!state.reachable) {
+        out << "Store state: not reachable (" << state.error << ")" << Qt::endl;
+        return;
+    }
+    out << "Store state: reachable, store id " << state.storeId << ", " << state.loginCount << " login(s)"
+        << Qt::endl;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kovalin"));
-    QApplication::setOrganizationName(QStringLiteral("Kovalin Technologies"));
-    QApplication::setApplicationVersion(QStringLiteral(KOVALIN_VERSION_TEXT));
+    kvp::recordMainThread();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kovalin"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kovalin Technologies"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KOVALIN_VERSION_TEXT));
+
     QTextStream out(stdout);
     out << "Kovalin " << KOVALIN_VERSION_TEXT << Qt::endl;
-    return 0;
+    const kc::DefaultStoreState state = kc::ensureDefaultStore(kc::defaultStoreFolder(), out);
+    reportStore(state, out);
+    return state.reachable ? 0 : 1;
 }

@@ -1,0 +1,55 @@
+#include "KC_DefaultStore.h"
+
+#include "DbError.h"
+#include "Store.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <openssl/rand.h>
+
+namespace kc {
+
+QString defaultStoreFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Store");
+}
+
+QString randomInitialPassword() {
+    QByteArray bytes(15, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
+        throw kvp::Exception(QStringLiteral("The system's random generator failed."));
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+namespace {
+
+void createStore(const QString& folder, QTextStream& out) {
+    const QString password = randomInitialPassword();
+    kves::Store::create(folder, kDefaultDatabase, kDefaultAdminLogin, password, 1);
+    out << "Created the embedded store in " << folder << Qt::endl
+        << "Administrator login: " << kDefaultAdminLogin << Qt::endl
+        << "Initial password (shown only now; change it after the first login): " << password << Qt::endl;
+}
+
+}  // namespace
+
+DefaultStoreState ensureDefaultStore(const QString& folder, QTextStream& out) {
+    DefaultStoreState state;
+    state.folder = folder;
+    state.database = kDefaultDatabase;
+    try {
+        if (!QFileInfo::exists(kves::Store::filePath(folder, kDefaultDatabase))) {
+            createStore(folder, out);
+            state.created = true;
+        }
+        const kves::StoreInfo info = kves::Store::info(folder, kDefaultDatabase);
+        state.reachable = true;
+        state.storeId = info.storeId;
+        state.loginCount = info.loginCount;
+    } catch (const kvp::Exception& e) {
+        state.error = e.message();
+    }
+    return state;
+}
+
+}  // namespace kc

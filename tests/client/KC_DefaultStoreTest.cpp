@@ -1,0 +1,61 @@
+#include "KC_DefaultStore.h"
+
+#include "Session.h"
+#include "Store.h"
+#include "TestSupport.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString passwordShownIn(const QString& text) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Initial password[^:]*: (\\S+)")).match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+TEST(DefaultStore, FirstStartCreatesTheStoreAndShowsAWorkingPasswordOnce) {
+    kvtest::TempFolder temp;
+    const QString folder = temp.file(QStringLiteral("Store"));
+    QString first;
+    QTextStream out1(&first);
+    const kc::DefaultStoreState created = kc::ensureDefaultStore(folder, out1);
+    ASSERT_TRUE(created.reachable) << created.error.toStdString();
+    EXPECT_TRUE(created.created);
+    EXPECT_EQ(created.storeId, 1);
+    EXPECT_EQ(created.loginCount, 1);
+
+    const QString password = passwordShownIn(first);
+    ASSERT_EQ(password.size(), 20);
+    auto session = kves::Session::open(folder, kc::kDefaultDatabase, kc::kDefaultAdminLogin, password);
+    EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
+
+    QString second;
+    QTextStream out2(&second);
+    const kc::DefaultStoreState again = kc::ensureDefaultStore(folder, out2);
+    EXPECT_TRUE(again.reachable);
+    EXPECT_FALSE(again.created);
+    EXPECT_TRUE(second.isEmpty()) << "the password must be shown only when the store is made";
+
+    QFile file(kves::Store::filePath(folder, kc::kDefaultDatabase));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << "the password must not be stored in the clear";
+}
+
+TEST(DefaultStore, AnUnusableFolderIsReportedNotThrown) {
+    kvtest::TempFolder temp;
+    QFile blocker(temp.file(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString text;
+    QTextStream out(&text);
+    const kc::DefaultStoreState state = kc::ensureDefaultStore(temp.file(QStringLiteral("file/Store")), out);
+    EXPECT_FALSE(state.reachable);
+    EXPECT_FALSE(state.error.isEmpty());
+}
+
+TEST(DefaultStore, InitialPasswordsAreRandom) {
+    EXPECT_NE(kc::randomInitialPassword(), kc::randomInitialPassword());
+}
