@@ -252,6 +252,11 @@ private:
     }
 
     TsqlExpr argumentValue() {
+        if (peek().kind == TokenKind::QuotedIdentifier) {  // a quoted name is a text argument too
+            TsqlExpr e;
+            e.literal = Parameter{{}, ftString, pdInput, 0, QVariant(name())};
+            return e;
+        }
         if (peek().kind == TokenKind::Identifier && !isReserved(text(peek()))) {
             TsqlExpr e;
             const QStringView word = text(peek());
