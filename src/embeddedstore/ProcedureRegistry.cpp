@@ -87,12 +87,13 @@ int declaredIndex(const ProcedureDef& def, QStringView name, qsizetype position)
 bool isOutputDirection(ParameterDirection direction) { return direction == pdOutput || direction == pdInputOutput; }
 
 // Matches the given parameters to the declaration and converts them into call.args.
-void bindArguments(ProcedureCall& call, const QString& procedure) {
+void bindArguments(ProcedureCall& call) {
     const ProcedureDef& def = call.def;
+    const auto procedure = [&def] { return bareName(def); };  // named only in errors
     const QList<Parameter>& given = call.params;
     qsizetype passed = 0;
     for (const Parameter& p : given) passed += p.direction != pdReturnValue;
-    if (passed > qsizetype(def.params.size())) sqlerr::tooManyArguments(procedure);
+    if (passed > qsizetype(def.params.size())) sqlerr::tooManyArguments(procedure());
 
     call.args.resize(def.params.size());
     std::vector<bool> supplied(def.params.size(), false);
@@ -101,7 +102,7 @@ void bindArguments(ProcedureCall& call, const QString& procedure) {
         if (p.direction == pdReturnValue) continue;
         const QStringView name = withoutAt(p.name);
         const int index = declaredIndex(def, name, position++);
-        if (index < 0) sqlerr::notAParameter(procedure, name.toString());
+        if (index < 0) sqlerr::notAParameter(procedure(), name.toString());
         const ProcedureParam& declared = def.params[size_t(index)];
         if (supplied[size_t(index)])
             sqlerr::raise(8143, QStringLiteral("Parameter '@%1' was supplied multiple times.").arg(declared.name));
@@ -115,7 +116,7 @@ void bindArguments(ProcedureCall& call, const QString& procedure) {
     }
     for (size_t i = 0; i < def.params.size(); ++i) {
         if (supplied[i]) continue;
-        if (!def.params[i].hasDefault) sqlerr::missingParameter(procedure, def.params[i].name);
+        if (!def.params[i].hasDefault) sqlerr::missingParameter(procedure(), def.params[i].name);
         call.args[i] = def.params[i].defaultValue;
     }
 }
@@ -136,14 +137,22 @@ void writeBack(ProcedureCall& call) {
 
 struct ProcedureRegistry::Impl {
     mutable std::shared_mutex mutex;
-    QHash<QString, DefPtr> procedures;  // by procedureKey
-    std::vector<DefPtr> retired;        // replaced definitions stay alive: find() handed out pointers
+    QHash<QString, DefPtr> procedures;     // by procedureKey
+    mutable QHash<QString, DefPtr> byText;  // names as callers wrote them, resolved before
+    std::vector<DefPtr> retired;           // replaced definitions stay alive: find() handed out pointers
     std::vector<TableDescription> tables;
 
     DefPtr lookup(const QString& name) const {
+        {
+            std::shared_lock lock(mutex);
+            const auto it = byText.constFind(name);
+            if (it != byText.cend()) return *it;
+        }
         const QString key = procedureKey(name);
-        std::shared_lock lock(mutex);
-        return procedures.value(key);
+        std::unique_lock lock(mutex);
+        DefPtr def = procedures.value(key);
+        if (def && byText.size() < 10000) byText.insert(name, def);  // bounded: names come from callers
+        return def;
     }
 };
 
@@ -162,6 +171,7 @@ void ProcedureRegistry::add(ProcedureDef def) {
     std::unique_lock lock(impl_->mutex);
     if (DefPtr old = impl_->procedures.value(key)) impl_->retired.push_back(std::move(old));
     impl_->procedures.insert(key, std::move(shared));
+    impl_->byText.clear();
 }
 
 const ProcedureDef* ProcedureRegistry::find(const QString& name) const { return impl_->lookup(name).get(); }
@@ -170,7 +180,7 @@ CommandResult ProcedureRegistry::call(SessionContext& session, const QString& na
     const DefPtr def = impl_->lookup(name);
     if (!def) sqlerr::unknownProcedure(name);
     ProcedureCall call{session, *def, params, {}, 0, {}};
-    bindArguments(call, bareName(*def));
+    bindArguments(call);
     session.checkCancelled();
     def->handler(call);
     writeBack(call);

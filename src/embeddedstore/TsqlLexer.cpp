@@ -2,6 +2,8 @@
 
 #include "SqlErrors.h"
 
+#include <limits>
+
 namespace kves {
 
 namespace {
@@ -19,7 +21,7 @@ public:
         std::vector<Token> tokens;
         tokens.reserve(size_t(n_ / 4 + 1));
         while (skipBlanksAndComments()) tokens.push_back(next());
-        tokens.push_back(Token{TokenKind::End, n_, 0});
+        tokens.push_back(Token{TokenKind::End, int32_t(n_), 0});
         return tokens;
     }
 
@@ -59,7 +61,7 @@ private:
         sqlerr::raise(113, QStringLiteral("Missing end comment mark '*/'."));
     }
 
-    Token make(TokenKind kind, qsizetype start) const { return Token{kind, start, i_ - start}; }
+    Token make(TokenKind kind, qsizetype start) const { return Token{kind, int32_t(start), int32_t(i_ - start)}; }
 
     // A quoted run from i_ (at the opening character) to the closing one; doubled closers
     // stand for themselves.
@@ -155,7 +157,10 @@ int hexValue(QChar c) {
 
 }  // namespace
 
-std::vector<Token> TsqlLexer::tokenize(const QString& batch) { return Scanner(batch).run(); }
+std::vector<Token> TsqlLexer::tokenize(const QString& batch) {
+    if (batch.size() >= std::numeric_limits<int32_t>::max()) sqlerr::syntax(batch.left(20));
+    return Scanner(batch).run();
+}
 
 QString TsqlLexer::identifierValue(const QString& batch, const Token& token) {
     const QStringView t = text(batch, token);

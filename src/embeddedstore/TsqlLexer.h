@@ -22,15 +22,16 @@ enum class TokenKind : uint8_t {
     Symbol,            // ( ) , = ; . < > <= >= <> != + - * / and any other single character
 };
 
-struct Token {
+struct Token {  // compact: a long script has hundreds of thousands of tokens
     TokenKind kind = TokenKind::End;
-    qsizetype pos = 0;
-    qsizetype len = 0;
+    int32_t pos = 0;
+    int32_t len = 0;
 };
 
 class TsqlLexer {
 public:
-    // Raises 105 for an unclosed quotation mark and 113 for an unclosed comment.
+    // Raises 105 for an unclosed quotation mark and 113 for an unclosed comment, and 102 for
+    // a batch beyond 2^31 characters.
     static std::vector<Token> tokenize(const QString& batch);
 
     static QStringView text(const QString& batch, const Token& token) { return QStringView(batch).mid(token.pos, token.len); }

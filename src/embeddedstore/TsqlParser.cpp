@@ -12,13 +12,21 @@ using namespace kvp::db;
 namespace {
 
 // Words that start a statement or end a clause: never taken as a name or bare value.
+// Checked for nearly every token, so only words of the token's length are compared.
 bool isReserved(QStringView word) {
-    static const char16_t* const words[] = {u"ALTER",  u"BEGIN",    u"COMMIT", u"CREATE", u"DECLARE", u"DELETE",
-                                             u"DROP",   u"EXEC",     u"EXECUTE", u"FROM",  u"GO",      u"IF",
-                                             u"INSERT", u"PRINT",    u"RETURN", u"ROLLBACK", u"SELECT", u"SET",
-                                             u"UPDATE", u"WHERE",    u"WHILE",  u"WITH",   u"ELSE",    u"END"};
-    for (const char16_t* w : words)
-        if (word.compare(QStringView(w), Qt::CaseInsensitive) == 0) return true;
+    static const std::vector<std::vector<QStringView>> byLength = [] {
+        std::vector<std::vector<QStringView>> table(9);
+        for (const char16_t* w : {u"ALTER", u"BEGIN", u"COMMIT", u"CREATE", u"DECLARE", u"DELETE", u"DROP", u"EXEC",
+                                  u"EXECUTE", u"FROM", u"GO", u"IF", u"INSERT", u"PRINT", u"RETURN", u"ROLLBACK",
+                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END"}) {
+            const QStringView view(w);
+            table[size_t(view.size())].push_back(view);
+        }
+        return table;
+    }();
+    if (word.size() >= qsizetype(byLength.size())) return false;
+    for (QStringView w : byLength[size_t(word.size())])
+        if (word.compare(w, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
@@ -28,6 +36,7 @@ public:
 
     std::vector<TsqlStatement> run() {
         std::vector<TsqlStatement> statements;
+        statements.reserve(tokens_.size() / 16 + 1);  // about one statement per line of a script
         for (;;) {
             while (isSymbol(u";")) ++i_;
             if (peek().kind == TokenKind::End) return statements;
