@@ -4,6 +4,7 @@
 // client fault fails loudly the way SQL Server would answer it.
 #include "DbProvider.h"
 #include "SessionContext.h"
+#include "TableDescription.h"
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,7 @@ struct ProcedureParam {
     bool output = false;      // declared OUTPUT
     bool hasDefault = false;  // may be left out
     QVariant defaultValue;
+    int32_t size = 0;  // characters or bytes; longer values are cut, as SQL Server cuts them; 0 = max
 };
 
 struct ProcedureDef {
@@ -33,6 +35,12 @@ struct ProcedureCall {
     QList<kvp::db::Parameter>& params;  // as given by the caller, outputs written back
     kvp::db::CommandResult result;
     int32_t returnValue = 0;
+    // The arguments converted to the declared types, in declaration order (defaults filled in).
+    // The handler reads its inputs here and writes its outputs here; `call` hands them back.
+    std::vector<QVariant> args;
+
+    const QVariant& arg(size_t index) const { return args[index]; }
+    void setOutput(size_t index, QVariant value) { args[index] = std::move(value); }
 };
 
 class ProcedureRegistry {
@@ -49,6 +57,12 @@ public:
 
     // Creates every table the store's procedures need that does not exist yet.
     void installSchema(sqlite3* db) const;
+
+    // Adds a store table: its description (for installSchema) and its generic procedures
+    // (see GenericTableProcedures). Replaces a table of the same name. Throws
+    // kvp::FormatError for a description that is not usable.
+    void registerTable(const TableDescription& table);
+    std::vector<TableDescription> tables() const;
 
 private:
     ProcedureRegistry();

@@ -1,14 +1,149 @@
-// Placeholder until the interpreter lands: understands nothing.
 #include "TsqlInterpreter.h"
 
+#include "ProcedureRegistry.h"
 #include "SqlErrors.h"
+#include "TsqlParser.h"
 
 namespace kves {
 
+using namespace kvp::db;
+
+namespace {
+
+Parameter* findVariable(QList<Parameter>& params, const QString& name) {
+    for (Parameter& p : params) {
+        const QStringView own = p.name.startsWith(u'@') ? QStringView(p.name).mid(1) : QStringView(p.name);
+        if (own.compare(name, Qt::CaseInsensitive) == 0) return &p;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void undeclaredVariable(const QString& name) {
+    sqlerr::raise(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(name));
+}
+
+class Runner {
+public:
+    Runner(SessionContext& session, QList<Parameter>& params) : session_(session), params_(params) {}
+
+    void execute(TsqlStatement& st, CommandResult& result) {
+        switch (st.kind) {
+        case TsqlStatement::BeginTran: session_.beginTransaction(); break;
+        case TsqlStatement::CommitTran: session_.commitTransaction(); break;
+        case TsqlStatement::RollbackTran: session_.rollbackTransaction(); break;
+        case TsqlStatement::RollbackWhileOpen:
+            while (session_.transactionCount() > 0) session_.rollbackTransaction();
+            break;
+        case TsqlStatement::SetOption: break;
+        case TsqlStatement::Select: select(st, result); break;
+        case TsqlStatement::Exec: exec(st, result); break;
+        case TsqlStatement::CreateLogin: session_.createLogin(st.name, st.password, st.defaultDatabase); break;
+        case TsqlStatement::CreateUser: session_.createUser(st.name, st.login, st.defaultSchema); break;
+        case TsqlStatement::AlterLogin: alterLogin(st); break;
+        case TsqlStatement::DropUser: session_.dropUser(st.name); break;
+        }
+    }
+
+private:
+    // The value of an expression, with the type it has.
+    Parameter evaluate(TsqlExpr& e) {
+        switch (e.kind) {
+        case TsqlExpr::Literal: return e.literal;
+        case TsqlExpr::Variable: {
+            const Parameter* p = findVariable(params_, e.name);
+            if (!p) undeclaredVariable(e.name);
+            return Parameter{{}, p->type, pdInput, p->size, p->value};
+        }
+        case TsqlExpr::Spid: return Parameter{{}, ftSmallint, pdInput, 0, QVariant(qint32(session_.spid()))};
+        case TsqlExpr::TranCount:
+            return Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(session_.transactionCount()))};
+        case TsqlExpr::HasPermsByName: {
+            QString args[3];
+            for (int i = 0; i < 3; ++i) args[i] = evaluate(e.args[size_t(i)]).value.toString();
+            const int answer = session_.hasPermsByName(args[0], args[1], args[2]);
+            return Parameter{{}, ftInteger, pdInput, 0, answer < 0 ? QVariant() : QVariant(qint32(answer))};
+        }
+        }
+        return {};
+    }
+
+    void select(TsqlStatement& st, CommandResult& result) {
+        auto set = std::make_shared<RecordSet>();
+        std::vector<QVariant> row;
+        for (TsqlSelectItem& item : st.items) {
+            const Parameter value = evaluate(item.expr);
+            set->fields.append(FieldDef{item.alias, value.type == ftUnknown ? ftInteger : value.type, value.size});
+            row.push_back(value.value);
+        }
+        set->rows.push_back(std::move(row));
+        result.recordSets.push_back(std::move(set));
+    }
+
+    void exec(TsqlStatement& st, CommandResult& result) {
+        ProcedureRegistry& registry = ProcedureRegistry::instance();
+        const bool positional = !st.args.empty() && st.args.front().name.isEmpty();
+        const ProcedureDef* def = positional ? registry.find(st.procedure) : nullptr;
+        if (positional && !def) sqlerr::unknownProcedure(st.procedure);
+
+        QList<Parameter> callParams;
+        callParams.reserve(qsizetype(st.args.size()) + 1);
+        for (size_t i = 0; i < st.args.size(); ++i) {
+            TsqlExecArg& arg = st.args[i];
+            if (arg.name.isEmpty() && i >= def->params.size()) {
+                QStringList parts = def->name.split(u'.');
+                sqlerr::tooManyArguments(parts.last());
+            }
+            if (arg.useDefault) continue;
+            Parameter p = arg.value.kind == TsqlExpr::Literal ? std::move(arg.value.literal) : evaluate(arg.value);
+            p.name = arg.name.isEmpty() ? def->params[i].name : std::move(arg.name);
+            if (arg.output) p.direction = pdInputOutput;
+            callParams.append(std::move(p));
+        }
+        if (!st.returnVariable.isEmpty() && !findVariable(params_, st.returnVariable)) undeclaredVariable(st.returnVariable);
+        if (!st.returnVariable.isEmpty()) callParams.append(Parameter{QStringLiteral("RETURN_VALUE"), ftInteger, pdReturnValue, 0, {}});
+
+        CommandResult called = registry.call(session_, st.procedure, callParams);
+        copyOutputs(st, callParams);
+        for (RecordSetPtr& set : called.recordSets) result.recordSets.push_back(std::move(set));
+        if (called.rowsAffected >= 0) result.rowsAffected = std::max<int64_t>(result.rowsAffected, 0) + called.rowsAffected;
+    }
+
+    // OUTPUT arguments given as variables, and EXEC @rv = ..., receive their values.
+    void copyOutputs(const TsqlStatement& st, const QList<Parameter>& callParams) {
+        qsizetype k = 0;
+        for (const TsqlExecArg& arg : st.args) {
+            if (arg.useDefault) continue;
+            const Parameter& sent = callParams[k++];
+            if (!arg.output || arg.value.kind != TsqlExpr::Variable) continue;
+            if (Parameter* target = findVariable(params_, arg.value.name)) target->value = sent.value;
+        }
+        if (st.returnVariable.isEmpty()) return;
+        findVariable(params_, st.returnVariable)->value = callParams.last().value;
+    }
+
+    void alterLogin(const TsqlStatement& st) {
+        if (st.enable != TsqlStatement::Unchanged) session_.alterLoginEnabled(st.name, st.enable == TsqlStatement::Enable);
+        if (st.hasPassword) session_.alterLoginPassword(st.name, st.password, st.oldPassword);
+        if (!st.newName.isEmpty()) session_.alterLoginName(st.name, st.newName);
+    }
+
+    SessionContext& session_;
+    QList<Parameter>& params_;
+};
+
+}  // namespace
+
 TsqlInterpreter::TsqlInterpreter(SessionContext& session) : session_(session) {}
 
-kvp::db::CommandResult TsqlInterpreter::run(const QString& batch, QList<kvp::db::Parameter>&) {
-    sqlerr::syntax(batch.left(20));
+CommandResult TsqlInterpreter::run(const QString& batch, QList<Parameter>& params) {
+    std::vector<TsqlStatement> statements = TsqlParser::parse(batch);
+    CommandResult result;
+    Runner runner(session_, params);
+    for (TsqlStatement& st : statements) {
+        session_.checkCancelled();
+        runner.execute(st, result);
+    }
+    return result;
 }
 
 }  // namespace kves

@@ -1,0 +1,200 @@
+#include "ParameterConversion.h"
+
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
+
+namespace kves {
+
+using namespace kvp::db;
+
+namespace {
+
+enum class Kind { Null, Integer, Boolean, Float, Text, Bytes, Guid, Other };
+
+Kind kindOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return Kind::Null;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Long:
+    case QMetaType::ULong: return Kind::Integer;
+    case QMetaType::Bool: return Kind::Boolean;
+    case QMetaType::Double:
+    case QMetaType::Float: return Kind::Float;
+    case QMetaType::QString: return Kind::Text;
+    case QMetaType::QByteArray: return Kind::Bytes;
+    case QMetaType::QUuid: return Kind::Guid;
+    default: return Kind::Other;
+    }
+}
+
+bool integerRange(FieldType type, qint64& low, qint64& high) {
+    switch (type) {
+    case ftInteger: low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max(); return true;
+    case ftSmallint: low = -32768, high = 32767; return true;
+    case ftShortint: low = -128, high = 127; return true;
+    case ftByte: low = 0, high = 255; return true;
+    case ftLargeint:
+        low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+        return true;
+    default: return false;
+    }
+}
+
+// A text that reads as a number: an integer first, a decimal or exponent form otherwise.
+bool numberFromText(const QString& text, qint64& asInteger, double& asFloat, bool& isInteger) {
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    asInteger = trimmed.toLongLong(&ok);
+    isInteger = ok;
+    if (ok) {
+        asFloat = double(asInteger);
+        return true;
+    }
+    asFloat = trimmed.toDouble(&ok);
+    return ok && std::isfinite(asFloat);
+}
+
+bool toInteger(const QVariant& value, Kind kind, FieldType to, QVariant& out) {
+    qint64 low = 0, high = 0;
+    integerRange(to, low, high);
+    qint64 number = 0;
+    if (kind == Kind::Integer || kind == Kind::Boolean) {
+        if (value.metaType().id() == QMetaType::ULongLong && value.toULongLong() > quint64(high)) return false;
+        number = value.toLongLong();
+    } else if (kind == Kind::Float || kind == Kind::Text) {
+        double asFloat = 0;
+        bool isInteger = false;
+        if (kind == Kind::Float) {
+            asFloat = value.toDouble();
+        } else if (!numberFromText(value.toString(), number, asFloat, isInteger) || !isInteger) {
+            return false;  // a decimal text does not convert to an integer type
+        }
+        if (kind == Kind::Float) {
+            if (!std::isfinite(asFloat) || asFloat < double(low) - 1.0 || asFloat >= double(high) + 1.0) return false;
+            number = qint64(std::trunc(asFloat));
+        }
+    } else {
+        return false;
+    }
+    if (number < low || number > high) return false;
+    out = to == ftLargeint ? QVariant(qint64(number)) : QVariant(qint32(number));
+    return true;
+}
+
+bool toBoolean(const QVariant& value, Kind kind, QVariant& out) {
+    if (kind == Kind::Boolean || kind == Kind::Integer || kind == Kind::Float) {
+        out = QVariant(value.toDouble() != 0.0);
+        return true;
+    }
+    if (kind != Kind::Text) return false;
+    const QString text = value.toString().trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0 || text.compare(u"false", Qt::CaseInsensitive) == 0) {
+        out = QVariant(text.size() == 4);
+        return true;
+    }
+    qint64 asInteger = 0;
+    double asFloat = 0;
+    bool isInteger = false;
+    if (!numberFromText(text, asInteger, asFloat, isInteger)) return false;
+    out = QVariant(asFloat != 0.0);
+    return true;
+}
+
+bool toFloat(const QVariant& value, Kind kind, QVariant& out) {
+    if (kind == Kind::Integer || kind == Kind::Float || kind == Kind::Boolean) {
+        out = QVariant(value.toDouble());
+        return true;
+    }
+    if (kind != Kind::Text) return false;
+    qint64 asInteger = 0;
+    double asFloat = 0;
+    bool isInteger = false;
+    if (!numberFromText(value.toString(), asInteger, asFloat, isInteger)) return false;
+    out = QVariant(asFloat);
+    return true;
+}
+
+QString textOf(const QVariant& value, Kind kind) {
+    switch (kind) {
+    case Kind::Boolean: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::Float: return QString::number(value.toDouble(), 'g', 17);
+    case Kind::Guid: return value.toUuid().toString(QUuid::WithoutBraces).toUpper();
+    default: return value.toString();
+    }
+}
+
+bool toText(const QVariant& value, Kind kind, int32_t size, QVariant& out) {
+    if (kind == Kind::Bytes || kind == Kind::Other) return false;
+    if (kind == Kind::Text && (size <= 0 || value.toString().size() <= size)) {
+        out = value;  // the common case: no copy of the text
+        return true;
+    }
+    QString text = textOf(value, kind);
+    if (size > 0 && text.size() > size) text.truncate(size);
+    out = QVariant(text);
+    return true;
+}
+
+bool toBytes(const QVariant& value, Kind kind, int32_t size, QVariant& out) {
+    if (kind != Kind::Bytes) return false;
+    QByteArray bytes = value.toByteArray();
+    if (size > 0 && bytes.size() > size) bytes.truncate(size);
+    out = QVariant(bytes);
+    return true;
+}
+
+bool toGuid(const QVariant& value, Kind kind, QVariant& out) {
+    if (kind == Kind::Guid) {
+        out = value;
+        return true;
+    }
+    if (kind != Kind::Text) return false;
+    const QString text = value.toString().trimmed();
+    const QUuid guid = QUuid::fromString(text);
+    if (guid.isNull() && text.count(u'0') != 32) return false;  // the nil GUID is a valid value
+    out = QVariant(guid);
+    return true;
+}
+
+}  // namespace
+
+FieldType sentType(const Parameter& param) {
+    if (param.type != ftUnknown) return param.type;
+    switch (kindOf(param.value)) {
+    case Kind::Integer: return param.value.metaType().id() == QMetaType::LongLong ? ftLargeint : ftInteger;
+    case Kind::Boolean: return ftBoolean;
+    case Kind::Float: return ftFloat;
+    case Kind::Text: return ftWideString;
+    case Kind::Bytes: return ftVarBytes;
+    case Kind::Guid: return ftGuid;
+    default: return ftUnknown;
+    }
+}
+
+bool convertValue(const QVariant& value, FieldType to, int32_t size, QVariant& out) {
+    const Kind kind = kindOf(value);
+    if (kind == Kind::Null) {
+        out = QVariant();
+        return true;
+    }
+    if (isIntegerType(to)) return toInteger(value, kind, to, out);
+    if (to == ftBoolean) return toBoolean(value, kind, out);
+    if (to == ftFloat || to == ftDateTime) return toFloat(value, kind, out);
+    if (isTextType(to)) return toText(value, kind, size, out);
+    if (isBinaryType(to)) return toBytes(value, kind, size, out);
+    if (to == ftGuid) return toGuid(value, kind, out);
+    out = value;  // an undeclared type takes the value as it is
+    return true;
+}
+
+}  // namespace kves

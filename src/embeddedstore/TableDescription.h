@@ -1,0 +1,49 @@
+#pragma once
+// A declarative description of one store table, from which the table is created and its
+// generic read and write procedures (<TABLE>_R, _W, _WN, _WU) are made.
+#include "DbTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+
+namespace kves {
+
+struct TableColumn {
+    QString name;
+    kvp::db::FieldType type = kvp::db::ftUnknown;
+    bool nullable = true;
+    int32_t size = 0;  // characters or bytes; 0 = max
+};
+
+// The generic procedures a table gets.
+enum TableProcedure : uint8_t {
+    tpRead = 1,         // <TABLE>_R: the row of a key, as a result set
+    tpWrite = 2,        // <TABLE>_W: insert, or update the row of the key
+    tpWriteNew = 4,     // <TABLE>_WN: insert; an existing key fails with 2627
+    tpWriteUpdate = 8,  // <TABLE>_WU: update; a missing row fails with kNoRowToUpdate
+    tpAll = 15,
+};
+
+struct TableDescription {
+    QString name;  // "OT"; created as this SQLite table, procedures "dbo.OT_R" ...
+    std::vector<TableColumn> columns;
+    QStringList primaryKey;                    // column names, in key order
+    QHash<QString, QString> parameterColumns;  // parameter -> column, where they are not named alike
+    uint8_t procedures = tpAll;
+
+    int columnIndex(const QString& column) const;  // case-insensitive; -1 when missing
+    QString parameterName(int column) const;      // the parameter that carries the column
+    std::vector<int> keyColumns() const;           // indexes, in key order
+    bool isKeyColumn(int column) const;
+
+    // Throws kvp::FormatError when the description is not usable (no name, no columns, a key
+    // or mapped column that does not exist, a column of unknown type).
+    void validate() const;
+
+    QByteArray createTableSql() const;  // CREATE TABLE IF NOT EXISTS, with the primary key
+};
+
+QByteArray quoteSqlName(const QString& name);  // "name" with inner quotes doubled
+
+}  // namespace kves

@@ -1,0 +1,469 @@
+#include "TsqlParser.h"
+
+#include "SqlErrors.h"
+#include "TsqlLexer.h"
+
+#include <limits>
+
+namespace kves {
+
+using namespace kvp::db;
+
+namespace {
+
+// Words that start a statement or end a clause: never taken as a name or bare value.
+// Checked for nearly every token, so only words of the token's length are compared.
+bool isReserved(QStringView word) {
+    static const std::vector<std::vector<QStringView>> byLength = [] {
+        std::vector<std::vector<QStringView>> table(9);
+        for (const char16_t* w : {u"ALTER", u"BEGIN", u"COMMIT", u"CREATE", u"DECLARE", u"DELETE", u"DROP", u"EXEC",
+                                  u"EXECUTE", u"FROM", u"GO", u"IF", u"INSERT", u"PRINT", u"RETURN", u"ROLLBACK",
+                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END"}) {
+            const QStringView view(w);
+            table[size_t(view.size())].push_back(view);
+        }
+        return table;
+    }();
+    if (word.size() >= qsizetype(byLength.size())) return false;
+    for (QStringView w : byLength[size_t(word.size())])
+        if (word.compare(w, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& batch) : s_(batch), tokens_(TsqlLexer::tokenize(batch)) {}
+
+    std::vector<TsqlStatement> run() {
+        std::vector<TsqlStatement> statements;
+        statements.reserve(tokens_.size() / 16 + 1);  // about one statement per line of a script
+        for (;;) {
+            while (isSymbol(u";")) ++i_;
+            if (peek().kind == TokenKind::End) return statements;
+            statements.push_back(statement());
+            if (!atStatementEnd()) fail();
+        }
+    }
+
+private:
+    // --- tokens ---
+    const Token& peek(size_t ahead = 0) const { return tokens_[std::min(i_ + ahead, tokens_.size() - 1)]; }
+    QStringView text(const Token& t) const { return TsqlLexer::text(s_, t); }
+    bool isWord(QStringView word, size_t ahead = 0) const { return TsqlLexer::isKeyword(s_, peek(ahead), word); }
+    bool isSymbol(QStringView symbol, size_t ahead = 0) const {
+        const Token& t = peek(ahead);
+        return t.kind == TokenKind::Symbol && text(t) == symbol;
+    }
+    bool acceptWord(QStringView word) {
+        if (!isWord(word)) return false;
+        ++i_;
+        return true;
+    }
+    bool acceptSymbol(QStringView symbol) {
+        if (!isSymbol(symbol)) return false;
+        ++i_;
+        return true;
+    }
+    void expectWord(QStringView word) {
+        if (!acceptWord(word)) fail();
+    }
+    void expectSymbol(QStringView symbol) {
+        if (!acceptSymbol(symbol)) fail();
+    }
+    bool acceptAnyWord(std::initializer_list<QStringView> words) {
+        for (QStringView w : words)
+            if (acceptWord(w)) return true;
+        return false;
+    }
+
+    // Syntax error near the current token (near the last one at the end of the batch).
+    [[noreturn]] void fail() const {
+        const Token& t = peek().kind == TokenKind::End && i_ > 0 ? tokens_[i_ - 1] : peek();
+        sqlerr::syntax(text(t).toString());
+    }
+
+    bool atStatementEnd() const {
+        const Token& t = peek();
+        return t.kind == TokenKind::End || isSymbol(u";") ||
+               (t.kind == TokenKind::Identifier && isReserved(text(t)) && !isWord(u"FROM") && !isWord(u"WHERE") &&
+                !isWord(u"WITH") && !isWord(u"ELSE") && !isWord(u"END"));
+    }
+
+    bool isName(size_t ahead = 0) const {
+        const Token& t = peek(ahead);
+        return t.kind == TokenKind::QuotedIdentifier || (t.kind == TokenKind::Identifier && !isReserved(text(t)));
+    }
+    QString name() {
+        if (!isName()) fail();
+        return TsqlLexer::identifierValue(s_, tokens_[i_++]);
+    }
+    QString quotedText() {
+        const Token& t = peek();
+        if (t.kind != TokenKind::String && t.kind != TokenKind::NString) fail();
+        ++i_;
+        return TsqlLexer::stringValue(s_, t);
+    }
+    void onOff() {
+        if (!acceptAnyWord({u"ON", u"OFF"})) fail();
+    }
+
+    // --- statements ---
+    TsqlStatement statement() {
+        const Token& t = peek();
+        if (t.kind != TokenKind::Identifier) fail();
+        if (acceptWord(u"BEGIN")) return transaction(TsqlStatement::BeginTran, true);
+        if (acceptWord(u"COMMIT")) return transaction(TsqlStatement::CommitTran, false);
+        if (acceptWord(u"ROLLBACK")) return transaction(TsqlStatement::RollbackTran, false);
+        if (acceptWord(u"WHILE")) return whileRollback();
+        if (acceptWord(u"SET")) return setOption();
+        if (acceptWord(u"SELECT")) return select();
+        if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();
+        if (acceptWord(u"CREATE")) return create();
+        if (acceptWord(u"ALTER")) return alterLogin();
+        if (acceptWord(u"DROP")) return dropUser();
+        fail();
+    }
+
+    TsqlStatement transaction(TsqlStatement::Kind kind, bool tranRequired) {
+        const bool tran = acceptAnyWord({u"TRAN", u"TRANSACTION"}) || (!tranRequired && acceptWord(u"WORK"));
+        if (tranRequired && !tran) fail();
+        if (tran && (isName() || peek().kind == TokenKind::Variable)) ++i_;  // a transaction name, not checked
+        TsqlStatement st;
+        st.kind = kind;
+        return st;
+    }
+
+    TsqlStatement whileRollback() {
+        const bool paren = acceptSymbol(u"(");
+        if (peek().kind != TokenKind::SystemVariable || text(peek()).compare(u"@@TRANCOUNT", Qt::CaseInsensitive) != 0)
+            fail();
+        ++i_;
+        expectSymbol(u">");
+        if (peek().kind != TokenKind::Integer || text(peek()) != u"0") fail();
+        ++i_;
+        if (paren) expectSymbol(u")");
+        expectWord(u"ROLLBACK");
+        TsqlStatement st = transaction(TsqlStatement::RollbackWhileOpen, false);
+        return st;
+    }
+
+    TsqlStatement setOption() {
+        static const char16_t* const switches[] = {
+            u"NOCOUNT",        u"XACT_ABORT",       u"ANSI_NULLS",     u"QUOTED_IDENTIFIER",
+            u"ANSI_WARNINGS",  u"ANSI_PADDING",     u"ARITHABORT",     u"CONCAT_NULL_YIELDS_NULL",
+            u"NUMERIC_ROUNDABORT", u"ANSI_NULL_DFLT_ON", u"ANSI_DEFAULTS", u"CURSOR_CLOSE_ON_COMMIT"};
+        auto isSwitch = [&]() {
+            for (const char16_t* w : switches)
+                if (isWord(QStringView(w))) return true;
+            return false;
+        };
+        TsqlStatement st;
+        st.kind = TsqlStatement::SetOption;
+        if (acceptWord(u"TRANSACTION")) {
+            expectWord(u"ISOLATION");
+            expectWord(u"LEVEL");
+            if (acceptWord(u"READ")) {
+                if (!acceptAnyWord({u"COMMITTED", u"UNCOMMITTED"})) fail();
+            } else if (acceptWord(u"REPEATABLE")) {
+                expectWord(u"READ");
+            } else if (!acceptAnyWord({u"SERIALIZABLE", u"SNAPSHOT"})) {
+                fail();
+            }
+            return st;
+        }
+        if (acceptWord(u"LOCK_TIMEOUT")) {
+            acceptSymbol(u"-");
+            if (peek().kind != TokenKind::Integer) fail();
+            ++i_;
+            return st;
+        }
+        if (acceptWord(u"DEADLOCK_PRIORITY")) {
+            if (!acceptAnyWord({u"LOW", u"NORMAL", u"HIGH"})) fail();
+            return st;
+        }
+        if (!isSwitch()) fail();
+        ++i_;
+        while (acceptSymbol(u",")) {
+            if (!isSwitch()) fail();
+            ++i_;
+        }
+        onOff();
+        return st;
+    }
+
+    TsqlStatement select() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Select;
+        do {
+            TsqlSelectItem item;
+            if (isName() && isSymbol(u"=", 1)) {  // alias = expression
+                item.alias = name();
+                ++i_;
+                item.expr = expression();
+            } else {
+                item.expr = expression();
+                if (acceptWord(u"AS")) {
+                    item.alias = peek().kind == TokenKind::String || peek().kind == TokenKind::NString ? quotedText() : name();
+                } else if (isName()) {
+                    item.alias = name();
+                }
+            }
+            st.items.push_back(std::move(item));
+        } while (acceptSymbol(u","));
+        return st;
+    }
+
+    TsqlStatement exec() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Exec;
+        if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+            st.returnVariable = text(peek()).mid(1).toString();
+            i_ += 2;
+        }
+        st.procedure = procedureName();
+        if (atStatementEnd()) return st;
+        bool named = false;
+        do {
+            TsqlExecArg arg;
+            if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+                arg.name = text(peek()).mid(1).toString();
+                i_ += 2;
+                named = true;
+            } else if (named) {
+                sqlerr::raise(119, QStringLiteral("Must pass parameter number %1 and subsequent parameters as '@name = "
+                                                  "value'. After the form '@name = value' has been used, all "
+                                                  "subsequent parameters must be passed in the form '@name = value'.")
+                                       .arg(st.args.size() + 1));
+            }
+            if (acceptWord(u"DEFAULT"))
+                arg.useDefault = true;
+            else
+                arg.value = argumentValue();
+            arg.output = acceptAnyWord({u"OUTPUT", u"OUT"});
+            st.args.push_back(std::move(arg));
+        } while (acceptSymbol(u","));
+        return st;
+    }
+
+    // A multi-part name kept as written; the registry resolves it.
+    QString procedureName() {
+        const qsizetype start = peek().pos;
+        if (!isName()) fail();
+        ++i_;
+        while (isSymbol(u".")) {
+            ++i_;
+            if (isSymbol(u".")) continue;  // master..name
+            if (!isName()) fail();
+            ++i_;
+        }
+        const Token& last = tokens_[i_ - 1];
+        return s_.mid(start, last.pos + last.len - start);
+    }
+
+    TsqlExpr argumentValue() {
+        if (peek().kind == TokenKind::QuotedIdentifier) {  // a quoted name is a text argument too
+            TsqlExpr e;
+            e.literal = Parameter{{}, ftString, pdInput, 0, QVariant(name())};
+            return e;
+        }
+        if (peek().kind == TokenKind::Identifier && !isReserved(text(peek()))) {
+            TsqlExpr e;
+            const QStringView word = text(peek());
+            if (word.compare(u"NULL", Qt::CaseInsensitive) == 0)
+                e.literal.type = ftUnknown;
+            else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0 || word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+                e.literal = Parameter{{}, ftBoolean, pdInput, 0, QVariant(word.size() == 4)};
+            else  // a bare word is a text argument
+                e.literal = Parameter{{}, ftString, pdInput, 0, QVariant(word.toString())};
+            ++i_;
+            return e;
+        }
+        return expression();
+    }
+
+    TsqlExpr expression() {
+        const Token& t = peek();
+        TsqlExpr e;
+        switch (t.kind) {
+        case TokenKind::Variable:
+            e.kind = TsqlExpr::Variable;
+            e.name = text(t).mid(1).toString();
+            ++i_;
+            return e;
+        case TokenKind::SystemVariable:
+            if (text(t).compare(u"@@SPID", Qt::CaseInsensitive) == 0)
+                e.kind = TsqlExpr::Spid;
+            else if (text(t).compare(u"@@TRANCOUNT", Qt::CaseInsensitive) == 0)
+                e.kind = TsqlExpr::TranCount;
+            else
+                fail();
+            ++i_;
+            return e;
+        case TokenKind::Identifier:
+            if (acceptWord(u"NULL")) return e;
+            if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
+            fail();
+        case TokenKind::Symbol:
+            if (acceptSymbol(u"(")) {
+                e = expression();
+                expectSymbol(u")");
+                return e;
+            }
+            if (isSymbol(u"-") || isSymbol(u"+")) return signedNumber();
+            fail();
+        default: e.literal = literal(false); return e;
+        }
+    }
+
+    TsqlExpr hasPermsByName() {
+        ++i_;
+        TsqlExpr e;
+        e.kind = TsqlExpr::HasPermsByName;
+        expectSymbol(u"(");
+        for (int i = 0; i < 3; ++i) {
+            if (i) expectSymbol(u",");
+            e.args.push_back(expression());
+        }
+        expectSymbol(u")");
+        return e;
+    }
+
+    TsqlExpr signedNumber() {
+        const bool negative = isSymbol(u"-");
+        ++i_;
+        const TokenKind kind = peek().kind;
+        if (kind != TokenKind::Integer && kind != TokenKind::Decimal) fail();
+        TsqlExpr e;
+        e.literal = literal(negative);
+        return e;
+    }
+
+    Parameter literal(bool negative) {
+        const Token& t = peek();
+        Parameter p;
+        switch (t.kind) {
+        case TokenKind::String: p.type = ftString; break;
+        case TokenKind::NString: p.type = ftWideString; break;
+        case TokenKind::Binary: p.type = ftVarBytes; break;
+        case TokenKind::Integer: p = integerLiteral(negative); break;
+        case TokenKind::Decimal: p.type = ftFloat; break;
+        default: fail();
+        }
+        if (p.type == ftString || p.type == ftWideString) p.value = QVariant(TsqlLexer::stringValue(s_, t));
+        if (p.type == ftVarBytes) p.value = QVariant(TsqlLexer::binaryValue(s_, t));
+        if (t.kind == TokenKind::Decimal) p.value = QVariant(negative ? -text(t).toDouble() : text(t).toDouble());
+        ++i_;
+        return p;
+    }
+
+    // int when it fits, bigint when that fits, float beyond.
+    Parameter integerLiteral(bool negative) const {
+        const QStringView digits = text(peek());
+        bool ok = false;
+        const quint64 magnitude = digits.toULongLong(&ok);
+        const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+        if (!ok || magnitude > limit) {
+            const double value = digits.toDouble();
+            return Parameter{{}, ftFloat, pdInput, 0, QVariant(negative ? -value : value)};
+        }
+        const qint64 value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+        if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
+            return Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(value))};
+        return Parameter{{}, ftLargeint, pdInput, 0, QVariant(value)};
+    }
+
+    TsqlStatement create() {
+        TsqlStatement st;
+        if (acceptWord(u"LOGIN")) {
+            st.kind = TsqlStatement::CreateLogin;
+            st.name = name();
+            expectWord(u"WITH");
+            expectWord(u"PASSWORD");
+            expectSymbol(u"=");
+            st.password = quotedText();
+            acceptWord(u"MUST_CHANGE");
+            while (acceptSymbol(u",")) loginOption(st, false);
+            return st;
+        }
+        if (acceptWord(u"USER")) {
+            st.kind = TsqlStatement::CreateUser;
+            st.name = name();
+            st.login = st.name;
+            if (acceptAnyWord({u"FOR", u"FROM"})) {
+                expectWord(u"LOGIN");
+                st.login = name();
+            }
+            if (acceptWord(u"WITH")) {
+                expectWord(u"DEFAULT_SCHEMA");
+                expectSymbol(u"=");
+                st.defaultSchema = name();
+            }
+            return st;
+        }
+        fail();
+    }
+
+    // One option of CREATE LOGIN / ALTER LOGIN ... WITH.
+    void loginOption(TsqlStatement& st, bool alter) {
+        if (acceptAnyWord({u"CHECK_POLICY", u"CHECK_EXPIRATION"})) {
+            expectSymbol(u"=");
+            onOff();
+        } else if (acceptWord(u"DEFAULT_LANGUAGE")) {
+            expectSymbol(u"=");
+            name();
+        } else if (!alter && acceptWord(u"DEFAULT_DATABASE")) {
+            expectSymbol(u"=");
+            st.defaultDatabase = name();
+        } else if (alter && acceptWord(u"PASSWORD")) {
+            expectSymbol(u"=");
+            st.hasPassword = true;
+            st.password = quotedText();
+            if (acceptWord(u"OLD_PASSWORD")) {
+                expectSymbol(u"=");
+                st.oldPassword = quotedText();
+            }
+            while (acceptAnyWord({u"MUST_CHANGE", u"UNLOCK"})) {
+            }
+        } else if (alter && acceptWord(u"NAME")) {
+            expectSymbol(u"=");
+            st.newName = name();
+        } else {
+            fail();
+        }
+    }
+
+    TsqlStatement alterLogin() {
+        expectWord(u"LOGIN");
+        TsqlStatement st;
+        st.kind = TsqlStatement::AlterLogin;
+        st.name = name();
+        if (acceptWord(u"ENABLE")) {
+            st.enable = TsqlStatement::Enable;
+        } else if (acceptWord(u"DISABLE")) {
+            st.enable = TsqlStatement::Disable;
+        } else {
+            expectWord(u"WITH");
+            do loginOption(st, true);
+            while (acceptSymbol(u","));
+        }
+        return st;
+    }
+
+    TsqlStatement dropUser() {
+        expectWord(u"USER");
+        TsqlStatement st;
+        st.kind = TsqlStatement::DropUser;
+        st.name = name();
+        return st;
+    }
+
+    const QString& s_;
+    std::vector<Token> tokens_;
+    size_t i_ = 0;
+};
+
+}  // namespace
+
+std::vector<TsqlStatement> TsqlParser::parse(const QString& batch) { return Parser(batch).run(); }
+
+}  // namespace kves

@@ -1,0 +1,65 @@
+#pragma once
+// Parses a whole T-SQL batch into statements before any of them runs, so a syntax error
+// anywhere in the batch runs nothing (as SQL Server compiles a batch first). Names and literals
+// become values of the statements; nothing is ever pasted back into SQL text.
+#include "DbTypes.h"
+
+#include <vector>
+
+namespace kves {
+
+struct TsqlExpr {
+    enum Kind : uint8_t { Literal, Variable, Spid, TranCount, HasPermsByName };
+    Kind kind = Literal;
+    kvp::db::Parameter literal;  // Literal: type and value (an invalid value is NULL)
+    QString name;                // Variable: without "@"
+    std::vector<TsqlExpr> args;  // HasPermsByName: securable, class, permission
+};
+
+struct TsqlSelectItem {
+    TsqlExpr expr;
+    QString alias;  // empty: no column name
+};
+
+struct TsqlExecArg {
+    QString name;  // without "@"; empty for a positional argument
+    TsqlExpr value;
+    bool output = false;      // OUTPUT / OUT
+    bool useDefault = false;  // DEFAULT: the procedure's default value
+};
+
+struct TsqlStatement {
+    enum Kind : uint8_t {
+        BeginTran,
+        CommitTran,
+        RollbackTran,
+        RollbackWhileOpen,  // WHILE (@@TRANCOUNT > 0) ROLLBACK TRAN
+        SetOption,          // accepted and ignored
+        Select,
+        Exec,
+        CreateLogin,  // name, password, defaultDatabase
+        CreateUser,   // name (user), login, defaultSchema
+        AlterLogin,   // name; password/oldPassword when hasPassword; newName; enable state
+        DropUser,     // name
+    };
+    Kind kind = SetOption;
+
+    std::vector<TsqlSelectItem> items;  // Select
+
+    QString procedure;       // Exec: the name as written ("dbo.X", "[dbo].[X]")
+    QString returnVariable;  // Exec: EXEC @rv = ..., without "@"
+    std::vector<TsqlExecArg> args;
+
+    QString name, login, password, oldPassword, defaultDatabase, defaultSchema, newName;
+    bool hasPassword = false;
+    enum Enable : uint8_t { Unchanged, Enable, Disable } enable = Unchanged;
+};
+
+class TsqlParser {
+public:
+    // Raises 102 near the first token it does not understand, 105/113 from the lexer, 119 for
+    // a positional argument after a named one.
+    static std::vector<TsqlStatement> parse(const QString& batch);
+};
+
+}  // namespace kves

@@ -1,0 +1,173 @@
+// Runs every case of tests/embeddedstore/sql/*.test against a fresh session double.
+//
+// A case file holds cases; lines before the first case are comments. A case is
+//   -- case: <name>
+//   <batches: T-SQL lines; a line "GO" separates batches>
+//   -- expect: <kind> ...   (one or more expectations, each possibly followed by a block of lines)
+// Expectations:
+//   -- expect: rows          block = the result sets of all batches: per set a header line
+//                            ("NAME type" per field, tab-separated) and one line per row
+//                            (values tab-separated: NULL, True/False, numbers, texts, 0x.., {GUID})
+//   -- expect: error <n> [message]  the last batch run fails with native error n (and exactly
+//                            that message when given); batches after a failing one do not run
+//   -- expect: table <T>     block = every row of table T, ordered by key, rendered as rows
+//   -- expect: calls         block = the security calls the session received, "method<TAB>args"
+//   -- expect: trancount <n> the session's transaction count after the case
+// Without an error expectation every batch must succeed. Blank lines at a block's end are ignored.
+#include "TestSession.h"
+#include "TsqlInterpreter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kvestest;
+
+struct Expectation {
+    QString kind;      // rows, error, table, calls, trancount
+    QString argument;  // rest of the "-- expect:" line after the kind
+    QStringList block;
+};
+
+struct SqlCase {
+    QString file;
+    int line = 0;
+    QString name;
+    QStringList batches;
+    std::vector<Expectation> expectations;
+};
+
+QString caseFolder() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/sql"); }
+
+QStringList splitBatches(const QStringList& lines) {
+    QStringList batches;
+    QStringList current;
+    for (const QString& line : lines) {
+        if (line.trimmed().compare(u"GO", Qt::CaseInsensitive) == 0) {
+            batches << current.join(u'\n');
+            current.clear();
+        } else {
+            current << line;
+        }
+    }
+    if (!current.join(QString()).trimmed().isEmpty()) batches << current.join(u'\n');
+    return batches;
+}
+
+void trimBlock(QStringList& block) {
+    while (!block.isEmpty() && block.last().trimmed().isEmpty()) block.removeLast();
+}
+
+void finishCase(SqlCase& c, QStringList& batchLines, std::vector<SqlCase>& cases) {
+    if (c.name.isEmpty()) return;
+    c.batches = splitBatches(batchLines);
+    for (Expectation& e : c.expectations) trimBlock(e.block);
+    cases.push_back(c);
+    batchLines.clear();
+}
+
+std::vector<SqlCase> readCases() {
+    static const QString casePrefix = QStringLiteral("-- case:");
+    static const QString expectPrefix = QStringLiteral("-- expect:");
+    std::vector<SqlCase> cases;
+    const QDir folder(caseFolder());
+    for (const QString& fileName : folder.entryList({QStringLiteral("*.test")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(fileName));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        SqlCase current;
+        QStringList batchLines;
+        for (int i = 0; i < lines.size(); ++i) {
+            QString line = lines[i];
+            if (line.endsWith(u'\r')) line.chop(1);
+            if (line.startsWith(casePrefix)) {
+                finishCase(current, batchLines, cases);
+                current = SqlCase{fileName, i + 1, line.mid(casePrefix.size()).trimmed(), {}, {}};
+            } else if (line.startsWith(expectPrefix)) {
+                const QString rest = line.mid(expectPrefix.size()).trimmed();
+                const qsizetype blank = rest.indexOf(u' ');
+                current.expectations.push_back(
+                    Expectation{blank < 0 ? rest : rest.left(blank), blank < 0 ? QString() : rest.mid(blank + 1).trimmed(), {}});
+            } else if (!current.expectations.empty()) {
+                current.expectations.back().block << line;
+            } else if (!current.name.isEmpty()) {
+                batchLines << line;
+            }
+        }
+        finishCase(current, batchLines, cases);
+    }
+    return cases;
+}
+
+void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.file.toStdString() << ':' << c.line; }
+
+class SqlCaseTest : public testing::TestWithParam<SqlCase> {};
+
+TEST_P(SqlCaseTest, Runs) {
+    const SqlCase& c = GetParam();
+    SCOPED_TRACE(QStringLiteral("%1:%2 %3").arg(c.file).arg(c.line).arg(c.name).toStdString());
+    ASSERT_FALSE(c.expectations.empty()) << "a case needs at least one expectation";
+    ASSERT_FALSE(c.batches.isEmpty()) << "a case needs a batch";
+
+    TestSession session;
+    kves::TsqlInterpreter interpreter(session);
+    std::vector<kvp::db::RecordSetPtr> sets;
+    bool failed = false;
+    int32_t nativeError = 0;
+    QString message;
+    for (const QString& batch : c.batches) {
+        QList<kvp::db::Parameter> params;
+        try {
+            kvp::db::CommandResult result = interpreter.run(batch, params);
+            sets.insert(sets.end(), result.recordSets.begin(), result.recordSets.end());
+        } catch (const kvp::db::DatabaseError& e) {
+            failed = true;
+            nativeError = e.nativeError();
+            message = e.message();
+            break;
+        }
+    }
+
+    bool errorExpected = false;
+    for (const Expectation& e : c.expectations) {
+        if (e.kind == u"error") {
+            errorExpected = true;
+            const qsizetype blank = e.argument.indexOf(u' ');
+            const QString number = blank < 0 ? e.argument : e.argument.left(blank);
+            EXPECT_TRUE(failed) << "expected error " << number.toStdString() << ", the case succeeded";
+            EXPECT_EQ(number.toInt(), nativeError) << message.toStdString();
+            if (blank >= 0) {
+                EXPECT_EQ(e.argument.mid(blank + 1).toStdString(), message.toStdString());
+            }
+        } else if (e.kind == u"rows") {
+            EXPECT_EQ(e.block.join(u'\n').toStdString(), recordSetsText(sets).toStdString());
+        } else if (e.kind == u"table") {
+            EXPECT_EQ(e.block.join(u'\n').toStdString(), tableText(session, e.argument).toStdString());
+        } else if (e.kind == u"calls") {
+            EXPECT_EQ(e.block.join(u'\n').toStdString(), session.calls.join(u'\n').toStdString());
+        } else if (e.kind == u"trancount") {
+            EXPECT_EQ(e.argument.toInt(), session.transactionCount());
+        } else {
+            ADD_FAILURE() << "unknown expectation '" << e.kind.toStdString() << "'";
+        }
+    }
+    if (!errorExpected) {
+        EXPECT_FALSE(failed) << "unexpected error " << nativeError << ": " << message.toStdString();
+    }
+}
+
+std::string caseTestName(const testing::TestParamInfo<SqlCase>& info) {
+    QString name = QFileInfo(info.param.file).baseName() + u'_' + info.param.name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString() + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sql, SqlCaseTest, testing::ValuesIn(readCases()), caseTestName);
+
+TEST(SqlCaseFiles, AreFound) { EXPECT_GE(readCases().size(), 30u) << caseFolder().toStdString(); }
+
+}  // namespace
