@@ -191,7 +191,7 @@ Kind kindFromKey(const QXmlStreamReader& xml, QStringView key) {
 
 class XmlReader {
 public:
-    explicit XmlReader(QIODevice& device) : xml_(&device) {}
+    explicit XmlReader(const QByteArray& bytes) : xml_(bytes) {}
 
     std::vector<RecordSetPtr> read(int& current) {
         if (!nextElement() || xml_.name() != u"dataset") malformed(xml_, QStringLiteral("<dataset> expected"));
@@ -281,7 +281,9 @@ private:
 }  // namespace
 
 void writeRecordSetsXml(QIODevice& device, const std::vector<RecordSetPtr>& recordSets, int current) {
-    QXmlStreamWriter xml(&device);
+    // Built in memory and written at once: the writer's many small writes are slow on a device.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("dataset"));
     xml.writeAttribute(QStringLiteral("version"), kVersion);
@@ -304,9 +306,12 @@ void writeRecordSetsXml(QIODevice& device, const std::vector<RecordSetPtr>& reco
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError()) throw IOError(QStringLiteral("Cannot write the dataset XML: %1").arg(device.errorString()));
+    if (xml.hasError() || device.write(bytes) != bytes.size())
+        throw IOError(QStringLiteral("Cannot write the dataset XML: %1").arg(device.errorString()));
 }
 
-std::vector<RecordSetPtr> readRecordSetsXml(QIODevice& device, int& current) { return XmlReader(device).read(current); }
+std::vector<RecordSetPtr> readRecordSetsXml(QIODevice& device, int& current) {
+    return XmlReader(device.readAll()).read(current);
+}
 
 }  // namespace kvp::db

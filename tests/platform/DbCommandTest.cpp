@@ -108,8 +108,9 @@ TEST_F(DbCommandTest, ParametersOfEveryDirectionAndType) {
         command.createParameter(QStringLiteral("OUTNULL"), c.type, pdOutput, 0);
         command.execute();
 
-        ASSERT_EQ(fake.calls().size(), 1);
-        const QList<Parameter>& sent = fake.calls().first().params;
+        const auto calls = fake.calls();
+        ASSERT_EQ(calls.size(), 1);
+        const QList<Parameter>& sent = calls.first().params;
         ASSERT_EQ(sent.size(), 6);
         EXPECT_EQ(sent[1].value.metaType(), c.sent.metaType());
         EXPECT_EQ(sent[1].value, c.sent);

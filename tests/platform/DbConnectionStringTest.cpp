@@ -13,6 +13,8 @@ struct ParseCase {
     const char* expected;  // nullptr: key missing
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << "\" key " << c.key; }
+
 class ConnectionStringParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ConnectionStringParse, FindsValue) {

@@ -36,8 +36,9 @@ TEST_F(DbConnectionTest, OpenPassesTheStringDatabaseAndCredentials) {
     connection.setConnectionTimeout(7);
     connection.open(QStringLiteral("admin"), QStringLiteral("s3cret"));
     ASSERT_TRUE(connection.connected());
-    ASSERT_EQ(fake.opens().size(), 1);
-    const ConnectOptions& o = fake.opens().first();
+    const QList<ConnectOptions> opens = fake.opens();
+    ASSERT_EQ(opens.size(), 1);
+    const ConnectOptions& o = opens.first();
     EXPECT_EQ(o.provider, QStringLiteral("SQLOLEDB"));
     EXPECT_EQ(o.applicationName, QStringLiteral("App (MainThread)"));
     EXPECT_EQ(o.server, QStringLiteral("embedded:/tmp/store"));

@@ -113,6 +113,8 @@ struct FilterCase {
     std::vector<int64_t> ids;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << '"' << c.filter << '"'; }
+
 class DbDatasetFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(DbDatasetFilter, SelectsRows) {
