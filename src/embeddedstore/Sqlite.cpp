@@ -1,5 +1,7 @@
 #include "Sqlite.h"
 
+#include "StatementCache.h"
+
 #include "SqlErrors.h"
 
 #include <sqlite3.h>
@@ -8,7 +10,12 @@ namespace kves {
 
 using kvp::db::FieldType;
 
-void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteCloser::operator()(sqlite3* db) const {
+    // Cached statements are keyed by the connection's address: drop them before the address can
+    // be reused by another connection.
+    StatementCache::releaseConnection(db);
+    sqlite3_close_v2(db);
+}
 
 namespace {
 

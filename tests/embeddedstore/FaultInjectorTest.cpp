@@ -56,7 +56,7 @@ TEST_F(FaultInjectorTest, FiresOnlyOnTheNextMatchingCallAndOnce) {
 TEST_F(FaultInjectorTest, MatchesCommandTextToo) {
     auto session = openAdmin();
     FaultInjector::armFault(QStringLiteral("insert into opv"), FaultKind::Deadlock);
-    EXPECT_EQ(run(*session, cmdText, QStringLiteral("SELECT 1")).nativeError(), 102);
+    EXPECT_EQ(run(*session, cmdText, QStringLiteral("FROBNICATE 1")).nativeError(), 102);
     EXPECT_EQ(run(*session, cmdText, QStringLiteral("INSERT INTO OPV (X) VALUES (1)")).nativeError(), 1205);
 }
 

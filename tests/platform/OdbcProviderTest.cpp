@@ -9,21 +9,6 @@
 
 using namespace kvp::db;
 
-// The provider registry is built elsewhere; until it is linked in, these stand-ins (weak, so the
-// real definitions win) let this binary link and let the registration be exercised.
-namespace kvp::db {
-namespace {
-ProviderFactory& standInOdbcFactory() {
-    static ProviderFactory factory;
-    return factory;
-}
-}  // namespace
-__attribute__((weak)) void registerOdbcProvider(ProviderFactory factory) { standInOdbcFactory() = std::move(factory); }
-__attribute__((weak)) std::unique_ptr<ProviderSession> openProviderSession(const ConnectOptions& options) {
-    if (!standInOdbcFactory()) throw ComError(QStringLiteral("No provider registered"), kUnspecifiedError);
-    return standInOdbcFactory()(options);
-}
-}  // namespace kvp::db
 
 namespace {
 
