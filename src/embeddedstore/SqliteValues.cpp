@@ -73,18 +73,4 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, FieldType type) {
     }
 }
 
-void raiseSqliteError(sqlite3* db, int rc) {
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        sqlerr::raise(1222, QStringLiteral("Lock request time out period exceeded."), QStringLiteral("HYT00"));
-    sqlerr::raise(0, QStringLiteral("Embedded store failure (SQLite %1): %2")
-                         .arg(rc)
-                         .arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))),
-                  QStringLiteral("HY000"));
-}
-
-void execSql(sqlite3* db, const char* sql) {
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) raiseSqliteError(db, rc);
-}
-
 }  // namespace kves

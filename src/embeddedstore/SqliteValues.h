@@ -3,6 +3,7 @@
 // exactly as written: every integer width as a 64-bit integer, float and date-time as REAL,
 // texts as TEXT, bytes as BLOB (an empty value stays an empty BLOB, not NULL), GUIDs as braced
 // upper-case TEXT, bit as 0/1 read back as bool.
+#include "Sqlite.h"  // raiseSqliteError, execSql
 #include "DbTypes.h"
 
 #include <QUuid>
@@ -24,11 +25,5 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, kvp::db::FieldType type);
 
 QString guidText(const QUuid& guid);  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 
-// Raises the store error for a failed SQLite call (busy -> lock time-out 1222, others with the
-// SQLite message).
-[[noreturn]] void raiseSqliteError(sqlite3* db, int rc);
-
-// Runs one statement without parameters or rows (BEGIN, COMMIT, CREATE TABLE ...).
-void execSql(sqlite3* db, const char* sql);
 
 }  // namespace kves
