@@ -1,5 +1,7 @@
 #include "SqliteValues.h"
 
+#include "Guid.h"
+
 #include "SqlErrors.h"
 
 #include <sqlite3.h>
@@ -15,7 +17,7 @@ const char* sqliteColumnType(FieldType type) {
     return "TEXT";
 }
 
-QString guidText(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toUpper(); }
+QString guidText(const QUuid& guid) { return kvp::Guid(guid).toString(); }
 
 void bindValue(sqlite3_stmt* stmt, int index, FieldType type, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {

@@ -1,5 +1,8 @@
 #include "DbValue.h"
 
+#include "DateTimeUtils.h"
+#include "Guid.h"
+
 #include "Exception.h"
 
 #include <QLocale>
@@ -11,13 +14,6 @@
 namespace kvp::db {
 
 namespace {
-
-constexpr qint64 kMsPerDay = 86400000;
-
-const QDateTime& dateTimeBase() {
-    static const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    return base;
-}
 
 [[noreturn]] void cannotConvert(const QVariant& value, const char* target) {
     throw FormatError(QStringLiteral("'%1' is not a valid %2 value").arg(value.toString(), QLatin1String(target)));
@@ -212,26 +208,10 @@ QVariant toFieldValue(FieldType type, const QVariant& value) {
     return value;
 }
 
-double dateTimeFromQt(const QDateTime& value) {
-    const qint64 ms = dateTimeBase().msecsTo(value.toUTC());
-    // Before the base day the whole days count backwards while the time of day stays positive.
-    qint64 days = ms / kMsPerDay;
-    qint64 rest = ms % kMsPerDay;
-    if (rest < 0) {
-        days -= 1;
-        rest += kMsPerDay;
-    }
-    const double fraction = double(rest) / double(kMsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
+double dateTimeFromQt(const QDateTime& value) { return QDateTimeToDateTimeUTC(value); }
 
-QDateTime dateTimeToQt(double value) {
-    const double whole = std::trunc(value);
-    const double fraction = std::fabs(value - whole);
-    const qint64 ms = qint64(whole) * kMsPerDay + std::llround(fraction * double(kMsPerDay));
-    return dateTimeBase().addMSecs(ms);
-}
+QDateTime dateTimeToQt(double value) { return DateTimeToQDateTimeUTC(value); }
 
-QString guidToString(const QUuid& guid) { return guid.toString(QUuid::WithBraces).toUpper(); }
+QString guidToString(const QUuid& guid) { return Guid(guid).toString(); }
 
 }  // namespace kvp::db

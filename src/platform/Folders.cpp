@@ -1,5 +1,7 @@
 #include "Folders.h"
 
+#include "DateTimeUtils.h"
+
 #include "Exception.h"
 #include "FileLock.h"
 
@@ -18,17 +20,10 @@ namespace kvp {
 
 namespace {
 
-constexpr double kUnixEpochDays = 25569.0;  // 1970-01-01 as days since 1899-12-30
-constexpr double kMsecsPerDay = 86400000.0;
-
-double toDateTimeUtc(const QDateTime& moment) {
-    return kUnixEpochDays + static_cast<double>(moment.toMSecsSinceEpoch()) / kMsecsPerDay;
-}
-
 double lastWriteTimeIf(const QString& path, bool wantFolder) {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir() != wantFolder) return -1.0;
-    return toDateTimeUtc(info.lastModified());
+    return QDateTimeToDateTimeUTC(info.lastModified());
 }
 
 bool fail(QString* errorText, const QString& text) {
