@@ -14,8 +14,8 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -39,11 +39,23 @@ bool IsPathDelimiter(QChar c)
 constexpr int64_t kFileTimeUnitsPerMillisecond = 10000;
 constexpr int64_t kMillisecondsFrom1601To1970 = 11644473600000;
 
-// Sends ASignal through a process descriptor, so that a recycled id is never hit; where the
+// Process descriptors through the system calls themselves: the C library's declarations of
+// their wrappers are not usable from C++ on every distribution.
+int OpenProcessDescriptor(pid_t APid)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, APid, 0U));
+}
+
+bool SendSignal(int AProcessFd, int ASignal)
+{
+    return ::syscall(SYS_pidfd_send_signal, AProcessFd, ASignal, nullptr, 0U) == 0;
+}
+
+// Sends signals through a process descriptor, so that a recycled id is never hit; where the
 // kernel offers no descriptors, through the id.
 class ProcessHandle {
 public:
-    explicit ProcessHandle(pid_t APid) : pid_(APid), fd_(::pidfd_open(APid, 0)) {}
+    explicit ProcessHandle(pid_t APid) : pid_(APid), fd_(OpenProcessDescriptor(APid)) {}
     ~ProcessHandle()
     {
         if (fd_ >= 0)
@@ -56,7 +68,7 @@ public:
     bool IsOpen() const { return fd_ >= 0 || errno_ == ENOSYS; }
     bool Signal(int ASignal) const
     {
-        return fd_ >= 0 ? ::pidfd_send_signal(fd_, ASignal, nullptr, 0) == 0 : ::kill(pid_, ASignal) == 0;
+        return fd_ >= 0 ? SendSignal(fd_, ASignal) : ::kill(pid_, ASignal) == 0;
     }
 
 private:
@@ -128,12 +140,10 @@ double FileTimeToDateTime(int64_t AFileTime)
         return 0.0;
     const int64_t msecs = AFileTime / kFileTimeUnitsPerMillisecond - kMillisecondsFrom1601To1970;
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toLocalTime();
-    if (!local.isValid())
+    // A date-time serial spans the years 1 to 9999 only.
+    if (!local.isValid() || local.date().year() < 1 || local.date().year() > 9999)
         return 0.0;
-    const double serial = kvp::QDateTimeToDateTimeLocal(local);
-    if (!(serial >= kvp::kMinDateTime && serial <= kvp::kMaxDateTime))
-        return 0.0;
-    return serial;
+    return kvp::QDateTimeToDateTimeLocal(local);
 }
 
 bool TerminateProcessByID(uint32_t AProcessID)
