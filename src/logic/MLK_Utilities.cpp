@@ -65,7 +65,7 @@ public:
     ProcessHandle& operator=(const ProcessHandle&) = delete;
 
     // False when there is no such process.
-    bool IsOpen() const { return fd_ >= 0 || errno_ == ENOSYS; }
+    bool IsOpen() const { return fd_ >= 0 || openError_ == ENOSYS; }
     bool Signal(int ASignal) const
     {
         return fd_ >= 0 ? SendSignal(fd_, ASignal) : ::kill(pid_, ASignal) == 0;
@@ -74,7 +74,7 @@ public:
 private:
     pid_t pid_;
     int fd_;
-    int errno_ = fd_ < 0 ? errno : 0;
+    int openError_ = fd_ < 0 ? errno : 0;  // read right after the open, before anything resets errno
 };
 
 }  // namespace
