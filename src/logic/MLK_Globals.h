@@ -218,3 +218,6 @@ double ObjectPropertyValueDateTimeToDateTime(const TskObjectPropertyValueDateTim
 TskObjectPropertyValueDateTime DateTimeToObjectPropertyValueDateTime(double ADateTime);
 void EliminateDuplicateKeys(TskObjectKeys& AKeys);
 }  // namespace MLK_Globals
+
+// The unit's platform utilities (XML nodes, files, processes, shares, small records).
+#include "MLK_Utilities.h"

@@ -687,3 +687,6 @@ QString IntToHex(uint64_t AValue, int32_t ADigits);
 
 // AText without leading and trailing blanks and control characters.
 QString TrimBlanks(const QString& AText);
+
+// The unit's free routines (number texts, bit ranges, file names, rich text and the like).
+#include "MSK_GlobalRoutines.h"
