@@ -1,0 +1,62 @@
+#include "DiagnosticFiles.h"
+
+#include "Exception.h"
+#include "Folders.h"
+
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <cstdio>
+
+namespace kvp {
+
+namespace {
+
+QString exceptionText(std::exception_ptr error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+}  // namespace
+
+WriteFailureReport::WriteFailureReport(QString what) : what_(std::move(what)) {}
+
+bool WriteFailureReport::failed(const QString& path, const QString& reason) {
+    if (reported_.exchange(true)) return false;
+    const QString text = QStringLiteral("%1 dropped, cannot write \"%2\": %3\n").arg(what_, path, reason);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    return true;
+}
+
+bool WriteFailureReport::failed(const QString& path, std::exception_ptr error) {
+    return failed(path, exceptionText(error));
+}
+
+void WriteFailureReport::succeeded() { reported_.store(false); }
+
+void forceFoldersOrThrow(const QString& path) {
+    if (path.isEmpty()) return;
+    QString errorText;
+    if (!forceFolders(path, &errorText)) throw IOError(errorText);
+}
+
+void replaceFileContents(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw IOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+}
+
+QByteArray utf16LEBytes(const QString& text) {
+    QStringEncoder encoder(QStringConverter::Utf16LE);  // no byte-order mark unless asked for
+    return encoder.encode(text);
+}
+
+}  // namespace kvp
