@@ -1,6 +1,7 @@
 #include "MSK_DebugLogWriter.h"
 
 #include "Folders.h"
+#include "MSK_GlobalRoutines.h"
 #include "FormatUtils.h"
 
 #include <QFileInfo>
@@ -13,27 +14,6 @@ namespace {
 
 const QString TimeStampFormat = QStringLiteral("dd-mm-yyyy hh:nn:ss.zzz");
 const QString FileDateFormat = QStringLiteral("dd-mm-yyyy");
-constexpr qsizetype MaxFileNameLength = 255;
-
-bool IsInvalidFileNameChar(QChar AChar)
-{
-    static const QString Invalid = QStringLiteral("\"*/:<>?\\|");
-    return AChar.unicode() < 32 || Invalid.contains(AChar);
-}
-
-bool IsReservedDeviceName(const QString& AName)
-{
-    static const std::array<QString, 22> Reserved = {
-        QStringLiteral("CON"),  QStringLiteral("PRN"),  QStringLiteral("AUX"),  QStringLiteral("NUL"),
-        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
-        QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
-        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
-        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"), QStringLiteral("LPT7"),
-        QStringLiteral("LPT8"), QStringLiteral("LPT9")};
-    const QString trimmed = AName.trimmed();
-    return std::find(Reserved.begin(), Reserved.end(), trimmed) != Reserved.end();
-}
-
 QString DateText(kvp::TDateTime AValue, const kvp::FormatSettings& ASettings)
 {
     return kvp::FormatDateTime(FileDateFormat, AValue, ASettings);
@@ -43,15 +23,7 @@ QString DateText(kvp::TDateTime AValue, const kvp::FormatSettings& ASettings)
 
 QString SessionFolderName(const QString& AName)
 {
-    QString result;
-    result.reserve(AName.size() + 1);
-    for (QChar c : AName)
-        result += IsInvalidFileNameChar(c) ? QChar(u'_') : c;
-    if (IsReservedDeviceName(result))
-        result += u'_';
-    if (result.size() > MaxFileNameLength)
-        result = result.right(MaxFileNameLength);
-    return result;
+    return GenerateValidFileName(AName);
 }
 
 QString SessionFolder(const QString& AFolder, const TskUserSessionInfo& AInfo)
