@@ -1,9 +1,14 @@
 #include "ProcedureRegistry.h"
 
+#include "AppLocks.h"
 #include "GenericTableProcedures.h"
+#include "IdReservations.h"
+#include "LoginProcedures.h"
 #include "ParameterConversion.h"
 #include "SqlErrors.h"
+#include "SessionProcedures.h"
 #include "SqliteValues.h"
+#include "StoreStatistics.h"
 #include "SystemProcedures.h"
 
 #include <QHash>
@@ -141,6 +146,7 @@ struct ProcedureRegistry::Impl {
     mutable QHash<QString, DefPtr> byText;  // names as callers wrote them, resolved before
     std::vector<DefPtr> retired;           // replaced definitions stay alive: find() handed out pointers
     std::vector<TableDescription> tables;
+    std::vector<std::function<void(sqlite3*)>> installers;
 
     DefPtr lookup(const QString& name) const {
         {
@@ -156,7 +162,14 @@ struct ProcedureRegistry::Impl {
     }
 };
 
-ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) { addSystemProcedures(*this); }
+ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
+    addSystemProcedures(*this);
+    addSessionProcedures(*this);
+    addAppLockProcedures(*this);
+    addLoginProcedures(*this);
+    addIdReservationProcedures(*this);
+    addStatisticsProcedures(*this);
+}
 
 ProcedureRegistry& ProcedureRegistry::instance() {
     static ProcedureRegistry registry;
@@ -189,6 +202,18 @@ CommandResult ProcedureRegistry::call(SessionContext& session, const QString& na
 
 void ProcedureRegistry::installSchema(sqlite3* db) const {
     for (const TableDescription& table : tables()) execSql(db, table.createTableSql().constData());
+    std::vector<std::function<void(sqlite3*)>> installers;
+    {
+        std::shared_lock lock(impl_->mutex);
+        installers = impl_->installers;
+    }
+    for (const auto& installer : installers) installer(db);
+}
+
+void ProcedureRegistry::addSchemaInstaller(std::function<void(sqlite3*)> installer) {
+    if (!installer) throw kvp::FormatError(QStringLiteral("A schema installer without a function"));
+    std::unique_lock lock(impl_->mutex);
+    impl_->installers.push_back(std::move(installer));
 }
 
 void ProcedureRegistry::registerTable(const TableDescription& table) {

@@ -55,8 +55,13 @@ public:
     // parameters that do not fit.
     kvp::db::CommandResult call(SessionContext& session, const QString& name, QList<kvp::db::Parameter>& params) const;
 
-    // Creates every table the store's procedures need that does not exist yet.
+    // Creates every table the store's procedures need that does not exist yet, then runs the
+    // schema installers in the order they were added.
     void installSchema(sqlite3* db) const;
+    // Adds a step of installSchema for tables and values a family of procedures keeps outside
+    // the table descriptions. It must be idempotent: it runs on every new store and on the
+    // first open of a store per process, so it also brings older stores up to date.
+    void addSchemaInstaller(std::function<void(sqlite3*)> installer);
 
     // Adds a store table: its description (for installSchema) and its generic procedures
     // (see GenericTableProcedures). Replaces a table of the same name. Throws

@@ -106,6 +106,7 @@ void Session::logIn(const QString& login, const QString& password, const QString
 
     spidLease_ = SpidLease::acquire(storeFilePath_);
     spid_ = spidLease_.spid();
+    appLocks_ = std::make_unique<AppLocks>(storeFilePath_);
     applicationName_ = applicationName;
 }
 
@@ -176,6 +177,7 @@ void Session::close() {
     if (!db_) return;
     rollbackQuietly();
     db_.reset();
+    if (appLocks_) appLocks_->releaseAll();  // the session's application locks end with it
     spidLease_.release();  // only now: no other session may get the id while this one still runs
 }
 

@@ -4,6 +4,7 @@
 // interpreter and the stored procedures run in.
 //
 // A session is used by one thread at a time; only cancel() may be called from another thread.
+#include "AppLocks.h"
 #include "DbProvider.h"
 #include "FaultInjector.h"
 #include "Principals.h"
@@ -62,6 +63,7 @@ public:
     void dropServerRoleMember(const QString& login, const QString& role) override;
     int hasPermsByName(const QString& securable, const QString& securableClass, const QString& permission) override;
     void checkCancelled() override;
+    AppLocks* appLocks() override { return appLocks_.get(); }
 
     bool isOpen() const { return db_ != nullptr; }
     QString storeFilePath() const { return storeFilePath_; }
@@ -94,6 +96,7 @@ private:
 
     SqliteHandle db_;
     SpidLease spidLease_;
+    std::unique_ptr<AppLocks> appLocks_;  // freed when the session closes
     QString storeFilePath_;
     mutable std::mutex handleMutex_;  // guards db_ against close() while cancel() interrupts
     QString databaseName_;

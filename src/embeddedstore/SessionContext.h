@@ -10,6 +10,8 @@ struct sqlite3;
 
 namespace kves {
 
+class AppLocks;
+
 class SessionContext {
 public:
     virtual ~SessionContext();
@@ -48,6 +50,10 @@ public:
 
     // Throws the cancellation error when the running command was cancelled from another thread.
     virtual void checkCancelled() = 0;
+
+    // The application locks this session holds (dbo.GAL, dbo.RAL); none for a session that
+    // cannot hold any.
+    virtual AppLocks* appLocks() { return nullptr; }
 };
 
 }  // namespace kves

@@ -85,8 +85,9 @@ TEST_F(FaultInjectorTest, LostConnectionClosesTheSessionUntilReopened) {
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.GVI")).number(), kvp::db::kUnspecifiedError);
     EXPECT_FALSE(session->isOpen());
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.GVI")).number(), kvp::db::kUnspecifiedError);
-    auto reopened = openAdmin();
-    EXPECT_EQ(run(*reopened, cmdStoredProc, QStringLiteral("dbo.GVI")).nativeError(), kUnknownProcedure);
+    auto reopened = openAdmin();  // the fault was used up: a new session runs the procedure
+    QList<kvp::db::Parameter> params;
+    EXPECT_EQ(reopened->execute({cmdStoredProc, QStringLiteral("dbo.GVI"), 0}, params).recordSets.size(), 1u);
 }
 
 }  // namespace

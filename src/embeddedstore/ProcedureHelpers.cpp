@@ -1,0 +1,49 @@
+#include "ProcedureHelpers.h"
+
+#include "DbValue.h"
+#include "Sqlite.h"
+
+namespace kves {
+
+ProcedureParam inParam(const QString& name, kvp::db::FieldType type, int32_t size) {
+    return ProcedureParam{name, type, false, false, {}, size};
+}
+
+ProcedureParam outParam(const QString& name, kvp::db::FieldType type, int32_t size) {
+    return ProcedureParam{name, type, true, false, {}, size};
+}
+
+kvp::db::RecordSetPtr makeRecordSet(const QList<kvp::db::FieldDef>& fields,
+                                    const std::vector<std::vector<QVariant>>& rows) {
+    auto set = std::make_shared<kvp::db::RecordSet>();
+    set->fields = fields;
+    set->rows.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::vector<QVariant> typed;
+        typed.reserve(row.size());
+        for (qsizetype c = 0; c < fields.size() && size_t(c) < row.size(); ++c)
+            typed.push_back(kvp::db::toFieldValue(fields[c].type, row[size_t(c)]));
+        typed.resize(size_t(fields.size()));
+        set->rows.push_back(std::move(typed));
+    }
+    return set;
+}
+
+kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
+                                 const QList<kvp::db::FieldDef>& fields) {
+    const kvp::db::RecordSetPtr raw = queryRecordSet(session.db(), sql, binds, session.spid());
+    return makeRecordSet(fields, raw->rows);
+}
+
+bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns) {
+    Statement statement(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    statement.bind(1, table);
+    QStringList present;
+    while (statement.next()) present << statement.text(0).toLower();
+    if (present.isEmpty()) return false;
+    for (const QString& column : columns)
+        if (!present.contains(column.toLower())) return false;
+    return true;
+}
+
+}  // namespace kves

@@ -1,0 +1,23 @@
+#pragma once
+// Small building blocks shared by the built-in procedure families: parameter declarations,
+// result sets with declared column types, and questions about the store's tables.
+#include "ProcedureRegistry.h"
+
+#include <QStringList>
+
+namespace kves {
+
+ProcedureParam inParam(const QString& name, kvp::db::FieldType type, int32_t size = 0);
+ProcedureParam outParam(const QString& name, kvp::db::FieldType type, int32_t size = 0);
+
+// A result set of the given columns and rows; each value is converted to its column's type.
+kvp::db::RecordSetPtr makeRecordSet(const QList<kvp::db::FieldDef>& fields,
+                                    const std::vector<std::vector<QVariant>>& rows = {});
+// Runs a query and types its columns as declared (the query must give them in that order).
+kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
+                                 const QList<kvp::db::FieldDef>& fields);
+
+// True when the store has the table with every one of the columns (names case-insensitive).
+bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns);
+
+}  // namespace kves
