@@ -1,5 +1,6 @@
 #include "ProcedureRegistry.h"
 
+#include "ConnectionProcedures.h"
 #include "GenericTableProcedures.h"
 #include "ParameterConversion.h"
 #include "SqlErrors.h"
@@ -156,7 +157,10 @@ struct ProcedureRegistry::Impl {
     }
 };
 
-ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) { addSystemProcedures(*this); }
+ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
+    addSystemProcedures(*this);
+    addConnectionProcedures(*this);
+}
 
 ProcedureRegistry& ProcedureRegistry::instance() {
     static ProcedureRegistry registry;
