@@ -19,8 +19,9 @@ QByteArray PasswordHash::derive(const QString& password, const QByteArray& salt,
     return out;
 }
 
-PasswordHash PasswordHash::make(const QString& password) {
+PasswordHash PasswordHash::make(const QString& password, int iterations) {
     PasswordHash result;
+    result.iterations = iterations;
     result.salt = QByteArray(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(result.salt.data()), kSaltBytes) != 1)
         throw kvp::Exception(QStringLiteral("No random bytes are available for a password salt."));

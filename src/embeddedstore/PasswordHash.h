@@ -16,7 +16,8 @@ struct PasswordHash {
     int iterations = kIterations;
 
     // A new hash with a fresh random salt. Throws kvp::Exception when no random bytes are available.
-    static PasswordHash make(const QString& password);
+    // Fewer iterations suit only secrets of high entropy (generated access codes), never passwords.
+    static PasswordHash make(const QString& password, int iterations = kIterations);
     // True when `password` gives this hash. A record with a missing salt or hash never matches,
     // but still costs one full derivation, so the answer's timing tells nothing.
     bool matches(const QString& password) const;

@@ -40,6 +40,12 @@ void registerEmbeddedProvider(ProviderFactory factory) { setFactory(&ProviderReg
 
 void registerOdbcProvider(ProviderFactory factory) { setFactory(&ProviderRegistry::odbc, std::move(factory)); }
 
+bool odbcProviderRegistered() {
+    ProviderRegistry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    return bool(r.odbc);
+}
+
 std::unique_ptr<ProviderSession> openProviderSession(const ConnectOptions& options) {
     // The factory is copied out of the registry so that a slow login never holds the lock.
     const ProviderFactory factory = factoryFor(options.server);

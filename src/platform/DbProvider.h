@@ -57,6 +57,8 @@ using ProviderFactory = std::function<std::unique_ptr<ProviderSession>(const Con
 // library above this one). Throws ComError(kUnspecifiedError) when none is registered.
 void registerEmbeddedProvider(ProviderFactory factory);
 void registerOdbcProvider(ProviderFactory factory);
+// True when a factory for real servers (ODBC) is registered.
+bool odbcProviderRegistered();
 std::unique_ptr<ProviderSession> openProviderSession(const ConnectOptions& options);
 bool isEmbeddedServerName(const QString& server);
 QString embeddedFolderOf(const QString& server);

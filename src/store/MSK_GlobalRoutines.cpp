@@ -1,5 +1,6 @@
 #include "MSK_GlobalRoutines.h"
 
+#include "DbCommand.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "FormatUtils.h"
@@ -302,4 +303,54 @@ TskObjectPropertyStateTypeId TargetActionIdToObjectPropertyStateType(uint8_t ATa
 TskObjectPropertyStateId BoolToTskObjectPropertyStateId(bool AValue)
 {
     return AValue ? 1 : 0;
+}
+
+QString ExceptionClassName(const std::exception& E)
+{
+    if (const auto* own = dynamic_cast<const kvp::Exception*>(&E))
+        return own->className();
+    return QStringLiteral("Exception");
+}
+
+QString ExceptionMessage(const std::exception& E)
+{
+    if (const auto* own = dynamic_cast<const kvp::Exception*>(&E))
+        return own->message();
+    return QString::fromUtf8(E.what());
+}
+
+QString FormatMessage(const QString& AClassCode, const QString& ASiteCode, const std::exception* E,
+                      const QString& AText)
+{
+    QString body = AText;
+    if (E) {
+        body = ExceptionClassName(*E) + QStringLiteral(": ") + ExceptionMessage(*E);
+        if (const auto* com = dynamic_cast<const kvp::db::ComError*>(E))
+            body += QStringLiteral(" (0x") + IntToHex(static_cast<uint32_t>(com->code()), 8) + u')';
+    }
+    return QStringLiteral(" [") + AClassCode + u'.' + ASiteCode + QStringLiteral("] ") + u'\t' + body;
+}
+
+QString ObjectCaption(const TskObjectKey& AKey, int32_t ALanguage, int32_t AFallbackLanguage,
+                      kvp::db::Connection* AConnection)
+{
+    using namespace kvp::db;
+    if (!AConnection)
+        return QString::fromUtf16(MissingTextMarker);
+    try {
+        Command proc(AConnection);
+        proc.setCommandType(cmdStoredProc);
+        proc.setCommandText(QStringLiteral("dbo.LKMV_GOC"));
+        proc.createParameter(QStringLiteral("BB"), ftInteger, pdInput, 0, AKey.Birthbase);
+        proc.createParameter(QStringLiteral("ID"), ftLargeint, pdInput, 0, qint64(AKey.Identifier));
+        proc.createParameter(QStringLiteral("LANG"), ftInteger, pdInput, 0, ALanguage);
+        proc.createParameter(QStringLiteral("FBLANG"), ftInteger, pdInput, 0, AFallbackLanguage);
+        Dataset result = proc.open();
+        if (result.isEmpty())
+            return QString();
+        result.first();
+        return result.fieldByName(QStringLiteral("TXT")).asString();
+    } catch (...) {
+        return QString::fromUtf16(MissingTextMarker);
+    }
 }

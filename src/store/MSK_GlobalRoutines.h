@@ -13,8 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 
 class QImage;
+
+namespace kvp::db {
+class Connection;
+}
 
 // ---------------------------------------------------------------------------------------
 // Object references.
@@ -123,3 +128,29 @@ uint8_t ObjectPropertyStateTypeToTargetActionId(TskObjectPropertyStateTypeId ASt
 // 1 -> 1, 2 -> 0, 3 -> 2, 4 -> 3, anything else -> 255.
 TskObjectPropertyStateTypeId TargetActionIdToObjectPropertyStateType(uint8_t ATargetActionId);
 TskObjectPropertyStateId BoolToTskObjectPropertyStateId(bool AValue);
+
+// ---------------------------------------------------------------------------------------
+// Store messages.
+
+// The class name an exception reports in messages: the system's class name of a kvp
+// exception ("EDatabaseError", "EOleException", ...), "Exception" for any other.
+QString ExceptionClassName(const std::exception& E);
+// The message of an exception: a kvp exception's own text, otherwise what() as UTF-8.
+QString ExceptionMessage(const std::exception& E);
+
+// One message line: " [" + AClassCode + "." + ASiteCode + "] " + a tab + the body. The body is
+// AText when E is nullptr; otherwise the exception's class name, ": " and its message, and for a
+// COM exception (kvp::db::ComError) also " (0x" + its code as 8 upper-case hexadecimal
+// digits + ")"; AText is then not used.
+QString FormatMessage(const QString& AClassCode, const QString& ASiteCode, const std::exception* E,
+                      const QString& AText);
+
+// ---------------------------------------------------------------------------------------
+// Object captions.
+
+// The caption of an object in ALanguage (else AFallbackLanguage), asked of dbo.LKMV_GOC on
+// AConnection, which must be the calling thread's own connection: the field "TXT" of the
+// first row, or the empty text when there is no row. Every failure (no connection, a closed
+// one, a failing call) gives MissingTextMarker; nothing is logged and nothing is raised.
+QString ObjectCaption(const TskObjectKey& AKey, int32_t ALanguage, int32_t AFallbackLanguage,
+                      kvp::db::Connection* AConnection);

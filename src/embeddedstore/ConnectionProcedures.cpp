@@ -1,0 +1,123 @@
+#include "ConnectionProcedures.h"
+
+#include "PasswordHash.h"
+#include "ProcedureRegistry.h"
+#include "SqlErrors.h"
+#include "Sqlite.h"
+#include "TsqlInterpreter.h"
+
+namespace kves {
+
+using namespace kvp::db;
+
+namespace {
+
+const QString kAccessTable = QStringLiteral("KVSYS_SCRIPT_ACCESS");
+const QString kCaptionTable = QStringLiteral("LKMV_OBJECT_CAPTION");
+
+ProcedureParam input(const QString& name, FieldType type, int32_t size = 0) { return {name, type, false, false, {}, size}; }
+ProcedureParam output(const QString& name, FieldType type) { return {name, type, true, false, {}, 0}; }
+
+TableDescription accessTable() {
+    TableDescription table;
+    table.name = kAccessTable;
+    table.columns = {{QStringLiteral("SINGLETON"), ftInteger, false, 0},
+                     {QStringLiteral("SALT"), ftBlob, false, 0},
+                     {QStringLiteral("HASH"), ftBlob, false, 0},
+                     {QStringLiteral("ITERATIONS"), ftInteger, false, 0}};
+    table.primaryKey = {QStringLiteral("SINGLETON")};
+    table.procedures = 0;  // never readable through a procedure
+    return table;
+}
+
+TableDescription captionTable() {
+    TableDescription table;
+    table.name = kCaptionTable;
+    table.columns = {{QStringLiteral("BB"), ftInteger, false, 0},
+                     {QStringLiteral("ID"), ftLargeint, false, 0},
+                     {QStringLiteral("LANG"), ftInteger, false, 0},
+                     {QStringLiteral("TXT"), ftWideMemo, true, 0}};
+    table.primaryKey = {QStringLiteral("BB"), QStringLiteral("ID"), QStringLiteral("LANG")};
+    table.procedures = 0;
+    return table;
+}
+
+void confirmFallbackLanguage(ProcedureCall& call) {
+    const QVariant& language = call.arg(2);
+    const bool valid = language.isValid() && !language.isNull() && language.toInt() > 0;
+    call.setOutput(2, valid ? language : QVariant());
+}
+
+void runElevatedScript(ProcedureCall& call) {
+    SessionContext& session = call.session;
+    if (!session.isMember(QStringLiteral("MeshvaultAdmin")) && !session.isMember(QStringLiteral("sysadmin")))
+        sqlerr::permissionDenied(QStringLiteral("EXECUTE"), QStringLiteral("LKMV_SS_ES"));
+    if (!scriptAccessCodeMatches(session.db(), call.arg(1).toString()))
+        sqlerr::raiseReturnCode(kScriptAccessDenied, QStringLiteral("The administrative script access code is not valid."));
+    QList<Parameter> noVariables;
+    CommandResult ran = TsqlInterpreter(session).run(call.arg(0).toString(), noVariables);
+    for (RecordSetPtr& set : ran.recordSets) call.result.recordSets.push_back(std::move(set));
+    call.result.rowsAffected = ran.rowsAffected;
+}
+
+void setAccessCode(ProcedureCall& call) {
+    if (!call.session.isMember(QStringLiteral("sysadmin")))
+        sqlerr::permissionDenied(QStringLiteral("EXECUTE"), QStringLiteral("LKMV_SS_SAC"));
+    const QString code = call.arg(0).toString();
+    if (code.size() != kScriptAccessCodeLength)
+        sqlerr::raise(sqlerr::kUserError, QStringLiteral("The script access code must have %1 characters.")
+                                              .arg(kScriptAccessCodeLength));
+    setScriptAccessCode(call.session.db(), code);
+}
+
+void objectCaption(ProcedureCall& call) {
+    Statement select(call.session.db(),
+                     QStringLiteral("SELECT TXT FROM %1 WHERE BB = ?1 AND ID = ?2 AND LANG IN (?3, ?4) "
+                                    "ORDER BY CASE WHEN LANG = ?3 THEN 0 ELSE 1 END LIMIT 1")
+                         .arg(kCaptionTable),
+                     call.session.spid());
+    select.bindAll({call.arg(0), call.arg(1), call.arg(2), call.arg(3)});
+    auto set = std::make_shared<RecordSet>();
+    set->fields.append(FieldDef{QStringLiteral("TXT"), ftWideMemo, 0});
+    if (select.next()) set->rows.push_back({select.value(0)});
+    call.result.recordSets.push_back(std::move(set));
+}
+
+}  // namespace
+
+void setScriptAccessCode(sqlite3* db, const QString& code) {
+    if (code.size() != kScriptAccessCodeLength)
+        throw kvp::FormatError(QStringLiteral("The script access code must have %1 characters.").arg(kScriptAccessCodeLength));
+    const PasswordHash hash = PasswordHash::make(code, kScriptAccessCodeIterations);
+    Statement write(db, QStringLiteral("INSERT OR REPLACE INTO %1 (SINGLETON, SALT, HASH, ITERATIONS) VALUES (1, ?, ?, ?)")
+                            .arg(kAccessTable));
+    write.bindAll({hash.salt, hash.hash, hash.iterations}).run();
+}
+
+bool scriptAccessCodeMatches(sqlite3* db, const QString& code) {
+    Statement read(db, QStringLiteral("SELECT SALT, HASH, ITERATIONS FROM %1 WHERE SINGLETON = 1").arg(kAccessTable));
+    PasswordHash stored;
+    if (read.next()) stored = PasswordHash{read.blob(0), read.blob(1), int(read.integer(2))};
+    return stored.matches(code);
+}
+
+void addConnectionProcedures(ProcedureRegistry& registry) {
+    registry.registerTable(accessTable());
+    registry.registerTable(captionTable());
+    registry.add({QStringLiteral("dbo.CFL"),
+                  {input(QStringLiteral("HOBB"), ftInteger), input(QStringLiteral("HOID"), ftLargeint),
+                   output(QStringLiteral("FBLANG"), ftInteger)},
+                  confirmFallbackLanguage});
+    registry.add({QStringLiteral("dbo.LKMV_SS_ES"),
+                  {input(QStringLiteral("SCRPT"), ftString), input(QStringLiteral("ID"), ftString, kScriptAccessCodeLength)},
+                  runElevatedScript});
+    registry.add({QStringLiteral("dbo.LKMV_SS_SAC"),
+                  {input(QStringLiteral("ID"), ftString, kScriptAccessCodeLength)},
+                  setAccessCode});
+    registry.add({QStringLiteral("dbo.LKMV_GOC"),
+                  {input(QStringLiteral("BB"), ftInteger), input(QStringLiteral("ID"), ftLargeint),
+                   input(QStringLiteral("LANG"), ftInteger), input(QStringLiteral("FBLANG"), ftInteger)},
+                  objectCaption});
+}
+
+}  // namespace kves

@@ -1,0 +1,225 @@
+#include "MSK_MeshvaultDatasets.h"
+
+#include "StoreConnectionTestSupport.h"
+
+#include "DbError.h"
+#include "FaultInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class ScriptTest : public kvtest::StoreConnectionTest {
+protected:
+    void TearDown() override
+    {
+        kves::FaultInjector::clear();
+        StoreConnectionTest::TearDown();
+    }
+};
+
+QString Write(int AKey, const QString& AText)
+{
+    return QStringLiteral("EXEC dbo.KVSC_W @K=%1, @S=N'%2'").arg(AKey).arg(AText);
+}
+
+}  // namespace
+
+TEST(ScriptSplitTest, SeparatorLines)
+{
+    struct Case {
+        const char* Name;
+        QString Script;
+        QStringList Batches;
+    };
+    const Case cases[] = {
+        {"upper case", "A\nGO\nB", {"A", "B"}},
+        {"lower case with blanks and CR LF", "A\r\n  go \r\nB\r\n", {"A", "B"}},
+        {"repeat count", "A\nGO 2\nB", {"A", "A", "B"}},
+        {"no separator", "A\nB", {"A\nB"}},
+        {"GOTO is text", "A\nGOTO done\nB\nGO\nC", {"A\nGOTO done\nB", "C"}},
+        {"GOAL is text", "A\nGOAL\nB", {"A\nGOAL\nB"}},
+        {"two separators in a row", "A\nGO\nGO\nB", {"A", "B"}},
+        {"separator first", "GO\nA", {"A"}},
+        {"blank lines", "\n\nA\n\n\nGO\n\n", {"A"}},
+        {"empty", "", {}},
+        {"blank", " \n\t\n", {}},
+        {"only separators", "GO\ngo 3\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SplitScriptIntoBatches(c.Script), c.Batches);
+    }
+    EXPECT_THROW(SplitScriptIntoBatches("A\nGO x\nB"), kvp::FormatError);
+    EXPECT_THROW(SplitScriptIntoBatches("A\nGO 0\nB"), kvp::FormatError);
+}
+
+TEST_F(ScriptTest, ScriptsCommitOrRollBackAsAWhole)
+{
+    struct Case {
+        const char* Name;
+        QString Script;
+        int32_t Result;  // -1: raises
+        QStringList Rows;
+    };
+    const Case cases[] = {
+        {"two batches", Write(1, "a") + "\nGO\n" + Write(2, "b"), 1, {"1=a", "2=b"}},
+        {"lower-case go", Write(1, "a") + "\ngo\n" + Write(2, "b"), 1, {"1=a", "2=b"}},
+        {"two separators in a row", Write(1, "a") + "\nGO\nGO\n" + Write(2, "b"), 1, {"1=a", "2=b"}},
+        {"blank lines", "\n\n" + Write(3, "c") + "\n\n\nGO\n\n", 1, {"3=c"}},
+        {"empty", "", 4, {}},
+        {"blank", "  \n \n", 4, {}},
+        {"failing second batch", Write(1, "a") + "\nGO\nEXEC dbo.KVSC_WN @K=1, @S=N'dup'", -1, {}},
+        {"GOTO is not split", Write(1, "a") + "\nGOTO x", -1, {}},
+    };
+    TskMeshvaultConnection& c = LoggedIn();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        OpenStoreSession()->query("DELETE FROM KVSC");
+        if (k.Result < 0)
+            EXPECT_THROW(ExecuteScript(&c, k.Script, 0), kvp::db::DatabaseError);
+        else
+            EXPECT_EQ(ExecuteScript(&c, k.Script, 0), k.Result);
+        EXPECT_FALSE(c.GetADOConnection()->inTransaction()) << "no transaction remains open";
+        EXPECT_EQ(StoredRows(), k.Rows);
+    }
+}
+
+TEST_F(ScriptTest, RepeatCountRunsTheBatchAgain)
+{
+    TskMeshvaultConnection& c = LoggedIn();
+    EXPECT_EQ(ExecuteScript(&c, Write(1, "a") + "\nGO 2", 0), 1);
+    EXPECT_EQ(StoredRows(), QStringList{"1=a"});
+    EXPECT_THROW(ExecuteScript(&c, "EXEC dbo.KVSC_WN @K=5, @S=N'once'\nGO 2", 0), kvp::db::DatabaseError)
+        << "the second run of the batch meets the first one's row";
+    EXPECT_EQ(StoredRows(), QStringList{"1=a"});
+}
+
+TEST_F(ScriptTest, ACallersTransactionIsLeftToTheCaller)
+{
+    TskMeshvaultConnection& c = LoggedIn();
+    TskMeshvaultADOConnection* connection = c.GetADOConnection();
+    connection->beginTrans();
+    EXPECT_EQ(ExecuteScript(&c, Write(1, "a") + "\nGO\n" + Write(2, "b"), 0), 1);
+    EXPECT_EQ(connection->transactionCount(), 1) << "no commit was issued";
+    EXPECT_TRUE(StoredRows().isEmpty()) << "nothing committed yet";
+    EXPECT_THROW(ExecuteScript(&c, Write(3, "c") + "\nGO\nEXEC dbo.KVSC_WN @K=1, @S=N'dup'", 0), kvp::db::DatabaseError);
+    EXPECT_EQ(connection->transactionCount(), 1) << "no rollback was issued";
+    connection->commitTrans();
+    EXPECT_EQ(StoredRows(), (QStringList{"1=a", "2=b", "3=c"})) << "earlier batches stay in the caller's transaction";
+}
+
+TEST_F(ScriptTest, ADeadlockedBatchRollsBackTheRoutinesTransaction)
+{
+    TskMeshvaultConnection& c = LoggedIn();
+    kves::FaultInjector::armFault(QStringLiteral("@K=2"), kves::FaultKind::Deadlock);
+    try {
+        ExecuteScript(&c, Write(1, "a") + "\nGO\n" + Write(2, "b"), 0);
+        FAIL() << "no exception";
+    } catch (const kvp::db::DatabaseError& E) {
+        EXPECT_EQ(E.nativeError(), 1205);
+    }
+    EXPECT_TRUE(StoredRows().isEmpty());
+    EXPECT_EQ(ExecuteScript(&c, Write(4, "d"), 0), 1) << "the session goes on";
+}
+
+TEST_F(ScriptTest, AnUnregisteredWorkerCannotRunAScript)
+{
+    TskMeshvaultConnection& c = LoggedIn();
+    std::thread([&] { EXPECT_THROW(ExecuteScript(&c, Write(1, "a"), 0), kvp::Exception); }).join();
+    EXPECT_TRUE(StoredRows().isEmpty());
+}
+
+TEST_F(ScriptTest, AdministrativeScripts)
+{
+    struct Case {
+        const char* Name;
+        QString User;
+        QString Password;
+        QString ClientCode;
+        QString StoreCode;
+        int32_t Expected;  // result, or the HandleException code of the failure
+    };
+    const QString other = QString(40, u'x');
+    const Case cases[] = {
+        {"administrator with the code", kvtest::StoreAdmin, kvtest::StoreAdminPassword, kvtest::TestAccessCode,
+         kvtest::TestAccessCode, 1},
+        {"wrong code", kvtest::StoreAdmin, kvtest::StoreAdminPassword, other, kvtest::TestAccessCode, 1000},
+        {"store without a code", kvtest::StoreAdmin, kvtest::StoreAdminPassword, kvtest::TestAccessCode, QString(), 1000},
+        {"no administrator", kvtest::StoreUser, kvtest::StoreUserPassword, kvtest::TestAccessCode, kvtest::TestAccessCode,
+         53005},
+        {"code not configured", kvtest::StoreAdmin, kvtest::StoreAdminPassword, QStringLiteral("short"),
+         kvtest::TestAccessCode, 53005},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        OpenStoreSession()->query("DELETE FROM KVSC");
+        ConfigureAccessCode(k.ClientCode, k.StoreCode);
+        TskMeshvaultConnection& c = LoggedIn(k.User, k.Password);
+        int32_t result = 0;
+        try {
+            result = ExecuteScriptAsAdmin(&c, Write(1, "a") + "\nGO\n" + Write(2, "b"), 30);
+        } catch (const std::exception& E) {
+            result = c.HandleException("SK_TEST", E, "ES");
+        }
+        EXPECT_EQ(result, k.Expected);
+        EXPECT_EQ(StoredRows(), k.Expected == 1 ? (QStringList{"1=a", "2=b"}) : QStringList());
+        EXPECT_EQ(ExecuteScriptAsAdmin(&c, "GO\n \n", 30), 5);
+        const QString log = LogLines().join(u'\n');
+        EXPECT_FALSE(log.contains(kvtest::TestAccessCode)) << "the access code never reaches the log";
+    }
+}
+
+TEST_F(ScriptTest, ScriptListsChooseTheirRoute)
+{
+    ConfigureAccessCode(kvtest::TestAccessCode, kvtest::TestAccessCode);
+    TskMeshvaultConnection& c = LoggedIn();
+    TskMeshvaultScript script{Write(1, "a"), "GO", Write(2, "b")};
+    EXPECT_FALSE(script.RequiresElevatedRights());
+    EXPECT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
+    script = TskMeshvaultScript{Write(3, "c")};
+    script.SetRequiresElevatedRights(true);
+    EXPECT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
+    EXPECT_EQ(StoredRows(), (QStringList{"1=a", "2=b", "3=c"}));
+}
+
+TEST_F(ScriptTest, StoredProcDatasetStatesNestAndRestoreInReverseOrder)
+{
+    TskMeshvaultConnection& c = LoggedIn();
+    ASSERT_EQ(ExecuteScript(&c, Write(1, "a") + "\n" + Write(2, "b") + "\n" + Write(3, "c"), 0), 1);
+    TskMeshvaultADOQuery read(c.GetADOConnection());
+    TskMeshvaultADOStoredProc shared(c.GetADOConnection());
+    shared.SetProcedureName(QStringLiteral("dbo.KVSC_R"));
+    shared.CreateParameter(QStringLiteral("K"), kvp::db::ftInteger, kvp::db::pdInput, 0, 2);
+    shared.Open();
+    ASSERT_EQ(shared.Dataset().recordCount(), 1);
+    // A dataset of three rows to move around in: the generic read gives one row, so load all
+    // three into the shared procedure's dataset through XML.
+    kvp::db::RecordSet rows;
+    rows.fields = {kvp::db::FieldDef{"K", kvp::db::ftInteger, 0}};
+    rows.rows = {{QVariant(1)}, {QVariant(2)}, {QVariant(3)}};
+    shared.Dataset() = kvp::db::Dataset({std::make_shared<const kvp::db::RecordSet>(rows)});
+    kvp::db::Dataset& data = shared.Dataset();
+    data.last();
+    shared.StoreState();
+    data.setFilter(QStringLiteral("K <> 3"));
+    data.setFiltered(true);
+    data.first();
+    shared.StoreState();
+    data.setFilter(QStringLiteral("K = 2"));
+    EXPECT_EQ(shared.StateCount(), 2);
+    shared.RestoreState();
+    EXPECT_EQ(data.filter(), QStringLiteral("K <> 3"));
+    EXPECT_EQ(data.fieldByName("K").asInteger(), 1);
+    shared.RestoreState();
+    EXPECT_FALSE(data.filtered());
+    EXPECT_EQ(data.fieldByName("K").asInteger(), 3);
+    EXPECT_EQ(shared.StateCount(), 0);
+    // Balanced: another thread can take and give back the dataset.
+    std::thread([&] {
+        shared.StoreState();
+        shared.RestoreState();
+    }).join();
+}
