@@ -1,10 +1,13 @@
 #include "ProcedureRegistry.h"
 
 #include "AppLocks.h"
+#include "ErrorLogProcedures.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
+#include "ObjectTables.h"
 #include "ParameterConversion.h"
+#include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
@@ -169,6 +172,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addLoginProcedures(*this);
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
+    addObjectTables(*this);
+    addErrorLogProcedures(*this);
+    addReferenceTables(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
