@@ -1,6 +1,7 @@
 #include "ProcedureRegistry.h"
 
 #include "AppLocks.h"
+#include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
@@ -169,6 +170,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addLoginProcedures(*this);
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
+    addDefinitionTables(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
