@@ -146,6 +146,21 @@ std::vector<TableCase> tableCases() {
     };
 }
 
+using Changes = std::vector<std::pair<const char*, QVariant>>;
+
+Write with(Write w, const Changes& changes) {
+    for (const auto& [name, value] : changes)
+        for (Parameter& param : w.params)
+            if (param.name == QLatin1String(name)) param.value = value;
+    return w;
+}
+
+TableCase tableCase(const QString& prefix) {
+    for (const TableCase& c : tableCases())
+        if (c.prefix == prefix) return c;
+    throw std::logic_error("no such table case");
+}
+
 // The line the client's record write appends to a script: "   EXEC <procedure> " padded to 32
 // characters, then "@NAME=value" joined by ", " (NULL, quoted texts with doubled quotes,
 // N'' for wide texts, True/False, numbers with "." and 15 significant digits, 0x for bytes).
@@ -298,8 +313,7 @@ TEST_F(DefinitionTablesTest, ScriptLinePadsTheProcedureNameToColumn33) {
 }
 
 TEST_F(DefinitionTablesTest, ChoicesAreInsertedNewAndUpdatedOnlyWhenThere) {
-    const TableCase choices = tableCases()[10];
-    ASSERT_EQ(choices.prefix, QStringLiteral("OTPTC"));
+    const TableCase choices = tableCase(QStringLiteral("OTPTC"));
     const DatabaseError missing = dbErrorOf([&] { write(choices.second); });
     EXPECT_TRUE(missing.message().contains(QStringLiteral("Meshvault Return Code: 53101#"))) << missing.message().toStdString();
     write(choices.full);
@@ -311,11 +325,145 @@ TEST_F(DefinitionTablesTest, ChoicesAreInsertedNewAndUpdatedOnlyWhenThere) {
 }
 
 TEST_F(DefinitionTablesTest, ANullForAColumnTheRowReaderReadsWithoutTestFails) {
-    Write objectType = tableCases()[0].full;
-    objectType.params[13] = null("CAT", ftSmallint);
+    const TableCase objectTypes = tableCase(QStringLiteral("OT"));
+    Write objectType = objectTypes.full;
+    objectType = with(objectType, {{"CAT", QVariant()}});
     const DatabaseError error = dbErrorOf([&] { write(objectType); });
     EXPECT_EQ(error.nativeError(), 515);
-    EXPECT_EQ(read(tableCases()[0], objectType).recordCount(), 0);
+    EXPECT_EQ(read(objectTypes, objectType).recordCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of a dataset as "a/b | c/d" of the given columns.
+std::string rowTexts(Dataset& rows, const QStringList& columns) {
+    QStringList texts;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        QStringList values;
+        for (const QString& column : columns) values << rows.fieldByName(column).asString();
+        texts << values.join(u'/');
+    }
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
+std::string joined(const QStringList& rows) { return rows.join(QStringLiteral(" | ")).toStdString(); }
+
+struct LeadingKeyRead {
+    QString prefix;
+    QStringList leadingKey;  // the parameters the read is given
+    std::vector<Changes> rows;  // changes to the full write, one row each
+    QStringList columns;     // shown in the expectation
+    QStringList expected;    // rows of the first key's part, in key order
+};
+
+TEST_F(DefinitionTablesTest, ReadsByALeadingPartOfTheKeyGiveEveryRowInKeyOrder) {
+    const std::vector<LeadingKeyRead> reads = {
+        {"OTPO", {"OTBB", "OTID"}, {{{"OTPID", 31}}, {{"OTPID", 30}}, {{"OTID", 11}}}, {"OTPO_OTPID"}, {"30", "31"}},
+        {"OTPP", {"OTBB", "OTID"}, {{{"OTPID", 31}}, {{"OTPID", 30}}, {{"OTID", 11}}}, {"OTPP_OTPID"}, {"30", "31"}},
+        {"OTPTC", {"OTPTBB", "OTPTID"}, {{{"ID", 3}}, {{"ID", 1}}, {{"OTPTID", 41}}}, {"OTPTC_ID"}, {"1", "3"}},
+        {"FQOTPS", {"SBB", "SID"},
+         {{{"ID", 2}, {"ORDR", 0}}, {{"ID", 1}, {"ORDR", 1}}, {{"ID", 1}, {"ORDR", 0}}, {{"SID", 61}}},
+         {"FQOTPS_ID", "FQOTPS_ORDR"}, {"1/0", "1/1", "2/0"}},
+        {"OTPRG", {"OTPBB", "OTPID"}, {{{"ID", 2}}, {{"ID", 1}}, {{"OTPID", 31}}}, {"OTPRG_ID"}, {"1", "2"}},
+        {"OTPRGR", {"OTPRGOTPBB", "OTPRGOTPID"},
+         {{{"OTPRGID", 2}, {"ID", 1}}, {{"OTPRGID", 1}, {"ID", 2}}, {{"OTPRGID", 1}, {"ID", 1}}, {{"OTPRGOTPID", 31}}},
+         {"OTPRGR_OTPRGID", "OTPRGR_ID"}, {"1/1", "1/2", "2/1"}},
+        {"OMR", {"OTBB", "OTID"},
+         {{{"GID", 2}, {"RID", 1}}, {{"GID", 1}, {"RID", 2}}, {{"GID", 1}, {"RID", 1}}, {{"OTID", 11}}},
+         {"OMR_GID", "OMR_RID"}, {"1/1", "1/2", "2/1"}},
+    };
+    for (const LeadingKeyRead& r : reads) {
+        const TableCase& table = tableCase(r.prefix);
+        for (const auto& changes : r.rows) write(with(table.full, changes));
+        QList<Parameter> key;
+        for (const Parameter& param : table.full.params)
+            if (r.leadingKey.contains(param.name)) key << param;
+        Dataset rows = callProcedure(QStringLiteral("dbo.%1_R").arg(r.prefix), key, true);
+        EXPECT_EQ(rowTexts(rows, r.columns), joined(r.expected)) << r.prefix.toStdString();
+
+        // The same read as a line of T-SQL, the later key parameters given as NULL.
+        QStringList arguments;
+        for (const Parameter& param : table.full.params)
+            if (table.readKey.contains(param.name))
+                arguments << u'@' + param.name + u'=' + (r.leadingKey.contains(param.name) ? literal(param) : u"NULL"_qs);
+        Command line(connection.get());
+        line.setCommandText(QStringLiteral("EXEC dbo.%1_R ").arg(r.prefix) + arguments.join(QStringLiteral(", ")));
+        Dataset viaLine = line.open();
+        EXPECT_EQ(rowTexts(viaLine, r.columns), joined(r.expected)) << r.prefix.toStdString();
+    }
+}
+
+TEST_F(DefinitionTablesTest, ALeadingKeyReadStillNeedsItsLeadingKey) {
+    const TableCase options = tableCase(QStringLiteral("OTPO"));
+    write(options.full);
+    EXPECT_EQ(dbErrorOf([&] { callProcedure(QStringLiteral("dbo.OTPO_R"), {i32("OTBB", 1)}, true); }).nativeError(), 201);
+    EXPECT_EQ(callProcedure(QStringLiteral("dbo.OTPO_R"), {i32("OTBB", 1), null("OTID")}, true).recordCount(), 0)
+        << "a NULL in the leading key matches nothing";
+    EXPECT_EQ(callProcedure(QStringLiteral("dbo.OTPO_R"), {i32("OTBB", 1), i32("OTID", 10), i32("OTPID", 99)}, true)
+                  .recordCount(),
+              0)
+        << "a given later key part filters";
+}
+
+// dbo.SKITT_R: which text answers an id, by language and home organization.
+struct InterfaceTextCase {
+    const char* name;
+    qint32 hobb;
+    qint64 hoid;
+    QVariant lang, fallbackLang;
+    QString textIds;
+    QStringList expected;  // "id/lang/hobb/text", in the order of the request
+};
+
+TEST_F(DefinitionTablesTest, InterfaceTextsAreReadInOneBatch) {
+    const Write text = tableCase(QStringLiteral("ITT")).full;
+    const auto add = [&](qint32 id, qint32 lang, qint32 hobb, qint64 hoid, const QString& txt, qint32 aid = 3) {
+        write(with(text, {{"ID", id}, {"LANG", lang}, {"HOBB", hobb}, {"HOID", hoid}, {"TXT", txt}, {"AID", aid}}));
+    };
+    const qint64 own = kBigHomeOrganization;
+    add(10, 1031, 3, own, QStringLiteral("Zehn eigen"));
+    add(10, 1031, 0, 0, QStringLiteral("Zehn allgemein"));
+    add(10, 1033, 3, own, QStringLiteral("Ten own"));
+    add(30, 1033, 0, 0, QStringLiteral("Thirty general"));
+    add(40, 1031, 0, 0, QStringLiteral("Vierzig's allgemein"));
+    add(40, 1033, 3, own, QStringLiteral("Forty own"));
+    add(50, 1031, 9, 9, QStringLiteral("Fünfzig fremd"));
+    add(60, 1031, 0, 0, QStringLiteral("Sechzig andere Anwendung"), 4);
+
+    const std::vector<InterfaceTextCase> cases = {
+        {"own organization, language before fallback", 3, own, 1031, 1033, "40;10;30;10;50;60;70",
+         {"40/1031/0/Vierzig's allgemein", "10/1031/3/Zehn eigen", "30/1033/0/Thirty general"}},
+        {"system home organization", 0, 0, 1031, 1033, "10;40", {"10/1031/0/Zehn allgemein", "40/1031/0/Vierzig's allgemein"}},
+        {"fallback language first in line", 3, own, 1033, 1031, "10;40;30",
+         {"10/1033/3/Ten own", "40/1033/3/Forty own", "30/1033/0/Thirty general"}},
+        {"no fallback language", 3, own, 1033, QVariant(), "10;50", {"10/1033/3/Ten own"}},
+        {"blanks and empty entries", 3, own, 1031, 1033, " 30 ;;", {"30/1033/0/Thirty general"}},
+        {"empty request", 3, own, 1031, 1033, "", {}},
+    };
+    const QStringList columns = {"ITT_ID", "ITT_LANG", "ITT_HOBB", "ITT_TXT"};
+    for (const InterfaceTextCase& c : cases) {
+        Dataset rows = callProcedure(
+            QStringLiteral("dbo.SKITT_R"),
+            {i32("AMID", 17), i32("AID", 3), p("TEXTIDS", ftString, c.textIds, int32_t(c.textIds.size())),
+             i32("HOBB", c.hobb), i64("HOID", c.hoid), p("LANG", ftInteger, c.lang), p("FBLANG", ftInteger, c.fallbackLang)},
+            true);
+        EXPECT_EQ(rowTexts(rows, columns), joined(c.expected)) << c.name;
+        QStringList fields;
+        for (const FieldDef& field : rows.fieldDefs()) fields << field.name;
+        EXPECT_EQ(joined(fields), "ITT_AMID | ITT_AID | ITT_ID | ITT_HOBB | ITT_HOID | ITT_LANG | ITT_TXT") << c.name;
+        EXPECT_EQ(rows.fieldByName(QStringLiteral("ITT_TXT")).type(), ftWideString);
+    }
+}
+
+TEST_F(DefinitionTablesTest, InterfaceTextIdsMustBeNumbers) {
+    const DatabaseError error = dbErrorOf([&] {
+        callProcedure(QStringLiteral("dbo.SKITT_R"),
+                      {i32("AMID", 17), i32("AID", 3), p("TEXTIDS", ftString, "10;x", 4), i32("HOBB", 0), i64("HOID", 0),
+                       i32("LANG", 1031), i32("FBLANG", 1033)},
+                      true);
+    });
+    EXPECT_EQ(error.nativeError(), 8114);
 }
 
 }  // namespace
