@@ -3,6 +3,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
@@ -177,6 +178,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTables(*this);
     addErrorLogProcedures(*this);
     addReferenceTables(*this);
+    addDefinitionTables(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
