@@ -1,5 +1,7 @@
 #include "DefinitionTables.h"
 
+#include "RecordTables.h"
+
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -17,12 +19,7 @@ using namespace kvp::db;
 namespace {
 
 // One column as the procedures name it; the table keeps it as "<PREFIX>_<name>".
-struct ColumnSpec {
-    const char* name;
-    FieldType type;
-    bool nullable;
-    int32_t size = 0;
-};
+using ColumnSpec = RecordColumn;
 
 constexpr bool kNull = true;      // the store may hold NULL
 constexpr bool kNotNull = false;  // the client's row reader relies on a value
@@ -37,15 +34,8 @@ struct TableSpec {
 };
 
 TableDescription describe(const TableSpec& spec) {
-    TableDescription table;
-    table.name = QString::fromLatin1(spec.name);
-    const QString prefix = QString::fromLatin1(spec.columnPrefix) + u'_';
-    for (const ColumnSpec& c : spec.columns) {
-        const QString parameter = QString::fromLatin1(c.name);
-        table.columns.push_back(TableColumn{prefix + parameter, c.type, c.nullable, c.size});
-        table.parameterColumns.insert(parameter, prefix + parameter);
-    }
-    for (const QString& key : spec.key) table.primaryKey << prefix + key;
+    TableDescription table = recordTable(QString::fromLatin1(spec.name), QString::fromLatin1(spec.columnPrefix),
+                                         spec.columns, spec.key);
     table.procedures = spec.procedures;
     table.requiredReadKeys = spec.requiredReadKeys;
     return table;

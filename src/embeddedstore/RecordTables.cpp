@@ -25,7 +25,7 @@ TableDescription withProcedures(TableDescription table, uint8_t procedures) {
 
 }  // namespace
 
-TableDescription recordTable(const QString& name, const QString& prefix, std::initializer_list<RecordColumn> columns,
+TableDescription recordTable(const QString& name, const QString& prefix, const std::vector<RecordColumn>& columns,
                              const QStringList& key, std::initializer_list<std::pair<const char*, const char*>> renames) {
     TableDescription table;
     table.name = name;

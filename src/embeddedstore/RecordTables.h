@@ -23,7 +23,7 @@ struct RecordColumn {
 // A table `name` whose columns are `prefix` + "_" + each column's name, keyed by `key` (names
 // without the prefix). Each column's parameter is its name without the prefix, or the name
 // `renames` gives it ({"BB", "OBB"}: column "O_BB" travels as "@OBB").
-TableDescription recordTable(const QString& name, const QString& prefix, std::initializer_list<RecordColumn> columns,
+TableDescription recordTable(const QString& name, const QString& prefix, const std::vector<RecordColumn>& columns,
                              const QStringList& key,
                              std::initializer_list<std::pair<const char*, const char*>> renames = {});
 
