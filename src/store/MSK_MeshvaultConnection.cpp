@@ -131,6 +131,10 @@ TskMeshvaultConnection::TskMeshvaultConnection(const TskMeshvaultConnectionPrope
 TskMeshvaultConnection::~TskMeshvaultConnection()
 {
     WriteDebug(QStringLiteral(" **** Meshvault Connection shutdown ****\r\r"));
+    try {
+        ReleaseSessionObjects();  // the session lock goes back while its session is open
+    } catch (const std::exception&) {  // the connections close below in any case
+    }
     FADOConnections.reset();
     FCounterADOConnections.reset();
     FPassword.fill(u'\0');
