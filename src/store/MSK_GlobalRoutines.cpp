@@ -354,3 +354,18 @@ QString ObjectCaption(const TskObjectKey& AKey, int32_t ALanguage, int32_t AFall
         return QString::fromUtf16(MissingTextMarker);
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Names and texts inside T-SQL.
+
+QString QuotedSQLString(const QString& AText)
+{
+    QString text = AText;
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString QuotedSQLIdentifier(const QString& AName)
+{
+    QString name = AName;
+    return u'[' + name.replace(u']', QStringLiteral("]]")) + u']';
+}

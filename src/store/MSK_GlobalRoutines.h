@@ -146,6 +146,16 @@ QString FormatMessage(const QString& AClassCode, const QString& ASiteCode, const
                       const QString& AText);
 
 // ---------------------------------------------------------------------------------------
+// Names and texts inside T-SQL.
+
+// A T-SQL string literal: the text in single quotes, every single quote inside doubled
+// ("it's" gives 'it''s'). Passwords and other texts go into statements only this way.
+QString QuotedSQLString(const QString& AText);
+// A T-SQL delimited identifier: the name in brackets, every "]" inside doubled ("a]b" gives
+// [a]]b]). Login, user and role names go into statements only this way.
+QString QuotedSQLIdentifier(const QString& AName);
+
+// ---------------------------------------------------------------------------------------
 // Object captions.
 
 // The caption of an object in ALanguage (else AFallbackLanguage), asked of dbo.LKMV_GOC on

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -48,19 +49,57 @@ QStringList InstalledDataProviderNames();
 
 // Result codes of the connection.
 inline constexpr int32_t MeshvaultNotConnected = 12;
+inline constexpr int32_t MeshvaultDateTimeError = 13;
+inline constexpr int32_t MeshvaultVersionError = 14;
+inline constexpr int32_t MeshvaultTimeZoneReadFailed = 212;
+inline constexpr int32_t MeshvaultTimeZoneRegEntryNotFound = 213;
+inline constexpr int32_t SQLPermissionNotAvailable = 1500;
+inline constexpr int32_t SQLUserIsNotMeshvaultRoleMember = 1501;
+inline constexpr int32_t SQLUserIsNotServerRoleMember = 1502;
+inline constexpr int32_t SQLLoginNotExists = 1503;
+inline constexpr int32_t SQLUserNotExists = 1504;
+inline constexpr int32_t LockGranted = 2000;
+inline constexpr int32_t LockGrantedAfterWaiting = 2001;
+inline constexpr int32_t LockRequestTimedOut = 2002;
+inline constexpr int32_t LockRequestCancelled = 2003;
+inline constexpr int32_t LockRequestDeadlockVictim = 2004;
+inline constexpr int32_t LockError = 2005;
+inline constexpr int32_t LockReleased = 2006;
 inline constexpr int32_t MeshvaultRecursionLimit = 31001;
+inline constexpr int32_t ChangePasswordFailed = 53004;
 inline constexpr int32_t MeshvaultUnknownFailure = 53005;
+inline constexpr int32_t SQLPermissionNoAnswer = 53006;
+// The store did not name its store id.
+inline constexpr int32_t MeshvaultIDNotAvailable = 53007;
+
+// The state GetObjectState leaves when the store knows no state.
+inline constexpr uint8_t UndefinedObjectState = 255;
+
+// The database role every user belongs to, and the server role of the administrative login.
+inline constexpr char16_t MeshvaultUserRoleName[] = u"MeshvaultUser";
+inline constexpr char16_t SysAdminServerRoleName[] = u"sysadmin";
+
+// Where the installation names its administrative login (LocalMachine, a string value); that
+// login is checked against the server role "sysadmin" instead of the database role.
+inline constexpr char16_t AdministrativeLoginNameKey[] = u"\\Software\\Kovalin Technologies\\Kovalin";
+inline constexpr char16_t AdministrativeLoginNameValue[] = u"AdministrativeLoginName";
+inline constexpr char16_t DefaultAdministrativeLoginName[] = u"sa";
+// The configured administrative login name, DefaultAdministrativeLoginName when none is set
+// (or the settings cannot be read).
+QString AdministrativeLoginName();
 
 // The store's own failure codes travel in error texts after this prefix.
 inline constexpr char16_t MeshvaultReturnCodePrefix[] = u"Meshvault Return Code:";
 // The class code of the connection's own messages.
 inline constexpr char16_t MeshvaultConnectionClassCode[] = u"SK_MC";
 
+class TskUserLock;
+class TskMeshvaultTimeZone;
+class TskMeshvaultADOStoredProc;
+struct TskIDReservation;
+
 class TskMeshvaultConnection {
 public:
-    // Gives the store's current UTC date-time (result code, value).
-    using TServerTimeSource = std::function<int32_t(TskMeshvaultConnection&, kvp::TDateTime&)>;
-
     // Creates the thread connection list, the process-wide store log (DebugFilesFolder +
     // "Meshvault.log", debug messages with dmMeshvaultKern) and file-dump logger (active with
     // dmSQLText), and the provider list (empty when the property MSOLEDBSQL is 0 or the
@@ -108,21 +147,120 @@ public:
     TskMeshvaultADOConnectionList& ADOConnections() { return *FADOConnections; }
 
     // ---- session
-    // Opens the session: keeps server, database, user and password, registers the main thread
-    // when the caller is the main thread, and logs in every registered connection (and the
-    // counter connections). On failure everything is logged out again, the message (SK_MC,
-    // "LI") is added and the code returned. The full login (role, store id, version check,
-    // session lock) builds on this.
+    // Opens the session (the whole login): keeps server, database, user and password, logs in
+    // every registered thread connection (registering the main thread first when the caller is
+    // the main thread) and the counter connections, marks the connection logged in, moves the
+    // loggers to the user's folder, checks the role ("MeshvaultUser"; the administrative login
+    // name against the server role "sysadmin"), reads the store id (dbo.LKMV_GMVID), checks the
+    // versions (dbo.GVI) and, unless the application is lock-free, takes the session lock.
+    // 1; 53003 no registered thread, 10 wrong credentials, 12 server unreachable, 53001 other
+    // (message SK_MC "LI", logged out); 1501 / 1502 role, 53007 or an exception code for the
+    // store id, 14 version (each logged out again, forced); the lock's code when it is not
+    // granted (2002 held by another session: still logged in, the caller logs out).
+    int32_t Login(const QString& AServerName, const QString& ADatabase, const QString& AUsername,
+                  const QString& APassword);
+    // Closes the session: forgets server, database, user and password, the store id and the
+    // home-organisation context, releases the session lock, frees the store time zone, logs
+    // every connection out and moves the loggers to the device's folder. Never raises.
+    void Logout(bool Forced = false);
+    // The connection part of Login: keeps the credentials, logs in every registered connection
+    // (53003 when none is registered) and the counter connections (their result does not
+    // count) and marks the connection logged in. On failure everything is logged out again,
+    // the message (SK_MC, "LI") is added and the code returned.
     int32_t OpenSession(const QString& AServerName, const QString& ADatabase, const QString& AUsername,
                         const QString& APassword);
     // Logs every connection out and forgets the password; the entries stay registered.
     int32_t CloseSession();
     // 1 when logged in, otherwise 12.
     int32_t IsConnected() const;
-    // The store's current UTC date-time: 12 when not logged in, otherwise the server-time
-    // source's answer (the machine's UTC clock until a source is set).
-    int32_t CurrentDateTimeUTC(kvp::TDateTime& ADateTime);
-    void SetServerTimeSource(TServerTimeSource ASource) { FServerTimeSource = std::move(ASource); }
+    // Reads dbo.GVI into MeshvaultVersion (OTV, OV and ACV only when the result has them):
+    // 1; 14 (message SK_MC "CMVV" "Meshvault version error") when the tables or procedures
+    // version differs from the build's; 12 logged out; an exception's code.
+    int32_t CheckMeshvaultVersion();
+    // The store's current UTC date-time from dbo.CDT_UTC (undefined until read). 13, with the
+    // message SK_MC "CDT", when the server clock is at least one second behind the latest
+    // date-time the store holds (the output still holds the server time); 12 logged out.
+    int32_t CurrentDateTimeUTC(TskObjectPropertyValueDateTime& ADateTime);
+
+    // ---- application locks and object states
+    // An exclusive application lock (dbo.GAL) of ALockOwner ("Session", "Transaction"),
+    // waiting up to ATimeout ms: 2000 granted, 2001 granted after waiting, 2002 timed out,
+    // 2003 cancelled, 2004 deadlock victim, 2005 any other answer; 12 logged out.
+    int32_t GetAppLock(const TskMeshvaultLockIdentifier& AResource, int32_t ATimeout, const QString& ALockOwner);
+    // dbo.RAL: 2006 released, 2005 otherwise; 12 logged out.
+    int32_t ReleaseAppLock(const TskMeshvaultLockIdentifier& AResource, const QString& ALockOwner);
+    // The state of an object for the current associate (dbo.GOS): 1, AState 255 when the
+    // store has no row; 12 logged out.
+    int32_t GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState);
+    // The session lock, while Login holds one.
+    TskUserLock* UserLock() const { return FUserLock.get(); }
+
+    // ---- logins, roles and permissions (12 when logged out)
+    // 1 member, 1501 not (dbo.U_I_R_M).
+    int32_t SQLUserIsMeshvaultRoleMember(const QString& AUsername, const QString& ARoleName);
+    // 1 member, 1502 not (dbo.U_I_S_R_M).
+    int32_t SQLUserIsServerRoleMember(const QString& AUsername, const QString& ARoleName);
+    int32_t AddMeshvaultRoleMember(const QString& AUsername, const QString& ARoleName);
+    int32_t RemoveMeshvaultRoleMember(const QString& AUsername, const QString& ARoleName);
+    int32_t AddServerRoleMember(const QString& ALoginName, const QString& ARoleName);
+    int32_t RemoveServerRoleMember(const QString& ALoginName, const QString& ARoleName);
+    // 1 exists, 1503 not.
+    int32_t SQLLoginExists(const QString& ALoginName);
+    // 1 exists, 1504 not.
+    int32_t SQLUserExists(const QString& AUsername);
+    // The session's own login: 1 member, 1502 not.
+    int32_t SQLLoginIsServerRoleMember(const QString& ARoleName);
+    // The session's own login on the store's database: 1 held, 1500 not, 53006 when the
+    // server does not know the permission.
+    int32_t HasPermissionByName(const QString& APermissionName);
+    // After the login's password was changed on the server: logs out (forced) and logs in
+    // again with the same server, database and user and the new password; the login's result.
+    int32_t ChangePassword(const QString& ANewPassword);
+    // The network (MAC) address of the store's server (dbo.GMA); empty when it names none.
+    int32_t GetMACAddress(QString& AMACAddress);
+
+    // ---- identifier reservations
+    // Reserves ACount consecutive identifiers of one kind inside the caller's transaction on
+    // the calling thread's session: 1 with AFirstID the first of them. 12 when logged out
+    // (AFirstID untouched); a count below 1 gives 1 and -1 without calling the store; a
+    // failure gives its code (message in the connection's list) and -1.
+    int32_t ReserveOIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOPIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOPVTTSTIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOPVTTLTIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOPVWFBID(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOTIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveOTPIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveOTPTIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveTIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveOTPRGIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveOTPRGRIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveFQOTPSSIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveACIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveGVSIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveGVIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveSetIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveIRFilterIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveIRRuleGroupIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveIRRuleGroupRuleIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveIRFilterParameterIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveIAIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOTAMIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOTPAMIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOTPTCAMIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveOAMIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveGAMIDs(int32_t ACount, int64_t& AFirstID);
+    int32_t ReserveLCIDs(int32_t ACount, int32_t& AFirstID);
+    int32_t ReserveConditionIDs(int32_t ACount, int32_t& AFirstID);
+
+    // ---- the store's time zone and language
+    // Reads the store's time zone and language once per login; a failed read is not kept, so
+    // the next call reads again. 1, 12, 212, 213 or an exception's code.
+    int32_t EnsureTimeZone();
+    // The store's local date-time of a UTC date-time (EnsureTimeZone's code).
+    int32_t UTCToMeshvaultLocalTime(kvp::TDateTime AUTCDateTime, kvp::TDateTime& ALocalDateTime);
+    // The store's language: the home organisation's, else the connection's (EnsureTimeZone's code).
+    int32_t GetMeshvaultLocaleID(int32_t& ALocaleID);
 
     // ---- languages
     // Sets the language; logged in, the fallback language is confirmed by dbo.CFL (a null
@@ -175,6 +313,31 @@ private:
                                                     QString& AErrorText);
     void WriteDebug(const QString& AText) const;
     void LogoutAll();
+    // Home organisation, associate and employer undefined, both language lists empty, store id -1.
+    void ResetSessionContext();
+    // Both loggers to the folder of the user (or of the device when the user is empty).
+    void SetLoggersSessionInfo(const QString& AUsername);
+    // Login steps after the connections are open: role, store id, version, session lock.
+    int32_t CheckLoginRights();
+    int32_t ReadMeshvaultID();
+    int32_t AcquireUserLock();
+    void ReleaseSessionObjects();
+    // Runs AStep with a stored procedure on the calling thread's session (12 when logged out);
+    // an exception becomes HandleException's code (SK_MC, ASiteCode), its message also added
+    // to the connection's list when AAddMessage.
+    int32_t CallStoredProc(const QString& ASiteCode, bool AAddMessage,
+                           const std::function<int32_t(TskMeshvaultADOStoredProc&)>& AStep);
+    // A stored procedure with two name parameters (role membership changes).
+    int32_t CallTwoNameProc(const QString& ASiteCode, const QString& AProcedure, const QString& AFirstName,
+                            const QString& AFirstValue, const QString& ASecondName, const QString& ASecondValue);
+    // A procedure with a name parameter and a boolean answer: 1 when the answer is true,
+    // otherwise ANoCode.
+    int32_t AskBooleanProc(const QString& ASiteCode, bool AAddMessage, const QString& AProcedure,
+                           const QList<std::pair<QString, QString>>& ANames, int32_t ANameSize,
+                           const QString& AAnswerName, int32_t ANoCode);
+    int32_t ReserveIDs(const TskIDReservation& AKind, int32_t ACount, int64_t& AFirstID);
+    template <typename TId>
+    int32_t ReserveIDsAs(const TskIDReservation& AKind, int32_t ACount, TId& AFirstID);
     // The store's own result code in an error text, when it carries one.
     static bool ParseMeshvaultReturnCode(const QString& AMessage, int32_t& ACode);
 
@@ -195,5 +358,64 @@ private:
     std::atomic<bool> FLoggedIn{false};
     QStringList FDataProviderNames;
     TskMeshvaultVersion FMeshvaultVersion;
-    TServerTimeSource FServerTimeSource;
+    std::unique_ptr<TskUserLock> FUserLock;
+    std::unique_ptr<TskMeshvaultTimeZone> FMeshvaultTimeZone;
+    mutable kvp::CriticalSection FTimeZoneLock;  // guards FMeshvaultTimeZone
+};
+
+// The per-user session lock: an exclusive application lock owned by the session, named by the
+// upper-cased user name, "_" and the application id (at most 255 characters). It lives as long
+// as the session of the thread that took it.
+class TskUserLock {
+public:
+    TskUserLock(TskMeshvaultConnection* AMeshvaultConnection, const QString& AUsername);
+    // Releases what is held.
+    ~TskUserLock();
+    TskUserLock(const TskUserLock&) = delete;
+    TskUserLock& operator=(const TskUserLock&) = delete;
+
+    // GetAppLock without waiting: 1 when granted (the count goes up), otherwise its code.
+    int32_t Acquire();
+    // Gives every grant back: 1, or the first release's code other than 2006. Nothing held: 1
+    // without calling the store.
+    int32_t Release();
+
+    const TskMeshvaultLockIdentifier& LockName() const { return FLockName; }
+    int32_t LockCount() const { return FLockCount; }
+
+private:
+    TskMeshvaultConnection* FMeshvaultConnection;
+    int32_t FLockCount = 0;
+    TskMeshvaultLockIdentifier FLockName;
+};
+
+// The store's own time zone and language, read once per login: the Windows name of the server's
+// zone (dbo.GTI), resolved through the platform's time-zone database, and the language of the
+// current home organisation (dbo.LKMV_RODL), else the connection's language.
+class TskMeshvaultTimeZone {
+public:
+    explicit TskMeshvaultTimeZone(TskMeshvaultConnection* AMeshvaultConnection);
+
+    // 1; 12 logged out; 212 when the store names no zone; 213 when the name is not a zone this
+    // machine knows. Store failures raise (the connection converts them).
+    int32_t Read();
+    // The store's wall-clock date-time of a UTC date-time (to the millisecond). Raises
+    // kvp::Exception for a date-time that is not a moment, or before a successful Read.
+    kvp::TDateTime LocalDateTime(kvp::TDateTime AUTCDateTime) const;
+    // LocalDateTime as "dd-mm-yyyy hh:nn:ss.zzz".
+    QString LocalDateTimeString(kvp::TDateTime AUTCDateTime) const;
+    int32_t LocaleID() const { return FLocaleID; }
+    QString TimeZoneKeyName() const { return FTimeZoneKeyName; }
+    // The zone's rules (invalid before a successful Read).
+    QTimeZone TimeZoneInformation() const { return FTimeZoneInformation; }
+
+private:
+    int32_t ReadKeyName();
+    int32_t ReadLocale();
+    int32_t ResolveTimeZone();
+
+    TskMeshvaultConnection* FMeshvaultConnection;
+    QTimeZone FTimeZoneInformation;
+    QString FTimeZoneKeyName;
+    int32_t FLocaleID = 0;
 };

@@ -1,10 +1,8 @@
 #pragma once
 // Calling the store's procedures the way the client does (named parameters with types,
 // directions and sizes, a return value), and running this test binary as a second process.
+#include "ChildProcess.h"
 #include "StoreTestSupport.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <memory>
 
@@ -48,30 +46,6 @@ inline ProcedureOutcome callProcedure(kves::Session& session, const QString& nam
     outcome.params.prepend(param(QStringLiteral("RETURN_VALUE"), kvp::db::ftInteger, {}, 0, kvp::db::pdReturnValue));
     outcome.result = session.execute({kvp::db::cmdStoredProc, name, 0}, outcome.params);
     return outcome;
-}
-
-// This test binary again, running only `test` (a child test that skips itself unless the
-// variable `variable` is set), with `value` in that variable.
-inline std::unique_ptr<QProcess> startChild(const QString& test, const char* variable, const QString& value) {
-    auto child = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(variable), value);
-    child->setProcessEnvironment(environment);
-    child->start(testBinaryPath(), {QStringLiteral("--gtest_filter=") + test});
-    return child;
-}
-
-// Reads the child's output until it contains `marker` (bounded); the output read so far.
-inline QByteArray readUntil(QProcess& child, const QByteArray& marker, QByteArray output = {}) {
-    for (int i = 0; i < 240 && !output.contains(marker); ++i) {
-        if (child.state() == QProcess::NotRunning) {
-            output += child.readAllStandardOutput();
-            break;
-        }
-        child.waitForReadyRead(250);
-        output += child.readAllStandardOutput();
-    }
-    return output;
 }
 
 }  // namespace kvtest

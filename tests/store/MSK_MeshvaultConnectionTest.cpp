@@ -170,23 +170,6 @@ TEST_F(MeshvaultConnectionTest, DebugModesFromTheApplicationParameter)
     EXPECT_TRUE(DebugModesFromParameter(0).IsEmpty());
 }
 
-TEST_F(MeshvaultConnectionTest, ServerTimeNeedsASessionAndUsesItsSource)
-{
-    TskMeshvaultConnection& c = Connect();
-    kvp::TDateTime now = 0;
-    EXPECT_EQ(c.CurrentDateTimeUTC(now), 12);
-    ASSERT_EQ(c.OpenSession(ServerName(), kvtest::StoreDatabase, kvtest::StoreAdmin, kvtest::StoreAdminPassword), 1);
-    c.SetServerTimeSource([](TskMeshvaultConnection&, kvp::TDateTime& ATime) {
-        ATime = 45000.5;
-        return 1;
-    });
-    EXPECT_EQ(c.CurrentDateTimeUTC(now), 1);
-    EXPECT_EQ(now, 45000.5);
-    c.CloseSession();
-    EXPECT_EQ(c.CurrentDateTimeUTC(now), 12);
-    EXPECT_FALSE(c.GetADOConnection()->connected());
-}
-
 TEST_F(MeshvaultConnectionTest, AFailingSessionOpenLogsEverythingOutAndAddsTheMessage)
 {
     TskMeshvaultConnection& c = Connect();
