@@ -191,11 +191,7 @@ protected:
     void SetUp() override {
         kves::registerEmbeddedProvider();
         StoreTest::SetUp();
-        connection = std::make_unique<Connection>();
-        connection->setConnectionString(
-            QStringLiteral("Provider=SQLOLEDB;Application Name=Kovalin (MainThread);Data Source=embedded:") + folder.path());
-        connection->setDefaultDatabase(kvtest::kDatabase);
-        connection->open(kvtest::kAdmin, kvtest::kAdminPassword);
+        connection = connectAdmin();
     }
 
     Dataset callProcedure(const QString& procedure, const QList<Parameter>& params, bool withRows) {

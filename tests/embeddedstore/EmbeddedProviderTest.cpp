@@ -47,18 +47,6 @@ protected:
     }
     void TearDown() override { kves::FaultInjector::clear(); }
 
-    std::unique_ptr<Connection> connect(const QString& user, const QString& password) {
-        auto connection = std::make_unique<Connection>();
-        connection->setConnectionString(QStringLiteral(
-                                            "Provider=SQLOLEDB;Persist Security Info=False;DataTypeCompatibility=80;"
-                                            "Application Name=Kovalin (MainThread);;Data Source=embedded:") +
-                                        folder.path());
-        connection->setDefaultDatabase(kvtest::kDatabase);
-        connection->open(user, password);
-        return connection;
-    }
-    std::unique_ptr<Connection> connectAdmin() { return connect(kvtest::kAdmin, kvtest::kAdminPassword); }
-
     static int32_t spidOf(Connection& connection) {
         Command query(&connection);
         query.setCommandText(QStringLiteral("SELECT @@SPID AS [SESSIONID]"));

@@ -243,13 +243,6 @@ protected:
         kves::registerEmbeddedProvider();
         ObjectProceduresTest::SetUp();
     }
-    std::unique_ptr<Connection> connectAdmin() {
-        auto connection = std::make_unique<Connection>();
-        connection->setConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=embedded:") + folder.path());
-        connection->setDefaultDatabase(kvtest::kDatabase);
-        connection->open(kvtest::kAdmin, kvtest::kAdminPassword);
-        return connection;
-    }
     // The line the client's records append to a script: "   EXEC " + name, blanks to column 32,
     // then the parameters.
     static QString line(const QString& procedure, const QString& params) {

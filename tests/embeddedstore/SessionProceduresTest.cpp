@@ -282,13 +282,6 @@ protected:
         kves::registerEmbeddedProvider();
         SessionProceduresTest::SetUp();
     }
-    std::unique_ptr<Connection> connectAdmin() {
-        auto connection = std::make_unique<Connection>();
-        connection->setConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=embedded:") + folder.path());
-        connection->setDefaultDatabase(kvtest::kDatabase);
-        connection->open(kvtest::kAdmin, kvtest::kAdminPassword);
-        return connection;
-    }
 };
 
 TEST_F(SessionProceduresClientTest, LoginSequenceThroughTheDataAccessLayer) {

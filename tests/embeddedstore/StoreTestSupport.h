@@ -1,5 +1,7 @@
 #pragma once
 // A fresh store per test with its administrator, and helpers to catch the store's errors.
+#include "DbConnection.h"
+#include "EmbeddedProvider.h"
 #include "Session.h"
 #include "Store.h"
 #include "TestSupport.h"
@@ -35,6 +37,20 @@ protected:
         return kves::Session::open(folder.path(), kDatabase, login, password);
     }
     std::unique_ptr<kves::Session> openAdmin() { return open(kAdmin, kAdminPassword); }
+
+    // A data-access connection to this test's store, opened the way the client opens one.
+    std::unique_ptr<kvp::db::Connection> connect(const QString& login, const QString& password) {
+        kves::registerEmbeddedProvider();
+        auto connection = std::make_unique<kvp::db::Connection>();
+        connection->setConnectionString(QStringLiteral("Provider=SQLOLEDB;Persist Security Info=False;"
+                                                       "DataTypeCompatibility=80;Application Name=Kovalin (MainThread);"
+                                                       ";Data Source=embedded:") +
+                                        folder.path());
+        connection->setDefaultDatabase(kDatabase);
+        connection->open(login, password);
+        return connection;
+    }
+    std::unique_ptr<kvp::db::Connection> connectAdmin() { return connect(kAdmin, kAdminPassword); }
 
     // A login with a database user in the given database roles.
     void addPerson(const QString& login, const QString& password, const QStringList& roles = {QStringLiteral("MeshvaultUser")}) {
