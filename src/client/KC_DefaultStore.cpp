@@ -1,6 +1,8 @@
 #include "KC_DefaultStore.h"
 
+#include "ConnectionProcedures.h"
 #include "DbError.h"
+#include "MSK_MeshvaultDatasets.h"
 #include "Store.h"
 
 #include <QFileInfo>
@@ -14,8 +16,10 @@ QString defaultStoreFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/Store");
 }
 
-QString randomInitialPassword() {
-    QByteArray bytes(15, '\0');
+QString randomInitialPassword() { return randomSecret(15); }
+
+QString randomSecret(int bytesOfEntropy) {
+    QByteArray bytes(bytesOfEntropy, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
         throw kvp::Exception(QStringLiteral("The system's random generator failed."));
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -23,9 +27,17 @@ QString randomInitialPassword() {
 
 namespace {
 
+// The store and this installation share a generated administrative script access code.
+void configureScriptAccessCode(const QString& folder) {
+    const QString code = randomSecret(30);  // 40 characters
+    kves::setScriptAccessCode(kves::Store::open(folder, kDefaultDatabase).get(), code);
+    WriteScriptAccessCode(code);
+}
+
 void createStore(const QString& folder, QTextStream& out) {
     const QString password = randomInitialPassword();
     kves::Store::create(folder, kDefaultDatabase, kDefaultAdminLogin, password, 1);
+    configureScriptAccessCode(folder);
     out << "Created the embedded store in " << folder << Qt::endl
         << "Administrator login: " << kDefaultAdminLogin << Qt::endl
         << "Initial password (shown only now; change it after the first login): " << password << Qt::endl;

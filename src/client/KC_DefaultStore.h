@@ -1,7 +1,8 @@
 #pragma once
 // The embedded store the client uses when no server is configured: one store under the user's
 // data folder, made on first start. Its administrator gets a random initial password that is
-// shown once on the terminal and never stored in the clear.
+// shown once on the terminal and never stored in the clear. The store and this installation
+// also get a generated administrative script access code (kept in the LocalMachine settings).
 #include <QString>
 #include <QTextStream>
 
@@ -31,5 +32,7 @@ DefaultStoreState ensureDefaultStore(const QString& folder, QTextStream& out);
 
 // A random password of 20 characters from the system's secure generator.
 QString randomInitialPassword();
+// Random text (base64url) of the given number of random bytes, from the secure generator.
+QString randomSecret(int bytesOfEntropy);
 
 }  // namespace kc

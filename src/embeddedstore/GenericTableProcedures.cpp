@@ -55,8 +55,24 @@ ProcedureParam paramOf(const TableData& data, int column, bool required) {
 
 std::vector<ProcedureParam> keyParams(const TableData& data) {
     std::vector<ProcedureParam> params;
-    for (int key : data.keys) params.push_back(paramOf(data, key, true));
+    for (size_t i = 0; i < data.keys.size(); ++i)
+        params.push_back(paramOf(data, data.keys[i], !data.table.isOptionalReadKey(int(i))));
     return params;
+}
+
+// The read's filter: required key parameters must match (a NULL matches nothing), optional
+// ones match every value when NULL; with optional keys the rows come in key order.
+QByteArray readCondition(const TableData& data) {
+    QByteArray where, order;
+    for (size_t i = 0; i < data.keys.size(); ++i) {
+        const QByteArray column = quoteSqlName(data.table.columns[size_t(data.keys[i])].name);
+        const QByteArray placeholder = "?" + QByteArray::number(qulonglong(i + 1));
+        where += i ? " AND " : "";
+        where += data.table.isOptionalReadKey(int(i)) ? "(" + placeholder + " IS NULL OR " + column + " = " + placeholder + ")"
+                                                       : column + " = " + placeholder;
+        order += (i ? ", " : "") + column;
+    }
+    return data.table.requiredReadKeys >= 0 ? where + " ORDER BY " + order : where;
 }
 
 std::vector<ProcedureParam> columnParams(const TableData& data) {
@@ -109,7 +125,7 @@ void stepWrite(const TableData& data, const ProcedureCall& call, sqlite3* db, sq
 
 ProcedureDef makeRead(const TableDataPtr& data) {
     const QByteArray sql = "SELECT " + columnList(data->table) + " FROM " + quoteSqlName(data->table.name) + " WHERE " +
-                           keyCondition(*data, 1, false);
+                           readCondition(*data);
     ProcedureDef def{QStringLiteral("dbo.%1_R").arg(data->table.name), keyParams(*data), {}};
     def.handler = [data, sql](ProcedureCall& call) {
         sqlite3* db = call.session.db();

@@ -2,7 +2,9 @@
 // The generic read and write procedures of a described table:
 //   <TABLE>_R   key parameters -> the row of that key as one result set (typed fields, column
 //               order). Every key parameter is required; a NULL key matches no row, so the
-//               result set is then empty (read by key only, never a scan).
+//               result set is then empty (read by key only, never a scan). A table with
+//               requiredReadKeys reads every row of a leading part of its key: the later key
+//               parameters may be left out or NULL, and the rows come in key order.
 //   <TABLE>_W   every column -> insert, or update the row of that key.
 //   <TABLE>_WN  every column -> insert; an existing key raises 2627 "Violation of PRIMARY KEY
 //               constraint 'PK_<TABLE>'...".

@@ -2,10 +2,14 @@
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
+#include "ErrorLogProcedures.h"
+#include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
+#include "ObjectTables.h"
 #include "ParameterConversion.h"
+#include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
@@ -171,6 +175,10 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
     addConnectionProcedures(*this);
+    addObjectTables(*this);
+    addErrorLogProcedures(*this);
+    addReferenceTables(*this);
+    addDefinitionTables(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

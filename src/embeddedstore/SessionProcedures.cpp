@@ -83,12 +83,12 @@ ProcedureDef timeZoneInfo() {
     });
 }
 
-// A column of an object's row (table O, keyed by BB and ID); an invalid QVariant when the
-// store has no such table or column yet, or no such object.
+// A column of an object's row (table O, keyed by O_BB and O_ID); an invalid QVariant when
+// the store has no such table or column yet, or no such object.
 QVariant objectColumn(ProcedureCall& call, const QString& column, size_t bbArg, size_t idArg) {
     sqlite3* db = call.session.db();
-    if (!tableHasColumns(db, kObjectTable, {QStringLiteral("BB"), QStringLiteral("ID"), column})) return {};
-    Statement statement(db, QStringLiteral("SELECT \"%1\" FROM \"O\" WHERE BB = ? AND ID = ?").arg(column),
+    if (!tableHasColumns(db, kObjectTable, {QStringLiteral("O_BB"), QStringLiteral("O_ID"), column})) return {};
+    Statement statement(db, QStringLiteral("SELECT \"%1\" FROM \"O\" WHERE O_BB = ? AND O_ID = ?").arg(column),
                         call.session.spid());
     statement.bindAll({call.arg(bbArg), call.arg(idArg)});
     return statement.next() ? statement.value(0) : QVariant();
@@ -99,7 +99,7 @@ ProcedureDef homeOrganizationLanguage() {
                      {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint),
                       outParam(QStringLiteral("LANG"), ftInteger)},
                      [](ProcedureCall& call) {
-                         const QVariant language = objectColumn(call, QStringLiteral("LANG"), 0, 1);
+                         const QVariant language = objectColumn(call, QStringLiteral("O_LANG"), 0, 1);
                          // -1 marks "not set" like every code of a row.
                          const bool own = language.isValid() && !language.isNull() && language.toInt() > 0;
                          call.setOutput(2, own ? QVariant(language.toInt()) : QVariant());
@@ -114,7 +114,7 @@ ProcedureDef objectState() {
                       inParam(QStringLiteral("UOBB"), ftInteger), inParam(QStringLiteral("UOID"), ftLargeint),
                       inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint)},
                      [](ProcedureCall& call) {
-                         const QVariant state = objectColumn(call, QStringLiteral("STAT"), 4, 5);
+                         const QVariant state = objectColumn(call, QStringLiteral("O_STAT"), 4, 5);
                          std::vector<std::vector<QVariant>> rows;
                          if (state.isValid()) rows.push_back({state});
                          addResult(call, {FieldDef{QStringLiteral("STAT"), ftByte, 0}}, rows);

@@ -1,5 +1,7 @@
 #include "StoreTool.h"
 
+#include "ConnectionProcedures.h"
+
 #include "Exception.h"
 #include "Store.h"
 
@@ -17,6 +19,7 @@ namespace {
 const QString kUsage = QStringLiteral(
     "Usage:\n"
     "  kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]\n"
+    "                     [--script-access-code-file <file>]\n"
     "  kovalin-store info <folder> <database>\n");
 
 struct ToolError {
@@ -29,6 +32,7 @@ struct InitOptions {
     QString database;
     QString admin;
     QString passwordFile;
+    QString scriptAccessCodeFile;
     int32_t storeId = 1;
 };
 
@@ -48,6 +52,8 @@ InitOptions parseInit(const QStringList& arguments) {
             options.admin = optionValue(arguments, i);
         } else if (argument == QLatin1String("--password-file")) {
             options.passwordFile = optionValue(arguments, i);
+        } else if (argument == QLatin1String("--script-access-code-file")) {
+            options.scriptAccessCodeFile = optionValue(arguments, i);
         } else if (argument == QLatin1String("--store-id")) {
             bool ok = false;
             options.storeId = optionValue(arguments, i).toInt(&ok);
@@ -66,16 +72,28 @@ InitOptions parseInit(const QStringList& arguments) {
     return options;
 }
 
-QString passwordFromFile(const QString& path) {
+// The first line of a file that holds a secret (`what` names it in messages).
+QString secretFromFile(const QString& path, const QString& what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ToolError{StoreTool::kFailed, QStringLiteral("The password file '%1' cannot be read.").arg(path)};
+        throw ToolError{StoreTool::kFailed, QStringLiteral("The %1 file '%2' cannot be read.").arg(what, path)};
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    const QString password = QString::fromUtf8(line);
-    if (password.isEmpty())
-        throw ToolError{StoreTool::kFailed, QStringLiteral("The first line of the password file '%1' is empty.").arg(path)};
-    return password;
+    const QString secret = QString::fromUtf8(line);
+    if (secret.isEmpty())
+        throw ToolError{StoreTool::kFailed, QStringLiteral("The first line of the %1 file '%2' is empty.").arg(what, path)};
+    return secret;
+}
+
+// The administrative script access code to give the new store, checked before the store is
+// made; empty when none was asked for. The code is never printed.
+QString accessCodeFromFile(const InitOptions& options) {
+    if (options.scriptAccessCodeFile.isEmpty()) return QString();
+    const QString code = secretFromFile(options.scriptAccessCodeFile, QStringLiteral("script access code"));
+    if (code.size() != kScriptAccessCodeLength)
+        throw ToolError{StoreTool::kFailed,
+                        QStringLiteral("The script access code must be %1 characters long.").arg(kScriptAccessCodeLength)};
+    return code;
 }
 
 QString passwordFromPrompt(StoreToolIo& io, const QString& login) {
@@ -93,8 +111,11 @@ QString passwordFromPrompt(StoreToolIo& io, const QString& login) {
 int runInit(const QStringList& arguments, StoreToolIo& io) {
     const InitOptions options = parseInit(arguments);
     const QString password =
-        options.passwordFile.isEmpty() ? passwordFromPrompt(io, options.admin) : passwordFromFile(options.passwordFile);
+        options.passwordFile.isEmpty() ? passwordFromPrompt(io, options.admin)
+                                       : secretFromFile(options.passwordFile, QStringLiteral("password"));
+    const QString accessCode = accessCodeFromFile(options);
     Store::create(options.folder, options.database, options.admin, password, options.storeId);
+    if (!accessCode.isEmpty()) setScriptAccessCode(Store::open(options.folder, options.database).get(), accessCode);
     io.out << QStringLiteral("Created store '%1' (store id %2) in %3 with administrator login '%4'.\n")
                   .arg(options.database)
                   .arg(options.storeId)

@@ -34,6 +34,10 @@ bool TableDescription::isKeyColumn(int column) const {
     return primaryKey.contains(columns[size_t(column)].name, Qt::CaseInsensitive);
 }
 
+bool TableDescription::isOptionalReadKey(int keyPosition) const {
+    return requiredReadKeys >= 0 && keyPosition >= requiredReadKeys;
+}
+
 void TableDescription::validate() const {
     auto fail = [this](const QString& what) {
         throw kvp::FormatError(QStringLiteral("Table description '%1': %2").arg(name, what));
@@ -46,6 +50,8 @@ void TableDescription::validate() const {
             fail(QStringLiteral("column '%1' has no name or type").arg(column.name));
     for (const QString& key : primaryKey)
         if (columnIndex(key) < 0) fail(QStringLiteral("key column '%1' does not exist").arg(key));
+    if (requiredReadKeys > primaryKey.size())
+        fail(QStringLiteral("more required read keys than key columns"));
     for (auto it = parameterColumns.cbegin(); it != parameterColumns.cend(); ++it)
         if (columnIndex(it.value()) < 0) fail(QStringLiteral("parameter '%1' maps to no column").arg(it.key()));
 }

@@ -31,11 +31,16 @@ struct TableDescription {
     QStringList primaryKey;                    // column names, in key order
     QHash<QString, QString> parameterColumns;  // parameter -> column, where they are not named alike
     uint8_t procedures = tpAll;
+    // Key columns that <TABLE>_R requires, counted from the first; the later key parameters
+    // are optional filters (left out or NULL: every value) and the rows come in key order.
+    // -1: the whole key is required.
+    int requiredReadKeys = -1;
 
     int columnIndex(const QString& column) const;  // case-insensitive; -1 when missing
     QString parameterName(int column) const;      // the parameter that carries the column
     std::vector<int> keyColumns() const;           // indexes, in key order
     bool isKeyColumn(int column) const;
+    bool isOptionalReadKey(int keyPosition) const;  // position in primaryKey
 
     // Throws kvp::FormatError when the description is not usable (no name, no columns, a key
     // or mapped column that does not exist, a column of unknown type).

@@ -360,3 +360,14 @@ QString ReadScriptAccessCode()
                                  .arg(ScriptAccessCodeLength));
     return code;
 }
+
+void WriteScriptAccessCode(const QString& ACode)
+{
+    if (ACode.size() != ScriptAccessCodeLength)
+        throw kvp::FormatError(QStringLiteral("The administrative script access code must hold %1 characters.")
+                                   .arg(ScriptAccessCodeLength));
+    kvp::Registry registry(kvp::SettingsRoot::LocalMachine);
+    if (!registry.openKey(QString::fromUtf16(ScriptAccessCodeKey), true))
+        throw kvp::Exception(QStringLiteral("The settings key for the script access code cannot be created."));
+    registry.writeString(QString::fromUtf16(ScriptAccessCodeValue), ACode);
+}

@@ -183,3 +183,6 @@ int32_t ExecuteMeshvaultScript(TskMeshvaultConnection* AMeshvaultConnection, con
 
 // The configured access code; raises kvp::Exception when it is missing or not 40 characters.
 QString ReadScriptAccessCode();
+// Configures the access code (an installation's set-up step); raises kvp::FormatError when it
+// is not 40 characters.
+void WriteScriptAccessCode(const QString& ACode);

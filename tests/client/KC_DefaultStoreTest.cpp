@@ -1,5 +1,7 @@
 #include "KC_DefaultStore.h"
 
+#include "ConnectionProcedures.h"
+#include "MSK_MeshvaultDatasets.h"
 #include "Session.h"
 #include "Store.h"
 #include "TestSupport.h"
@@ -38,6 +40,11 @@ TEST(DefaultStore, FirstStartCreatesTheStoreAndShowsAWorkingPasswordOnce) {
     EXPECT_TRUE(again.reachable);
     EXPECT_FALSE(again.created);
     EXPECT_TRUE(second.isEmpty()) << "the password must be shown only when the store is made";
+
+    const QString accessCode = ReadScriptAccessCode();
+    EXPECT_EQ(accessCode.size(), 40);
+    EXPECT_TRUE(kves::scriptAccessCodeMatches(kves::Store::open(folder, kc::kDefaultDatabase).get(), accessCode))
+        << "the store and the installation share one script access code";
 
     QFile file(kves::Store::filePath(folder, kc::kDefaultDatabase));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -47,7 +47,7 @@ TEST_F(FaultInjectorTest, EachKindFailsTheWayTheStoreWould) {
 TEST_F(FaultInjectorTest, FiresOnlyOnTheNextMatchingCallAndOnce) {
     auto session = openAdmin();
     FaultInjector::armFault(QStringLiteral("opv_w"), FaultKind::DuplicateKey);
-    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_R")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_NONE")).nativeError(), kUnknownProcedure);
     EXPECT_EQ(FaultInjector::armedCount(), 1);
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WU")).nativeError(), 2627);
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WU")).nativeError(), kUnknownProcedure);
@@ -64,7 +64,7 @@ TEST_F(FaultInjectorTest, ClearDisarms) {
     auto session = openAdmin();
     FaultInjector::armFault(QStringLiteral("OPV"), FaultKind::Deadlock);
     FaultInjector::clear();
-    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_R")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_NONE")).nativeError(), kUnknownProcedure);
 }
 
 TEST_F(FaultInjectorTest, DeadlockRollsBackTheVictimsTransaction) {

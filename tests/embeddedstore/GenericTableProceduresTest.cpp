@@ -182,6 +182,11 @@ TEST(ProcedureRegistry, RejectsAnUnusableTableDescription) {
     table.primaryKey = {QStringLiteral("B")};
     EXPECT_THROW(ProcedureRegistry::instance().registerTable(table), kvp::FormatError);
     EXPECT_EQ(ProcedureRegistry::instance().find(QStringLiteral("KVBAD_R")), nullptr);
+
+    table.primaryKey = {QStringLiteral("A")};
+    table.requiredReadKeys = 2;  // more than the key has
+    EXPECT_THROW(ProcedureRegistry::instance().registerTable(table), kvp::FormatError);
+    EXPECT_EQ(ProcedureRegistry::instance().find(QStringLiteral("KVBAD_R")), nullptr);
 }
 
 // Several sessions on their own threads write and read through the shared registry and cache.

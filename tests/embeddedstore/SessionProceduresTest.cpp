@@ -39,9 +39,9 @@ protected:
     }
 
     static void createObjectTable(kves::Session& session) {
-        exec(session, "CREATE TABLE O (BB INTEGER NOT NULL, ID INTEGER NOT NULL, STAT INTEGER, LANG INTEGER, "
-                      "PRIMARY KEY (BB, ID))");
-        exec(session, "INSERT INTO O VALUES (7, 100, 1, 1031), (7, 101, 2, -1), (7, 5000000000, 0, NULL)");
+        exec(session, "INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG) VALUES "
+                      "(7, 100, 0, 3, 7, 7, 100, 1, 1031), (7, 101, 0, 3, 7, 7, 101, 2, -1), "
+                      "(7, 5000000000, 0, 3, 7, 7, 5000000000, 0, 0)");
     }
 };
 

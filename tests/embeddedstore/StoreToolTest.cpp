@@ -1,6 +1,8 @@
 #include "StoreTestSupport.h"
 #include "StoreTool.h"
 
+#include "ConnectionProcedures.h"
+
 #include <QFile>
 
 namespace {
@@ -27,8 +29,8 @@ protected:
         return result;
     }
 
-    QString passwordFile(const QByteArray& content) {
-        const QString path = folder.file(QStringLiteral("pw.txt"));
+    QString passwordFile(const QByteArray& content, const QString& name = QStringLiteral("pw.txt")) {
+        const QString path = folder.file(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -51,6 +53,27 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_EQ(session->storeId(), 12);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitSetsTheScriptAccessCodeWithoutShowingIt) {
+    const QByteArray code = "0123456789abcdefghij0123456789ABCDEFGHIJ";
+    const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                                QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("pw\n"),
+                                QStringLiteral("--script-access-code-file"), passwordFile(code + "\n", QStringLiteral("code.txt"))});
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains(QString::fromLatin1(code)));
+    const kves::SqliteHandle db = kves::Store::open(storeFolder(), QStringLiteral("Main"));
+    EXPECT_TRUE(kves::scriptAccessCodeMatches(db.get(), QString::fromLatin1(code)));
+    EXPECT_FALSE(kves::scriptAccessCodeMatches(db.get(), QString::fromLatin1(code).toLower()));
+}
+
+TEST_F(StoreToolTest, AScriptAccessCodeOfTheWrongLengthMakesNoStore) {
+    const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
+                                QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("pw\n"),
+                                QStringLiteral("--script-access-code-file"), passwordFile("short\n", QStringLiteral("code.txt"))});
+    EXPECT_EQ(result.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("40 characters")));
+    EXPECT_FALSE(QFile::exists(kves::Store::filePath(storeFolder(), QStringLiteral("Main"))));
 }
 
 TEST_F(StoreToolTest, InitRefusesAnExistingStore) {
