@@ -20,6 +20,7 @@ struct TdbObjectMatchingRuleFields {
     int32_t SID = -1;
     int16_t GORDR = -1;
     int16_t RORDR = -1;
+    bool operator==(const TdbObjectMatchingRuleFields&) const = default;
 };
 
 class TdbObjectMatchingRule : public TdbBaseObject, public TdbObjectMatchingRuleFields {
@@ -44,6 +45,7 @@ struct TdbObjectMatchingRulesFields {
     int64_t HOID = -1;
     int32_t SBB = -1;
     int32_t SID = -1;
+    bool operator==(const TdbObjectMatchingRulesFields&) const = default;
 };
 
 class TdbObjectMatchingRules : public TdbBaseObject, public TdbObjectMatchingRulesFields {
@@ -61,6 +63,7 @@ public:
 struct TdbObjectMatchingRuleGroupFields {
     int32_t GID = -1;
     int16_t GORDR = -1;
+    bool operator==(const TdbObjectMatchingRuleGroupFields&) const = default;
 };
 
 class TdbObjectMatchingRuleGroup : public TdbBaseObject, public TdbObjectMatchingRuleGroupFields {

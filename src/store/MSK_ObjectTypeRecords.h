@@ -31,6 +31,7 @@ struct TdbObjectTypeFields {
     int32_t DTBB = -1;  // description text
     int32_t DTID = -1;
     int8_t CAT = -1;    // 0 main, 1 sub object type; 255 not set
+    bool operator==(const TdbObjectTypeFields&) const = default;
 };
 
 class TdbObjectType : public TdbBaseObject, public TdbObjectTypeFields {

@@ -11,6 +11,7 @@ inline constexpr int32_t FullQualifiedObjectTypePropertyItemWriteFailed = 52045;
 struct TdbFullQualifiedObjectTypePropertySetFields {
     int32_t SBB = -1;
     int32_t SID = -1;
+    bool operator==(const TdbFullQualifiedObjectTypePropertySetFields&) const = default;
 };
 
 class TdbFullQualifiedObjectTypePropertySet : public TdbBaseObject, public TdbFullQualifiedObjectTypePropertySetFields {
@@ -26,6 +27,7 @@ public:
 // ---------------------------------------------------------------------------------------
 struct TdbFullQualifiedObjectTypePropertyFields {
     int32_t ID = -1;  // number of the path within its set
+    bool operator==(const TdbFullQualifiedObjectTypePropertyFields&) const = default;
 };
 
 class TdbFullQualifiedObjectTypeProperty : public TdbBaseObject, public TdbFullQualifiedObjectTypePropertyFields {
@@ -51,6 +53,7 @@ struct TdbFullQualifiedObjectTypePropertyItemFields {
     int8_t DIR = -1;      // direction; -1 none
     int32_t SUBSBB = -1;  // sub-set; -1 none
     int32_t SUBSID = -1;
+    bool operator==(const TdbFullQualifiedObjectTypePropertyItemFields&) const = default;
 };
 
 class TdbFullQualifiedObjectTypePropertyItem : public TdbBaseObject,

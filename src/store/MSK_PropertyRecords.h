@@ -29,6 +29,7 @@ struct TdbObjectTypePropertyFields {
     int32_t OTPTBB = -1;  // property type
     int32_t OTPTID = -1;
     int32_t PSID = -1;
+    bool operator==(const TdbObjectTypePropertyFields&) const = default;
 };
 
 class TdbObjectTypeProperty : public TdbBaseObject, public TdbObjectTypePropertyFields {
@@ -63,6 +64,7 @@ struct TdbObjectTypePropertyOptionsFields {
     int32_t LANG = -1;  // the connection's language after Reset
     int8_t HIST = -1;
     QString PROP;  // up to 512 characters in the store
+    bool operator==(const TdbObjectTypePropertyOptionsFields&) const = default;
 };
 
 class TdbObjectTypePropertyOptions : public TdbBaseObject, public TdbObjectTypePropertyOptionsFields {
@@ -89,6 +91,7 @@ struct TdbObjectTypePropertyPositionsFields {
     int16_t ORDR = -1;
     int32_t POTPBB = -1;  // parent property; -1 at the top level
     int32_t POTPID = -1;
+    bool operator==(const TdbObjectTypePropertyPositionsFields&) const = default;
 };
 
 class TdbObjectTypePropertyPositions : public TdbBaseObject, public TdbObjectTypePropertyPositionsFields {

@@ -34,6 +34,7 @@ struct TdbObjectTypePropertyTypeFields {
     int32_t VOTID = -1;
     int32_t OTPBB = -1;  // linked property; optional
     int32_t OTPID = -1;
+    bool operator==(const TdbObjectTypePropertyTypeFields&) const = default;
 };
 
 class TdbObjectTypePropertyType : public TdbBaseObject, public TdbObjectTypePropertyTypeFields {
@@ -62,6 +63,7 @@ struct TdbObjectTypePropertyTypeChoiceFields {
     bool ENBL = true;
     int32_t TBB = -1;     // choice text
     int32_t TID = -1;
+    bool operator==(const TdbObjectTypePropertyTypeChoiceFields&) const = default;
 };
 
 class TdbObjectTypePropertyTypeChoice : public TdbBaseObject, public TdbObjectTypePropertyTypeChoiceFields {

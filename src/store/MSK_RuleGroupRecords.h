@@ -20,6 +20,7 @@ struct TdbObjectTypePropertyRuleGroupFields {
     int32_t PGRP = -1;   // parent group; -1 top level
     int8_t OPER = -1;
     int32_t SEL = -1;    // selector; -1 none
+    bool operator==(const TdbObjectTypePropertyRuleGroupFields&) const = default;
 };
 
 class TdbObjectTypePropertyRuleGroup : public TdbBaseObject, public TdbObjectTypePropertyRuleGroupFields {
@@ -49,6 +50,7 @@ struct TdbObjectTypePropertyRuleGroupRuleFields {
     int64_t VCHC = -1;    // choice or multi-choice bits
     TskFullQualifiedObjectTypePropertySetKey PFQOTPS{-1, -1};  // path of the tested property
     TskFullQualifiedObjectTypePropertySetKey VFQOTPS{-1, -1};  // path of the compared value
+    bool operator==(const TdbObjectTypePropertyRuleGroupRuleFields&) const = default;
 };
 
 class TdbObjectTypePropertyRuleGroupRule : public TdbBaseObject, public TdbObjectTypePropertyRuleGroupRuleFields {

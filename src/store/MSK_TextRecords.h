@@ -20,6 +20,7 @@ inline constexpr int32_t InterfaceTextTranslationWriteFailed = 52001;
 struct TdbTextFields {
     int32_t BB = -1;
     int32_t ID = -1;
+    bool operator==(const TdbTextFields&) const = default;
 };
 
 class TdbText : public TdbBaseObject, public TdbTextFields {
@@ -47,6 +48,7 @@ struct TdbTextTranslationFields {
     int32_t HB = -1;
     QString TXT;   // up to 450 characters in the store
     QString LTXT;  // any length
+    bool operator==(const TdbTextTranslationFields&) const = default;
 };
 
 class TdbTextTranslation : public TdbBaseObject, public TdbTextTranslationFields {
@@ -74,6 +76,7 @@ struct TdbTextIconFields {
     int32_t HB = -1;
     QByteArray ICO;
     QString ICONAM;  // up to 255 characters in the store
+    bool operator==(const TdbTextIconFields&) const = default;
 };
 
 class TdbTextIcon : public TdbBaseObject, public TdbTextIconFields {
@@ -107,6 +110,7 @@ struct tdbInterfaceTextTranslationFields {
     int64_t HOID = -1;
     int32_t LANG = -1;
     QString TXT;
+    bool operator==(const tdbInterfaceTextTranslationFields&) const = default;
 };
 
 class tdbInterfaceTextTranslation : public TdbBaseObject, public tdbInterfaceTextTranslationFields {
