@@ -93,6 +93,14 @@ struct RecordCases {
     std::function<int32_t(const TRecord& AWritten, TRecord& ABack)> ReadBack;
 };
 
+// The record state and the fields (also for classes without an Assign of their own).
+template <typename TFields, typename TRecord>
+void CopyRecord(TRecord& ADest, const TRecord& ASource)
+{
+    ADest.AssignRecordState(ASource);
+    static_cast<TFields&>(ADest) = static_cast<const TFields&>(ASource);
+}
+
 template <typename TFields>
 bool SameFields(const TFields& A, const TFields& B)
 {
@@ -120,7 +128,7 @@ protected:
                 for (size_t i = first; i < (alone ? first + 1 : cases.Validations.size()); ++i)
                     cases.Validations[i].Break(*record);
                 auto before = cases.MakeBlank(c);
-                before->Assign(*record);
+                CopyRecord<TFields>(*before, *record);
                 c.ClearMessages();
                 TskMeshvaultScript script;
                 const auto& v = cases.Validations[first];
@@ -180,7 +188,7 @@ protected:
             EXPECT_TRUE(line.contains(fragment)) << line.toStdString() << "\n  lacks " << fragment.toStdString();
 
         auto expected = cases.MakeBlank(c);
-        expected->Assign(*record);
+        CopyRecord<TFields>(*expected, *record);
         if (cases.AsWritten)
             cases.AsWritten(*expected);
         if (AAsReadBack)
