@@ -146,6 +146,8 @@ Parameter& Command::parameterAt(int index) {
     return parameters_[size_t(index)];
 }
 
+const Parameter& Command::parameterAt(int index) const { return const_cast<Command*>(this)->parameterAt(index); }
+
 void Command::clearParameters() {
     checkNotRunning();
     parameters_.clear();

@@ -39,6 +39,7 @@ public:
     Parameter* findParameter(const QString& name);
     int parameterCount() const { return int(parameters_.size()); }
     Parameter& parameterAt(int index);
+    const Parameter& parameterAt(int index) const;
     void clearParameters();
 
     // Synchronous calls. execute() expects no rows and returns the rows affected (-1 when

@@ -189,6 +189,7 @@ struct TskFullQualifiedObjectTypePropertySetKey {
     int32_t SBB = 0;
     int32_t SID = 0;
     bool IsUndefinedKey() const;
+    bool operator==(const TskFullQualifiedObjectTypePropertySetKey&) const = default;
 };
 
 // Typ: 0 an ordinary object type, 1 a virtual one, -1 undefined (the byte FF).

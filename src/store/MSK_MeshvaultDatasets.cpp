@@ -106,6 +106,39 @@ int32_t TskMeshvaultADOStoredProc::StateCount() const
 // ---------------------------------------------------------------------------------------
 // Scripts
 
+TskMeshvaultScript::~TskMeshvaultScript() = default;
+
+qsizetype TskMeshvaultScript::AddObject(const QString& ALine, std::unique_ptr<TskMeshvaultADOStoredProc> AObject)
+{
+    append(ALine);
+    const qsizetype index = size() - 1;
+    if (FObjects.size() <= size_t(index))
+        FObjects.resize(size_t(index) + 1);
+    FObjects[size_t(index)] = std::move(AObject);
+    return index;
+}
+
+TskMeshvaultADOStoredProc* TskMeshvaultScript::Objects(qsizetype AIndex) const
+{
+    if (AIndex < 0 || size_t(AIndex) >= FObjects.size())
+        return nullptr;
+    return FObjects[size_t(AIndex)].get();
+}
+
+bool TskMeshvaultScript::HasObjects() const
+{
+    for (const auto& object : FObjects)
+        if (object)
+            return true;
+    return false;
+}
+
+void TskMeshvaultScript::clear()
+{
+    TWideStringList::clear();
+    FObjects.clear();
+}
+
 namespace {
 
 // "GO", optionally followed by blanks and something: the something is the repeat count.
@@ -152,17 +185,18 @@ TskMeshvaultADOConnection* RequireThreadConnection(TskMeshvaultConnection* AMesh
     return connection;
 }
 
-// Runs every batch through ARun inside the routine's own transaction, unless the caller
+// Runs every step through ARun inside the routine's own transaction, unless the caller
 // already holds one.
-int32_t RunBatches(TskMeshvaultADOConnection& AConnection, const QStringList& ABatches,
-                   const std::function<void(const QString&)>& ARun)
+template <typename TStep>
+int32_t RunBatches(TskMeshvaultADOConnection& AConnection, const QList<TStep>& ASteps,
+                   const std::function<void(const TStep&)>& ARun)
 {
     const bool ownTransaction = !AConnection.inTransaction();
     if (ownTransaction)
         AConnection.beginTrans();  // the data-access layer's transactions are read committed
     try {
-        for (const QString& batch : ABatches)
-            ARun(batch);
+        for (const TStep& step : ASteps)
+            ARun(step);
         if (ownTransaction)
             AConnection.commitTrans();
     } catch (...) {
@@ -171,6 +205,82 @@ int32_t RunBatches(TskMeshvaultADOConnection& AConnection, const QStringList& AB
         throw;
     }
     return 1;
+}
+
+// One step of a script with attached procedures: a batch of text, or a procedure.
+struct TScriptStep {
+    QString Batch;
+    TskMeshvaultADOStoredProc* Procedure = nullptr;
+};
+
+// The steps of a script in running order: the text between attached procedures split at
+// its separators, each attached procedure in place of its line.
+QList<TScriptStep> ScriptSteps(const TskMeshvaultScript& AScript)
+{
+    QList<TScriptStep> steps;
+    QStringList pending;
+    auto flush = [&]() {
+        for (const QString& batch : SplitScriptIntoBatches(pending.join(u'\n')))
+            steps.append(TScriptStep{batch, nullptr});
+        pending.clear();
+    };
+    for (qsizetype i = 0; i < AScript.size(); ++i) {
+        if (TskMeshvaultADOStoredProc* procedure = AScript.Objects(i)) {
+            flush();
+            steps.append(TScriptStep{QString(), procedure});
+        } else {
+            pending.append(AScript.at(i));
+        }
+    }
+    flush();
+    return steps;
+}
+
+void ExecuteAttachedProcedure(TskMeshvaultADOConnection* AConnection, TskMeshvaultADOStoredProc& AProcedure,
+                              int32_t ATimeout)
+{
+    AProcedure.Close();
+    AProcedure.SetConnection(AConnection);
+    AProcedure.SetCommandTimeout(ATimeout);
+    AProcedure.ExecProc();
+}
+
+// Runs a script that holds attached procedures; text batches go through ARunBatch.
+int32_t ExecuteScriptWithObjects(TskMeshvaultConnection* AMeshvaultConnection, const TskMeshvaultScript& AScript,
+                                 int32_t ATimeout, int32_t ANoBatchResult,
+                                 const std::function<void(TskMeshvaultADOConnection*, const QString&)>& ARunBatch)
+{
+    const QList<TScriptStep> steps = ScriptSteps(AScript);
+    if (steps.isEmpty())
+        return ANoBatchResult;
+    TskMeshvaultADOConnection* connection = RequireThreadConnection(AMeshvaultConnection);
+    return RunBatches<TScriptStep>(*connection, steps, [&](const TScriptStep& AStep) {
+        if (AStep.Procedure)
+            ExecuteAttachedProcedure(connection, *AStep.Procedure, ATimeout);
+        else
+            ARunBatch(connection, AStep.Batch);
+    });
+}
+
+// Runs one batch as a query on AConnection.
+void RunQueryBatch(TskMeshvaultADOConnection* AConnection, const QString& ABatch, int32_t ATimeout)
+{
+    TskMeshvaultADOQuery query(AConnection);
+    query.SetCommandTimeout(ATimeout);
+    query.SetSQL(ABatch);
+    query.ExecSQL();
+}
+
+// Runs one batch through the administrative script procedure.
+void RunAdminBatch(TskMeshvaultADOConnection* AConnection, const QString& ABatch, const QString& AAccessCode,
+                   int32_t ATimeout)
+{
+    TskMeshvaultADOStoredProc proc(AConnection);
+    proc.SetCommandTimeout(ATimeout);
+    proc.SetProcedureName(QStringLiteral("dbo.LKMV_SS_ES"));
+    proc.CreateParameter(QStringLiteral("SCRPT"), ftString, pdInput, int32_t(ABatch.size()), ABatch);
+    proc.CreateParameter(QStringLiteral("ID"), ftString, pdInput, ScriptAccessCodeLength, AAccessCode);
+    proc.ExecProc();
 }
 
 }  // namespace
@@ -198,12 +308,8 @@ int32_t ExecuteScript(TskMeshvaultConnection* AMeshvaultConnection, const QStrin
     if (batches.isEmpty())
         return ExecuteScriptNoBatch;
     TskMeshvaultADOConnection* connection = RequireThreadConnection(AMeshvaultConnection);
-    TskMeshvaultADOQuery query(connection);
-    query.SetCommandTimeout(ATimeout);
-    return RunBatches(*connection, batches, [&query](const QString& ABatch) {
-        query.Close();
-        query.SetSQL(ABatch);
-        query.ExecSQL();
+    return RunBatches<QString>(*connection, batches, [&](const QString& ABatch) {
+        RunQueryBatch(connection, ABatch, ATimeout);
     });
 }
 
@@ -214,24 +320,29 @@ int32_t ExecuteScriptAsAdmin(TskMeshvaultConnection* AMeshvaultConnection, const
         return ExecuteScriptAsAdminNoBatch;
     const QString accessCode = ReadScriptAccessCode();
     TskMeshvaultADOConnection* connection = RequireThreadConnection(AMeshvaultConnection);
-    TskMeshvaultADOStoredProc proc(connection);
-    proc.SetCommandTimeout(ATimeout);
-    return RunBatches(*connection, batches, [&](const QString& ABatch) {
-        proc.Close();
-        proc.SetProcedureName(QStringLiteral("dbo.LKMV_SS_ES"));
-        proc.ClearParameters();
-        proc.CreateParameter(QStringLiteral("SCRPT"), ftString, pdInput, int32_t(ABatch.size()), ABatch);
-        proc.CreateParameter(QStringLiteral("ID"), ftString, pdInput, ScriptAccessCodeLength, accessCode);
-        proc.ExecProc();
+    return RunBatches<QString>(*connection, batches, [&](const QString& ABatch) {
+        RunAdminBatch(connection, ABatch, accessCode, ATimeout);
     });
 }
 
 int32_t ExecuteMeshvaultScript(TskMeshvaultConnection* AMeshvaultConnection, const TskMeshvaultScript& AScript,
                                int32_t ATimeout)
 {
-    if (AScript.RequiresElevatedRights())
-        return ExecuteScriptAsAdmin(AMeshvaultConnection, AScript.Text(), ATimeout);
-    return ExecuteScript(AMeshvaultConnection, AScript.Text(), ATimeout);
+    if (!AScript.HasObjects()) {
+        if (AScript.RequiresElevatedRights())
+            return ExecuteScriptAsAdmin(AMeshvaultConnection, AScript.Text(), ATimeout);
+        return ExecuteScript(AMeshvaultConnection, AScript.Text(), ATimeout);
+    }
+    if (!AScript.RequiresElevatedRights())
+        return ExecuteScriptWithObjects(AMeshvaultConnection, AScript, ATimeout, ExecuteScriptNoBatch,
+                                        [ATimeout](TskMeshvaultADOConnection* AConnection, const QString& ABatch) {
+                                            RunQueryBatch(AConnection, ABatch, ATimeout);
+                                        });
+    const QString accessCode = ReadScriptAccessCode();
+    return ExecuteScriptWithObjects(AMeshvaultConnection, AScript, ATimeout, ExecuteScriptAsAdminNoBatch,
+                                    [&](TskMeshvaultADOConnection* AConnection, const QString& ABatch) {
+                                        RunAdminBatch(AConnection, ABatch, accessCode, ATimeout);
+                                    });
 }
 
 QString ReadScriptAccessCode()

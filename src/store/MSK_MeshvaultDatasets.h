@@ -71,6 +71,7 @@ public:
     kvp::db::Dataset& Dataset() { return FDataset; }
     const kvp::db::Dataset& Dataset() const { return FDataset; }
     kvp::db::Command& Command() { return FCommand; }
+    const kvp::db::Command& Command() const { return FCommand; }
 
 protected:
     kvp::db::Command FCommand;
@@ -120,17 +121,38 @@ private:
 };
 
 // A T-SQL script as lines, with the switch that sends it through the administrative route.
+//
+// A line may carry a prepared stored procedure (AddObject): such a procedure passes values
+// that have no text form in a line (BLOBs), so the line itself is only a marker. Whoever runs
+// the script executes the procedure in place of its line; the script owns its procedures and
+// frees them with itself (or with clear()). Lines with procedures are added only through
+// AddObject; inserting or removing lines through the plain list operations in front of such a
+// line would detach the procedure from it.
 class TskMeshvaultScript : public TWideStringList {
 public:
     using TWideStringList::TWideStringList;
+    TskMeshvaultScript(const TskMeshvaultScript&) = delete;
+    TskMeshvaultScript& operator=(const TskMeshvaultScript&) = delete;
+    TskMeshvaultScript(TskMeshvaultScript&&) = default;
+    TskMeshvaultScript& operator=(TskMeshvaultScript&&) = default;
+    ~TskMeshvaultScript();
 
     bool RequiresElevatedRights() const { return FRequiresElevatedRights; }
     void SetRequiresElevatedRights(bool AValue) { FRequiresElevatedRights = AValue; }
-    // The lines joined by line feeds.
+    // The lines joined by line feeds (the lines of attached procedures as they read).
     QString Text() const { return join(u'\n'); }
+
+    // Appends ALine with AObject attached; returns the line's index. The script owns AObject.
+    qsizetype AddObject(const QString& ALine, std::unique_ptr<TskMeshvaultADOStoredProc> AObject);
+    // The procedure attached to line AIndex, or nullptr.
+    TskMeshvaultADOStoredProc* Objects(qsizetype AIndex) const;
+    bool HasObjects() const;
+    // Empties the lines and frees every attached procedure.
+    void clear();
 
 private:
     bool FRequiresElevatedRights = false;
+    std::vector<std::unique_ptr<TskMeshvaultADOStoredProc>> FObjects;  // by line index; may be shorter
 };
 
 // The batches of a script, in running order. A separator is a line whose text without
@@ -153,6 +175,9 @@ int32_t ExecuteScript(TskMeshvaultConnection* AMeshvaultConnection, const QStrin
 // access code raises kvp::Exception before any batch runs.
 int32_t ExecuteScriptAsAdmin(TskMeshvaultConnection* AMeshvaultConnection, const QString& AScript, int32_t ATimeout);
 // ExecuteScriptAsAdmin for a script that requires elevated rights, ExecuteScript otherwise.
+// A script with attached procedures runs in one transaction (the routine's own unless the
+// caller holds one): its text lines batch by batch as above, each attached procedure executed
+// on the calling thread's session in place of its line, in line order.
 int32_t ExecuteMeshvaultScript(TskMeshvaultConnection* AMeshvaultConnection, const TskMeshvaultScript& AScript,
                                int32_t ATimeout);
 

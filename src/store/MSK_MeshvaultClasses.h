@@ -1,0 +1,12 @@
+#pragma once
+// The record classes of the store's tables, one family per unit; include this header for all
+// of them.
+
+#include "MSK_MatchingRuleRecords.h"
+#include "MSK_ObjectTypeRecords.h"
+#include "MSK_PathRecords.h"
+#include "MSK_PropertyRecords.h"
+#include "MSK_PropertyTypeRecords.h"
+#include "MSK_RecordMachinery.h"
+#include "MSK_RuleGroupRecords.h"
+#include "MSK_TextRecords.h"
