@@ -155,8 +155,9 @@ protected:
             TskMeshvaultScript script;
             EXPECT_EQ(record->Write(&script), k.Result ? k.Result : cases.WriteFailed);
             EXPECT_EQ(record->RecordState(), k.State) << "a write never changes the record state";
-            if (!cases.ValidLine.isEmpty())
+            if (!cases.ValidLine.isEmpty()) {
                 EXPECT_EQ(script.size(), k.Writes ? 1 : 0);
+            }
             const QStringList messages = OwnMessages(*record);
             if (k.MessageSite) {
                 ASSERT_EQ(messages.size(), 1);
@@ -182,8 +183,9 @@ protected:
         ASSERT_EQ(record->Write(&script), 1) << record->GetMessages().toStdString();
         ASSERT_EQ(script.size(), 1);
         const QString line = script.Objects(0) ? StoredProcedureToText(*script.Objects(0)) : script[0];
-        if (!ASet)
+        if (!ASet) {
             EXPECT_EQ(line, cases.ValidLine);
+        }
         for (const QString& fragment : AFragments)
             EXPECT_TRUE(line.contains(fragment)) << line.toStdString() << "\n  lacks " << fragment.toStdString();
 
