@@ -1,5 +1,8 @@
 #include "ParameterConversion.h"
 
+#include "DateTimeUtils.h"
+
+#include <QDateTime>
 #include <QUuid>
 
 #include <cmath>
@@ -124,6 +127,20 @@ bool toFloat(const QVariant& value, Kind kind, QVariant& out) {
     return true;
 }
 
+// A date-time literal as T-SQL takes it: ISO 8601 ("2026-12-17T10:30:00.250", also with a
+// blank for the "T", or a date alone), read as the store's own (UTC) time.
+bool toDateTime(const QVariant& value, Kind kind, QVariant& out) {
+    if (toFloat(value, kind, out)) return true;
+    if (kind != Kind::Text) return false;
+    QString text = value.toString().trimmed();
+    if (text.size() > 10 && text[10] == u' ') text[10] = u'T';
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid()) return false;
+    moment.setTimeSpec(Qt::UTC);
+    out = QVariant(kvp::QDateTimeToDateTimeUTC(moment));
+    return true;
+}
+
 QString textOf(const QVariant& value, Kind kind) {
     switch (kind) {
     case Kind::Boolean: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -189,7 +206,8 @@ bool convertValue(const QVariant& value, FieldType to, int32_t size, QVariant& o
     }
     if (isIntegerType(to)) return toInteger(value, kind, to, out);
     if (to == ftBoolean) return toBoolean(value, kind, out);
-    if (to == ftFloat || to == ftDateTime) return toFloat(value, kind, out);
+    if (to == ftFloat) return toFloat(value, kind, out);
+    if (to == ftDateTime) return toDateTime(value, kind, out);
     if (isTextType(to)) return toText(value, kind, size, out);
     if (isBinaryType(to)) return toBytes(value, kind, size, out);
     if (to == ftGuid) return toGuid(value, kind, out);
