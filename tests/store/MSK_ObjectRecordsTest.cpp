@@ -355,6 +355,35 @@ TEST_F(ObjectRecordsTest, ObjectPropertyChecksInOrderThenTakesTheHomeOrganizatio
     EXPECT_EQ(LineParameters(script[0]).value(QStringLiteral("HOBB")), QStringLiteral("9"));
 }
 
+TEST_F(ObjectRecordsTest, WhichStatesWriteAnObjectProperty)
+{
+    TskMeshvaultConnection& c = Session();
+    struct Case {
+        TdbRecordState State;
+        int32_t Result;
+        const char* Procedure;
+    };
+    const Case cases[] = {{drsNew, 1, "dbo.OP_WN"},
+                          {drsChanged, 1, "dbo.OP_WU"},
+                          {drsSync, 1, nullptr},
+                          {drsUndefined, ObjectPropertyWriteFailed, nullptr},
+                          {drsDelete, ObjectPropertyWriteFailed, nullptr},
+                          {drsDeleted, ObjectPropertyWriteFailed, nullptr}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(kvtest::StateName(k.State));
+        TdbObjectProperty P(&c);
+        Fill(P);
+        SetState(P, k.State);
+        TskMeshvaultScript script;
+        EXPECT_EQ(P.Write(&script), k.Result);
+        ASSERT_EQ(script.size(), k.Procedure ? 1 : 0);
+        if (k.Procedure) {
+            EXPECT_EQ(kvtest::LineProcedure(script[0]), QString::fromLatin1(k.Procedure));
+        }
+        EXPECT_TRUE(P.GetMessages().isEmpty());
+    }
+}
+
 TEST_F(ObjectRecordsTest, ObjectPropertyWrittenReadBackAndUpdated)
 {
     TskMeshvaultConnection& c = Session();

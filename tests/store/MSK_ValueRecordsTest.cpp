@@ -200,6 +200,71 @@ TEST_F(ValueRecordsTest, ValuesOfEachStoredKindReadBack)
     EXPECT_EQ(missing.RecordState(), drsSync);
 }
 
+TEST_F(ValueRecordsTest, AWriteTimeOutReachesThePreparedProcedure)
+{
+    TskMeshvaultConnection& c = Session();
+    TdbBaseObject record(&c);
+    TskMeshvaultScript script;
+    TdbParameterList p;
+    p.Integer(QStringLiteral("K"), 1);
+    for (int32_t timeout : {-1, ObjectPropertyValueWriteTimeout}) {
+        ASSERT_EQ(WriteRecordProcedure(record, QStringLiteral("dbo.OPV_WN"), p, &script, QStringLiteral("W7"),
+                                       TdbScriptForm::AttachedObject, timeout),
+                  1);
+    }
+    ASSERT_EQ(script.size(), 2);
+    EXPECT_EQ(script.Objects(0)->CommandTimeout(), TskMeshvaultADOStoredProc().CommandTimeout()) << "the default kept";
+    EXPECT_EQ(script.Objects(1)->CommandTimeout(), 120);
+}
+
+TEST_F(ValueRecordsTest, WhichStatesWriteForTheOtherValueRecords)
+{
+    TskMeshvaultConnection& c = Session();
+    struct Kind {
+        const char* Name;
+        std::function<std::unique_ptr<TdbBaseObject>()> Make;  // a record that passes its checks
+        int32_t Failure;
+        int NewLines, ChangedLines;
+    };
+    const std::vector<Kind> kinds = {
+        {"virtual-type value",
+         [&] {
+             auto V = std::make_unique<TdbVirtualObjectTypePropertyValue>(&c);
+             V->VOTBB = V->VOTID = V->OTPBB = V->OTPID = 1;
+             return std::unique_ptr<TdbBaseObject>(std::move(V));
+         },
+         VirtualObjectTypePropertyValueWriteFailed, 1, 1},
+        {"short translation",
+         [&] {
+             auto T = std::make_unique<TdbObjectPropertyValueTextTranslation>(&c, tttShort);
+             Fill(*T, 1031, QStringLiteral("x"));
+             return std::unique_ptr<TdbBaseObject>(std::move(T));
+         },
+         ObjectPropertyValueTextTranslationWriteFailed, 2, 1},
+        {"file",
+         [&] {
+             auto F = std::make_unique<TdbObjectPropertyValueWindowsFile>(&c);
+             FillValueKey(*F);
+             F->STAT = 1;
+             return std::unique_ptr<TdbBaseObject>(std::move(F));
+         },
+         ObjectPropertyValueWindowsFileWriteFailed, 1, 1},
+    };
+    for (const Kind& kind : kinds) {
+        for (TdbRecordState state : {drsNew, drsChanged, drsSync, drsUndefined, drsDelete, drsDeleted}) {
+            SCOPED_TRACE(testing::Message() << kind.Name << ", " << kvtest::StateName(state));
+            std::unique_ptr<TdbBaseObject> record = kind.Make();
+            SetState(*record, state);
+            TskMeshvaultScript script;
+            const bool writes = state == drsNew || state == drsChanged;
+            EXPECT_EQ(record->Write(&script), writes || state == drsSync ? 1 : kind.Failure);
+            EXPECT_EQ(script.size(), state == drsNew ? kind.NewLines : state == drsChanged ? kind.ChangedLines : 0);
+            EXPECT_EQ(record->RecordState(), state);
+            EXPECT_TRUE(record->GetMessages().isEmpty());
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // TdbVirtualObjectTypePropertyValue
 
