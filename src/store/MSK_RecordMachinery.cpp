@@ -382,10 +382,13 @@ bool FirstFailedValidation(TdbBaseObject& ARecord, std::initializer_list<TdbVali
 }
 
 int32_t WriteRecordProcedure(TdbBaseObject& ARecord, const QString& AProcedure, const TdbParameterList& AParameters,
-                             TskMeshvaultScript* AScript, const QString& AExceptionSite, TdbScriptForm AForm)
+                             TskMeshvaultScript* AScript, const QString& AExceptionSite, TdbScriptForm AForm,
+                             int32_t ACommandTimeout)
 {
     return Guarded(ARecord, AExceptionSite, [&]() {
         std::unique_ptr<TskMeshvaultADOStoredProc> procedure = PreparedProcedure(ARecord, AProcedure, AParameters);
+        if (ACommandTimeout != -1)
+            procedure->SetCommandTimeout(ACommandTimeout);
         if (!AScript || AForm == TdbScriptForm::ExecuteAlways)
             procedure->ExecProc();
         else if (AForm == TdbScriptForm::AttachedObject)

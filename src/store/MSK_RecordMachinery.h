@@ -189,10 +189,11 @@ enum class TdbScriptForm : uint8_t {
 
 // Steps 6 to 9 of a write: prepares AProcedure with AParameters on the calling thread's
 // session; with a script appends the call in AForm, without one executes it. 1 on success;
-// an exception goes to HandleException with AExceptionSite (no logout).
+// an exception goes to HandleException with AExceptionSite (no logout). ACommandTimeout
+// (seconds) is the prepared procedure's time-out; -1 keeps the session's default.
 int32_t WriteRecordProcedure(TdbBaseObject& ARecord, const QString& AProcedure, const TdbParameterList& AParameters,
                              TskMeshvaultScript* AScript, const QString& AExceptionSite,
-                             TdbScriptForm AForm = TdbScriptForm::TextLine);
+                             TdbScriptForm AForm = TdbScriptForm::TextLine, int32_t ACommandTimeout = -1);
 
 // The connection's home-organization key as a record's HOBB / HOID.
 void CopyHomeOrganizationKey(const TdbBaseObject& ARecord, int32_t& AHOBB, int64_t& AHOID);
