@@ -1,4 +1,5 @@
-// Runs every case of tests/embeddedstore/sql/*.test against a fresh session double.
+// Runs every case of tests/embeddedstore/sql/*.test against a fresh session double, and again
+// in a real session of a fresh store (all but the cases about the double's own answers).
 //
 // A case file holds cases; lines before the first case are comments. A case is
 //   -- case: <name>
@@ -13,7 +14,10 @@
 //   -- expect: table <T>     block = every row of table T, ordered by key, rendered as rows
 //   -- expect: calls         block = the security calls the session received, "method<TAB>args"
 //   -- expect: trancount <n> the session's transaction count after the case
+//   -- expect: double        the case is about the double's own answers (its fixed session id);
+//                            like a "calls" case it runs against the double alone
 // Without an error expectation every batch must succeed. Blank lines at a block's end are ignored.
+#include "StoreTestSupport.h"
 #include "TestSession.h"
 #include "TsqlInterpreter.h"
 
@@ -28,7 +32,7 @@ namespace {
 using namespace kvestest;
 
 struct Expectation {
-    QString kind;      // rows, error, table, calls, trancount
+    QString kind;      // rows, error, table, calls, trancount, double (the case is about the double's own answers)
     QString argument;  // rest of the "-- expect:" line after the kind
     QStringList block;
 };
@@ -105,15 +109,14 @@ std::vector<SqlCase> readCases() {
 
 void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.file.toStdString() << ':' << c.line; }
 
-class SqlCaseTest : public testing::TestWithParam<SqlCase> {};
-
-TEST_P(SqlCaseTest, Runs) {
-    const SqlCase& c = GetParam();
+// Runs a case's batches in `session` and checks its expectations. `calls` is the record of
+// security calls where the session keeps one (the test double), else null: such expectations
+// are then left to the double's run.
+void runCase(const SqlCase& c, kves::SessionContext& session, const QStringList* calls) {
     SCOPED_TRACE(QStringLiteral("%1:%2 %3").arg(c.file).arg(c.line).arg(c.name).toStdString());
     ASSERT_FALSE(c.expectations.empty()) << "a case needs at least one expectation";
     ASSERT_FALSE(c.batches.isEmpty()) << "a case needs a batch";
 
-    TestSession session;
     kves::TsqlInterpreter interpreter(session);
     std::vector<kvp::db::RecordSetPtr> sets;
     bool failed = false;
@@ -148,7 +151,11 @@ TEST_P(SqlCaseTest, Runs) {
         } else if (e.kind == u"table") {
             EXPECT_EQ(e.block.join(u'\n').toStdString(), tableText(session, e.argument).toStdString());
         } else if (e.kind == u"calls") {
-            EXPECT_EQ(e.block.join(u'\n').toStdString(), session.calls.join(u'\n').toStdString());
+            if (calls) {
+                EXPECT_EQ(e.block.join(u'\n').toStdString(), calls->join(u'\n').toStdString());
+            }
+        } else if (e.kind == u"double") {
+            // marks the case as one for the double alone
         } else if (e.kind == u"trancount") {
             EXPECT_EQ(e.argument.toInt(), session.transactionCount());
         } else {
@@ -160,6 +167,39 @@ TEST_P(SqlCaseTest, Runs) {
     }
 }
 
+// Cases about the double's own answers: the security calls it records, its fixed session id.
+bool isForTheDoubleAlone(const SqlCase& c) {
+    for (const Expectation& e : c.expectations)
+        if (e.kind == u"calls" || e.kind == u"double") return true;
+    return false;
+}
+
+// Every case against the session double, which also records the security calls.
+class SqlCaseTest : public testing::TestWithParam<SqlCase> {};
+
+TEST_P(SqlCaseTest, Runs) {
+    TestSession session;
+    runCase(GetParam(), session, &session.calls);
+}
+
+// The same cases in a real session of a fresh store, logged in as its administrator. Cases
+// about the double's own answers (the security calls it records, its session id) stay with
+// it: the real store answers those with its own principals and sessions, which its own tests
+// cover.
+class SqlCaseOnStoreTest : public kvtest::StoreTest, public testing::WithParamInterface<SqlCase> {
+protected:
+    void SetUp() override {
+        registerSampleTables();
+        StoreTest::SetUp();
+    }
+};
+
+TEST_P(SqlCaseOnStoreTest, Runs) {
+    if (isForTheDoubleAlone(GetParam())) GTEST_SKIP() << "a case about the session double's own answers";
+    auto session = openAdmin();
+    runCase(GetParam(), *session, nullptr);
+}
+
 std::string caseTestName(const testing::TestParamInfo<SqlCase>& info) {
     QString name = QFileInfo(info.param.file).baseName() + u'_' + info.param.name;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
@@ -167,6 +207,7 @@ std::string caseTestName(const testing::TestParamInfo<SqlCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlCaseTest, testing::ValuesIn(readCases()), caseTestName);
+INSTANTIATE_TEST_SUITE_P(Sql, SqlCaseOnStoreTest, testing::ValuesIn(readCases()), caseTestName);
 
 TEST(SqlCaseFiles, AreFound) { EXPECT_GE(readCases().size(), 30u) << caseFolder().toStdString(); }
 
