@@ -42,6 +42,15 @@ bool WriteFailureReport::failed(const QString& path, std::exception_ptr error) {
 
 void WriteFailureReport::succeeded() { reported_.store(false); }
 
+void WriteFailureReport::attempt(const QString& path, const std::function<void()>& step) {
+    try {
+        step();
+        succeeded();
+    } catch (...) {
+        failed(path, std::current_exception());
+    }
+}
+
 void forceFoldersOrThrow(const QString& path) {
     if (path.isEmpty()) return;
     QString errorText;

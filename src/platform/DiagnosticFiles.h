@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <exception>
 
 namespace kvp {
@@ -25,6 +26,9 @@ public:
     // The text of the exception being handled (kvp::Exception, std::exception or unknown).
     bool failed(const QString& path, std::exception_ptr error);
     void succeeded();
+    // Runs one writing step: success clears the report, any exception is reported (once per run
+    // of failures, naming `path`) and dropped, so the step never throws into its caller.
+    void attempt(const QString& path, const std::function<void()>& step);
     bool isReported() const { return reported_.load(); }
 
 private:

@@ -57,6 +57,29 @@ TdbValidation FileUniqueIDCheck(const kvp::Guid& AFUID)
     return {AFUID.isNull(), u"W3", u"App File Unique ID is missing"};
 }
 
+// The key columns of an installed app's map, read from a row of ATable.
+void ReadInstalledAppMapKeys(const TdbRowReader& R, const QString& ATable, TdbInstalledAppMapKeys& AKeys)
+{
+    const QString prefix = ATable + u'_';
+    AKeys.BB = R.Integer(prefix + QStringLiteral("BB"));
+    AKeys.ID = R.Largeint(prefix + QStringLiteral("ID"));
+    AKeys.IABB = R.Integer(prefix + QStringLiteral("IABB"));
+    AKeys.IAID = R.Largeint(prefix + QStringLiteral("IAID"));
+    AKeys.FUID = R.Guid(prefix + QStringLiteral("FUID"));
+}
+
+// The write parameters of those columns, which every map sends first.
+TdbParameterList InstalledAppMapKeyParameters(const TdbInstalledAppMapKeys& AKeys)
+{
+    TdbParameterList p;
+    p.Integer(QStringLiteral("BB"), AKeys.BB)
+        .Largeint(QStringLiteral("ID"), AKeys.ID)
+        .Integer(QStringLiteral("IABB"), AKeys.IABB)
+        .Largeint(QStringLiteral("IAID"), AKeys.IAID)
+        .Add(QStringLiteral("FUID"), ftGuid, AppGuidParameterSize, GuidText(AKeys.FUID));
+    return p;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -166,11 +189,7 @@ void TdbObjectTypeAppMap::Assign(const TdbObjectTypeAppMap& Source)
 int32_t TdbObjectTypeAppMap::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
 {
     return ReadRecordRow(*this, ADataSet, QStringLiteral("RFD"), [this](const TdbRowReader& R) {
-        BB = R.Integer(QStringLiteral("OTAM_BB"));
-        ID = R.Largeint(QStringLiteral("OTAM_ID"));
-        IABB = R.Integer(QStringLiteral("OTAM_IABB"));
-        IAID = R.Largeint(QStringLiteral("OTAM_IAID"));
-        FUID = R.Guid(QStringLiteral("OTAM_FUID"));
+        ReadInstalledAppMapKeys(R, QStringLiteral("OTAM"), *this);
         NOTBB = R.Integer(QStringLiteral("OTAM_NOTBB"));
         NOTID = R.Integer(QStringLiteral("OTAM_NOTID"));
         MD = R.Text(QStringLiteral("OTAM_MD"));
@@ -185,13 +204,8 @@ int32_t TdbObjectTypeAppMap::Read()
 
 int32_t TdbObjectTypeAppMap::Write(TskMeshvaultScript* AScript)
 {
-    TdbParameterList p;
-    p.Integer(QStringLiteral("BB"), BB)
-        .Largeint(QStringLiteral("ID"), ID)
-        .Integer(QStringLiteral("IABB"), IABB)
-        .Largeint(QStringLiteral("IAID"), IAID)
-        .Add(QStringLiteral("FUID"), ftGuid, AppGuidParameterSize, GuidText(FUID))
-        .Integer(QStringLiteral("NOTBB"), NOTBB)
+    TdbParameterList p = InstalledAppMapKeyParameters(*this);
+    p.Integer(QStringLiteral("NOTBB"), NOTBB)
         .Integer(QStringLiteral("NOTID"), NOTID)
         .String(QStringLiteral("MD"), MD, AppMapDetailsSize, true);
     return WriteAppMap(*this, ObjectTypeAppMapWriteFailed,
@@ -223,11 +237,7 @@ void TdbObjectTypePropertyAppMap::Assign(const TdbObjectTypePropertyAppMap& Sour
 int32_t TdbObjectTypePropertyAppMap::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
 {
     return ReadRecordRow(*this, ADataSet, QStringLiteral("RFD"), [this](const TdbRowReader& R) {
-        BB = R.Integer(QStringLiteral("OTPAM_BB"));
-        ID = R.Largeint(QStringLiteral("OTPAM_ID"));
-        IABB = R.Integer(QStringLiteral("OTPAM_IABB"));
-        IAID = R.Largeint(QStringLiteral("OTPAM_IAID"));
-        FUID = R.Guid(QStringLiteral("OTPAM_FUID"));
+        ReadInstalledAppMapKeys(R, QStringLiteral("OTPAM"), *this);
         NOTPBB = R.Integer(QStringLiteral("OTPAM_NOTPBB"));
         NOTPID = R.Integer(QStringLiteral("OTPAM_NOTPID"));
         OTFUID = R.Guid(QStringLiteral("OTPAM_OTFUID"));
@@ -245,13 +255,8 @@ int32_t TdbObjectTypePropertyAppMap::Read()
 
 int32_t TdbObjectTypePropertyAppMap::Write(TskMeshvaultScript* AScript)
 {
-    TdbParameterList p;
-    p.Integer(QStringLiteral("BB"), BB)
-        .Largeint(QStringLiteral("ID"), ID)
-        .Integer(QStringLiteral("IABB"), IABB)
-        .Largeint(QStringLiteral("IAID"), IAID)
-        .Add(QStringLiteral("FUID"), ftGuid, AppGuidParameterSize, GuidText(FUID))
-        .Integer(QStringLiteral("NOTPBB"), NOTPBB)
+    TdbParameterList p = InstalledAppMapKeyParameters(*this);
+    p.Integer(QStringLiteral("NOTPBB"), NOTPBB)
         .Integer(QStringLiteral("NOTPID"), NOTPID)
         .Add(QStringLiteral("OTFUID"), ftGuid, AppGuidParameterSize, GuidText(OTFUID))
         .Integer(QStringLiteral("NOTBB"), NOTBB)
@@ -287,11 +292,7 @@ void TdbObjectAppMap::Assign(const TdbObjectAppMap& Source)
 int32_t TdbObjectAppMap::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
 {
     return ReadRecordRow(*this, ADataSet, QStringLiteral("RFD"), [this](const TdbRowReader& R) {
-        BB = R.Integer(QStringLiteral("OAM_BB"));
-        ID = R.Largeint(QStringLiteral("OAM_ID"));
-        IABB = R.Integer(QStringLiteral("OAM_IABB"));
-        IAID = R.Largeint(QStringLiteral("OAM_IAID"));
-        FUID = R.Guid(QStringLiteral("OAM_FUID"));
+        ReadInstalledAppMapKeys(R, QStringLiteral("OAM"), *this);
         NOBB = R.Integer(QStringLiteral("OAM_NOBB"));
         NOID = R.Largeint(QStringLiteral("OAM_NOID"));
     });
@@ -305,13 +306,8 @@ int32_t TdbObjectAppMap::Read()
 
 int32_t TdbObjectAppMap::Write(TskMeshvaultScript* AScript)
 {
-    TdbParameterList p;
-    p.Integer(QStringLiteral("BB"), BB)
-        .Largeint(QStringLiteral("ID"), ID)
-        .Integer(QStringLiteral("IABB"), IABB)
-        .Largeint(QStringLiteral("IAID"), IAID)
-        .Add(QStringLiteral("FUID"), ftGuid, AppGuidParameterSize, GuidText(FUID))
-        .Integer(QStringLiteral("NOBB"), NOBB)
+    TdbParameterList p = InstalledAppMapKeyParameters(*this);
+    p.Integer(QStringLiteral("NOBB"), NOBB)
         .Largeint(QStringLiteral("NOID"), NOID);
     return WriteAppMap(*this, ObjectAppMapWriteFailed,
                        {MapKeyCheck(BB, ID), AppKeyCheck(IABB, IAID), FileUniqueIDCheck(FUID),
@@ -342,11 +338,7 @@ void TdbObjectTypePropertyTypeChoiceAppMap::Assign(const TdbObjectTypePropertyTy
 int32_t TdbObjectTypePropertyTypeChoiceAppMap::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
 {
     return ReadRecordRow(*this, ADataSet, QStringLiteral("RFD"), [this](const TdbRowReader& R) {
-        BB = R.Integer(QStringLiteral("OTPTCAM_BB"));
-        ID = R.Largeint(QStringLiteral("OTPTCAM_ID"));
-        IABB = R.Integer(QStringLiteral("OTPTCAM_IABB"));
-        IAID = R.Largeint(QStringLiteral("OTPTCAM_IAID"));
-        FUID = R.Guid(QStringLiteral("OTPTCAM_FUID"));
+        ReadInstalledAppMapKeys(R, QStringLiteral("OTPTCAM"), *this);
         NOTPTCOTPTBB = R.Integer(QStringLiteral("OTPTCAM_NOTPTCOTPTBB"));
         NOTPTCOTPTID = R.Integer(QStringLiteral("OTPTCAM_NOTPTCOTPTID"));
         NOTPTCID = R.Integer(QStringLiteral("OTPTCAM_NOTPTCID"));
@@ -365,13 +357,8 @@ int32_t TdbObjectTypePropertyTypeChoiceAppMap::Read()
 
 int32_t TdbObjectTypePropertyTypeChoiceAppMap::Write(TskMeshvaultScript* AScript)
 {
-    TdbParameterList p;
-    p.Integer(QStringLiteral("BB"), BB)
-        .Largeint(QStringLiteral("ID"), ID)
-        .Integer(QStringLiteral("IABB"), IABB)
-        .Largeint(QStringLiteral("IAID"), IAID)
-        .Add(QStringLiteral("FUID"), ftGuid, AppGuidParameterSize, GuidText(FUID))
-        .Integer(QStringLiteral("NOTPTCOTPTBB"), NOTPTCOTPTBB)
+    TdbParameterList p = InstalledAppMapKeyParameters(*this);
+    p.Integer(QStringLiteral("NOTPTCOTPTBB"), NOTPTCOTPTBB)
         .Integer(QStringLiteral("NOTPTCOTPTID"), NOTPTCOTPTID)
         .Integer(QStringLiteral("NOTPTCID"), NOTPTCID)
         .Add(QStringLiteral("OTPFUID"), ftGuid, AppGuidParameterSize, GuidText(OTPFUID))

@@ -69,12 +69,16 @@ public:
 // ---------------------------------------------------------------------------------------
 // The app maps. Reset sets the fields only; the record state stays.
 
-struct TdbObjectTypeAppMapFields {
+// The columns every map of an installed app starts with.
+struct TdbInstalledAppMapKeys {
     int32_t BB = -1;
     int64_t ID = -1;
     int32_t IABB = -1;  // installed app
     int64_t IAID = -1;
     kvp::Guid FUID;     // file unique ID
+};
+
+struct TdbObjectTypeAppMapFields : TdbInstalledAppMapKeys {
     int32_t NOTBB = -1; // local object type
     int32_t NOTID = -1;
     QString MD;         // map details
@@ -92,12 +96,7 @@ public:
     void Assign(const TdbObjectTypeAppMap& Source);
 };
 
-struct TdbObjectTypePropertyAppMapFields {
-    int32_t BB = -1;
-    int64_t ID = -1;
-    int32_t IABB = -1;
-    int64_t IAID = -1;
-    kvp::Guid FUID;
+struct TdbObjectTypePropertyAppMapFields : TdbInstalledAppMapKeys {
     int32_t NOTPBB = -1;  // local property
     int32_t NOTPID = -1;
     kvp::Guid OTFUID;     // file unique ID of the property's object type
@@ -118,12 +117,7 @@ public:
     void Assign(const TdbObjectTypePropertyAppMap& Source);
 };
 
-struct TdbObjectAppMapFields {
-    int32_t BB = -1;
-    int64_t ID = -1;
-    int32_t IABB = -1;
-    int64_t IAID = -1;
-    kvp::Guid FUID;
+struct TdbObjectAppMapFields : TdbInstalledAppMapKeys {
     int32_t NOBB = -1;  // local object
     int64_t NOID = -1;
 };
@@ -140,12 +134,7 @@ public:
     void Assign(const TdbObjectAppMap& Source);
 };
 
-struct TdbObjectTypePropertyTypeChoiceAppMapFields {
-    int32_t BB = -1;
-    int64_t ID = -1;
-    int32_t IABB = -1;
-    int64_t IAID = -1;
-    kvp::Guid FUID;
+struct TdbObjectTypePropertyTypeChoiceAppMapFields : TdbInstalledAppMapKeys {
     int32_t NOTPTCOTPTBB = -1;  // local choice: property type and choice
     int32_t NOTPTCOTPTID = -1;
     int32_t NOTPTCID = -1;

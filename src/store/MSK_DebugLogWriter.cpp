@@ -141,12 +141,7 @@ void TskDebugLogWriter::_BuildLogFileName(kvp::TDateTime ANow)
 // Runs one writing step; a failure is reported (once per run of failures) and dropped.
 void TskDebugLogWriter::_Guarded(const std::function<void()>& AStep)
 {
-    try {
-        AStep();
-        FWriteFailure.succeeded();
-    } catch (...) {
-        FWriteFailure.failed(FLogFileName, std::current_exception());
-    }
+    FWriteFailure.attempt(FLogFileName, AStep);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -74,12 +74,7 @@ void TskFileDumpLogger::_BuildDumpDir()
 {
     kvp::CriticalSectionLocker locker(FCriticalSection);
     FDumpDir = kvp::includeTrailingPathDelimiter(SessionFolder(kvp::excludeTrailingPathDelimiter(FLogDir), FUserSessionInfo));
-    try {
-        kvp::forceFoldersOrThrow(FDumpDir);
-        FWriteFailure.succeeded();
-    } catch (...) {
-        FWriteFailure.failed(FDumpDir, std::current_exception());
-    }
+    FWriteFailure.attempt(FDumpDir, [this] { kvp::forceFoldersOrThrow(FDumpDir); });
 }
 
 void TskFileDumpLogger::_Dump(const QString& FileName, const std::function<void(const QString&)>& AWrite)
@@ -88,13 +83,10 @@ void TskFileDumpLogger::_Dump(const QString& FileName, const std::function<void(
         return;
     kvp::CriticalSectionLocker locker(FCriticalSection);
     const QString path = FDumpDir + FileName;
-    try {
+    FWriteFailure.attempt(path, [&] {
         kvp::forceFoldersOrThrow(FDumpDir);  // the folder may have been removed meanwhile
         AWrite(path);
-        FWriteFailure.succeeded();
-    } catch (...) {
-        FWriteFailure.failed(path, std::current_exception());
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------
