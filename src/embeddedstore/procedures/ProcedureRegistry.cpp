@@ -15,6 +15,7 @@
 #include "SqliteValues.h"
 #include "StoreStatistics.h"
 #include "SystemProcedures.h"
+#include "TextProcedures.h"
 
 #include <QHash>
 
@@ -179,6 +180,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addErrorLogProcedures(*this);
     addReferenceTables(*this);
     addDefinitionTables(*this);
+    addTextProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
