@@ -3,6 +3,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
@@ -181,6 +182,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addReferenceTables(*this);
     addDefinitionTables(*this);
     addTextProcedures(*this);
+    addDefinitionDataSetProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

@@ -4,17 +4,14 @@
 #include "MSK_TextList.h"
 #include "MSK_Texts.h"
 
-#include "RecordTestSupport.h"
+#include "TypeModelTestSupport.h"
 
 #include <QImage>
 
 namespace kvtest {
 namespace {
 
-constexpr int32_t German = 1031;
-constexpr int32_t English = 1033;
-constexpr int32_t French = 1036;
-const TskObjectKey Shared = TskObjectKey::Create(0, 0);
+const TskObjectKey Shared = SharedOwner;
 
 QImage Square(int ASize, int AHeight = -1)
 {
@@ -23,18 +20,9 @@ QImage Square(int ASize, int AHeight = -1)
     return image;
 }
 
-class TextModelTest : public RecordTest {
+class TextModelTest : public TypeModelTest {
 protected:
-    // Logged in, session language German with English as fallback, home organization (7, 1).
-    TskMeshvaultConnection& German_()
-    {
-        TskMeshvaultConnection& c = Connect();
-        EXPECT_EQ(c.Login(ServerName(), StoreDatabase, StoreAdmin, StoreAdminPassword), 1) << c.MessageList().join(u'\n').toStdString();
-        c.HomeOrganizationKey = TskObjectKey::Create(7, 1);
-        c.SetLanguage(German, English);
-        c.ClearMessages();
-        return c;
-    }
+    TskMeshvaultConnection& German_() { return LoggedInModel(); }
 
     // A translation row written straight into the store.
     void StoreTranslation(int32_t ATID, const TskObjectKey& AOwner, int32_t ALanguage, const QString& AText)
@@ -44,11 +32,6 @@ protected:
         session->query(QStringLiteral("INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT)"
                                       " VALUES (1, ?, ?, ?, ?, 1, ?)"),
                        {ATID, AOwner.Birthbase, qint64(AOwner.Identifier), ALanguage, AText});
-    }
-
-    int64_t StoredCount(const QString& ASql)
-    {
-        return OpenStoreSession()->query(ASql)->rows.at(0).at(0).toLongLong();
     }
 
     std::unique_ptr<TskText> StoredText(TskMeshvaultConnection& c, int32_t ATID)
