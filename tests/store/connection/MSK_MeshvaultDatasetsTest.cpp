@@ -25,35 +25,89 @@ QString Write(int AKey, const QString& AText)
     return QStringLiteral("EXEC dbo.KVSC_W @K=%1, @S=N'%2'").arg(AKey).arg(AText);
 }
 
-}  // namespace
-
-TEST(ScriptSplitTest, SeparatorLines)
+// A batch that runs once.
+TScriptBatch Once(const QString& AText)
 {
-    struct Case {
-        const char* Name;
-        QString Script;
-        QStringList Batches;
-    };
-    const Case cases[] = {
-        {"upper case", "A\nGO\nB", {"A", "B"}},
-        {"lower case with blanks and CR LF", "A\r\n  go \r\nB\r\n", {"A", "B"}},
-        {"repeat count", "A\nGO 2\nB", {"A", "A", "B"}},
-        {"no separator", "A\nB", {"A\nB"}},
-        {"GOTO is text", "A\nGOTO done\nB\nGO\nC", {"A\nGOTO done\nB", "C"}},
-        {"GOAL is text", "A\nGOAL\nB", {"A\nGOAL\nB"}},
-        {"two separators in a row", "A\nGO\nGO\nB", {"A", "B"}},
-        {"separator first", "GO\nA", {"A"}},
-        {"blank lines", "\n\nA\n\n\nGO\n\n", {"A"}},
-        {"empty", "", {}},
-        {"blank", " \n\t\n", {}},
-        {"only separators", "GO\ngo 3\n", {}},
-    };
-    for (const Case& c : cases) {
+    return TScriptBatch{AText, 1};
+}
+
+struct SplitCase {
+    const char* Name;
+    QString Script;
+    QList<TScriptBatch> Batches;
+};
+
+void ExpectSplits(const std::vector<SplitCase>& ACases)
+{
+    for (const SplitCase& c : ACases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(SplitScriptIntoBatches(c.Script), c.Batches);
     }
-    EXPECT_THROW(SplitScriptIntoBatches("A\nGO x\nB"), kvp::FormatError);
-    EXPECT_THROW(SplitScriptIntoBatches("A\nGO 0\nB"), kvp::FormatError);
+}
+
+}  // namespace
+
+void PrintTo(const TScriptBatch& ABatch, std::ostream* AStream)
+{
+    *AStream << '"' << ABatch.Text.toStdString() << "\" x" << ABatch.RepeatCount;
+}
+
+TEST(ScriptSplitTest, SeparatorLines)
+{
+    ExpectSplits({
+        {"upper case", "A\nGO\nB", {Once("A"), Once("B")}},
+        {"lower case with blanks and CR LF", "A\r\n  go \r\nB\r\n", {Once("A"), Once("B")}},
+        {"repeat count", "A\nGO 2\nB", {{"A", 2}, Once("B")}},
+        {"no separator", "A\nB", {Once("A\nB")}},
+        {"GOTO is text", "A\nGOTO done\nB\nGO\nC", {Once("A\nGOTO done\nB"), Once("C")}},
+        {"GOAL is text", "A\nGOAL\nB", {Once("A\nGOAL\nB")}},
+        {"two separators in a row", "A\nGO\nGO\nB", {Once("A"), Once("B")}},
+        {"separator first", "GO\nA", {Once("A")}},
+        {"blank lines", "\n\nA\n\n\nGO\n\n", {Once("A")}},
+        {"empty", "", {}},
+        {"blank", " \n\t\n", {}},
+        {"only separators", "GO\ngo 3\n", {}},
+        {"line comment after GO", "A\nGO -- note\nB", {Once("A"), Once("B")}},
+        {"line comment right after GO", "A\nGO--note\nB", {Once("A"), Once("B")}},
+        {"block comment after the count", "A\nGO 2 /* x */\nB", {{"A", 2}, Once("B")}},
+        {"block comment before GO", "A\n/* x */ GO\nB", {Once("A"), Once("B")}},
+        {"comment left open on a GO line: no separator", "A\nGO /* x\nGO\n*/ B", {Once("A\nGO /* x\nGO\n*/ B")}},
+        {"large repeat count kept once", "SELECT 1\nGO 20000000", {{"SELECT 1", 20000000}}},
+        {"GO as a word of a line", "A GO\nGO", {Once("A GO")}},
+    });
+}
+
+// Nothing inside a literal, a quoted name or a comment ever splits; the text around it stays
+// exactly as written.
+TEST(ScriptSplitTest, NoSeparatorInsideLiteralsNamesOrComments)
+{
+    ExpectSplits({
+        {"inside N'...'", "EXEC X @T=N'a\ngo\nGO 2\nGo ahead'\nGO", {Once("EXEC X @T=N'a\ngo\nGO 2\nGo ahead'")}},
+        {"inside '...'", "EXEC X @T='\nGO 0\n'", {Once("EXEC X @T='\nGO 0\n'")}},
+        {"doubled quotes stay inside", "EXEC X @T=N'it''s\nGO\n'''\nGO\nB",
+         {Once("EXEC X @T=N'it''s\nGO\n'''"), Once("B")}},
+        {"literal closed, then a separator", "A 'x'\nGO\nB", {Once("A 'x'"), Once("B")}},
+        {"two literals on two lines", "A 'x'\n'y'\nGO\nB", {Once("A 'x'\n'y'"), Once("B")}},
+        {"inside a bracketed name", "SELECT [a\ngo\n]]b]\nGO\nB", {Once("SELECT [a\ngo\n]]b]"), Once("B")}},
+        {"inside a double-quoted name", "SELECT \"a\nGO\nb\"", {Once("SELECT \"a\nGO\nb\"")}},
+        {"inside a block comment", "A /*\ngo\nGO x\n*/\nGO\nB", {Once("A /*\ngo\nGO x\n*/"), Once("B")}},
+        {"inside nested block comments", "A /* /* */\nGO\n*/\nGO\nB", {Once("A /* /* */\nGO\n*/"), Once("B")}},
+        {"quote inside a line comment", "A -- it's\nGO\nB", {Once("A -- it's"), Once("B")}},
+        {"block comment mark inside a line comment", "A -- /*\nGO\nB", {Once("A -- /*"), Once("B")}},
+        {"line comment mark inside a literal", "A '--'\nGO\nB", {Once("A '--'"), Once("B")}},
+        {"comment marks inside a literal", "A '/*'\nGO\nB", {Once("A '/*'"), Once("B")}},
+        {"quote inside a block comment", "A /* it's */\nGO\nB", {Once("A /* it's */"), Once("B")}},
+        {"unclosed literal runs to the end", "A 'x\nGO\nB", {Once("A 'x\nGO\nB")}},
+    });
+}
+
+TEST(ScriptSplitTest, ACountThatIsNoPositiveNumberIsAnError)
+{
+    for (const char* script : {"A\nGO x\nB", "A\nGO 0\nB", "A\nGO -1\nB", "A\nGO 2 3\nB", "A\nGO 99999999999\nB",
+                               "A\nGO 'x'", "A\nGO 2 -- 0\nGO 0 /* 2 */"}) {
+        SCOPED_TRACE(script);
+        EXPECT_THROW(SplitScriptIntoBatches(QString::fromLatin1(script)), kvp::FormatError);
+    }
 }
 
 TEST_F(ScriptTest, ScriptsCommitOrRollBackAsAWhole)
