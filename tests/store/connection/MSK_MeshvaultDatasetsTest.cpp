@@ -18,6 +18,17 @@ protected:
         kves::FaultInjector::clear();
         StoreConnectionTest::TearDown();
     }
+
+    // The next object identifier, taken in a session of its own (the counter moves by one).
+    int64_t TakeNextObjectId() const
+    {
+        auto session = OpenStoreSession();
+        QList<kvp::db::Parameter> params{
+            {QStringLiteral("COUNT"), kvp::db::ftInteger, kvp::db::pdInput, 0, 1},
+            {QStringLiteral("FIRST"), kvp::db::ftLargeint, kvp::db::pdInputOutput, 0, qint64(-1)}};
+        session->execute({kvp::db::cmdStoredProc, QStringLiteral("dbo.R_OID"), 0}, params);
+        return params[1].value.toLongLong();
+    }
 };
 
 QString Write(int AKey, const QString& AText)
@@ -89,6 +100,7 @@ TEST(ScriptSplitTest, NoSeparatorInsideLiteralsNamesOrComments)
         {"literal closed, then a separator", "A 'x'\nGO\nB", {Once("A 'x'"), Once("B")}},
         {"two literals on two lines", "A 'x'\n'y'\nGO\nB", {Once("A 'x'\n'y'"), Once("B")}},
         {"inside a bracketed name", "SELECT [a\ngo\n]]b]\nGO\nB", {Once("SELECT [a\ngo\n]]b]"), Once("B")}},
+        {"doubled ] stays inside a name", "SELECT [a]]\ngo\n]", {Once("SELECT [a]]\ngo\n]")}},
         {"inside a double-quoted name", "SELECT \"a\nGO\nb\"", {Once("SELECT \"a\nGO\nb\"")}},
         {"inside a block comment", "A /*\ngo\nGO x\n*/\nGO\nB", {Once("A /*\ngo\nGO x\n*/"), Once("B")}},
         {"inside nested block comments", "A /* /* */\nGO\n*/\nGO\nB", {Once("A /* /* */\nGO\n*/"), Once("B")}},
@@ -127,6 +139,8 @@ TEST_F(ScriptTest, ScriptsCommitOrRollBackAsAWhole)
         {"blank", "  \n \n", 4, {}},
         {"failing second batch", Write(1, "a") + "\nGO\nEXEC dbo.KVSC_WN @K=1, @S=N'dup'", -1, {}},
         {"GOTO is not split", Write(1, "a") + "\nGOTO x", -1, {}},
+        {"separator lines inside a text", Write(1, "a\ngo\nGO 2\n/*") + "\nGO\n" + Write(2, "b"), 1,
+         {"1=a\ngo\nGO 2\n/*", "2=b"}},
     };
     TskMeshvaultConnection& c = LoggedIn();
     for (const Case& k : cases) {
@@ -149,6 +163,49 @@ TEST_F(ScriptTest, RepeatCountRunsTheBatchAgain)
     EXPECT_THROW(ExecuteScript(&c, "EXEC dbo.KVSC_WN @K=5, @S=N'once'\nGO 2", 0), kvp::db::DatabaseError)
         << "the second run of the batch meets the first one's row";
     EXPECT_EQ(StoredRows(), QStringList{"1=a"});
+}
+
+// Every route honours a batch's repeat count: the reservation procedure moves its counter once
+// per run, so the counter tells how often the batches ran.
+TEST_F(ScriptTest, EveryRouteRunsABatchAsOftenAsItsCountSays)
+{
+    enum class Route { Plain, Admin, WithObject };
+    struct Case {
+        const char* Name;
+        Route Via;
+        QStringList Lines;
+        int64_t Runs;
+    };
+    const QString reserve = QStringLiteral("EXEC dbo.R_OID @COUNT=1, @FIRST=0");
+    const Case cases[] = {
+        {"once", Route::Plain, {reserve}, 1},
+        {"GO 3", Route::Plain, {reserve, "GO 3"}, 3},
+        {"counts of two batches", Route::Plain, {reserve, "GO 3", reserve, "go 2 -- twice"}, 5},
+        {"GO 1", Route::Plain, {reserve, "GO 1"}, 1},
+        {"administrative route", Route::Admin, {reserve, "GO 3"}, 3},
+        {"around an attached procedure", Route::WithObject, {reserve, "GO 2", "", reserve, "GO 3"}, 2 + 1 + 3},
+    };
+    ConfigureAccessCode(kvtest::TestAccessCode, kvtest::TestAccessCode);
+    TskMeshvaultConnection& c = LoggedIn();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TskMeshvaultScript script;
+        for (const QString& line : k.Lines) {
+            if (!line.isEmpty()) {
+                script.append(line);
+                continue;
+            }
+            auto procedure = std::make_unique<TskMeshvaultADOStoredProc>();
+            procedure->SetProcedureName(QStringLiteral("dbo.R_OID"));
+            procedure->CreateParameter(QStringLiteral("COUNT"), kvp::db::ftInteger, kvp::db::pdInput, 0, 1);
+            procedure->CreateParameter(QStringLiteral("FIRST"), kvp::db::ftLargeint, kvp::db::pdInputOutput, 0, qint64(0));
+            script.AddObject(QStringLiteral("   EXEC  CONTAINS OBJECT "), std::move(procedure));
+        }
+        script.SetRequiresElevatedRights(k.Via == Route::Admin);
+        const int64_t before = TakeNextObjectId();
+        EXPECT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
+        EXPECT_EQ(TakeNextObjectId(), before + 1 + k.Runs);
+    }
 }
 
 TEST_F(ScriptTest, ACallersTransactionIsLeftToTheCaller)
