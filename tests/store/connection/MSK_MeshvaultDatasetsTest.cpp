@@ -81,6 +81,7 @@ TEST(ScriptSplitTest, SeparatorLines)
         {"line comment after GO", "A\nGO -- note\nB", {Once("A"), Once("B")}},
         {"line comment right after GO", "A\nGO--note\nB", {Once("A"), Once("B")}},
         {"block comment after the count", "A\nGO 2 /* x */\nB", {{"A", 2}, Once("B")}},
+        {"comment between GO and the count", "A\nGO/* x */2\nB", {{"A", 2}, Once("B")}},
         {"block comment before GO", "A\n/* x */ GO\nB", {Once("A"), Once("B")}},
         {"comment left open on a GO line: no separator", "A\nGO /* x\nGO\n*/ B", {Once("A\nGO /* x\nGO\n*/ B")}},
         {"large repeat count kept once", "SELECT 1\nGO 20000000", {{"SELECT 1", 20000000}}},
