@@ -178,7 +178,7 @@ QString ScanLine(QStringView ALine, TScanState& AState)
             }
             continue;
         }
-        if (c == u'-' && next == u'-')
+        if (c == u'-' && next == u'-')  // a line comment runs to the end of the line
             return code + u' ';
         if (c == u'/' && next == u'*') {
             code += u' ';
