@@ -84,23 +84,9 @@ void readTextList(ProcedureCall& call) {  // TEXTIDS, HOBB, HOID, LANG, FBLANG
     call.result.recordSets.push_back(makeRecordSet(textRowFields(), rows));
 }
 
-// Runs the statements as one unit, also outside the caller's transaction.
-void runAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements) {
-    sqlite3* db = session.db();
-    queryRecordSet(db, QStringLiteral("SAVEPOINT kv_text_delete"), {}, session.spid());
-    try {
-        for (const auto& [sql, binds] : statements) queryRecordSet(db, sql, binds, session.spid());
-    } catch (...) {
-        queryRecordSet(db, QStringLiteral("ROLLBACK TO kv_text_delete"), {}, session.spid());
-        queryRecordSet(db, QStringLiteral("RELEASE kv_text_delete"), {}, session.spid());
-        throw;
-    }
-    queryRecordSet(db, QStringLiteral("RELEASE kv_text_delete"), {}, session.spid());
-}
-
 void deleteText(ProcedureCall& call) {  // BB, ID: the text with all its translations and icons
     const QList<QVariant> key = {call.arg(0), call.arg(1)};
-    runAtomically(call.session, {{QStringLiteral("DELETE FROM TT WHERE TT_TBB = ?1 AND TT_TID = ?2"), key},
+    runStatementsAtomically(call.session, {{QStringLiteral("DELETE FROM TT WHERE TT_TBB = ?1 AND TT_TID = ?2"), key},
                                  {QStringLiteral("DELETE FROM TI WHERE TI_TBB = ?1 AND TI_TID = ?2"), key},
                                  {QStringLiteral("DELETE FROM T WHERE T_BB = ?1 AND T_ID = ?2"), key}});
 }
