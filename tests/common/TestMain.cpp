@@ -1,6 +1,8 @@
 // Test main shared by every test binary: a Qt application on the offscreen platform, with the
 // user's settings, runtime and data folders pointed into a private temporary folder so that
-// tests never touch the real ones.
+// tests never touch the real ones. A child process of a test runs its entry point instead.
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
         QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QCoreApplication app(argc, argv);
+    // A child process of a test runs its entry point instead of the tests.
+    if (const QString child = qEnvironmentVariable(kvtest::kChildVariable); !child.isEmpty()) {
+        qunsetenv(kvtest::kChildVariable);
+        return kvtest::runChild(child);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
