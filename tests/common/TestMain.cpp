@@ -11,6 +11,14 @@
 
 #include <cstdlib>
 
+#ifdef KOVALIN_TSAN_SUPPRESSIONS
+// ThreadSanitizer asks for its defaults before main runs, in the tests and in their child
+// processes alike; TSAN_OPTIONS may still add to them.
+extern "C" const char* __tsan_default_options() {
+    return "suppressions=" KOVALIN_TSAN_SUPPRESSIONS ":second_deadlock_stack=1:history_size=4";
+}
+#endif
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
