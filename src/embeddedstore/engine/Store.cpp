@@ -167,8 +167,10 @@ void Store::create(const QString& folder, const QString& database, const QString
         throw kvp::FormatError(QStringLiteral("The store id %1 is not between 1 and %2.").arg(storeId).arg(kMaxStoreId));
     if (!QDir().mkpath(folder)) throw kvp::IOError(QStringLiteral("The folder '%1' cannot be created.").arg(folder));
     const QString target = filePath(folder, database);
-    if (!existingStoreFile(folder, database).isEmpty())
-        throw kvp::IOError(QStringLiteral("The store file '%1' already exists.").arg(target));
+    // Database names are case-insensitive: a store whose file name differs only in case is this
+    // database, and the message names that file.
+    if (const QString existing = existingStoreFile(folder, database); !existing.isEmpty())
+        throw kvp::IOError(QStringLiteral("The store file '%1' already exists.").arg(existing));
 
     const QString temporary = QDir(folder).filePath(
         QStringLiteral(".%1.creating-%2").arg(database + kFileSuffix, QUuid::createUuid().toString(QUuid::Id128)));
@@ -186,12 +188,17 @@ void Store::create(const QString& folder, const QString& database, const QString
     removeTemporaryFiles(temporary);
 }
 
-SqliteHandle Store::open(const QString& folder, const QString& database) {
+QString Store::existingFile(const QString& folder, const QString& database) {
     if (!QFileInfo(folder).isDir())
         sqlerr::connectionLost(QStringLiteral("The store folder '%1' does not exist.").arg(folder));
     const QString path = database.isEmpty() ? QString() : existingStoreFile(folder, database);
     if (path.isEmpty())
         sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
+    return path;
+}
+
+SqliteHandle Store::open(const QString& folder, const QString& database) {
+    const QString path = existingFile(folder, database);
     SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
     checkedInfo(db.get(), path);
     configureConnection(db.get());
@@ -200,20 +207,35 @@ SqliteHandle Store::open(const QString& folder, const QString& database) {
 }
 
 StoreInfo Store::info(const QString& folder, const QString& database) {
-    if (!QFileInfo(folder).isDir())
-        sqlerr::connectionLost(QStringLiteral("The store folder '%1' does not exist.").arg(folder));
-    const QString path = existingStoreFile(folder, database);
-    if (path.isEmpty())
-        sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
+    const QString path = existingFile(folder, database);
     // Read-write only so that closing the last connection tidies the WAL files away; nothing is written.
     SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    return checkedInfo(db.get(), path);
+    StoreInfo info = checkedInfo(db.get(), path);
+    info.filePath = path;
+    return info;
+}
+
+QStringList Store::quickCheck(const QString& path) {
+    // Read-write for the same reason as info; the check writes nothing.
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
+    QStringList problems;
+    try {
+        Statement check(db.get(), QStringLiteral("PRAGMA quick_check(%1)").arg(kMaxIntegrityProblems));
+        while (check.next()) {
+            const QString row = check.text(0);
+            if (row != QLatin1String("ok")) problems << row;
+        }
+    } catch (const kvp::db::DatabaseError& error) {
+        // A file too broken to walk (not a database at all, an unreadable page) is damaged too.
+        problems << error.message();
+    }
+    return problems;
 }
 
 StoreInfo Store::readInfo(sqlite3* db) {
     Statement statement(db, QStringLiteral("SELECT store_id, database_name, created_utc FROM kvsys_store_info"));
     if (!statement.next()) sqlerr::connectionLost(QStringLiteral("The store information is missing."));
-    StoreInfo info{static_cast<int32_t>(statement.integer(0)), statement.text(1), statement.text(2), 0};
+    StoreInfo info{static_cast<int32_t>(statement.integer(0)), statement.text(1), statement.text(2), 0, {}};
     info.loginCount = Principals(db, 0).loginCount();
     return info;
 }

@@ -16,13 +16,11 @@ const QByteArray kLoggedInMarker = "SESSION-LOGGED-IN";
 
 class MeshvaultLoginTest : public MeshvaultSessionTest {};
 
-// Runs only as the child of the session-lock test: logs in as the plain user in application 1
-// (taking the session lock) and waits to be killed (bounded).
-TEST(SessionLockHolderChild, HoldLogin)
+// The child of the session-lock test: logs in as the plain user in application 1 (taking the
+// session lock) and waits to be killed (bounded).
+KVTEST_CHILD(HoldSessionLogin)
 {
     const QString folder = qEnvironmentVariable(kLockHolderVariable);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the child of MeshvaultLoginTest";
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path()));
@@ -31,6 +29,7 @@ TEST(SessionLockHolderChild, HoldLogin)
     printf("\n%s %d\n", kLoggedInMarker.constData(), result);
     fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 0;
 }
 
 TEST_F(MeshvaultLoginTest, ASuccessfulLoginFillsTheSessionAndLogoutClearsIt)
@@ -180,7 +179,7 @@ TEST_F(MeshvaultLoginTest, LockFreeApplicationsTakeNoSessionLock)
 
 TEST_F(MeshvaultLoginTest, ASessionInAnotherProcessHoldsTheLockUntilItDies)
 {
-    auto child = kvtest::startChild(QStringLiteral("SessionLockHolderChild.HoldLogin"), kLockHolderVariable, store.path());
+    auto child = kvtest::startChild("HoldSessionLogin", kLockHolderVariable, store.path());
     ASSERT_TRUE(child->waitForStarted(30000));
     const QByteArray output = kvtest::readUntil(*child, kLoggedInMarker);
     ASSERT_TRUE(output.contains(kLoggedInMarker + " 1")) << output.toStdString() << child->readAllStandardError().toStdString();
