@@ -213,7 +213,7 @@ int32_t TskMeshvaultConnection::HandleException(const QString& AClassCode, const
     if (number != kvp::db::kUnspecifiedError && number != kvp::db::kAuthenticationFailed)
         return MeshvaultUnknownFailure;
     if (ALogoutOnConnectionLost)
-        CloseSession();
+        Logout(true);  // the whole session goes: credentials, store id, session lock
     return MeshvaultNotConnected;
 }
 

@@ -3,6 +3,7 @@
 #include "MeshvaultSessionTestSupport.h"
 
 #include "DateTimeUtils.h"
+#include "DbError.h"
 
 #include <functional>
 #include <thread>
@@ -230,6 +231,62 @@ TEST_F(MeshvaultLoginTest, ObjectStateWithoutARowStaysUndefined)
     state = 7;
     EXPECT_EQ(c.GetObjectState(TskObjectKey::Create(1, 1), TskObjectKey::Create(7, 1000), state), 12);
     EXPECT_EQ(state, 7);
+}
+
+// A lost or refused connection (0x80004005, 0x80040E4D, with at least one connection error)
+// ends the whole session, as a forced logout, only when the caller asks for it.
+TEST_F(MeshvaultLoginTest, ALostConnectionLogsOutForcedOnlyWhenTheCallerAsks)
+{
+    struct Case {
+        const char* Name;
+        bool RaisedByTheStore;  // the store drops the session; otherwise a COM exception of Number
+        uint32_t Number;
+        bool LogoutAsked;
+    };
+    const Case cases[] = {
+        {"unspecified error, logout asked", false, 0x80004005u, true},
+        {"authentication failed, logout asked", false, 0x80040E4Du, true},
+        {"unspecified error, no logout", false, 0x80004005u, false},
+        {"authentication failed, no logout", false, 0x80040E4Du, false},
+        {"the store lost the session, logout asked", true, 0, true},
+        {"the store lost the session, no logout", true, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TskMeshvaultConnection& c = LoggedInUser();
+        const QString userLog = DebugLogWriter->GetLogFileName();
+        int32_t code = 0;
+        if (k.RaisedByTheStore)
+            kves::FaultInjector::armFault(QStringLiteral("KVSC_W"), kves::FaultKind::ConnectionLost);
+        try {
+            TskMeshvaultADOQuery query(c.GetADOConnection());
+            query.SetSQL(k.RaisedByTheStore ? QStringLiteral("EXEC dbo.KVSC_W @K=1, @S=N'x'")
+                                            : QStringLiteral("EXEC dbo.NO_SUCH_PROC"));
+            query.ExecSQL();
+            ADD_FAILURE() << "the batch ran";
+        } catch (const std::exception& E) {
+            EXPECT_FALSE(c.GetADOConnection()->errors().isEmpty());
+            const kvp::db::ComError com(QStringLiteral("gone"), static_cast<int32_t>(k.Number));
+            code = c.HandleException(QStringLiteral("SK_MC"), k.RaisedByTheStore ? E : com, QStringLiteral("X"),
+                                     k.LogoutAsked);
+        }
+        EXPECT_EQ(code, 12);
+        if (k.LogoutAsked) {
+            EXPECT_FALSE(c.LoggedIn());
+            EXPECT_EQ(c.Username(), QString());
+            EXPECT_EQ(c.MeshvaultID(), -1);
+            EXPECT_TRUE(c.HomeOrganizationKey.IsUndefinedKey());
+            EXPECT_EQ(c.UserLock(), nullptr);
+            EXPECT_TRUE(kvtest::LogLines(userLog).last().endsWith(" User logged out (Forced)"));
+        } else {
+            EXPECT_TRUE(c.LoggedIn());
+            EXPECT_EQ(c.Username(), kvtest::StoreUser);
+            EXPECT_EQ(c.MeshvaultID(), kvtest::TestStoreID);
+            ASSERT_NE(c.UserLock(), nullptr);
+            EXPECT_EQ(c.UserLock()->LockCount(), 1);
+        }
+        EXPECT_TRUE(c.MessageList().isEmpty()) << c.MessageList().join(u'\n').toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
