@@ -1,10 +1,7 @@
 // The logic layer's profiler measures and reports exactly as the store layer's.
 #include "MLK_Profiler.h"
 
-#include "MSK_FileDumpLogger.h"
-
-#include "../store/DiagnosticFileTestSupport.h"
-#include "TestSupport.h"
+#include "../store/UserDumpTestSupport.h"
 
 #include "FormatSettings.h"
 
@@ -26,20 +23,7 @@ public:
     size_t StepCount() const { return FElapsedTimes.size(); }
 };
 
-class LogicProfilerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TskUserSessionInfo info;
-        info.SetInfo(QStringLiteral("user1"), QString());
-        CreateFileDumpLogger(folder.path(), info, true);
-    }
-    void TearDown() override { FreeFileDumpLogger(); }
-
-    QString ReportPath() const { return folder.path() + "/user1/Calculation.txt"; }
-
-    kvtest::TempFolder folder;
-};
+using LogicProfilerTest = kvtest::UserDumpTest;
 
 }  // namespace
 
