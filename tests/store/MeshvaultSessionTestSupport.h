@@ -64,8 +64,10 @@ protected:
         return *connection;
     }
 
+    // Registers the calling thread (as the store session does) and logs in.
     int32_t LoginAs(TskMeshvaultConnection& c, const QString& AUser, const QString& APassword)
     {
+        c.RegisterThread(SessionThreadName);
         return c.Login(ServerName(), StoreDatabase, AUser, APassword);
     }
 

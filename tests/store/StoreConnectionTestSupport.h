@@ -28,6 +28,8 @@ inline const QString StoreAdmin = QStringLiteral("storeadmin");
 inline const QString StoreAdminPassword = QStringLiteral("Adm1n-Secret");
 inline const QString StoreUser = QStringLiteral("plainuser");
 inline const QString StoreUserPassword = QStringLiteral("Us3r-Secret");
+// The name the store session registers its own thread with before it logs in.
+inline const QString SessionThreadName = QStringLiteral("MAIN");
 // A generated-looking 40-character code, made for the tests only.
 inline const QString TestAccessCode = QStringLiteral("T3st-0nly-Acc3ss-C0de-0123456789abcdefgh");
 
@@ -96,10 +98,12 @@ protected:
 
     QString ServerName() const { return QStringLiteral("embedded:") + store.path(); }
 
-    // Connects and opens the session as the store's administrator (or another login).
+    // Connects and opens the session as the store's administrator (or another login), the
+    // calling thread registered first as the store session registers its own.
     TskMeshvaultConnection& LoggedIn(const QString& AUser = StoreAdmin, const QString& APassword = StoreAdminPassword)
     {
         TskMeshvaultConnection& c = Connect();
+        EXPECT_EQ(c.RegisterThread(SessionThreadName), 1);
         EXPECT_EQ(c.OpenSession(ServerName(), StoreDatabase, AUser, APassword), 1) << c.MessageList().join(u'\n').toStdString();
         return c;
     }

@@ -148,8 +148,8 @@ public:
 
     // ---- session
     // Opens the session (the whole login): keeps server, database, user and password, logs in
-    // every registered thread connection (registering the main thread first when the caller is
-    // the main thread) and the counter connections, marks the connection logged in, moves the
+    // every registered thread connection (the caller registers its own thread first; login
+    // registers none) and the counter connections, marks the connection logged in, moves the
     // loggers to the user's folder, checks the role ("MeshvaultUser"; the administrative login
     // name against the server role "sysadmin"), reads the store id (dbo.LKMV_GMVID), checks the
     // versions (dbo.GVI) and, unless the application is lock-free, takes the session lock.

@@ -111,6 +111,7 @@ TEST(ConnectionReserverChild, ReserveBlocks)
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path(), 4));
+    ASSERT_EQ(c.RegisterThread(kvtest::SessionThreadName), 1);
     ASSERT_EQ(c.Login(QStringLiteral("embedded:") + folder, kvtest::StoreDatabase, kvtest::StoreAdmin,
                       kvtest::StoreAdminPassword),
               1);

@@ -153,6 +153,7 @@ TEST_F(ADOConnectionTest, LoginResultsAndErrorTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TskMeshvaultConnection& meshvault = Connect();
+        meshvault.RegisterThread(kvtest::SessionThreadName);
         meshvault.OpenSession(c.Server, kvtest::StoreDatabase, c.User, c.Password);
         meshvault.GetADOConnection()->Logout();
         QString text = "stale";
@@ -167,6 +168,7 @@ TEST_F(ADOConnectionTest, LoginResultsAndErrorTexts)
 TEST_F(ADOConnectionTest, AFailingOpenOfAnotherKindGives53001)
 {
     TskMeshvaultConnection& meshvault = Connect();
+    meshvault.RegisterThread(kvtest::SessionThreadName);
     meshvault.OpenSession(ServerName(), kvtest::StoreDatabase, kvtest::StoreAdmin, kvtest::StoreAdminPassword);
     TskMeshvaultADOConnection* connection = meshvault.GetADOConnection();
     ASSERT_TRUE(connection->connected());

@@ -27,6 +27,7 @@ TEST(SessionLockHolderChild, HoldLogin)
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path()));
+    c.RegisterThread(kvtest::SessionThreadName);
     const int32_t result = c.Login(QStringLiteral("embedded:") + folder, kvtest::StoreDatabase, kvtest::StoreUser,
                                    kvtest::StoreUserPassword);
     printf("\n%s %d\n", kLoggedInMarker.constData(), result);
@@ -60,35 +61,39 @@ TEST_F(MeshvaultLoginTest, ASuccessfulLoginFillsTheSessionAndLogoutClearsIt)
 
 TEST_F(MeshvaultLoginTest, FailingLogins)
 {
+    enum class Caller { Registered, UnregisteredMain, UnregisteredWorker };
     struct Case {
         const char* Name;
         std::function<void()> Prepare;
         QString User;
         QString Password;
-        bool FromUnregisteredThread;
+        Caller From;
         int32_t Code;
         QString Message;  // the end of the last message line
     };
     const Case cases[] = {
-        {"no registered thread", {}, kvtest::StoreUser, kvtest::StoreUserPassword, true, 53003, " [SK_MC.LI] \t"},
-        {"wrong password", {}, kvtest::StoreUser, QStringLiteral("Wr0ng'pass"), false, 10,
+        {"main thread not registered", {}, kvtest::StoreUser, kvtest::StoreUserPassword, Caller::UnregisteredMain,
+         53003, " [SK_MC.LI] \t"},
+        {"worker not registered", {}, kvtest::StoreUser, kvtest::StoreUserPassword, Caller::UnregisteredWorker, 53003,
+         " [SK_MC.LI] \t"},
+        {"wrong password", {}, kvtest::StoreUser, QStringLiteral("Wr0ng'pass"), Caller::Registered, 10,
          " [SK_MC.LI] \tADO Login Error: Authentication failed"},
-        {"unknown login", {}, QStringLiteral("nobody"), QStringLiteral("x"), false, 10,
+        {"unknown login", {}, QStringLiteral("nobody"), QStringLiteral("x"), Caller::Registered, 10,
          " [SK_MC.LI] \tADO Login Error: Authentication failed"},
         {"not a Meshvault user", [this] { AddLogin(QStringLiteral("norole"), QStringLiteral("N0-role!"), false); },
-         QStringLiteral("norole"), QStringLiteral("N0-role!"), false, 1501, QString()},
+         QStringLiteral("norole"), QStringLiteral("N0-role!"), Caller::Registered, 1501, QString()},
         {"administrative name without sysadmin",
          [this] { ConfigureAdministrativeLoginName(QStringLiteral("PlainUser")); }, kvtest::StoreUser,
-         kvtest::StoreUserPassword, false, 1502, QString()},
+         kvtest::StoreUserPassword, Caller::Registered, 1502, QString()},
         {"store id unreadable",
          [] { kves::FaultInjector::armFault(QStringLiteral("LKMV_GMVID"), kves::FaultKind::Deadlock); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 53005, QString()},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 53005, QString()},
         {"newer tables",
          [this] { SetStoreProperty(kves::StoreProperties::kTablesVersion, QStringLiteral("2.7.0.85406")); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 14, " [SK_MC.CMVV] \tMeshvault version error"},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 14, " [SK_MC.CMVV] \tMeshvault version error"},
         {"older procedures",
          [this] { SetStoreProperty(kves::StoreProperties::kStoredProceduresVersion, QStringLiteral("2.7.0.55904")); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 14, " [SK_MC.CMVV] \tMeshvault version error"},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 14, " [SK_MC.CMVV] \tMeshvault version error"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -97,11 +102,17 @@ TEST_F(MeshvaultLoginTest, FailingLogins)
             k.Prepare();
         TskMeshvaultConnection& c = Fresh();
         int32_t result = 0;
-        if (k.FromUnregisteredThread)
-            std::thread([&] { result = LoginAs(c, k.User, k.Password); }).join();
+        const auto login = [&] { result = c.Login(ServerName(), kvtest::StoreDatabase, k.User, k.Password); };
+        if (k.From == Caller::UnregisteredWorker)
+            std::thread(login).join();
+        else if (k.From == Caller::UnregisteredMain)
+            login();
         else
             result = LoginAs(c, k.User, k.Password);
         EXPECT_EQ(result, k.Code);
+        if (k.From != Caller::Registered) {
+            EXPECT_EQ(c.ADOConnections().Count(), 0) << "a login registers no thread";
+        }
         EXPECT_FALSE(c.LoggedIn());
         EXPECT_EQ(c.MeshvaultID(), -1);
         EXPECT_EQ(c.UserLock(), nullptr);
