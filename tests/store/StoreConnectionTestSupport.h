@@ -89,21 +89,22 @@ protected:
         return properties;
     }
 
+    // A new connection with the calling thread registered, as the store session registers its
+    // own thread right after creating the connection (a login registers none).
     TskMeshvaultConnection& Connect(TskDebugModes AModes = {dmMeshvaultKern})
     {
         connection.reset();  // one connection at a time: each owns the process-wide loggers
         connection = std::make_unique<TskMeshvaultConnection>(Properties(AModes));
+        EXPECT_EQ(connection->RegisterThread(SessionThreadName), 1);
         return *connection;
     }
 
     QString ServerName() const { return QStringLiteral("embedded:") + store.path(); }
 
-    // Connects and opens the session as the store's administrator (or another login), the
-    // calling thread registered first as the store session registers its own.
+    // Connects and opens the session as the store's administrator (or another login).
     TskMeshvaultConnection& LoggedIn(const QString& AUser = StoreAdmin, const QString& APassword = StoreAdminPassword)
     {
         TskMeshvaultConnection& c = Connect();
-        EXPECT_EQ(c.RegisterThread(SessionThreadName), 1);
         EXPECT_EQ(c.OpenSession(ServerName(), StoreDatabase, AUser, APassword), 1) << c.MessageList().join(u'\n').toStdString();
         return c;
     }

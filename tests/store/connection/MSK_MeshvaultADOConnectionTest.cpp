@@ -30,6 +30,7 @@ void OnWorker(Work&& AWork)
 TEST_F(ADOConnectionTest, MainThreadIsRegisteredImplicitlyAndStaysClosedWhileLoggedOut)
 {
     TskMeshvaultConnection& c = Connect();
+    c.UnRegisterThread();  // a program that never registers its main thread
     TskMeshvaultADOConnection* main = c.GetADOConnection();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->ThreadName(), QStringLiteral("MainThread"));
@@ -153,7 +154,6 @@ TEST_F(ADOConnectionTest, LoginResultsAndErrorTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TskMeshvaultConnection& meshvault = Connect();
-        meshvault.RegisterThread(kvtest::SessionThreadName);
         meshvault.OpenSession(c.Server, kvtest::StoreDatabase, c.User, c.Password);
         meshvault.GetADOConnection()->Logout();
         QString text = "stale";
@@ -168,7 +168,6 @@ TEST_F(ADOConnectionTest, LoginResultsAndErrorTexts)
 TEST_F(ADOConnectionTest, AFailingOpenOfAnotherKindGives53001)
 {
     TskMeshvaultConnection& meshvault = Connect();
-    meshvault.RegisterThread(kvtest::SessionThreadName);
     meshvault.OpenSession(ServerName(), kvtest::StoreDatabase, kvtest::StoreAdmin, kvtest::StoreAdminPassword);
     TskMeshvaultADOConnection* connection = meshvault.GetADOConnection();
     ASSERT_TRUE(connection->connected());

@@ -173,7 +173,6 @@ TEST_F(MeshvaultConnectionTest, DebugModesFromTheApplicationParameter)
 TEST_F(MeshvaultConnectionTest, AFailingSessionOpenLogsEverythingOutAndAddsTheMessage)
 {
     TskMeshvaultConnection& c = Connect();
-    ASSERT_EQ(c.RegisterThread(kvtest::SessionThreadName), 1);
     EXPECT_EQ(c.OpenSession(ServerName(), kvtest::StoreDatabase, kvtest::StoreAdmin, "wrong"), 10);
     EXPECT_FALSE(c.LoggedIn());
     EXPECT_EQ(c.MessageList(), QStringList{" [SK_MC.LI] \tADO Login Error: Authentication failed"});

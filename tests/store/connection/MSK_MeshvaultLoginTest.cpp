@@ -101,6 +101,8 @@ TEST_F(MeshvaultLoginTest, FailingLogins)
         if (k.Prepare)
             k.Prepare();
         TskMeshvaultConnection& c = Fresh();
+        if (k.From != Caller::Registered)
+            c.UnRegisterThread();
         int32_t result = 0;
         const auto login = [&] { result = c.Login(ServerName(), kvtest::StoreDatabase, k.User, k.Password); };
         if (k.From == Caller::UnregisteredWorker)
