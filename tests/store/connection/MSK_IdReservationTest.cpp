@@ -107,6 +107,8 @@ KVTEST_CHILD(ReserveObjectTypeIdBlocks)
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path(), 4));
+    if (c.RegisterThread(kvtest::SessionThreadName) != 1)
+        return kvtest::childFailed(QStringLiteral("the thread was not registered"));
     if (c.Login(QStringLiteral("embedded:") + qEnvironmentVariable(kReserverVariable), kvtest::StoreDatabase,
                 kvtest::StoreAdmin, kvtest::StoreAdminPassword) != 1)
         return kvtest::childFailed(QStringLiteral("the login failed"));
