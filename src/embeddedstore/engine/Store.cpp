@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Exception.h"
+#include "OwnerOnlyFiles.h"
 #include "Principals.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -165,7 +166,7 @@ void Store::create(const QString& folder, const QString& database, const QString
     if (adminPassword.isEmpty()) throw kvp::FormatError(QStringLiteral("The administrator's password is empty."));
     if (storeId < 1 || storeId > kMaxStoreId)
         throw kvp::FormatError(QStringLiteral("The store id %1 is not between 1 and %2.").arg(storeId).arg(kMaxStoreId));
-    if (!QDir().mkpath(folder)) throw kvp::IOError(QStringLiteral("The folder '%1' cannot be created.").arg(folder));
+    kvp::forceOwnerOnlyFolders(folder);
     const QString target = filePath(folder, database);
     if (!existingStoreFile(folder, database).isEmpty())
         throw kvp::IOError(QStringLiteral("The store file '%1' already exists.").arg(target));
@@ -174,6 +175,9 @@ void Store::create(const QString& folder, const QString& database, const QString
         QStringLiteral(".%1.creating-%2").arg(database + kFileSuffix, QUuid::createUuid().toString(QUuid::Id128)));
     try {
         {
+            // Owner-only before SQLite opens it: SQLite gives its -wal and -shm files the mode of
+            // the store file, and the published name is the same file.
+            kvp::createOwnerOnlyFile(temporary);
             SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             configureConnection(db.get());
             writeStoreContent(db.get(), database, adminLogin, adminPassword, storeId);

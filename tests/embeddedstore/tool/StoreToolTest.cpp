@@ -55,6 +55,24 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
 }
 
+TEST_F(StoreToolTest, InitMakesAStoreOnlyItsOwnerCanReadWhateverTheUmask) {
+    ToolRun result;
+    {
+        kvtest::ScopedUmask open(0);
+        result = run({QStringLiteral("init"), storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                      QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-file"),
+                      passwordFile("S3cret!\n")});
+    }
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    const QString store = kves::Store::filePath(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"));
+    // Open, so that the files SQLite and the sessions make beside the store exist too.
+    auto session = kves::Session::open(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                                       QStringLiteral("boss"), QStringLiteral("S3cret!"));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-spids")})
+        EXPECT_TRUE(QFile::exists(store + suffix)) << "no file " << (store + suffix).toStdString();
+    EXPECT_EQ(kvtest::notOwnerOnly(storeFolder()), "");
+}
+
 TEST_F(StoreToolTest, InitSetsTheScriptAccessCodeWithoutShowingIt) {
     const QByteArray code = "0123456789abcdefghij0123456789ABCDEFGHIJ";
     const ToolRun result = run({QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"),
