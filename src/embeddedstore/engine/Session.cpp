@@ -90,6 +90,7 @@ void Session::logIn(const QString& login, const QString& password, const QString
     // An unknown login costs the same derivation as a known one.
     const bool passwordMatches = (record ? record->password : PasswordHash{}).matches(password);
     if (!record || !passwordMatches || !record->enabled) sqlerr::loginFailed(login);
+    upgradePasswordHash(principals, *record, password);
 
     loginId_ = record->id;
     loginName_ = record->name;
@@ -108,6 +109,16 @@ void Session::logIn(const QString& login, const QString& password, const QString
     spid_ = spidLease_.spid();
     appLocks_ = std::make_unique<AppLocks>(storeFilePath_);
     applicationName_ = applicationName;
+}
+
+// A hash made under older rules is made again now that the password is known: a rare one-off
+// write, which may fail (a busy or read-only store) without costing the login; the next login
+// tries again.
+void Session::upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password) {
+    try {
+        principals.upgradePassword(record.id, record.password, password);
+    } catch (const DatabaseError&) {
+    }
 }
 
 void Session::ensureOpen() const {
