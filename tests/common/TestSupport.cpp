@@ -40,6 +40,12 @@ ScopedUmask::ScopedUmask(unsigned mask) : previous_(::umask(static_cast<mode_t>(
 
 ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(previous_)); }
 
+QString utf16(std::initializer_list<char16_t> codeUnits) {
+    QString text;
+    for (char16_t unit : codeUnits) text += QChar(unit);
+    return text;
+}
+
 QString testBinaryPath() { return QCoreApplication::applicationFilePath(); }
 
 }  // namespace kvtest

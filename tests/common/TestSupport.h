@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
 private:
     unsigned previous_;
 };
+
+// A text of exactly these UTF-16 code units (unpaired surrogates too, which literals cannot hold).
+QString utf16(std::initializer_list<char16_t> codeUnits);
 
 // Path of the running test binary (for tests that start a second process of themselves).
 QString testBinaryPath();

@@ -49,6 +49,16 @@ private:
     std::chrono::steady_clock::time_point& deadline_;
 };
 
+// A hash made under older rules is made again now that the password is known: a rare one-off
+// write, which may fail (a busy or read-only store) without costing the login; the next login
+// tries again.
+void upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password) {
+    try {
+        principals.upgradePassword(record.id, record.password, password);
+    } catch (const DatabaseError&) {
+    }
+}
+
 }  // namespace
 
 Session::Session(SqliteHandle db, QString databaseName)
@@ -109,16 +119,6 @@ void Session::logIn(const QString& login, const QString& password, const QString
     spid_ = spidLease_.spid();
     appLocks_ = std::make_unique<AppLocks>(storeFilePath_);
     applicationName_ = applicationName;
-}
-
-// A hash made under older rules is made again now that the password is known: a rare one-off
-// write, which may fail (a busy or read-only store) without costing the login; the next login
-// tries again.
-void Session::upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password) {
-    try {
-        principals.upgradePassword(record.id, record.password, password);
-    } catch (const DatabaseError&) {
-    }
 }
 
 void Session::ensureOpen() const {

@@ -81,7 +81,6 @@ public:
 private:
     Session(SqliteHandle db, QString databaseName);
     void logIn(const QString& login, const QString& password, const QString& applicationName);
-    static void upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password);
     void ensureOpen() const;
     kvp::db::CommandResult dispatch(const kvp::db::CommandRequest& request, QList<kvp::db::Parameter>& params);
     [[noreturn]] void raiseFault(FaultKind kind);

@@ -15,7 +15,6 @@ struct PasswordHash {
         Utf16LE = 2,  // every UTF-16 code unit as it is, so different passwords never meet
     };
     static constexpr int kIterations = 600000;
-    static constexpr int kFirstIterations = 100000;  // the count of hashes made before counts were raised
     static constexpr int kSaltBytes = 16;
     static constexpr int kHashBytes = 32;
 

@@ -22,19 +22,13 @@ struct TextCase {
     bool storable;
 };
 
-QString units(std::initializer_list<char16_t> codeUnits) {
-    QString text;
-    for (char16_t unit : codeUnits) text += QChar(unit);
-    return text;
-}
-
 const TextCase kTexts[] = {
-    {"lone low surrogate before a letter", units({0xDC00, u'x'}), false},
-    {"lone high surrogate before a letter", units({0xD800, u'x'}), false},
-    {"high surrogate at the end", units({u'a', 0xD800}), false},
-    {"pair in the wrong order", units({0xDC00, 0xD800}), false},
-    {"a pair and a lone half", units({0xD83D, 0xDE00, 0xDE00}), false},
-    {"a pair", units({0xD83D, 0xDE00, u'x'}), true},
+    {"lone low surrogate before a letter", kvtest::utf16({0xDC00, u'x'}), false},
+    {"lone high surrogate before a letter", kvtest::utf16({0xD800, u'x'}), false},
+    {"high surrogate at the end", kvtest::utf16({u'a', 0xD800}), false},
+    {"pair in the wrong order", kvtest::utf16({0xDC00, 0xD800}), false},
+    {"a pair and a lone half", kvtest::utf16({0xD83D, 0xDE00, 0xDE00}), false},
+    {"a pair", kvtest::utf16({0xD83D, 0xDE00, u'x'}), true},
     {"letters and a euro sign", QStringLiteral("Zürich €"), true},
     {"empty", QString(), true},
 };
@@ -134,7 +128,7 @@ TEST_F(UnpairedSurrogates, AreRefusedOnEveryRoadAndEveryOtherTextComesBackUnchan
 }
 
 TEST(UnpairedSurrogateError, NamesTheCodeUnitAndWhereItIs) {
-    const DatabaseError error = dbErrorOf([] { kves::checkStorableText(units({u'a', 0xD83D, 0xDE00, 0xDC01, u'b'})); });
+    const DatabaseError error = dbErrorOf([] { kves::checkStorableText(kvtest::utf16({u'a', 0xD83D, 0xDE00, 0xDC01, u'b'})); });
     EXPECT_EQ(error.nativeError(), 9833);
     EXPECT_EQ(error.errors().last().sqlState, QStringLiteral("22021"));
     EXPECT_EQ(error.message().toStdString(),

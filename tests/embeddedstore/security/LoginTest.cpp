@@ -98,12 +98,6 @@ TEST_F(LoginTest, AdministratorSetsAndRenamesOtherLogins) {
 
 namespace {
 
-QString units(std::initializer_list<char16_t> codeUnits) {
-    QString text;
-    for (char16_t unit : codeUnits) text += QChar(unit);
-    return text;
-}
-
 struct StoredHash {
     QByteArray salt;
     int64_t iterations = 0;
@@ -134,7 +128,7 @@ TEST_F(LoginTest, AHashOfTheFirstVersionStillLogsInAndIsMadeAgainUnderTheCurrent
             .run();
     }
     expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, kvtest::kAdminPassword); }));
-    expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, password + units({0xDC00})); }));
+    expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, password + kvtest::utf16({0xDC00})); }));
 
     auto session = open(kvtest::kAdmin, password);
     const StoredHash upgraded = storedHashOf(*session, kvtest::kAdmin);
@@ -148,8 +142,8 @@ TEST_F(LoginTest, AHashOfTheFirstVersionStillLogsInAndIsMadeAgainUnderTheCurrent
 }
 
 TEST_F(LoginTest, PasswordsThatDifferOnlyInUnpairedSurrogatesAreFourPasswords) {
-    const QString passwords[] = {QStringLiteral("pw?x"), QStringLiteral("pw") + units({0xD800, u'x'}),
-                                 QStringLiteral("pw") + units({0xDC00, u'x'}), QStringLiteral("pw") + units({0xDFFF, u'x'})};
+    const QString passwords[] = {QStringLiteral("pw?x"), QStringLiteral("pw") + kvtest::utf16({0xD800, u'x'}),
+                                 QStringLiteral("pw") + kvtest::utf16({0xDC00, u'x'}), QStringLiteral("pw") + kvtest::utf16({0xDFFF, u'x'})};
     for (int i = 0; i < 4; ++i) addPerson(QStringLiteral("person%1").arg(i), passwords[i]);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {

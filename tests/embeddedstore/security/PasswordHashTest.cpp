@@ -1,4 +1,5 @@
 #include "PasswordHash.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,8 @@ using kves::PasswordHash;
 
 namespace {
 
-QString units(std::initializer_list<char16_t> codeUnits) {
-    QString text;
-    for (char16_t unit : codeUnits) text += QChar(unit);
-    return text;
-}
-
 // Passwords that UTF-8 cannot tell apart: each unpaired surrogate becomes "?".
-const QString kLookalikes[] = {QStringLiteral("?x"), units({0xD800, u'x'}), units({0xDC00, u'x'}), units({0xDFFF, u'x'})};
+const QString kLookalikes[] = {QStringLiteral("?x"), kvtest::utf16({0xD800, u'x'}), kvtest::utf16({0xDC00, u'x'}), kvtest::utf16({0xDFFF, u'x'})};
 
 }  // namespace
 
@@ -35,7 +30,6 @@ TEST(PasswordHash, SaltedSlowHashThatOnlyTheRightPasswordMatches) {
 
 TEST(PasswordHash, ProductionCountFollowsCurrentGuidanceAndTestsLowerItOnlyForThemselves) {
     EXPECT_EQ(PasswordHash::kIterations, 600000);
-    EXPECT_EQ(PasswordHash::kFirstIterations, 100000);
     EXPECT_EQ(PasswordHash{}.iterations, PasswordHash::kIterations);
     EXPECT_LT(PasswordHash::currentIterations(), PasswordHash::kIterations) << "the test binaries hash quickly";
     EXPECT_FALSE(PasswordHash::make(QStringLiteral("pw"), PasswordHash::currentIterations() - 1).isCurrent());
@@ -73,5 +67,5 @@ TEST(PasswordHash, PasswordsThatDifferOnlyInUnpairedSurrogatesNeverMatchEachOthe
 TEST(PasswordHash, AHashOfTheFirstInputStillMatchesButNeverAPasswordItCannotTellApart) {
     const PasswordHash first = PasswordHash::make(QStringLiteral("Grüße?x"), 10, PasswordHash::Input::Utf8);
     EXPECT_TRUE(first.matches(QStringLiteral("Grüße?x")));
-    EXPECT_FALSE(first.matches(QStringLiteral("Grüße") + units({0xDC00, u'x'})));
+    EXPECT_FALSE(first.matches(QStringLiteral("Grüße") + kvtest::utf16({0xDC00, u'x'})));
 }
