@@ -1,3 +1,4 @@
+#include "ProcedureTestSupport.h"
 #include "StoreTestSupport.h"
 #include "StoreTool.h"
 
@@ -62,6 +63,33 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_EQ(session->storeId(), 12);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitMakesAStoreOnlyItsOwnerCanReadWhateverTheUmask) {
+    ToolRun result;
+    {
+        kvtest::ScopedUmask open(0);
+        result = run({QStringLiteral("init"), storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                      QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-file"),
+                      passwordFile("S3cret!\n")});
+    }
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    const QString store = kves::Store::filePath(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"));
+    // A session with an application lock, so that the files SQLite and the sessions make beside
+    // the store exist too.
+    auto session = kves::Session::open(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                                       QStringLiteral("boss"), QStringLiteral("S3cret!"));
+    using kvtest::param;
+    kvtest::callProcedure(*session, QStringLiteral("dbo.GAL"),
+                          {param(QStringLiteral("RES"), kvp::db::ftWideString, QStringLiteral("R"), 255),
+                           param(QStringLiteral("LM"), kvp::db::ftString, QStringLiteral("Exclusive"), 32),
+                           param(QStringLiteral("LO"), kvp::db::ftString, QStringLiteral("Session"), 32),
+                           param(QStringLiteral("LT"), kvp::db::ftInteger, 0),
+                           param(QStringLiteral("DBP"), kvp::db::ftString, QStringLiteral("public"), 128)});
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-spids"),
+                                  QStringLiteral("-applocks")})
+        EXPECT_TRUE(QFile::exists(store + suffix)) << "no file " << (store + suffix).toStdString();
+    EXPECT_EQ(kvtest::notOwnerOnly(storeFolder()), "");
 }
 
 TEST_F(StoreToolTest, InitSetsTheScriptAccessCodeWithoutShowingIt) {

@@ -262,6 +262,22 @@ TEST(SettingsFiles, FileHoldsTypedValuesWithBase64Binary) {
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".lock")));
 }
 
+TEST(SettingsFiles, RootsAreForTheOwnerAloneEvenAfterAnAtomicRewrite) {
+    kvtest::TempFolder folder;
+    const QString settings = folder.file(QStringLiteral("Kovalin Technologies"));
+    const QString path = settings + QStringLiteral("/LocalMachine.json");
+    kvtest::ScopedUmask open(0);  // the roots hold the script access code in the clear
+    Registry reg(SettingsRoot::LocalMachine, SettingsStore::inFolder(settings));
+    ASSERT_TRUE(reg.openKey(kAppKey, true));
+    reg.writeString(QStringLiteral("ScriptAccessCode"), QStringLiteral("first"));
+    EXPECT_EQ(kvtest::notOwnerOnly(settings), "");
+    // A root left readable (by an older version or by hand) is owner-only again once rewritten.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    reg.writeString(QStringLiteral("ScriptAccessCode"), QStringLiteral("second"));
+    EXPECT_EQ(kvtest::fileMode(path), "0600");
+    EXPECT_TRUE(readBytes(path).contains("second"));
+}
+
 TEST(SettingsFiles, DefaultFolderFollowsEnvironment) {
     kvtest::TempFolder folder;
     const QByteArray custom = folder.file(QStringLiteral("custom")).toUtf8();
