@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -82,7 +83,12 @@ QString existingStoreFile(const QString& folder, const QString& database) {
     return QString();
 }
 
-SqliteHandle openFile(const QString& path, int flags) {
+// A wait of zero has no limit, as a login time-out of zero.
+int busyTimeoutMs(std::chrono::milliseconds wait) {
+    return wait.count() <= 0 || wait.count() > INT_MAX ? INT_MAX : int(wait.count());
+}
+
+SqliteHandle openFile(const QString& path, int flags, std::chrono::milliseconds lockWait) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
@@ -91,7 +97,7 @@ SqliteHandle openFile(const QString& path, int flags) {
                                    .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), Store::kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs(lockWait));
     return db;
 }
 
@@ -101,6 +107,7 @@ StoreInfo checkedInfo(sqlite3* db, const QString& path) {
     try {
         return Store::readInfo(db);
     } catch (const kvp::db::DatabaseError& error) {
+        if (error.nativeError() == sqlerr::kDeadlockVictim) throw;  // a lock wait ran out: the file is fine
         sqlerr::connectionLost(QStringLiteral("The file '%1' is not a usable store: %2").arg(path, error.message()));
     }
 }
@@ -174,7 +181,7 @@ void Store::create(const QString& folder, const QString& database, const QString
         QStringLiteral(".%1.creating-%2").arg(database + kFileSuffix, QUuid::createUuid().toString(QUuid::Id128)));
     try {
         {
-            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kDefaultLoginTimeout);
             configureConnection(db.get());
             writeStoreContent(db.get(), database, adminLogin, adminPassword, storeId);
         }
@@ -186,16 +193,18 @@ void Store::create(const QString& folder, const QString& database, const QString
     removeTemporaryFiles(temporary);
 }
 
-SqliteHandle Store::open(const QString& folder, const QString& database) {
+SqliteHandle Store::open(const QString& folder, const QString& database, std::chrono::milliseconds loginTimeout) {
     if (!QFileInfo(folder).isDir())
         sqlerr::connectionLost(QStringLiteral("The store folder '%1' does not exist.").arg(folder));
     const QString path = database.isEmpty() ? QString() : existingStoreFile(folder, database);
     if (path.isEmpty())
         sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    checkedInfo(db.get(), path);
-    configureConnection(db.get());
-    installProcedureSchemaOnce(db.get(), path);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, loginTimeout);
+    opening([&] {
+        checkedInfo(db.get(), path);
+        configureConnection(db.get());
+        installProcedureSchemaOnce(db.get(), path);
+    });
     return db;
 }
 
@@ -206,8 +215,10 @@ StoreInfo Store::info(const QString& folder, const QString& database) {
     if (path.isEmpty())
         sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
     // Read-write only so that closing the last connection tidies the WAL files away; nothing is written.
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    return checkedInfo(db.get(), path);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);
+    StoreInfo info;
+    opening([&] { info = checkedInfo(db.get(), path); });
+    return info;
 }
 
 StoreInfo Store::readInfo(sqlite3* db) {

@@ -3,9 +3,11 @@
 // keys on) with the store's system tables (store information, logins, users, roles, sessions)
 // and the tables of its procedures. Several sessions and processes may open one file.
 #include "Sqlite.h"
+#include "SqlErrors.h"
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 
 namespace kves {
@@ -19,7 +21,10 @@ struct StoreInfo {
 
 class Store {
 public:
-    static constexpr int kBusyTimeoutMs = 5000;
+    // How long opening a store and logging in may wait for another session's lock unless the
+    // caller gives a login time-out. Only a store that lacks rows of this build's schema is
+    // written when opened; any other open only reads and does not wait for writers.
+    static constexpr std::chrono::seconds kDefaultLoginTimeout{10};
     static constexpr int32_t kMaxStoreId = 32767;
     static inline const QString kFileSuffix = QStringLiteral(".kvstore");
     // The fixed database roles every store has.
@@ -37,12 +42,27 @@ public:
 
     // Opens an existing store file as a new connection set up for a session. Raises the
     // connection error (0x80004005) when the folder or file is missing or the file is not a
-    // store; the file is never changed in that case.
-    static SqliteHandle open(const QString& folder, const QString& database);
+    // store; the file is never changed in that case. A wait for another session's lock longer
+    // than `loginTimeout` (zero: no limit) raises the login time-out (see opening()). The
+    // connection keeps that wait until a session sets its own.
+    static SqliteHandle open(const QString& folder, const QString& database,
+                             std::chrono::milliseconds loginTimeout = kDefaultLoginTimeout);
 
     // Reads the store information without changing the file (same errors as open).
     static StoreInfo info(const QString& folder, const QString& database);
     static StoreInfo readInfo(sqlite3* db);
+
+    // Runs a step of opening a store or logging in to it. A lock refused there is always a wait
+    // that ran out (nothing is held yet that could deadlock): it becomes the login time-out.
+    template <class Step>
+    static void opening(Step&& step) {
+        try {
+            step();
+        } catch (const kvp::db::DatabaseError& error) {
+            if (error.nativeError() == sqlerr::kDeadlockVictim) sqlerr::loginTimeoutExpired();
+            throw;
+        }
+    }
 };
 
 }  // namespace kves
