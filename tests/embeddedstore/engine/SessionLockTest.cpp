@@ -107,15 +107,20 @@ TEST_F(SessionLockTest, OnlyAStoreThatLacksInstalledRowsIsWrittenWhenOpened) {
 
 // A writer through the data-access layer while another session holds the write lock: with no
 // time-out it waits until the lock is free (held here for two seconds) and then writes; with a
-// time-out it gets the time-out error while the lock is still held, and the session lives on.
+// time-out, or when cancelled, it ends while the lock is still held, with the error the ODBC
+// provider gives for the same, and the session lives on.
 TEST_F(SessionLockTest, AWriterWaitsForTheLockUntilItsCommandTimeOut) {
     const struct {
         const char* what;
         int commandTimeout;
-        bool endsWhileHeld;
+        bool cancel;
+        const char* sqlState;  // of the error the waiter ends with; none when it writes
+        int32_t number;
+        const char* description;
     } cases[] = {
-        {"no time-out", 0, false},
-        {"one second", 1, true},
+        {"no time-out", 0, false, nullptr, 0, nullptr},
+        {"one second", 1, false, "HYT00", kCommandError, "Query timeout expired"},
+        {"cancelled", 0, true, "HY008", kCancelled, "Operation cancelled by user."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,19 +139,24 @@ TEST_F(SessionLockTest, AWriterWaitsForTheLockUntilItsCommandTimeOut) {
                 return error.errors();
             }
         });
-        // Held for two seconds, or until the waiter gave up (bounded).
-        const auto hold = c.endsWhileHeld ? std::chrono::seconds(30) : std::chrono::seconds(2);
-        const bool endedWhileHeld = waiter.wait_for(hold) == std::future_status::ready;
+        // Held for two seconds, or until the waiter gave up (bounded); a cancel is repeated
+        // until it lands on the running command.
+        const bool endsWhileHeld = c.sqlState != nullptr;
+        bool endedWhileHeld = false;
+        for (int step = 0; step < (endsWhileHeld ? 3000 : 200) && !endedWhileHeld; ++step) {
+            if (c.cancel) connection->cancelRunning();
+            endedWhileHeld = waiter.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+        }
         writer->commitTransaction();
         const ErrorList errors = waiter.get();
-        EXPECT_EQ(endedWhileHeld, c.endsWhileHeld);
-        if (c.endsWhileHeld) {
+        EXPECT_EQ(endedWhileHeld, endsWhileHeld);
+        if (endsWhileHeld) {
             ASSERT_EQ(errors.size(), 1);
             const ErrorItem& item = errors.first();
-            EXPECT_EQ(item.sqlState, QStringLiteral("HYT00"));
-            EXPECT_EQ(item.number, kCommandError);
+            EXPECT_EQ(item.sqlState.toStdString(), c.sqlState);
+            EXPECT_EQ(item.number, c.number);
             EXPECT_EQ(item.nativeError, 0);
-            EXPECT_EQ(item.description, QStringLiteral("Query timeout expired"));
+            EXPECT_EQ(item.description.toStdString(), c.description);
             EXPECT_EQ(connection->errors().size(), 1) << "the connection's errors show it too";
             EXPECT_FALSE(connection->inTransaction());
             EXPECT_EQ(nextObjectId(), nextId) << "nothing was written";
@@ -179,7 +189,7 @@ TEST_F(SessionLockTest, ARealDeadlockMakesTheLaterWriterTheVictim) {
         });
         EXPECT_EQ(error.nativeError(), 1205);
         EXPECT_EQ(error.number(), kCommandError);
-        EXPECT_EQ(error.message(), deadlockText(victim->spid()));
+        EXPECT_EQ(error.message().toStdString(), deadlockText(victim->spid()).toStdString());
         EXPECT_NE(sqlite3_get_autocommit(victim->db()), 0) << "the victim's transaction is rolled back";
         EXPECT_EQ(victim->transactionCount(), 0);
 
