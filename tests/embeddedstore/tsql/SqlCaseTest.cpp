@@ -45,7 +45,16 @@ struct SqlCase {
     std::vector<Expectation> expectations;
 };
 
-QString caseFolder() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../sql"); }
+// Next to this source file. A shared compile cache names sources relative to the build folder,
+// so a relative name is looked for from the test binary's folder upwards.
+QString caseFolder() {
+    const QString relative = QFileInfo(QString::fromUtf8(__FILE__)).path() + QStringLiteral("/../sql");
+    if (QDir::isAbsolutePath(relative)) return relative;
+    for (QDir dir = QFileInfo(kvtest::testBinaryPath()).absoluteDir();; ) {
+        if (QFileInfo(dir.filePath(relative)).isDir()) return QDir::cleanPath(dir.filePath(relative));
+        if (!dir.cdUp()) return relative;
+    }
+}
 
 QStringList splitBatches(const QStringList& lines) {
     QStringList batches;
