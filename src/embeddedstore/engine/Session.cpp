@@ -40,22 +40,6 @@ bool sameName(const QString& a, const QString& b) { return Principals::nameKey(a
 
 }  // namespace
 
-// The lock waits of a session and what ends them.
-//
-// SQLite asks the busy handler whether to wait only when waiting can help: the session holds no
-// read snapshot, so the session that writes will commit or roll back and let it in. Such a wait
-// lasts until the command's time-out passes (none for a time-out of 0, nor outside a command)
-// or the command is cancelled; ending there is a time-out ("Query timeout expired") or a
-// cancel, never a deadlock.
-//
-// A session that already reads inside a transaction (or through a statement still open) and
-// then wants to write, while another session writes or has committed since its snapshot was
-// taken, gets SQLITE_BUSY (or BUSY_SNAPSHOT) at once, without the handler being asked: its
-// snapshot can never become the newest again, so no wait could end. That is the deadlock of
-// two readers that both want to write; the session that finds the other ahead of it is the
-// victim: its transaction is rolled back and it gets 1205 with its own SPID, while the other
-// goes on and commits. So a refused lock is a deadlock exactly when the handler did not give up
-// on a wait.
 Session::Session(SqliteHandle db, QString databaseName)
     : db_(std::move(db)),
       storeFilePath_(QString::fromUtf8(sqlite3_db_filename(db_.get(), "main"))),
@@ -214,6 +198,22 @@ void Session::close() {
     spidLease_.release();  // only now: no other session may get the id while this one still runs
 }
 
+// The lock waits of a session and what ends them.
+//
+// SQLite asks the busy handler whether to wait only when waiting can help: the session holds no
+// read snapshot, so the session that writes will commit or roll back and let it in. Such a wait
+// lasts until the command's time-out passes (none for a time-out of 0, nor outside a command)
+// or the command is cancelled; ending there is a time-out ("Query timeout expired") or a
+// cancel, never a deadlock.
+//
+// A session that already reads inside a transaction (or through a statement still open) and
+// then wants to write, while another session writes or has committed since its snapshot was
+// taken, gets SQLITE_BUSY (or BUSY_SNAPSHOT) at once, without the handler being asked: its
+// snapshot can never become the newest again, so no wait could end. That is the deadlock of
+// two readers that both want to write; the session that finds the other ahead of it is the
+// victim: its transaction is rolled back and it gets 1205 with its own SPID, while the other
+// goes on and commits. So a refused lock is a deadlock exactly when the handler did not give up
+// on a wait; afterCallError tells the caller which it was.
 int Session::busyHandler(void* self, int attempts) {
     auto* session = static_cast<Session*>(self);
     if (session->cancelled_) return 0;

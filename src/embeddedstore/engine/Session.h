@@ -98,6 +98,8 @@ private:
     bool administersUsers() const;
     LoginRecord alterableLogin(const QString& login) const;  // 15151 when missing or not allowed
 
+    // Whether to go on waiting for another session's lock; when waits end and what a refused
+    // lock means (time-out, cancel or deadlock) is told at its definition.
     static int busyHandler(void* self, int attempts);
     static int progressHandler(void* self);
 
