@@ -80,7 +80,8 @@ public:
 
     // Runs SQLite SQL on this session's connection with bound values and collects the rows;
     // failures raise the SQL-Server-style errors (a refused lock -> 1205, cancel -> cancelled).
-    // It waits for locks without a limit. A cancel stays in force until the next execute().
+    // Outside a command it waits for locks without a limit. A cancel stays in force until the
+    // next execute().
     kvp::db::RecordSetPtr query(const QString& sql, const QList<QVariant>& binds = {});
 
 private:
