@@ -41,7 +41,7 @@ void conversion(const QString& fromType, const QString& toType) {
 }
 
 void deadlock(int32_t spid) {
-    raise(1205,
+    raise(kDeadlockVictim,
           QStringLiteral("Transaction (Process ID %1) was deadlocked on lock resources with another process and has "
                          "been chosen as the deadlock victim. Rerun the transaction.")
               .arg(spid),
@@ -90,6 +90,14 @@ void unstorableText(char16_t codeUnit, qsizetype position) {
               .arg(hex)
               .arg(position),
           QStringLiteral("22021"));
+}
+
+void queryTimeoutExpired() {
+    throw make(0, QStringLiteral("Query timeout expired"), QStringLiteral("HYT00"), kvp::db::kCommandError);
+}
+
+void loginTimeoutExpired() {
+    throw make(0, QStringLiteral("Login timeout expired"), QStringLiteral("HYT00"), kvp::db::kUnspecifiedError);
 }
 
 }  // namespace kves::sqlerr

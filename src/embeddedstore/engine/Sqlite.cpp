@@ -4,6 +4,8 @@
 
 #include "SqlErrors.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace kves {
@@ -59,8 +61,7 @@ void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: sqlerr::deadlock(spid);
+    case SQLITE_BUSY: sqlerr::deadlock(spid);
     case SQLITE_INTERRUPT: sqlerr::cancelled();
     case SQLITE_CONSTRAINT: raiseConstraint(extended, message);
     case SQLITE_NOTADB:
@@ -192,6 +193,23 @@ QVariant Statement::value(int column) const {
     case SQLITE_TEXT: return QVariant(text(column));
     case SQLITE_BLOB: return QVariant(blob(column));
     default: return QVariant();
+    }
+}
+
+void insertMissingRows(sqlite3* db, const QString& table, const QStringList& columns,
+                       const QList<QList<QVariant>>& rows) {
+    QSet<QString> present;
+    {
+        Statement keys(db, QStringLiteral("SELECT %1 FROM %2").arg(columns.first(), table));
+        while (keys.next()) present.insert(keys.text(0));
+    }  // the read ends before any write starts
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    Statement insert(db, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                             .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (const QList<QVariant>& row : rows) {
+        if (present.contains(row.first().toString())) continue;
+        insert.bindAll(row).run();
+        insert.reset();
     }
 }
 

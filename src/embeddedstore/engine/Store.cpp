@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -94,7 +95,12 @@ QString existingStoreFile(const QString& folder, const QString& database) {
     return QString();
 }
 
-SqliteHandle openFile(const QString& path, int flags) {
+// A wait of zero has no limit, as a login time-out of zero.
+int busyTimeoutMs(std::chrono::milliseconds wait) {
+    return wait.count() <= 0 || wait.count() > INT_MAX ? INT_MAX : int(wait.count());
+}
+
+SqliteHandle openFile(const QString& path, int flags, std::chrono::milliseconds lockWait) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
@@ -103,7 +109,7 @@ SqliteHandle openFile(const QString& path, int flags) {
                                    .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), Store::kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs(lockWait));
     return db;
 }
 
@@ -113,6 +119,7 @@ StoreInfo checkedInfo(sqlite3* db, const QString& path) {
     try {
         return Store::readInfo(db);
     } catch (const kvp::db::DatabaseError& error) {
+        if (error.nativeError() == sqlerr::kDeadlockVictim) throw;  // a lock wait ran out: the file is fine
         sqlerr::connectionLost(QStringLiteral("The file '%1' is not a usable store: %2").arg(path, error.message()));
     }
 }
@@ -213,7 +220,7 @@ void Store::create(const QString& folder, const QString& database, const QString
             // Owner-only before SQLite opens it: SQLite gives its -wal and -shm files the mode of
             // the store file, and the published name is the same file.
             kvp::createOwnerOnlyFile(temporary);
-            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kDefaultLoginTimeout);
             configureConnection(db.get());
             writeStoreContent(db.get(), database, adminLogin, adminPassword, storeId);
         }
@@ -234,28 +241,31 @@ QString Store::existingFile(const QString& folder, const QString& database) {
     return path;
 }
 
-SqliteHandle Store::open(const QString& folder, const QString& database) {
+SqliteHandle Store::open(const QString& folder, const QString& database, std::chrono::milliseconds loginTimeout) {
     const QString path = existingFile(folder, database);
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    checkedInfo(db.get(), path);
-    configureConnection(db.get());
-    upgradeSystemSchema(db.get());
-    installProcedureSchemaOnce(db.get(), path);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, loginTimeout);
+    opening([&] {
+        checkedInfo(db.get(), path);
+        configureConnection(db.get());
+        upgradeSystemSchema(db.get());
+        installProcedureSchemaOnce(db.get(), path);
+    });
     return db;
 }
 
 StoreInfo Store::info(const QString& folder, const QString& database) {
     const QString path = existingFile(folder, database);
     // Read-write only so that closing the last connection tidies the WAL files away; nothing is written.
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    StoreInfo info = checkedInfo(db.get(), path);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);
+    StoreInfo info;
+    opening([&] { info = checkedInfo(db.get(), path); });
     info.filePath = path;
     return info;
 }
 
 QStringList Store::quickCheck(const QString& path) {
     // Read-write for the same reason as info; the check writes nothing.
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);
     QStringList problems;
     try {
         Statement check(db.get(), QStringLiteral("PRAGMA quick_check(%1)").arg(kMaxIntegrityProblems));
