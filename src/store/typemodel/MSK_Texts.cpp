@@ -370,9 +370,8 @@ int32_t TskTextIcon::Read()
     TakeParentKey();
     CopyHomeOrganizationKey(*this, HOBB, HOID);
     int32_t result = TdbTextIcon::Read();
-    if (result == 1)
-        FStatus = TextIconAvailable;
-    else
+    TakeReadStatus(result);
+    if (result != 1)
         result = ReadOriginal();
     SetRecordSync();
     return result;
@@ -385,15 +384,21 @@ int32_t TskTextIcon::ReadOriginal()
     HOBB = owner.Birthbase;
     HOID = owner.Identifier;
     const int32_t result = TdbTextIcon::Read();
-    FStatus = result == 1 ? TextIconAvailable : TextIconNotFound;
+    TakeReadStatus(result);
     return result;
 }
 
 int32_t TskTextIcon::ReadRow(const kvp::db::Dataset& ADataSet)
 {
     const int32_t result = ReadFromDataSet(ADataSet);
-    FStatus = result == 1 ? TextIconAvailable : TextIconNotFound;
+    TakeReadStatus(result);
     return result;
+}
+
+void TskTextIcon::TakeReadStatus(int32_t AReadResult)
+{
+    // Bytes that are no image leave the icon unavailable, as if it were not there.
+    FStatus = AReadResult == 1 && !Image().isNull() ? TextIconAvailable : TextIconNotFound;
 }
 
 bool TskTextIcon::SetImage(const QImage& AImage)

@@ -144,6 +144,7 @@ private:
     friend class TskTextIconList;  // a new icon made from an image is available at once
 
     void TakeParentKey();
+    void TakeReadStatus(int32_t AReadResult);
 
     TskText* FParentText;
     uint8_t FStatus = TextIconNotRead;

@@ -194,7 +194,7 @@ TEST_F(DefinitionDataSetsTest, UnsetParentKeysComeAsMinusOne)
 
 TEST(MeshvaultCache, DefinitionsComeOnDemandOnlyInTheDesktopClient)
 {
-    const TempDir logs;
+    const TempFolder logs;
     for (const int32_t application : {1, 2, 3}) {
         TskMeshvaultConnectionProperties properties;
         properties.ApplicationFolders.DebugFilesFolder = logs.path();

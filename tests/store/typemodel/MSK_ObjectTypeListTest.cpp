@@ -8,6 +8,7 @@
 
 #include "Exception.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <atomic>
 #include <thread>
@@ -173,6 +174,7 @@ TEST_F(ObjectTypeModelTest, LeavingAHomeOrganizationDropsItsOwnTypes)
     QStringList left;
     for (int32_t i = 0; i < list.Count(); ++i)
         left << QString::number(list.ItemsByIndex(i)->ID);
+    left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("20"), QStringLiteral("21")}));
     EXPECT_FALSE(list.AreAllDefinitionsLoaded());
 }
@@ -185,14 +187,15 @@ TEST_F(ObjectTypeModelTest, ANewTypeWritesItsTextsAndRowAndReadsBackEqual)
     type->BB = 1;
     type->ID = 40;
     type->HB = 1;
+    ASSERT_EQ(type->SetCategory(0), 1);
+    ASSERT_EQ(type->SetHistory(1), 1);
     type->Name()->SetKey({1, 700});
     type->Name()->SetRecordNew();
     type->Name()->SetTranslation(0, QStringLiteral("Contract"), false);
     for (int16_t size : TextIconSizes)
         ASSERT_TRUE(type->SetIcon(Square(size), QStringLiteral("contract")));
     type->SetNameKey({1, 700});
-    type->Description()->SetKey({1, 701});  // a description without translations writes nothing
-    type->SetDescriptionKey({1, 701});
+    type->SetDescriptionKey({1, 701});  // a description without translations writes nothing
     TskMeshvaultScript script;
     ASSERT_EQ(type->Write(&script, 0), 1) << type->Messages().toStdString();
     QStringList procedures;
@@ -247,6 +250,33 @@ TEST_F(ObjectTypeModelTest, TheHomeOrganizationsIconReplacesTheSharedOne)
     EXPECT_EQ(type->Name()->TextIcons()->CountAvailable(), 1);
 }
 
+TEST_F(ObjectTypeModelTest, BadDefinitionRowsGiveCodesNotCrashes)
+{
+    StoreTypes({{1, 33, SharedOwner, 5, 533, "Broken icon"}});
+    // A type row whose name text key is not set, and an icon whose bytes are no image.
+    StoreRows(QStringLiteral("INSERT INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, OT_TID,"
+                             " OT_HIST, OT_CAT, OT_DTBB, OT_DTID) VALUES (1, 34, 1, 0, 0, 5, 1, -1, -1, -1, 0, NULL, NULL)"),
+              {{}});
+    StoreRows(QStringLiteral("INSERT INTO TI (TI_TBB, TI_TID, TI_HOBB, TI_HOID, TI_SIZE, TI_HB, TI_ICO) VALUES (1, 533, 0, 0, 16, 1, ?)"),
+              {{QByteArray("no image")}});
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskMeshvaultCache onDemand = Cache(true);
+    TskObjectTypeList list(&c, &onDemand);
+    ASSERT_EQ(list.Read(), 1);
+    EXPECT_EQ(list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 34)), nullptr);
+    EXPECT_TRUE(list.Messages().contains(QStringLiteral("[SK_OT.RFD2] \tText not found")));
+    TskObjectType* broken = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 33));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Name()->TextIcons()->CountAvailable(), 0);
+    EXPECT_EQ(broken->HasIcons(), 171);
+
+    // A closed Texts data set: the text says so.
+    TdbObjectTypeDataSets closed(&c);
+    TskText text(&c, SharedOwner);
+    EXPECT_EQ(text.ReadFromObjectTypeDataSets(closed, SharedOwner), 53026);
+    EXPECT_EQ(OwnMessages(text), QStringList{QStringLiteral(" [SK_T.RFOTDS] \tDataSet with texts is not active")});
+}
+
 TEST_F(ObjectTypeModelTest, ATypeWhoseNameTextIsMissingIsNotLoaded)
 {
     StoreTypes({{1, 31, SharedOwner, 5, 531, "ok"}});
@@ -264,7 +294,7 @@ TEST_F(ObjectTypeModelTest, ATypeWhoseNameTextIsMissingIsNotLoaded)
             EXPECT_EQ(list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 32)), nullptr);
             EXPECT_EQ(list.Count(), 0);  // not handed out half read; the next lookup tries again
         } else {
-            EXPECT_EQ(read, ObjectTypeTextNotFound);
+            EXPECT_EQ(read, 53039);
         }
         EXPECT_TRUE(list.Messages().contains(QStringLiteral("[SK_OT.RFD2] \tText not found")));
     }
@@ -283,7 +313,7 @@ TEST_F(ObjectTypeModelTest, TheModelIsCurrentUntilAnotherConnectionWritesDefinit
     // Another connection moves the stamp on.
     StoreRows(QStringLiteral("UPDATE HODT SET HODT_OTWTIM = 6 WHERE HODT_HOBB = ? AND HODT_HOID = ?"),
               {{c.HomeOrganizationKey.Birthbase, qint64(c.HomeOrganizationKey.Identifier)}});
-    EXPECT_EQ(list.CanUseToWriteInformation(), ObjectTypeVersionMismatch);
+    EXPECT_EQ(list.CanUseToWriteInformation(), 178);
     // Without a home organization the model is always current, without asking the store.
     c.HomeOrganizationKey = SharedOwner;
     ProcedureSpy spy({QStringLiteral("dbo.SK_GOTWDT")});
@@ -347,8 +377,9 @@ TEST_F(ObjectTypeModelTest, SettersRefuseTypesThatMayNotChange)
         EXPECT_EQ(result, k.Message ? 0 : 1);
         EXPECT_EQ(OwnMessages(*type), k.Message ? QStringList{QString::fromUtf8(k.Message)} : QStringList());
         EXPECT_EQ(type->RecordState(), k.Message ? drsSync : drsChanged);
-        if (k.Message)
+        if (k.Message) {
             EXPECT_EQ(static_cast<const TdbObjectTypeFields&>(*type), before);
+        }
     }
 }
 
@@ -399,7 +430,9 @@ TEST_F(ObjectTypeModelTest, DeletesAndTheDeletedItemLog)
 
     // A write that deletes nothing logs nothing.
     spy.Clear();
-    ASSERT_EQ(list.ChangeHandler()->WriteDeletedItemsInfo({46001, 8}), 1);
+    TskObjectTypeList unchanged(&c);
+    ASSERT_EQ(unchanged.Read(), 1);
+    ASSERT_EQ(unchanged.ChangeHandler()->WriteDeletedItemsInfo({46001, 8}), 1);
     EXPECT_TRUE(spy.Calls().empty());
 }
 
