@@ -277,6 +277,23 @@ TEST_F(ObjectTypeModelTest, BadDefinitionRowsGiveCodesNotCrashes)
     EXPECT_EQ(OwnMessages(text), QStringList{QStringLiteral(" [SK_T.RFOTDS] \tDataSet with texts is not active")});
 }
 
+TEST_F(ObjectTypeModelTest, AChangeOfLanguageReadsTheTextsAgain)
+{
+    StoreTypes({{1, 35, SharedOwner, 5, 535, "independent"}});
+    StoreRows(QStringLiteral("INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) VALUES (1, 535, 0, 0, ?, 1, ?)"),
+              {{German, "Vertrag"}, {French, "Contrat"}});
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* type = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 35));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetNameText(), QStringLiteral("Vertrag"));
+    EXPECT_EQ(type->Name()->TextTranslations()->ItemsByLanguage(French), nullptr);
+    c.SetLanguage(French, English);
+    ASSERT_EQ(list.UpdateLanguage(), 1) << list.Messages().toStdString();
+    EXPECT_EQ(type->GetNameText(), QStringLiteral("Contrat"));
+}
+
 TEST_F(ObjectTypeModelTest, ATypeWhoseNameTextIsMissingIsNotLoaded)
 {
     StoreTypes({{1, 31, SharedOwner, 5, 531, "ok"}});
