@@ -7,6 +7,7 @@
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_ModelInterfaces.h"
 #include "MSK_ObjectTypeParts.h"
+#include "MSK_ObjectTypePropertyList.h"
 #include "MSK_ObjectTypeRecords.h"
 #include "MSK_Texts.h"
 

@@ -808,7 +808,7 @@ int32_t TskText::ReadFromDataSet(kvp::db::Dataset& ADataSet)
     return FTextTranslations->ReadFromDataSet(ADataSet, TskTextReadMode::Read);
 }
 
-int32_t TskText::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+int32_t TskText::ReadFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner)
 {
     FOwnerKey = AOwner;
     FTextTranslations->Clear();
@@ -822,7 +822,7 @@ int32_t TskText::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, co
     return result;
 }
 
-int32_t TskText::UpdateLanguageFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+int32_t TskText::UpdateLanguageFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner)
 {
     if (AOwner.Birthbase != FOwnerKey.Birthbase || AOwner.Identifier != FOwnerKey.Identifier) {
         AddMessage(QStringLiteral("OwnerKeys does not match"), QStringLiteral("RFOTDS1"));
