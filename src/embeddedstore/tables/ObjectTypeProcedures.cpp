@@ -12,6 +12,13 @@ namespace {
 
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
 
+// A parameter the caller may leave out: NULL then.
+ProcedureParam optional(const char* name, FieldType type) {
+    ProcedureParam param = in(name, type);
+    param.hasDefault = true;
+    return param;
+}
+
 void isInUse(ProcedureCall& call) {  // BB, ID, InUse OUTPUT
     const RecordSetPtr rows = queryRecordSet(call.session.db(),
                                              QStringLiteral("SELECT EXISTS (SELECT 1 FROM O WHERE O_OTBB = ?1 AND O_OTID = ?2)"),
@@ -106,7 +113,7 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKOT_D"), {in("OTBB", ftInteger), in("OTID", ftInteger)}, deleteObjectType});
     registry.add({QStringLiteral("dbo.SKVOT_D"), {in("VOTBB", ftInteger), in("VOTID", ftInteger)}, deleteVirtualObjectType});
     registry.add({QStringLiteral("dbo.SKOTPTC_IIU"),
-                  {in("OTPTBB", ftInteger), in("OTPTID", ftInteger), in("ID", ftLargeint), in("MID", ftLargeint), inUse},
+                  {in("OTPTBB", ftInteger), in("OTPTID", ftInteger), optional("ID", ftLargeint), optional("MID", ftLargeint), inUse},
                   isChoiceInUse});
     registry.add({QStringLiteral("dbo.SKOTPTC_D"),
                   {in("OTPTBB", ftInteger), in("OTPTID", ftInteger), in("ID", ftSmallint), in("TBB", ftInteger),
