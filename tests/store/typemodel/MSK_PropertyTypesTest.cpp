@@ -99,6 +99,11 @@ TEST_F(PropertyTypeTest, SetTypeKeepsTheSamePairAndMovesChoicesAlongTheirTextFor
     EXPECT_EQ(text, QStringLiteral("rot"));
     EXPECT_EQ(choice->Text()->GetTranslation(English, text, false), 1);
 
+    // An event's sub-kind says nothing of the texts: they stay as they are.
+    EXPECT_TRUE(type.SetType(PropertyKindChoiceAlternative, 5)) << type.Messages().toStdString();
+    ASSERT_EQ(type.Choices()->Count(), 1);
+    EXPECT_EQ(choice->Text()->GetTranslation(German, text, false), 1);
+
     ASSERT_TRUE(type.SetType(PropertyKindText, 1));
     EXPECT_EQ(type.Choices(), nullptr) << "a kind without choices frees them";
 }
