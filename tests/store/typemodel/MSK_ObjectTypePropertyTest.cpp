@@ -163,6 +163,30 @@ TEST_F(PropertyTest, ADeletedPropertyWritesOnlyItsDeleteAndLogsItself)
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OTPO")), 0);
 }
 
+TEST_F(PropertyTest, ReferencesAreThoseOfTheSessionsHomeOrganizationWithItsWholeIdentifier)
+{
+    const TskObjectKey home = TskObjectKey::Create(7, int64_t(1) << 40);
+    TskMeshvaultConnection& c = LoggedInModel(home);
+    const QString option = QStringLiteral(
+        "INSERT INTO OTPO (OTPO_OTBB, OTPO_OTID, OTPO_OTPBB, OTPO_OTPID, OTPO_HOBB, OTPO_HOID, OTPO_HB, OTPO_PROP)"
+        " VALUES (1, ?, 1, 5, 7, ?, 1, '')");
+    StoreRows(option, {{81, qint64(home.Identifier)}, {82, qint64(0)}});
+    StoreRows(QStringLiteral("INSERT INTO OTPP (OTPP_OTBB, OTPP_OTID, OTPP_OTPBB, OTPP_OTPID, OTPP_HOBB, OTPP_HOID, OTPP_HB,"
+                             " OTPP_ORDR, OTPP_POTPBB, OTPP_POTPID) VALUES (1, 83, 1, 6, 0, 0, 1, 0, 1, 5)"),
+              {{}});
+    TskObjectTypeProperty property(&c, nullptr, QUuid());
+    property.BB = 1;
+    property.ID = 5;
+    TskMeshvaultADOStoredProc references;
+    ASSERT_EQ(property.GetReferences(references, 1), 1) << property.Messages().toStdString();
+    QStringList found;
+    kvp::db::Dataset& rows = references.Dataset();
+    for (rows.first(); !rows.eof(); rows.next())
+        found << rows.fieldByName(QStringLiteral("REF_TN")).asString() + u':' +
+                     QString::number(rows.fieldByName(QStringLiteral("REF_OTID")).asInteger());
+    EXPECT_EQ(found, (QStringList{QStringLiteral("OTPO:81"), QStringLiteral("OTPP:83")}));
+}
+
 TEST_F(PropertyTest, SystemPropertiesAreKnownByTheirNameTexts)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "MSK_PropertyTypeProp.h"
 
 #include <QLocale>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +129,38 @@ TEST(PropertyTypePropTest, FloatsUseOneFormatWhateverTheLocale)
     EXPECT_EQ(prop.GetPropFloat(QStringLiteral("Min"), value), 1);
     EXPECT_EQ(value, -1.5);
     QLocale::setDefault(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts built from the characters that matter to the format, many of them: every one reads
+// without a crash, its lines write and read back the same, and every getter answers a code.
+TEST(PropertyTypePropTest, AnyTextReadsAndItsLinesSurviveTheRoundTrip)
+{
+    const QString alphabet = QStringLiteral("ab=;\" \t\x01_NULL1.5-");
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        const int length = int(random() % 24);
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet[int(random() % alphabet.size())]);
+        SCOPED_TRACE(text.toStdString());
+        const QStringList lines = TskObjectTypePropertyTypeProp::FromText(text);
+        ASSERT_EQ(TskObjectTypePropertyTypeProp::FromText(TskObjectTypePropertyTypeProp::ToText(lines)), lines);
+        TskObjectTypePropertyTypeProp prop;
+        prop.SetText(text);
+        int64_t number = 0;
+        double value = 0;
+        bool flag = false;
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("ab")}) {
+            const int32_t codes[] = {prop.GetPropInteger(name, number), prop.GetPropFloat(name, value),
+                                     prop.GetPropBoolean(name, flag)};
+            for (int32_t code : codes)
+                ASSERT_TRUE(code == 1 || code == 132 || code == 133) << code;
+        }
+    }
 }
 
 }  // namespace
