@@ -69,7 +69,7 @@ public:
     // A normal type's properties; a virtual type's those of its normal type (raises, after the
     // message GP, when the list lacks it).
     TskObjectTypePropertyList* Properties();
-    IskObjectTypePropertyList* GetProperties() override { return nullptr; }
+    IskObjectTypePropertyList* GetProperties() override { return Properties(); }
     TskObjectTypePropertyOptionList* Options() const { return FOptions.get(); }
     TskObjectTypePropertyPositionList* Positions() const { return FPositions.get(); }
     TskObjectTypeExportModels* ExportModels() const { return FExportModels.get(); }

@@ -247,3 +247,57 @@ TEST_F(PropertyTypeTest, AFailingListWriteRollsBackOnlyATransactionItBegan)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(PropertyTypeTest, TheListFollowsTheLanguageAndLeavesWhatIsNotItsOwn)
+{
+    StoreRows(QStringLiteral("INSERT INTO T (T_BB, T_ID) VALUES (1, 900)"), {{}});
+    StoreRows(QStringLiteral("INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT)"
+                             " VALUES (1, 900, 0, 0, ?, 1, ?)"),
+              {{German, QStringLiteral("Farbe")}, {French, QStringLiteral("Couleur")}});
+    StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_CLSS,"
+                             " OTPT_TBB, OTPT_TID, OTPT_PROP) VALUES (1, ?, 1, ?, ?, 0, 5, 1, 900, '')"),
+              {{1, 0, qint64(0)}, {2, TestHomeOrganization.Birthbase, qint64(TestHomeOrganization.Identifier)}});
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypePropertyTypeList list(&c, nullptr);
+    ASSERT_EQ(list.Read(), 1) << list.Messages().toStdString();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.ItemsByIndex(0)->Name()->Text(), QStringLiteral("Farbe"));
+    EXPECT_EQ(list.ItemsByName({1, 900}), list.ItemsByIndex(0));
+    c.SetLanguage(French, English);
+    ASSERT_EQ(list.UpdateLanguage(), 1) << list.Messages().toStdString();
+    EXPECT_EQ(list.ItemsByIndex(0)->Name()->Text(), QStringLiteral("Couleur"));
+
+    list.New();
+    EXPECT_EQ(list.Count(), 3);
+    list.DiscardNewPropertyTypes();
+    EXPECT_EQ(list.Count(), 2);
+    list.ClearHomeOrganizationTypePropertyTypes();
+    ASSERT_EQ(list.Count(), 1) << "the home organization's own type goes";
+    EXPECT_EQ(list.ItemsByIndex(0)->ID, 1);
+}
+
+TEST_F(PropertyTypeTest, AWriteNeedsAKindAndClearsTheGeneratedValueAtStepFive)
+{
+    TskMeshvaultConnection& c = LoggedInModel(SharedOwner);
+    TskObjectTypePropertyType type(&c, nullptr, QUuid());
+    type.SetKey({1, 60});
+    type.SetRecordNew();
+    TskMeshvaultScript script;
+    EXPECT_EQ(type.Write(&script, 1), 121);
+    EXPECT_TRUE(type.Messages().contains(QStringLiteral("[SK_OTPT.W] \tNo type defined")));
+    ASSERT_TRUE(type.SetType(PropertyKindNumber, 1000));
+    type.GVBB = 4;
+    type.GVID = 5;
+    ASSERT_EQ(type.Write(&script, 1), 1);
+    EXPECT_EQ(type.GVID, 5) << "only step 5 looks at the generated value";
+    ASSERT_EQ(type.Write(&script, 5), 1);
+    EXPECT_EQ(type.GVBB, -1);
+    EXPECT_EQ(type.GVID, -1);
+    EXPECT_EQ(type.Delete(&script), 53072);
+}
+
+}  // namespace
+}  // namespace kvtest
