@@ -234,18 +234,12 @@ int32_t TskObjectType::HasIcons()
 
 bool TskObjectType::ResetToOriginalIconsPossible()
 {
-    TskTextIconList* icons = FName->TextIcons();
-    const TskObjectKey iconOwner = icons->OwnerKey();
-    return icons->CountAvailable() > 0 &&
-           (iconOwner.Birthbase != HOBB || iconOwner.Identifier != HOID);
+    return FName->ResetToOriginalIconsPossible(OwnerKey());
 }
 
 int32_t TskObjectType::ResetToOriginalIcons()
 {
-    if (!ResetToOriginalIconsPossible())
-        return 1;
-    FName->TextIcons()->TdbBaseList::DeleteAll(false);
-    return FName->TextIcons()->ReadOriginals();
+    return FName->ResetToOriginalIcons(OwnerKey());
 }
 
 // ---------------------------------------------------------------------------------------

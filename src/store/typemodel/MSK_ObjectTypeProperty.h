@@ -89,6 +89,8 @@ public:
     bool SetIcon(const QImage& AImage, const QString& AIconName) { return FName->SetIcon(AImage, AIconName); }
     void ClearIcons() { FName->ClearIcons(); }
     bool HasIcons() const { return FName->HasIcons(); }
+    bool ResetToOriginalIconsPossible() const { return FName->ResetToOriginalIconsPossible(OwnerKey()); }
+    int32_t ResetToOriginalIcons() { return FName->ResetToOriginalIcons(OwnerKey(), true); }
 
     // --- reading: the current ObjectTypeProperties row, the texts, the property type
     int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets);

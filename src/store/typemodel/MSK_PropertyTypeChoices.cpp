@@ -118,6 +118,16 @@ void TskObjectTypePropertyTypeChoice::ClearIcons()
         FText->ClearIcons();
 }
 
+bool TskObjectTypePropertyTypeChoice::ResetToOriginalIconsPossible() const
+{
+    return FText->ResetToOriginalIconsPossible(FParentObjectTypePropertyType->OwnerKey());
+}
+
+int32_t TskObjectTypePropertyTypeChoice::ResetToOriginalIcons()
+{
+    return FText->ResetToOriginalIcons(FParentObjectTypePropertyType->OwnerKey());
+}
+
 int32_t TskObjectTypePropertyTypeChoice::IsInUse(bool& AInUse)
 {
     if (!MeshvaultConnection()->LoggedIn())

@@ -61,6 +61,8 @@ public:
     // The first icon belongs to the session's home organization.
     bool ClearIconsPossible() const;
     void ClearIcons();
+    bool ResetToOriginalIconsPossible() const;
+    int32_t ResetToOriginalIcons();
 
     // dbo.SKOTPTC_IIU: whether values hold the choice; 12 when not logged in.
     int32_t IsInUse(bool& AInUse);

@@ -118,6 +118,8 @@ public:
     bool SetIcon(const QImage& AImage, const QString& AIconName) { return FName && FName->SetIcon(AImage, AIconName); }
     bool ClearIconsPossible() const;
     void ClearIcons();
+    bool ResetToOriginalIconsPossible() const { return FName && FName->ResetToOriginalIconsPossible(OwnerKey()); }
+    int32_t ResetToOriginalIcons() { return FName ? FName->ResetToOriginalIcons(OwnerKey()) : 1; }
 
     // --- languages
     bool HasLanguages(const QList<int32_t>& ALanguageCodes) const;

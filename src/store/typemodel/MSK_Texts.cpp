@@ -949,3 +949,16 @@ void TskText::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKe
                     QStringLiteral("TBB=%1|TID=%2|HOBB=%3|HOID=%4|SIZE=%5").arg(icon->TBB).arg(icon->TID).arg(icon->HOBB).arg(icon->HOID).arg(icon->SIZE));
     }
 }
+
+bool TskText::ResetToOriginalIconsPossible(const TskObjectKey& AOwner) const
+{
+    return FTextIcons->CountAvailable() > 0 && !MatchKeys(FTextIcons->OwnerKey(), AOwner);
+}
+
+int32_t TskText::ResetToOriginalIcons(const TskObjectKey& AOwner, bool AForced)
+{
+    if (!ResetToOriginalIconsPossible(AOwner))
+        return 1;
+    FTextIcons->TdbBaseList::DeleteAll(AForced);
+    return FTextIcons->ReadOriginals();
+}

@@ -234,6 +234,11 @@ public:
     bool SetIcon(const QImage& AImage, const QString& AIconName) { return FTextIcons->SetImage(AImage, AIconName); }
     void ClearIcons() { FTextIcons->DeleteAll(false); }
     bool HasIcons() const { return FTextIcons->CountAvailable() > 0; }
+    // At least one icon is available and the icons belong to another owner than AOwner (the
+    // home organization replaced the original ones).
+    bool ResetToOriginalIconsPossible(const TskObjectKey& AOwner) const;
+    // When possible, drops the icons (AForced: at once) and reads the original ones again.
+    int32_t ResetToOriginalIcons(const TskObjectKey& AOwner, bool AForced = false);
     QString IconName() const;
 
     // dbo.SKT_R: the text in the session and fallback languages.
