@@ -110,30 +110,36 @@ int32_t TskObjectTypePropertyTypeProp::GetValue(const QString& AName, QString& A
     return AValue == NullValue ? ObjectTypePropertyPropNameNotAvailable : 1;
 }
 
-int32_t TskObjectTypePropertyTypeProp::GetPropInteger(const QString& AName, int64_t& AValue) const
+namespace {
+
+// The value text converted by AConvert (which reports success through its flag), or 132.
+template <typename TValue, typename TConvert>
+int32_t Converted(const QString& AText, TValue& AValue, TConvert AConvert)
 {
-    QString text;
-    if (const int32_t result = GetValue(AName, text); result != 1)
-        return result;
     bool ok = false;
-    const int64_t value = text.toLongLong(&ok);
+    const TValue value = AConvert(AText, &ok);
     if (!ok)
         return ObjectTypePropertyPropValueError;
     AValue = value;
     return 1;
 }
 
+}  // namespace
+
+int32_t TskObjectTypePropertyTypeProp::GetPropInteger(const QString& AName, int64_t& AValue) const
+{
+    QString text;
+    const int32_t result = GetValue(AName, text);
+    return result != 1 ? result
+                       : Converted(text, AValue, [](const QString& T, bool* AOk) { return int64_t(T.toLongLong(AOk)); });
+}
+
 int32_t TskObjectTypePropertyTypeProp::GetPropFloat(const QString& AName, double& AValue) const
 {
     QString text;
-    if (const int32_t result = GetValue(AName, text); result != 1)
-        return result;
-    bool ok = false;
-    const double value = text.toDouble(&ok);  // always "." whatever the locale, as FloatToStr writes
-    if (!ok)
-        return ObjectTypePropertyPropValueError;
-    AValue = value;
-    return 1;
+    const int32_t result = GetValue(AName, text);
+    // Always "." whatever the locale, as FloatToStr writes.
+    return result != 1 ? result : Converted(text, AValue, [](const QString& T, bool* AOk) { return T.toDouble(AOk); });
 }
 
 int32_t TskObjectTypePropertyTypeProp::GetPropBoolean(const QString& AName, bool& AValue) const
