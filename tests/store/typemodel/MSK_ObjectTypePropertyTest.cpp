@@ -187,6 +187,48 @@ TEST_F(PropertyTest, ReferencesAreThoseOfTheSessionsHomeOrganizationWithItsWhole
     EXPECT_EQ(found, (QStringList{QStringLiteral("OTPO:81"), QStringLiteral("OTPP:83")}));
 }
 
+TEST_F(PropertyTest, LanguageChecksLookAtLiveCustomPropertiesAndTheirChoices)
+{
+    struct Case {
+        const char* Name;
+        int8_t Class;
+        bool Deleted;
+        bool DescriptionInGerman;
+        bool ChoiceInEnglish;
+        int32_t Fallback, FallbackWithType, Valid;
+    } cases[] = {
+        {"all there", 5, false, true, true, 1, 1, 1},
+        {"a description lacking a language", 5, false, false, true, 134, 134, 134},
+        {"a choice lacking a language", 5, false, true, false, 1, 254, 254},
+        {"a system property", 0, false, false, false, 1, 1, 1},
+        {"marked for deletion", 5, true, false, false, 1, 1, 1},
+    };
+    TskMeshvaultConnection& c = Connect();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TskObjectTypeProperty property(&c, nullptr, QUuid());
+        property.CLSS = k.Class;
+        property.Name()->SetTranslation(German, QStringLiteral("Farbe"), false);
+        property.Name()->SetTranslation(English, QStringLiteral("Colour"), false);
+        property.Description()->SetTranslation(English, QStringLiteral("Paint"), false);
+        if (k.DescriptionInGerman)
+            property.Description()->SetTranslation(German, QStringLiteral("Anstrich"), false);
+        ASSERT_TRUE(property.PropertyType()->SetType(PropertyKindChoice, 31));
+        TskObjectTypePropertyTypeChoice* choice = nullptr;
+        ASSERT_EQ(property.PropertyType()->Choices()->New(choice), 1);
+        choice->Text()->SetTranslation(German, QStringLiteral("blau"), false);
+        if (k.ChoiceInEnglish)
+            choice->Text()->SetTranslation(English, QStringLiteral("blue"), false);
+        if (k.Deleted)
+            property.SetRecordDelete();
+        const TskObjectTypeKey type = TskObjectTypeKey::Create(0, 1, 77);
+        EXPECT_EQ(property.CheckFallbackLanguages(type, {German}, false), k.Fallback == 134 ? 134 : 1);
+        EXPECT_EQ(property.CheckFallbackLanguages(type, {German, English}, false), k.Fallback);
+        EXPECT_EQ(property.CheckFallbackLanguages(type, {German, English}, true), k.FallbackWithType);
+        EXPECT_EQ(property.IsValid(type, {German, English}), k.Valid);
+    }
+}
+
 TEST_F(PropertyTest, SystemPropertiesAreKnownByTheirNameTexts)
 {
     struct Case {
