@@ -158,6 +158,15 @@ TEST_F(ChoiceTest, FallbackLanguagesCountOnlyForTranslatedChoices)
         type->Choices()->ItemsByIndex(0)->Text()->SetTranslation(English, QStringLiteral("en"), false);
         EXPECT_EQ(type->Choices()->CheckFallbackLanguages({German, English}), 1);
     }
+    // Every enabled choice needs every language some enabled choice uses.
+    auto mixed = TypeWith(c, 3, 31, {{0, true, false, "neutral"}, {1, false, false, "off"}});
+    EXPECT_EQ(mixed->Choices()->CheckLanguages({}), 1);
+    mixed->Choices()->ItemsByIndex(1)->Text()->SetTranslation(German, QStringLiteral("aus"), false);
+    EXPECT_EQ(mixed->Choices()->CheckLanguages({}), 1) << "a disabled choice's languages do not count";
+    mixed->Choices()->ItemsByIndex(1)->SetEnabled(true);
+    EXPECT_EQ(mixed->Choices()->CheckLanguages({}), 253);
+    EXPECT_EQ(mixed->Choices()->UsedLanguages(), (QList<int32_t>{0, German}));
+
     auto multi = TypeWith(c, 9, 90, {{0, true, false, "a"}, {1, true, false, "b"}, {2, true, false, "c"}});
     EXPECT_EQ(multi->Choices()->GetDelimitedChoiceTexts(5, QStringLiteral(", ")), QStringLiteral("a, c"));
 }
