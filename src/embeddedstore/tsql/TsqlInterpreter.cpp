@@ -2,6 +2,7 @@
 
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
+#include "TextCompare.h"
 #include "TsqlParser.h"
 
 namespace kves {
@@ -13,7 +14,7 @@ namespace {
 Parameter* findVariable(QList<Parameter>& params, const QString& name) {
     for (Parameter& p : params) {
         const QStringView own = p.name.startsWith(u'@') ? QStringView(p.name).mid(1) : QStringView(p.name);
-        if (own.compare(name, Qt::CaseInsensitive) == 0) return &p;
+        if (sameTextIgnoringCase(own, name)) return &p;
     }
     return nullptr;
 }

@@ -1,9 +1,12 @@
 #include "TsqlParser.h"
 
 #include "SqlErrors.h"
+#include "TextCompare.h"
 #include "TsqlLexer.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace kves {
 
@@ -26,7 +29,7 @@ bool isReserved(QStringView word) {
     }();
     if (word.size() >= qsizetype(byLength.size())) return false;
     for (QStringView w : byLength[size_t(word.size())])
-        if (word.compare(w, Qt::CaseInsensitive) == 0) return true;
+        if (sameTextIgnoringCase(word, w)) return true;
     return false;
 }
 
@@ -52,7 +55,14 @@ private:
     bool isWord(QStringView word, size_t ahead = 0) const { return TsqlLexer::isKeyword(s_, peek(ahead), word); }
     bool isSymbol(QStringView symbol, size_t ahead = 0) const {
         const Token& t = peek(ahead);
-        return t.kind == TokenKind::Symbol && text(t) == symbol;
+        return t.kind == TokenKind::Symbol && t.len == symbol.size() &&
+               std::equal(symbol.begin(), symbol.end(), s_.begin() + t.pos);
+    }
+    // Names repeat from line to line of a script: each distinct one is made once and shared.
+    QString sharedText(QStringView text) {
+        auto it = texts_.find(text);
+        if (it == texts_.end()) it = texts_.emplace(text, text.toString()).first;
+        return it->second;
     }
     bool acceptWord(QStringView word) {
         if (!isWord(word)) return false;
@@ -217,16 +227,17 @@ private:
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
         if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
-            st.returnVariable = text(peek()).mid(1).toString();
+            st.returnVariable = sharedText(text(peek()).mid(1));
             i_ += 2;
         }
         st.procedure = procedureName();
         if (atStatementEnd()) return st;
+        st.args.reserve(lastArgCount_);  // the lines of a script mostly call alike
         bool named = false;
         do {
             TsqlExecArg arg;
             if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
-                arg.name = text(peek()).mid(1).toString();
+                arg.name = sharedText(text(peek()).mid(1));
                 i_ += 2;
                 named = true;
             } else if (named) {
@@ -242,6 +253,7 @@ private:
             arg.output = acceptAnyWord({u"OUTPUT", u"OUT"});
             st.args.push_back(std::move(arg));
         } while (acceptSymbol(u","));
+        lastArgCount_ = st.args.size();
         return st;
     }
 
@@ -257,7 +269,7 @@ private:
             ++i_;
         }
         const Token& last = tokens_[i_ - 1];
-        return s_.mid(start, last.pos + last.len - start);
+        return sharedText(QStringView(s_).mid(start, last.pos + last.len - start));
     }
 
     TsqlExpr argumentValue() {
@@ -287,7 +299,7 @@ private:
         switch (t.kind) {
         case TokenKind::Variable:
             e.kind = TsqlExpr::Variable;
-            e.name = text(t).mid(1).toString();
+            e.name = sharedText(text(t).mid(1));
             ++i_;
             return e;
         case TokenKind::SystemVariable:
@@ -351,7 +363,10 @@ private:
         }
         if (p.type == ftString || p.type == ftWideString) p.value = QVariant(TsqlLexer::stringValue(s_, t));
         if (p.type == ftVarBytes) p.value = QVariant(TsqlLexer::binaryValue(s_, t));
-        if (t.kind == TokenKind::Decimal) p.value = QVariant(negative ? -text(t).toDouble() : text(t).toDouble());
+        if (t.kind == TokenKind::Decimal) {
+            const double value = TsqlLexer::decimalValue(s_, t);
+            p.value = QVariant(negative ? -value : value);
+        }
         ++i_;
         return p;
     }
@@ -359,8 +374,8 @@ private:
     // int when it fits, bigint when that fits, float beyond.
     Parameter integerLiteral(bool negative) const {
         const QStringView digits = text(peek());
-        bool ok = false;
-        const quint64 magnitude = digits.toULongLong(&ok);
+        quint64 magnitude = 0;
+        const bool ok = TsqlLexer::integerValue(s_, peek(), magnitude);
         const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
         if (!ok || magnitude > limit) {
             const double value = digits.toDouble();
@@ -460,6 +475,8 @@ private:
     const QString& s_;
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    size_t lastArgCount_ = 0;
+    std::unordered_map<QStringView, QString, TextHash> texts_;  // views into the batch
 };
 
 }  // namespace
