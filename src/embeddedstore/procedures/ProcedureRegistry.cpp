@@ -18,6 +18,7 @@
 #include "SystemProcedures.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <mutex>
 #include <shared_mutex>
@@ -108,7 +109,7 @@ void bindArguments(ProcedureCall& call) {
     if (passed > qsizetype(def.params.size())) sqlerr::tooManyArguments(procedure());
 
     call.args.resize(def.params.size());
-    std::vector<bool> supplied(def.params.size(), false);
+    QVarLengthArray<bool, 64> supplied(qsizetype(def.params.size()), false);
     qsizetype position = 0;
     for (const Parameter& p : given) {
         if (p.direction == pdReturnValue) continue;

@@ -95,10 +95,10 @@ private:
                 sqlerr::tooManyArguments(parts.last());
             }
             if (arg.useDefault) continue;
-            Parameter p = arg.value.kind == TsqlExpr::Literal ? std::move(arg.value.literal) : evaluate(arg.value);
+            Parameter& p = arg.value.kind == TsqlExpr::Literal ? callParams.emplace_back(std::move(arg.value.literal))
+                                                                : callParams.emplace_back(evaluate(arg.value));
             p.name = arg.name.isEmpty() ? def->params[i].name : std::move(arg.name);
             if (arg.output) p.direction = pdInputOutput;
-            callParams.append(std::move(p));
         }
         if (!st.returnVariable.isEmpty() && !findVariable(params_, st.returnVariable)) undeclaredVariable(st.returnVariable);
         if (!st.returnVariable.isEmpty()) callParams.append(Parameter{QStringLiteral("RETURN_VALUE"), ftInteger, pdReturnValue, 0, {}});

@@ -235,7 +235,7 @@ private:
         st.args.reserve(lastArgCount_);  // the lines of a script mostly call alike
         bool named = false;
         do {
-            TsqlExecArg arg;
+            TsqlExecArg& arg = st.args.emplace_back();
             if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
                 arg.name = sharedText(text(peek()).mid(1));
                 i_ += 2;
@@ -244,14 +244,13 @@ private:
                 sqlerr::raise(119, QStringLiteral("Must pass parameter number %1 and subsequent parameters as '@name = "
                                                   "value'. After the form '@name = value' has been used, all "
                                                   "subsequent parameters must be passed in the form '@name = value'.")
-                                       .arg(st.args.size() + 1));
+                                       .arg(st.args.size()));
             }
             if (acceptWord(u"DEFAULT"))
                 arg.useDefault = true;
             else
                 arg.value = argumentValue();
             arg.output = acceptAnyWord({u"OUTPUT", u"OUT"});
-            st.args.push_back(std::move(arg));
         } while (acceptSymbol(u","));
         lastArgCount_ = st.args.size();
         return st;
@@ -281,9 +280,9 @@ private:
         if (peek().kind == TokenKind::Identifier && !isReserved(text(peek()))) {
             TsqlExpr e;
             const QStringView word = text(peek());
-            if (word.compare(u"NULL", Qt::CaseInsensitive) == 0)
+            if (sameTextIgnoringCase(word, u"NULL"))
                 e.literal.type = ftUnknown;
-            else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0 || word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            else if (sameTextIgnoringCase(word, u"TRUE") || sameTextIgnoringCase(word, u"FALSE"))
                 e.literal = Parameter{{}, ftBoolean, pdInput, 0, QVariant(word.size() == 4)};
             else  // a bare word is a text argument
                 e.literal = Parameter{{}, ftString, pdInput, 0, QVariant(word.toString())};
