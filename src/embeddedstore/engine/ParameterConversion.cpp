@@ -175,7 +175,7 @@ QString textOf(const QVariant& value, Kind kind) {
 
 bool toText(const QVariant& value, Kind kind, int32_t size, QVariant& out) {
     if (kind == Kind::Bytes || kind == Kind::Other) return false;
-    if (kind == Kind::Text && (size <= 0 || value.toString().size() <= size)) {
+    if (kind == Kind::Text && (size <= 0 || static_cast<const QString*>(value.constData())->size() <= size)) {
         out = value;  // the common case: no copy of the text
         return true;
     }

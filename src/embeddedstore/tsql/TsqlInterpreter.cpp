@@ -97,7 +97,10 @@ private:
             if (arg.useDefault) continue;
             Parameter& p = arg.value.kind == TsqlExpr::Literal ? callParams.emplace_back(std::move(arg.value.literal))
                                                                 : callParams.emplace_back(evaluate(arg.value));
-            p.name = arg.name.isEmpty() ? def->params[i].name : std::move(arg.name);
+            if (arg.name.isEmpty())
+                p.name = def->params[i].name;
+            else
+                p.name = std::move(arg.name);
             if (arg.output) p.direction = pdInputOutput;
         }
         if (!st.returnVariable.isEmpty() && !findVariable(params_, st.returnVariable)) undeclaredVariable(st.returnVariable);
