@@ -22,7 +22,7 @@ public:
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
-        tokens.reserve(size_t(n_ / 4 + 1));
+        tokens.reserve(size_t(n_ / 3 + 1));  // dense lines of EXEC arguments come near one token per 3 characters
         while (skipBlanksAndComments()) tokens.push_back(next());
         tokens.push_back(Token{TokenKind::End, int32_t(n_), 0});
         return tokens;
