@@ -3,6 +3,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
@@ -16,6 +17,7 @@
 #include "StoreStatistics.h"
 #include "TextCompare.h"
 #include "SystemProcedures.h"
+#include "TextProcedures.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -182,6 +184,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addErrorLogProcedures(*this);
     addReferenceTables(*this);
     addDefinitionTables(*this);
+    addTextProcedures(*this);
+    addDefinitionDataSetProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
