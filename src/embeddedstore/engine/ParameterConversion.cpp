@@ -164,6 +164,18 @@ bool toDateTime(const QVariant& value, Kind kind, QVariant& out) {
     return true;
 }
 
+// A value that already has the type and value its conversion would give: most script literals
+// and most values a client sends.
+bool alreadyConverted(const QVariant& value, FieldType to) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int: return to == ftInteger;
+    case QMetaType::LongLong: return to == ftLargeint;
+    case QMetaType::Double: return to == ftFloat || to == ftDateTime;
+    case QMetaType::Bool: return to == ftBoolean;
+    default: return false;
+    }
+}
+
 QString textOf(const QVariant& value, Kind kind) {
     switch (kind) {
     case Kind::Boolean: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -229,6 +241,10 @@ bool convertValue(const QVariant& value, FieldType to, int32_t size, QVariant& o
     const Kind kind = kindOf(value);
     if (kind == Kind::Null) {
         out = QVariant();
+        return true;
+    }
+    if (alreadyConverted(value, to)) {
+        out = value;
         return true;
     }
     if (isIntegerType(to)) return toInteger(value, kind, to, out);

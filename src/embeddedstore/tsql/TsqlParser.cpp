@@ -64,6 +64,13 @@ private:
         if (it == texts_.end()) it = texts_.emplace(text, text.toString()).first;
         return it->second;
     }
+    // The lines of a script mostly name their arguments as the line before did, in the same places.
+    QString argumentName(size_t position, QStringView text) {
+        if (position >= lastNames_.size()) lastNames_.resize(position + 1);
+        QString& last = lastNames_[position];
+        if (last != text) last = sharedText(text);
+        return last;
+    }
     bool acceptWord(QStringView word) {
         if (!isWord(word)) return false;
         ++i_;
@@ -237,7 +244,7 @@ private:
         do {
             TsqlExecArg& arg = st.args.emplace_back();
             if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
-                arg.name = sharedText(text(peek()).mid(1));
+                arg.name = argumentName(st.args.size() - 1, text(peek()).mid(1));
                 i_ += 2;
                 named = true;
             } else if (named) {
@@ -475,6 +482,7 @@ private:
     std::vector<Token> tokens_;
     size_t i_ = 0;
     size_t lastArgCount_ = 0;
+    std::vector<QString> lastNames_;  // by argument position
     std::unordered_map<QStringView, QString, TextHash> texts_;  // views into the batch
 };
 
