@@ -4,7 +4,7 @@
 // the calls the records make.
 #include "MSK_MeshvaultClasses.h"
 
-#include "StoreConnectionTestSupport.h"
+#include "RecordTestSupport.h"
 
 #include <functional>
 #include <vector>
@@ -13,27 +13,6 @@ namespace kvtest {
 
 // A home organization whose identifier does not fit 32 bits.
 inline const TskObjectKey WideHomeOrganization{7, 5000000001LL};
-
-inline int32_t WriteOf(TdbBaseObject& ARecord, TskMeshvaultScript* AScript)
-{
-    return ARecord.Write(AScript);
-}
-inline int32_t WriteOf(TdbInformationReferenceSet& ARecord, TskMeshvaultScript* AScript)
-{
-    return ARecord.Write(uint8_t(0), AScript);
-}
-
-inline void PutInState(TdbBaseObject& ARecord, TdbRecordState AState)
-{
-    switch (AState) {
-    case drsNew: ARecord.SetRecordNew(); break;
-    case drsSync: ARecord.SetRecordSync(); break;
-    case drsChanged: ARecord.SetRecordChanged(true); break;
-    case drsDelete: ARecord.SetRecordDelete(); break;
-    case drsDeleted: ARecord.SetRecordDeleted(); break;
-    default: ARecord.SetRecordUndefined(); break;
-    }
-}
 
 // The text of the call a record's write makes: its script line, or for a write that attaches
 // its procedure, that procedure's call. The record is written as changed.

@@ -7,6 +7,8 @@
 
 #include "StoreConnectionTestSupport.h"
 
+#include "FaultInjector.h"
+
 #include <QMap>
 #include <QRegularExpression>
 
@@ -156,13 +158,172 @@ inline std::vector<StateCase> CommonStates()
             {drsUndefined, 0, false, nullptr}, {drsDelete, 0, false, nullptr}, {drsDeleted, 0, false, nullptr}};
 }
 
-template <typename TRecord, typename TFields>
-struct RecordCases {
+inline int32_t WriteOf(TdbBaseObject& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(AScript);
+}
+inline int32_t WriteOf(TdbInformationReferenceSet& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(uint8_t(0), AScript);
+}
+
+// The call a write left in a script: its text line, or the line of the attached procedure.
+inline QString WrittenCall(const TskMeshvaultScript& AScript)
+{
+    return AScript.Objects(0) ? StoredProcedureToText(*AScript.Objects(0)) : AScript[0];
+}
+
+// What a class's write promises, as numbers and texts of its own: the initial failure code,
+// the checks in the order they run (each with the code it answers and its message), the site
+// under which a failing write procedure is reported, and the key pairs that travel as NULL in
+// both halves when either half is not set.
+template <typename TRecord>
+struct WriteRules {
     struct Validation {
         const char* Site;
         const char* Message;
         std::function<void(TRecord&)> Break;
+        int32_t Code = 0;  // 0: the initial failure code
     };
+    struct NullPair {
+        const char* First;  // parameter names
+        const char* Second;
+        std::function<void(TRecord&)> ClearFirst;
+        std::function<void(TRecord&)> ClearSecond;
+    };
+
+    QString ClassCode;
+    int32_t WriteFailed = 0;
+    // A record that passes every check.
+    std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeValid;
+    std::vector<Validation> Validations;  // in the order the write checks them
+    const char* ExceptionSite = nullptr;  // nullptr: the class calls no procedure
+    // The procedure a fault is armed on; empty: the one of a valid record's script line.
+    QString WriteProcedure;
+    std::vector<NullPair> NullPairs;
+    // True when a record that failed a check holds what it held before (empty: not compared).
+    std::function<bool(const TRecord& ABefore, const TRecord& AAfter)> Unchanged;
+};
+
+// A key pair whose halves are the fields AFirst and ASecond, sent as the parameters of these names.
+template <typename TRecord, typename TMember>
+typename WriteRules<TRecord>::NullPair NullPairOf(const char* AFirstName, const char* ASecondName, TMember AFirst,
+                                                  TMember ASecond)
+{
+    return {AFirstName, ASecondName, [AFirst](TRecord& R) { R.*AFirst = -1; },
+            [ASecond](TRecord& R) { R.*ASecond = -1; }};
+}
+
+// Every check alone, then each with all later ones broken too: the first failing one speaks,
+// with its code and one message in the record's and the connection's lists, no call, and
+// the record untouched.
+template <typename TRecord>
+void CheckWriteChecks(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    for (size_t first = 0; first < rules.Validations.size(); ++first) {
+        for (const bool alone : {true, false}) {
+            const size_t end = alone ? first + 1 : rules.Validations.size();
+            auto record = rules.MakeValid(c);
+            auto before = rules.MakeValid(c);
+            for (size_t i = first; i < end; ++i) {
+                rules.Validations[i].Break(*record);
+                rules.Validations[i].Break(*before);
+            }
+            c.ClearMessages();
+            TskMeshvaultScript script;
+            const auto& v = rules.Validations[first];
+            SCOPED_TRACE(std::string(v.Site) + " " + v.Message + (alone ? " alone" : " with the later ones"));
+            EXPECT_EQ(WriteOf(*record, &script), v.Code ? v.Code : rules.WriteFailed);
+            const QString expected =
+                QStringLiteral(" [%1.%2] \t%3").arg(rules.ClassCode, QLatin1String(v.Site), QString::fromUtf8(v.Message));
+            EXPECT_EQ(OwnMessages(*record), QStringList{expected});
+            EXPECT_EQ(c.MessageList(), QStringList{expected});
+            EXPECT_TRUE(script.isEmpty());
+            if (rules.Unchanged) {
+                EXPECT_TRUE(rules.Unchanged(*before, *record)) << "a failed check changes no field";
+            }
+            EXPECT_EQ(record->RecordState(), before->RecordState());
+        }
+    }
+}
+
+// A valid record written at once while its write procedure fails: the store's code and one
+// message with the exception site.
+template <typename TRecord>
+void CheckExceptionSite(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    if (!rules.ExceptionSite)
+        return;
+    QString procedure = rules.WriteProcedure;
+    if (procedure.isEmpty()) {
+        auto valid = rules.MakeValid(c);
+        TskMeshvaultScript script;
+        ASSERT_EQ(WriteOf(*valid, &script), 1) << valid->GetMessages().toStdString();
+        ASSERT_EQ(script.size(), 1);
+        procedure = LineProcedure(WrittenCall(script));
+    }
+    auto record = rules.MakeValid(c);
+    c.ClearMessages();
+    kves::FaultInjector::clear();
+    kves::FaultInjector::armFault(procedure, kves::FaultKind::Deadlock);
+    const int32_t result = WriteOf(*record, nullptr);
+    EXPECT_EQ(kves::FaultInjector::armedCount(), 0) << procedure.toStdString() << " was not called";
+    kves::FaultInjector::clear();
+    EXPECT_EQ(result, 53005);
+    const QStringList messages = OwnMessages(*record);
+    ASSERT_EQ(messages.size(), 1);
+    const QString head = QStringLiteral(" [%1.%2] \t").arg(rules.ClassCode, QLatin1String(rules.ExceptionSite));
+    EXPECT_TRUE(messages[0].startsWith(head)) << messages[0].toStdString() << "\n  expected " << head.toStdString();
+}
+
+// Either half of a pair not set: the record writes, with NULL in both halves.
+template <typename TRecord>
+void CheckNullPairs(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    const auto parametersOf = [&c, &rules](const std::function<void(TRecord&)>& AClear) {
+        auto record = rules.MakeValid(c);
+        if (AClear)
+            AClear(*record);
+        TskMeshvaultScript script;
+        EXPECT_EQ(WriteOf(*record, &script), 1) << record->GetMessages().toStdString();
+        return script.size() == 1 ? LineParameters(WrittenCall(script)) : QMap<QString, QString>();
+    };
+    for (const auto& pair : rules.NullPairs) {
+        const QString first = QLatin1String(pair.First);
+        const QString second = QLatin1String(pair.Second);
+        SCOPED_TRACE(first.toStdString() + "/" + second.toStdString());
+        const auto valid = parametersOf({});
+        EXPECT_NE(valid.value(first, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets the pair";
+        EXPECT_NE(valid.value(second, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets the pair";
+        for (const auto& clear : {pair.ClearFirst, pair.ClearSecond}) {
+            const auto parameters = parametersOf(clear);
+            EXPECT_EQ(parameters.value(first), QStringLiteral("NULL"));
+            EXPECT_EQ(parameters.value(second), QStringLiteral("NULL"));
+        }
+    }
+}
+
+// Runs every rule of the table.
+template <typename TRecord>
+void CheckWriteRules(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    {
+        SCOPED_TRACE("checks");
+        CheckWriteChecks(c, rules);
+    }
+    {
+        SCOPED_TRACE("NULL pairs");
+        CheckNullPairs(c, rules);
+    }
+    {
+        SCOPED_TRACE("exception site");
+        CheckExceptionSite(c, rules);
+    }
+    c.ClearMessages();
+}
+
+template <typename TRecord, typename TFields>
+struct RecordCases : WriteRules<TRecord> {
     struct Optional {
         const char* Name;
         std::function<void(TRecord&)> Set;
@@ -170,10 +331,6 @@ struct RecordCases {
         std::function<void(TRecord&)> AsReadBack;  // what the store gives back instead (may be empty)
     };
 
-    QString ClassCode;
-    int32_t WriteFailed = 0;
-    // A record that passes every check, for the connection's home organization.
-    std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeValid;
     // A record as created, with nothing set.
     std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeBlank = [](TskMeshvaultConnection& c) {
         if constexpr (std::is_constructible_v<TRecord, TskMeshvaultConnection*>)
@@ -181,7 +338,6 @@ struct RecordCases {
         else
             return std::unique_ptr<TRecord>();  // the case table gives its own
     };
-    std::vector<Validation> Validations;  // in the order the write checks them
     std::vector<StateCase> States = CommonStates();
     QString ValidLine;  // empty: the class never writes a line (it executes at once)
     std::vector<Optional> Optionals;
@@ -223,35 +379,6 @@ protected:
         c.HomeOrganizationKey = TskObjectKey::Create(7, 1);
         c.ClearMessages();
         return c;
-    }
-
-    // Every validation alone, then each with all later ones broken too: the first failing one
-    // speaks, with one message in the record's and the connection's lists, no line, and the
-    // record untouched.
-    template <typename TRecord, typename TFields>
-    void CheckValidations(TskMeshvaultConnection& c, const RecordCases<TRecord, TFields>& cases)
-    {
-        for (size_t first = 0; first < cases.Validations.size(); ++first) {
-            for (const bool alone : {true, false}) {
-                auto record = cases.MakeValid(c);
-                for (size_t i = first; i < (alone ? first + 1 : cases.Validations.size()); ++i)
-                    cases.Validations[i].Break(*record);
-                auto before = cases.MakeBlank(c);
-                CopyRecord<TFields>(*before, *record);
-                c.ClearMessages();
-                TskMeshvaultScript script;
-                const auto& v = cases.Validations[first];
-                SCOPED_TRACE(std::string(v.Site) + (alone ? " alone" : " with the later ones"));
-                EXPECT_EQ(record->Write(&script), cases.WriteFailed);
-                const QString expected =
-                    QStringLiteral(" [%1.%2] \t%3").arg(cases.ClassCode, QLatin1String(v.Site), QString::fromUtf8(v.Message));
-                EXPECT_EQ(OwnMessages(*record), QStringList{expected});
-                EXPECT_EQ(c.MessageList(), QStringList{expected});
-                EXPECT_TRUE(script.isEmpty());
-                EXPECT_TRUE(SameFields<TFields>(*record, *before)) << "a failed check changes no field";
-                EXPECT_EQ(record->RecordState(), before->RecordState());
-            }
-        }
     }
 
     template <typename TRecord, typename TFields>
@@ -339,8 +466,10 @@ protected:
     {
         TskMeshvaultConnection& c = Store();
         {
-            SCOPED_TRACE("validations");
-            CheckValidations(c, cases);
+            WriteRules<TRecord> rules = cases;
+            if (!rules.Unchanged)
+                rules.Unchanged = [](const TRecord& A, const TRecord& B) { return SameFields<TFields>(A, B); };
+            CheckWriteRules(c, rules);
         }
         {
             SCOPED_TRACE("states");
