@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kvtest {
@@ -185,11 +186,10 @@ struct WriteRules {
         std::function<void(TRecord&)> Break;
         int32_t Code = 0;  // 0: the initial failure code
     };
+    // Key fields that travel together: clearing any one of them sends all the parameters as NULL.
     struct NullPair {
-        const char* First;  // parameter names
-        const char* Second;
-        std::function<void(TRecord&)> ClearFirst;
-        std::function<void(TRecord&)> ClearSecond;
+        QStringList Parameters;
+        std::vector<std::function<void(TRecord&)>> Clears;  // one per field
     };
 
     QString ClassCode;
@@ -205,13 +205,21 @@ struct WriteRules {
     std::function<bool(const TRecord& ABefore, const TRecord& AAfter)> Unchanged;
 };
 
-// A key pair whose halves are the fields AFirst and ASecond, sent as the parameters of these names.
+// Key fields sent as the parameters of the same names: (name, &R::FIELD) each.
+template <typename TRecord, typename... TMembers>
+typename WriteRules<TRecord>::NullPair NullGroupOf(std::pair<const char*, TMembers>... AFields)
+{
+    typename WriteRules<TRecord>::NullPair pair;
+    ((pair.Parameters << QLatin1String(AFields.first),
+      pair.Clears.push_back([field = AFields.second](TRecord& R) { R.*field = -1; })),
+     ...);
+    return pair;
+}
 template <typename TRecord, typename TMember>
 typename WriteRules<TRecord>::NullPair NullPairOf(const char* AFirstName, const char* ASecondName, TMember AFirst,
                                                   TMember ASecond)
 {
-    return {AFirstName, ASecondName, [AFirst](TRecord& R) { R.*AFirst = -1; },
-            [ASecond](TRecord& R) { R.*ASecond = -1; }};
+    return NullGroupOf<TRecord>(std::pair{AFirstName, AFirst}, std::pair{ASecondName, ASecond});
 }
 
 // Every check alone, then each with all later ones broken too: the first failing one speaks,
@@ -276,7 +284,7 @@ void CheckExceptionSite(TskMeshvaultConnection& c, const WriteRules<TRecord>& ru
     EXPECT_TRUE(messages[0].startsWith(head)) << messages[0].toStdString() << "\n  expected " << head.toStdString();
 }
 
-// Either half of a pair not set: the record writes, with NULL in both halves.
+// Any field of a pair not set: the record writes, with NULL in all its parameters.
 template <typename TRecord>
 void CheckNullPairs(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
 {
@@ -289,16 +297,14 @@ void CheckNullPairs(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
         return script.size() == 1 ? LineParameters(WrittenCall(script)) : QMap<QString, QString>();
     };
     for (const auto& pair : rules.NullPairs) {
-        const QString first = QLatin1String(pair.First);
-        const QString second = QLatin1String(pair.Second);
-        SCOPED_TRACE(first.toStdString() + "/" + second.toStdString());
+        SCOPED_TRACE(pair.Parameters.join(u'/').toStdString());
         const auto valid = parametersOf({});
-        EXPECT_NE(valid.value(first, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets the pair";
-        EXPECT_NE(valid.value(second, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets the pair";
-        for (const auto& clear : {pair.ClearFirst, pair.ClearSecond}) {
-            const auto parameters = parametersOf(clear);
-            EXPECT_EQ(parameters.value(first), QStringLiteral("NULL"));
-            EXPECT_EQ(parameters.value(second), QStringLiteral("NULL"));
+        for (const QString& name : pair.Parameters)
+            EXPECT_NE(valid.value(name, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets " << name.toStdString();
+        for (size_t i = 0; i < pair.Clears.size(); ++i) {
+            const auto parameters = parametersOf(pair.Clears[i]);
+            for (const QString& name : pair.Parameters)
+                EXPECT_EQ(parameters.value(name), QStringLiteral("NULL")) << name.toStdString() << " with field " << i << " cleared";
         }
     }
 }
@@ -307,6 +313,7 @@ void CheckNullPairs(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
 template <typename TRecord>
 void CheckWriteRules(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
 {
+    SCOPED_TRACE(rules.ClassCode.toStdString());
     {
         SCOPED_TRACE("checks");
         CheckWriteChecks(c, rules);
