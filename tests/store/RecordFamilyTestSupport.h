@@ -1,5 +1,5 @@
 #pragma once
-// Shared checks of the record families: tables of failing checks, the answers of the record
+// Shared checks of the record families: their write tables, the answers of the record
 // states that do not write, and write → embedded store → read round trips compared through
 // the calls the records make.
 #include "MSK_MeshvaultClasses.h"
@@ -25,6 +25,18 @@ std::function<std::unique_ptr<R>(TskMeshvaultConnection&)> FilledBy(void (*AFill
     };
 }
 
+// The write table of a class whose valid record AFill makes.
+template <class R>
+WriteRules<R> RulesOf(const char* AClassCode, void (*AFill)(R&), const char* AExceptionSite, int32_t AWriteFailed = 0)
+{
+    WriteRules<R> rules;
+    rules.ClassCode = QLatin1String(AClassCode);
+    rules.WriteFailed = AWriteFailed;
+    rules.MakeValid = FilledBy<R>(AFill);
+    rules.ExceptionSite = AExceptionSite;
+    return rules;
+}
+
 // The text of the call a record's write makes: its script line, or for a write that attaches
 // its procedure, that procedure's call. The record is written as changed.
 template <class R>
@@ -37,44 +49,6 @@ QString CallText(R& ARecord)
     if (script.size() != 1)
         return QStringLiteral("<no call>");
     return script.Objects(0) ? StoredProcedureToText(*script.Objects(0)) : script[0];
-}
-
-// One failing check: Break spoils a valid record; Code and Message are what the write answers
-// and adds (" [CLASS.SITE] \ttext").
-template <class R>
-struct FailedCheck {
-    const char* Name;
-    std::function<void(R&)> Break;
-    int32_t Code;
-    QString Message;
-};
-
-// Every case fails with its code and exactly its one message, in the record's and the
-// connection's lists, and without a call; the unspoilt record writes one line.
-template <class R>
-void ExpectFailedChecks(TskMeshvaultConnection& AConnection, const std::function<void(R&)>& AFill,
-                        const std::vector<FailedCheck<R>>& ACases)
-{
-    {
-        R valid(&AConnection);
-        AFill(valid);
-        TskMeshvaultScript script;
-        EXPECT_EQ(WriteOf(valid, &script), 1) << valid.GetMessages().toStdString();
-        EXPECT_EQ(script.size(), 1);
-    }
-    for (const FailedCheck<R>& k : ACases) {
-        R record(&AConnection);
-        AFill(record);
-        k.Break(record);
-        AConnection.ClearMessages();
-        TskMeshvaultScript script;
-        EXPECT_EQ(WriteOf(record, &script), k.Code) << k.Name;
-        EXPECT_TRUE(script.isEmpty()) << k.Name;
-        QStringList own;
-        record.GetMessageList(own);
-        EXPECT_EQ(own, QStringList{k.Message}) << k.Name;
-        EXPECT_EQ(AConnection.MessageList(), QStringList{k.Message}) << k.Name;
-    }
 }
 
 // A blank record (every check would fail) in each state that does not write answers

@@ -215,9 +215,9 @@ typename WriteRules<TRecord>::NullPair NullGroupOf(std::pair<const char*, TMembe
      ...);
     return pair;
 }
-template <typename TRecord, typename TMember>
-typename WriteRules<TRecord>::NullPair NullPairOf(const char* AFirstName, const char* ASecondName, TMember AFirst,
-                                                  TMember ASecond)
+template <typename TRecord, typename TFirst, typename TSecond>
+typename WriteRules<TRecord>::NullPair NullPairOf(const char* AFirstName, const char* ASecondName, TFirst AFirst,
+                                                  TSecond ASecond)
 {
     return NullGroupOf<TRecord>(std::pair{AFirstName, AFirst}, std::pair{ASecondName, ASecond});
 }

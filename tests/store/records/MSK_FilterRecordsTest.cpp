@@ -90,21 +90,11 @@ class FilterRecordsTest : public RecordFamilyTest {};
 // ---------------------------------------------------------------------------------------
 // What each write states
 
-template <class R>
-WriteRules<R> Rules(const char* AClassCode, void (*AFill)(R&), const char* AExceptionSite)
-{
-    WriteRules<R> rules;
-    rules.ClassCode = QLatin1String(AClassCode);
-    rules.MakeValid = FilledBy<R>(AFill);
-    rules.ExceptionSite = AExceptionSite;
-    return rules;
-}
-
 // Filters and conditions check the same fields, with codes and texts of their own.
 template <class R>
 WriteRules<R> FilterLikeRules(const char* AClassCode, int32_t AFirstCode, const std::array<const char*, 4>& AMessages)
 {
-    auto rules = Rules<R>(AClassCode, FillFilterLike<R>, "W5");
+    auto rules = RulesOf<R>(AClassCode, FillFilterLike<R>, "W5");
     rules.Validations = {{"W1", AMessages[0], [](R& F) { F.ID = -1; }, AFirstCode},
                          {"W2", AMessages[1], [](R& F) { F.NAME_BB = -1; }, AFirstCode + 1},
                          {"W3", AMessages[2], [](R& F) { F.HOID = -1; }, AFirstCode + 2},
@@ -131,7 +121,7 @@ TEST_F(FilterRecordsTest, WriteRulesOfGroupsRulesAndParameters)
     TskMeshvaultConnection& c = Session();
     // The codes of groups and rules do not follow the order of their checks.
     using G = TdbIRRuleGroup;
-    auto group = Rules<G>("RG", FillGroup, "W5");
+    auto group = RulesOf<G>("RG", FillGroup, "W5");
     group.Validations = {{"W1", "IR Rule group key not found", [](G& R) { R.ID = -1; }, 38001},
                          {"W2", "IR Rule group HO Key not found", [](G& R) { R.HOBB = -1; }, 38004},
                          {"W3", "IR Rule group order not found", [](G& R) { R.ORDR = -1; }, 38002},
@@ -140,7 +130,7 @@ TEST_F(FilterRecordsTest, WriteRulesOfGroupsRulesAndParameters)
     CheckWriteRules(c, group);
 
     using R = TdbIRRuleGroupRule;
-    auto rule = Rules<R>("RGR", FillRule, "W7");
+    auto rule = RulesOf<R>("RGR", FillRule, "W7");
     rule.Validations = {{"W1", "IR Rule group rule key not found", [](R& r) { r.BB = -1; }, 39001},
                         {"W2", "IR Rule group rule home organization key not found", [](R& r) { r.HOID = -1; }, 39005},
                         {"W3", "IR Rule group rule ID not found", [](R& r) { r.PRGBB = -1; }, 39004},
@@ -156,7 +146,7 @@ TEST_F(FilterRecordsTest, WriteRulesOfGroupsRulesAndParameters)
     CheckWriteRules(c, rule);
 
     using P = TdbIRFilterParameter;
-    auto parameter = Rules<P>("PARAM", FillParameter, "W4");
+    auto parameter = RulesOf<P>("PARAM", FillParameter, "W4");
     parameter.Validations = {{"W1", "IR Filter Parameter ID not found", [](P& R) { R.PARAMID = -1; }, 40001},
                              {"W1", "IR Filter Parameter ID not found", [](P& R) { R.BB = -1; }, 40001},
                              {"W2", "IR Filter Parameter filter key not found", [](P& R) { R.FLTID = -1; }, 40002}};

@@ -97,26 +97,16 @@ class ReferenceRecordsTest : public RecordFamilyTest {};
 // ---------------------------------------------------------------------------------------
 // What each write states
 
-template <class R>
-WriteRules<R> Rules(const char* AClassCode, void (*AFill)(R&), const char* AExceptionSite)
-{
-    WriteRules<R> rules;
-    rules.ClassCode = QLatin1String(AClassCode);
-    rules.MakeValid = FilledBy<R>(AFill);
-    rules.ExceptionSite = AExceptionSite;
-    return rules;
-}
-
 TEST_F(ReferenceRecordsTest, WriteRulesOfTheSetsAndItems)
 {
     TskMeshvaultConnection& c = Session();
     using S = TdbInformationReferenceSet;
-    auto set = Rules<S>("IRS", FillSet, "W2");
+    auto set = RulesOf<S>("IRS", FillSet, "W2");
     set.Validations = {{"W1", "Information reference set key not found", [](S& R) { R.ID = -1; }, 20001}};
     CheckWriteRules(c, set);
 
     using I = TdbInformationReferenceSetItem;
-    auto item = Rules<I>("IRSI", FillItem, "W5");
+    auto item = RulesOf<I>("IRSI", FillItem, "W5");
     item.Validations = {{"W1", "Information reference set key not found", [](I& R) { R.IRSBB = -1; }, 18001},
                         {"W2", "Information reference set ID not found", [](I& R) { R.ID = -1; }, 18002},
                         {"W3", "Information reference set starting point not found", [](I& R) { R.SP = -1; }, 18003},
@@ -131,7 +121,7 @@ TEST_F(ReferenceRecordsTest, WriteRulesOfTheGeneratedValues)
 {
     TskMeshvaultConnection& c = Session();
     using S = TdbGeneratedValueSet;
-    auto set = Rules<S>("GVS", FillValueSet, "W4");
+    auto set = RulesOf<S>("GVS", FillValueSet, "W4");
     set.Validations = {{"W1", "Generated value set key not found", [](S& R) { R.BB = -1; }, 19020},
                        {"W2", "Generated value set object type key not found", [](S& R) { R.OTID = -1; }, 19021},
                        {"W3", "Generated value set target action is undefined", [](S& R) { R.TA = -1; }, 19025}};
@@ -139,7 +129,7 @@ TEST_F(ReferenceRecordsTest, WriteRulesOfTheGeneratedValues)
     CheckWriteRules(c, set);
 
     using V = TdbGeneratedValue;
-    auto value = Rules<V>("GV", FillValue, "W4");
+    auto value = RulesOf<V>("GV", FillValue, "W4");
     value.Validations = {{"W1", "Generated value key not found", [](V& R) { R.ID = -1; }, 19001},
                          {"W2", "Generated value formula not found", [](V& R) { R.FRMLTBB = -1; }, 19003},
                          {"W3", "Generated value type is undefined", [](V& R) { R.TYP = -1; }, 19004}};
@@ -152,14 +142,14 @@ TEST_F(ReferenceRecordsTest, WriteRulesOfTheGeneratedValues)
     CheckWriteRules(c, value);
 
     using F = TdbGeneratedValueFilter;
-    auto filter = Rules<F>("GVFLT", FillFilter, "W2");
+    auto filter = RulesOf<F>("GVFLT", FillFilter, "W2");
     filter.Validations = {{"W1", "Generated value filter key not found", [](F& R) { R.GVID = -1; }, 41001},
                           {"W1", "Generated value filter key not found", [](F& R) { R.FLTBB = -1; }, 41001}};
     CheckWriteRules(c, filter);
 
     // All three checks of the target action speak with the same site.
     using A = TdbGeneratorTargetAction;
-    auto action = Rules<A>("GTA", FillAction, "W4");
+    auto action = RulesOf<A>("GTA", FillAction, "W4");
     action.Validations = {{"W1", "Generated value key not found", [](A& R) { R.GVSBB = -1; }, 19020},
                           {"W1", "OTPO key not found", [](A& R) { R.OTPOHOBB = -1; }, 53062},
                           {"W1", "OTPO key not found", [](A& R) { R.OTPOOTPID = -1; }, 53062},
