@@ -167,6 +167,11 @@ inline int32_t WriteOf(TdbInformationReferenceSet& ARecord, TskMeshvaultScript* 
 {
     return ARecord.Write(uint8_t(0), AScript);
 }
+// A value of a number property, not forced.
+inline int32_t WriteOf(TdbObjectPropertyValue& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(1, AScript, false);
+}
 
 // The call a write left in a script: its text line, or the line of the attached procedure.
 inline QString WrittenCall(const TskMeshvaultScript& AScript)
@@ -198,7 +203,7 @@ struct WriteRules {
     std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeValid;
     std::vector<Validation> Validations;  // in the order the write checks them
     const char* ExceptionSite = nullptr;  // nullptr: the class calls no procedure
-    // The procedure a fault is armed on; empty: the one of a valid record's script line.
+    // The procedure a fault is armed on; empty: the first one in a valid record's script.
     QString WriteProcedure;
     std::vector<NullPair> NullPairs;
     // True when a record that failed a check holds what it held before (empty: not compared).
@@ -267,8 +272,8 @@ void CheckExceptionSite(TskMeshvaultConnection& c, const WriteRules<TRecord>& ru
         auto valid = rules.MakeValid(c);
         TskMeshvaultScript script;
         ASSERT_EQ(WriteOf(*valid, &script), 1) << valid->GetMessages().toStdString();
-        ASSERT_EQ(script.size(), 1);
-        procedure = LineProcedure(WrittenCall(script));
+        ASSERT_FALSE(script.isEmpty());
+        procedure = LineProcedure(WrittenCall(script));  // the first of its calls
     }
     auto record = rules.MakeValid(c);
     c.ClearMessages();
