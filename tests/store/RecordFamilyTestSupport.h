@@ -14,29 +14,6 @@ namespace kvtest {
 // A home organization whose identifier does not fit 32 bits.
 inline const TskObjectKey WideHomeOrganization{7, 5000000001LL};
 
-// A record filled by AFill, for a table's MakeValid.
-template <class R>
-std::function<std::unique_ptr<R>(TskMeshvaultConnection&)> FilledBy(void (*AFill)(R&))
-{
-    return [AFill](TskMeshvaultConnection& c) {
-        auto record = std::make_unique<R>(&c);
-        AFill(*record);
-        return record;
-    };
-}
-
-// The write table of a class whose valid record AFill makes.
-template <class R>
-WriteRules<R> RulesOf(const char* AClassCode, void (*AFill)(R&), const char* AExceptionSite, int32_t AWriteFailed = 0)
-{
-    WriteRules<R> rules;
-    rules.ClassCode = QLatin1String(AClassCode);
-    rules.WriteFailed = AWriteFailed;
-    rules.MakeValid = FilledBy<R>(AFill);
-    rules.ExceptionSite = AExceptionSite;
-    return rules;
-}
-
 // The text of the call a record's write makes: its script line, or for a write that attaches
 // its procedure, that procedure's call. The record is written as changed.
 template <class R>

@@ -210,6 +210,27 @@ struct WriteRules {
     std::function<bool(const TRecord& ABefore, const TRecord& AAfter)> Unchanged;
 };
 
+// The write table of a class whose valid record AFill makes from a new record (a class whose
+// constructor takes more gives its own MakeValid).
+template <typename TRecord>
+WriteRules<TRecord> RulesOf(const char* AClassCode, std::function<void(TRecord&)> AFill, const char* AExceptionSite,
+                            int32_t AWriteFailed = 0)
+{
+    WriteRules<TRecord> rules;
+    rules.ClassCode = QLatin1String(AClassCode);
+    rules.WriteFailed = AWriteFailed;
+    rules.ExceptionSite = AExceptionSite;
+    if constexpr (std::is_constructible_v<TRecord, TskMeshvaultConnection*>) {
+        rules.MakeValid = [AFill](TskMeshvaultConnection& c) {
+            auto record = std::make_unique<TRecord>(&c);
+            if (AFill)
+                AFill(*record);
+            return record;
+        };
+    }
+    return rules;
+}
+
 // Key fields sent as the parameters of the same names: (name, &R::FIELD) each.
 template <typename TRecord, typename... TMembers>
 typename WriteRules<TRecord>::NullPair NullGroupOf(std::pair<const char*, TMembers>... AFields)

@@ -44,26 +44,6 @@ protected:
         R.OPVTIM = 250;
     }
 
-    // The write table of a class whose valid record AFill makes (a class with a constructor of
-    // its own gives its MakeValid).
-    template <typename R>
-    static kvtest::WriteRules<R> Rules(const char* AClassCode, int32_t AWriteFailed, const char* AExceptionSite,
-                                       std::function<void(R&)> AFill)
-    {
-        kvtest::WriteRules<R> rules;
-        rules.ClassCode = QLatin1String(AClassCode);
-        rules.WriteFailed = AWriteFailed;
-        rules.ExceptionSite = AExceptionSite;
-        if constexpr (std::is_constructible_v<R, TskMeshvaultConnection*>) {
-            rules.MakeValid = [AFill](TskMeshvaultConnection& AConnection) {
-                auto record = std::make_unique<R>(&AConnection);
-                AFill(*record);
-                return record;
-            };
-        }
-        return rules;
-    }
-
     static void Fill(TdbObjectPropertyValueTextTranslation& T, int32_t ALanguage, const QString& AText)
     {
         FillValueKey(T);
@@ -137,7 +117,7 @@ TEST_F(ValueRecordsTest, ValueWriteRulesAndStates)
 {
     TskMeshvaultConnection& c = Session();
     using V = TdbObjectPropertyValue;
-    auto rules = Rules<V>("OPV", 52026, "W7", [](V& R) { Fill(R); });
+    auto rules = kvtest::RulesOf<V>("OPV", [](V& R) { Fill(R); }, "W7", 52026);
     rules.Validations = {{"W1", "ObjectProperty key is missing", [](V& R) { R.OPID = -1; }},
                          {"W2", "ObjectTypeProperty key is missing", [](V& R) { R.OTPBB = -1; }},
                          {"W3", "HomeOrganization key is missing", [](V& R) { R.HOID = -1; }},
@@ -160,13 +140,13 @@ TEST_F(ValueRecordsTest, WriteRulesOfTheOtherValueRecords)
 {
     TskMeshvaultConnection& c = Session();
     using VOT = TdbVirtualObjectTypePropertyValue;
-    auto virtualValue = Rules<VOT>("VOT", 52024, "W3", [](VOT& R) { R.VOTBB = R.VOTID = R.OTPBB = R.OTPID = 1; });
+    auto virtualValue = kvtest::RulesOf<VOT>("VOT", [](VOT& R) { R.VOTBB = R.VOTID = R.OTPBB = R.OTPID = 1; }, "W3", 52024);
     virtualValue.Validations = {{"W1", "VirtualObjectType key is missing", [](VOT& R) { R.VOTBB = -1; }},
                                 {"W2", "ObjectTypeProperty key is missing", [](VOT& R) { R.OTPID = -1; }}};
     kvtest::CheckWriteRules(c, virtualValue);
 
     using T = TdbObjectPropertyValueTextTranslation;
-    auto translation = Rules<T>("OPVTT", 52036, "W4", {});
+    auto translation = kvtest::RulesOf<T>("OPVTT", {}, "W4", 52036);
     translation.MakeValid = [](TskMeshvaultConnection& AConnection) {
         auto R = std::make_unique<T>(&AConnection, tttShort);
         Fill(*R, 1031, QStringLiteral("x"));
@@ -178,10 +158,13 @@ TEST_F(ValueRecordsTest, WriteRulesOfTheOtherValueRecords)
     kvtest::CheckWriteRules(c, translation);
 
     using F = TdbObjectPropertyValueWindowsFile;
-    auto file = Rules<F>("OPVWF", 52039, "W5", [](F& R) {
-        FillValueKey(R);
-        R.STAT = 1;
-    });
+    auto file = kvtest::RulesOf<F>(
+        "OPVWF",
+        [](F& R) {
+            FillValueKey(R);
+            R.STAT = 1;
+        },
+        "W5", 52039);
     file.Validations = {{"W1", "ObjectPropertyValue key is missing", [](F& R) { R.OPVOPID = -1; }},
                         {"W2", "Status is undefined", [](F& R) { R.STAT = -1; }}};
     kvtest::CheckWriteRules(c, file);
