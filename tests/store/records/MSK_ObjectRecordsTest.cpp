@@ -184,19 +184,11 @@ TEST_F(ObjectRecordsTest, HomeOrganizationIsComparedWithItsExemptions)
 TEST_F(ObjectRecordsTest, WriteRulesOfTheObject)
 {
     TskMeshvaultConnection& c = Session();
-    kvtest::WriteRules<TdbObject> rules;
-    rules.ClassCode = QStringLiteral("O");
-    rules.WriteFailed = 52014;
-    rules.MakeValid = [](TskMeshvaultConnection& AConnection) {
-        auto O = std::make_unique<TdbObject>(&AConnection);
-        Fill(*O);
-        return O;
-    };
+    auto rules = kvtest::RulesOf<TdbObject>("O", [](TdbObject& O) { Fill(O); }, "W5", 52014);
     rules.Validations = {{"W1", "Object key is missing", [](TdbObject& O) { O.ID = -1; }},
                          {"W2", "HomeBase key is missing", [](TdbObject& O) { O.HB = -1; }},
                          {"W3", "ObjectType key is missing", [](TdbObject& O) { O.OTBB = -1; }},
                          {"W4", "Home Organization mismatch", [](TdbObject& O) { O.HOID = 2; }}};
-    rules.ExceptionSite = "W5";
     kvtest::CheckWriteRules(c, rules);
 }
 
@@ -304,20 +296,12 @@ TEST_F(ObjectRecordsTest, ResetAndAssign)
 TEST_F(ObjectRecordsTest, ObjectPropertyWriteRulesThenTakesTheHomeOrganization)
 {
     TskMeshvaultConnection& c = Session();
-    kvtest::WriteRules<TdbObjectProperty> rules;
-    rules.ClassCode = QStringLiteral("OP");
-    rules.WriteFailed = 52014;
-    rules.MakeValid = [](TskMeshvaultConnection& AConnection) {
-        auto P = std::make_unique<TdbObjectProperty>(&AConnection);
-        Fill(*P);
-        return P;
-    };
+    auto rules = kvtest::RulesOf<TdbObjectProperty>("OP", [](TdbObjectProperty& P) { Fill(P); }, "W6", 52014);
     rules.Validations = {{"W1", "ObjectProperty key is missing", [](TdbObjectProperty& P) { P.BB = -1; }},
                          {"W2", "HomeBase key is missing", [](TdbObjectProperty& P) { P.HB = -1; }},
                          {"W3", "Object key is missing", [](TdbObjectProperty& P) { P.OID = -1; }},
                          {"W4", "ObjectTypeProperty key is missing", [](TdbObjectProperty& P) { P.OTPBB = -1; }},
                          {"W5", "Status not defined", [](TdbObjectProperty& P) { P.STAT = -1; }}};
-    rules.ExceptionSite = "W6";
     // A failed check copies no home organization.
     rules.Unchanged = [](const TdbObjectProperty& ABefore, const TdbObjectProperty& AAfter) {
         return AAfter.HOBB == ABefore.HOBB && AAfter.HOID == ABefore.HOID;
