@@ -49,6 +49,16 @@ private:
     std::chrono::steady_clock::time_point& deadline_;
 };
 
+// A hash made under older rules is made again now that the password is known: a rare one-off
+// write, which may fail (a busy or read-only store) without costing the login; the next login
+// tries again.
+void upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password) {
+    try {
+        principals.upgradePassword(record.id, record.password, password);
+    } catch (const DatabaseError&) {
+    }
+}
+
 }  // namespace
 
 Session::Session(SqliteHandle db, QString databaseName)
@@ -90,6 +100,7 @@ void Session::logIn(const QString& login, const QString& password, const QString
     // An unknown login costs the same derivation as a known one.
     const bool passwordMatches = (record ? record->password : PasswordHash{}).matches(password);
     if (!record || !passwordMatches || !record->enabled) sqlerr::loginFailed(login);
+    upgradePasswordHash(principals, *record, password);
 
     loginId_ = record->id;
     loginName_ = record->name;

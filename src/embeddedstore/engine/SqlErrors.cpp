@@ -82,4 +82,14 @@ void cancelled() {
     throw make(0, QStringLiteral("Operation cancelled by user."), QStringLiteral("HY008"), kvp::db::kCancelled);
 }
 
+void unstorableText(char16_t codeUnit, qsizetype position) {
+    const QString hex = QString::number(uint(codeUnit), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    raise(9833,
+          QStringLiteral("Invalid data for UTF8-encoded characters: the text has the unpaired surrogate 0x%1 at "
+                         "character %2, which the store cannot keep unchanged.")
+              .arg(hex)
+              .arg(position),
+          QStringLiteral("22021"));
+}
+
 }  // namespace kves::sqlerr

@@ -27,5 +27,8 @@ kvp::db::DatabaseError make(int32_t nativeError, const QString& text, const QStr
 [[noreturn]] void connectionLost(const QString& text);                      // unspecified error, no native
 [[noreturn]] void permissionDenied(const QString& permission, const QString& object);  // 229
 [[noreturn]] void cancelled();                                              // operation cancelled
+// A text the store cannot keep exactly: it holds a UTF-16 surrogate without its partner
+// (`codeUnit`, at the 1-based character `position`).
+[[noreturn]] void unstorableText(char16_t codeUnit, qsizetype position);    // 9833
 
 }  // namespace kves::sqlerr

@@ -79,12 +79,24 @@ void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
     }
 }
 
+void checkStorableText(QStringView text) {
+    if (text.isValidUtf16()) return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            sqlerr::unstorableText(c.unicode(), i + 1);
+    }
+}
+
 void execSql(sqlite3* db, const char* sql, int32_t spid) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqliteError(db, rc, spid);
 }
 
 Statement::Statement(sqlite3* db, const QString& sql, int32_t spid) : db_(db), spid_(spid) {
+    checkStorableText(sql);
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) raiseSqliteError(db_, rc, spid_);
@@ -119,7 +131,9 @@ Statement& Statement::bind(int index, const QVariant& value) {
             break;
         }
         default: {
-            const QByteArray utf8 = value.toString().toUtf8();
+            const QString text = value.toString();
+            checkStorableText(text);
+            const QByteArray utf8 = text.toUtf8();
             rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
         }

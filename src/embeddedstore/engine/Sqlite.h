@@ -29,6 +29,11 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 // Runs SQL without parameters or results (pragmas, BEGIN/COMMIT, DDL).
 void execSql(sqlite3* db, const char* sql, int32_t spid = 0);
 
+// SQLite keeps text as UTF-8, into which a UTF-16 surrogate without its partner cannot go
+// unchanged (SQLite would pair it with the next character, swallowing that). Every text bound
+// or prepared passes here: such a text is refused with error 9833 instead of being changed.
+void checkStorableText(QStringView text);
+
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql, int32_t spid = 0);

@@ -5,6 +5,7 @@
 #include "Sqlite.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ struct StoreInfo {
     QString databaseName;
     QString createdUtc;  // ISO 8601, UTC
     int loginCount = 0;
+    QString filePath;  // the file read; its name may differ from the database's in case
 };
 
 class Store {
@@ -26,7 +28,12 @@ public:
     static inline const QStringList kDatabaseRoles = {QStringLiteral("public"), QStringLiteral("MeshvaultUser"),
                                                       QStringLiteral("MeshvaultAdmin"), QStringLiteral("db_owner")};
 
+    static constexpr int kMaxIntegrityProblems = 10;  // problems a quick check lists at most
+
     static QString filePath(const QString& folder, const QString& database);
+    // The file of an existing store: "<database>.kvstore" or a name that differs from it only in
+    // case. Raises the connection error (0x80004005) when the folder or the store is missing.
+    static QString existingFile(const QString& folder, const QString& database);
 
     // Makes a new store (creating the folder when missing) whose administrator login is in the
     // server role "sysadmin" and whose user is in "MeshvaultAdmin" and "MeshvaultUser". The
@@ -43,6 +50,9 @@ public:
     // Reads the store information without changing the file (same errors as open).
     static StoreInfo info(const QString& folder, const QString& database);
     static StoreInfo readInfo(sqlite3* db);
+    // SQLite's quick integrity check of a store file (every page and record, not the indexes'
+    // content): the problems it finds, none when the file is sound. Nothing is written.
+    static QStringList quickCheck(const QString& path);
 };
 
 }  // namespace kves
