@@ -6,6 +6,7 @@
 #include "FormulaFunctions.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -53,6 +54,9 @@ std::optional<bool> boolean(Ctx& c, int i) {
 }
 
 void setNumber(Ctx& c, double v) { c.setValue(std::isfinite(v) ? Value::number(v) : Value::error(ErrorCode::Num)); }
+
+// A number as a position or count, kept within int so that any size converts safely.
+int toIndex(double v) { return static_cast<int>(std::clamp(std::trunc(v), -1e9, 1e9)); }
 
 bool isMulti(const Value& v) { return v.kind() == Value::Kind::Range || v.kind() == Value::Kind::Array; }
 
@@ -127,7 +131,7 @@ private:
 // converted); stops at the first error, which becomes the result.
 struct Aggregate {
     double sum = 0, product = 1, min = INFINITY, max = -INFINITY;
-    int count = 0, nonBlank = 0, cells = 0;
+    int64_t count = 0;
     bool failed = false;
 };
 
@@ -143,23 +147,19 @@ Aggregate aggregate(Ctx& c, bool directTextCounts = true) {
     for (int i = 0; i < c.paramCount() && !a.failed; ++i) {
         const Value raw = c.array(i);
         if (isMulti(raw)) {
-            a.cells += c.rows(raw) * c.columns(raw);
             c.forEach(raw, [&](const Value& v) {
                 if (v.isError()) {
                     c.setValue(v);
                     a.failed = true;
                     return false;
                 }
-                if (!v.isEmpty()) ++a.nonBlank;
                 if (v.isNumeric()) take(v.asNumber());
                 return true;
             });
             continue;
         }
-        ++a.cells;
         const Value v = c.evaluator().scalar(raw);
         if (v.isEmpty() && c.isMissing(i)) continue;
-        if (!v.isEmpty()) ++a.nonBlank;
         const Value n = c.toNumber(v);
         if (v.isError() || (n.isError() && directTextCounts)) {
             c.setValue(v.isError() ? v : n);
@@ -489,12 +489,12 @@ void registerMath(Builder& b) {
     b.add("COUNTBLANK", {P::Array}, [](Ctx& c) {
         if (!arity(c, 1, 1)) return;
         const Value raw = c.array(0);
-        int filled = 0;
+        double filled = 0;
         c.forEach(raw, [&](const Value& v) {
             filled += v.isEmpty() || (v.kind() == Value::Kind::Text && v.asText().isEmpty()) ? 0 : 1;
             return true;
         });
-        c.setValue(Value::number(c.rows(raw) * c.columns(raw) - filled));
+        c.setValue(Value::number(static_cast<double>(c.rows(raw)) * c.columns(raw) - filled));
     });
 }
 
@@ -514,7 +514,7 @@ void registerLookup(Builder& b) {
         auto column = row ? number(c, 2, 1.0) : std::nullopt;
         if (!column) return;
         if (c.paramCount() == 2 && c.rows(source) == 1) std::swap(*row, *column);
-        const int r = static_cast<int>(*row) - 1, k = static_cast<int>(*column) - 1;
+        const int r = toIndex(*row) - 1, k = toIndex(*column) - 1;
         if (r < 0 || k < 0 || r >= c.rows(source) || k >= c.columns(source)) return c.setError(ErrorCode::Ref);
         if (source.kind() == Value::Kind::Range) {
             RangeRef one = source.asRange();
@@ -577,7 +577,7 @@ void registerLookup(Builder& b) {
                 found = i;
             }
         }
-        c.setValue(found < 0 ? Value::error(ErrorCode::NA) : c.at(table, found, static_cast<int>(*column) - 1));
+        c.setValue(found < 0 ? Value::error(ErrorCode::NA) : c.at(table, found, toIndex(*column) - 1));
     });
     auto dimension = [](bool rows) {
         return [rows](Ctx& c) {
@@ -604,7 +604,7 @@ void registerLookup(Builder& b) {
     b.add("CHOOSE", {P::Value, P::Unlimited}, [](Ctx& c) {
         if (!arity(c, 2, -1)) return;
         if (auto i = number(c, 0)) {
-            const int k = static_cast<int>(*i);
+            const int k = toIndex(*i);
             if (k < 1 || k >= c.paramCount()) return c.setError(ErrorCode::Value);
             c.setValue(c.array(k));
         }
@@ -651,7 +651,7 @@ void registerDateTime(Builder& b) {
         if (!type) return;
         if (*x < 0) return c.setError(ErrorCode::Num);
         const int sunday0 = static_cast<int>(std::fmod(std::floor(*x) + 6, 7.0));  // day 0 was a Saturday
-        const int t = static_cast<int>(*type);
+        const int t = toIndex(*type);
         if (t == 1) return c.setValue(Value::number(sunday0 + 1));
         if (t == 2) return c.setValue(Value::number((sunday0 + 6) % 7 + 1));
         if (t == 3) return c.setValue(Value::number((sunday0 + 6) % 7));

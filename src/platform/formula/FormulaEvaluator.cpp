@@ -191,6 +191,9 @@ Value Evaluator::materialize(const RangeRef& r) {
         lastRow = std::max(lastRow, cell.row());
         lastColumn = std::max(lastColumn, cell.column());
     });
+    // A range as large as a sheet would not fit in memory as values.
+    constexpr double kMaxValues = 4e6;
+    if ((lastRow - r.row1 + 1.0) * (lastColumn - r.column1 + 1.0) > kMaxValues) return Value::error(ErrorCode::Value);
     auto array = std::make_shared<Array>();
     array->rows = lastRow < 0 ? 1 : lastRow - r.row1 + 1;
     array->columns = lastColumn < 0 ? 1 : lastColumn - r.column1 + 1;

@@ -7,22 +7,23 @@ Sheet::Sheet(Workbook& workbook, QString name) : workbook_(&workbook), name_(std
 Sheet::~Sheet() = default;
 
 Cell* Sheet::findCell(int row, int column) const {
-    const auto c = columns_.find(column);
-    if (c == columns_.end()) return nullptr;
-    const auto r = c->second.find(row);
-    return r == c->second.end() ? nullptr : r->second.get();
+    const auto found = index_.find(key(row, column));
+    return found == index_.end() ? nullptr : found->second;
 }
 
 Cell* Sheet::cell(int row, int column) {
     if (row < 0 || column < 0 || row >= kMaxRows || column >= kMaxColumns) return nullptr;
+    if (Cell* existing = findCell(row, column)) return existing;
     auto& slot = columns_[column][row];
-    if (!slot) slot = std::make_unique<Cell>(*this, row, column);
+    slot = std::make_unique<Cell>(*this, row, column);
+    index_.emplace(key(row, column), slot.get());
     return slot.get();
 }
 
 void Sheet::deleteCell(int row, int column) {
     const auto c = columns_.find(column);
     if (c == columns_.end()) return;
+    index_.erase(key(row, column));
     c->second.erase(row);
     if (c->second.empty()) columns_.erase(c);
 }
@@ -41,7 +42,10 @@ std::vector<Cell*> Sheet::columnCells(int column) const {
     return result;
 }
 
-void Sheet::deleteAllCells() { columns_.clear(); }
+void Sheet::deleteAllCells() {
+    index_.clear();
+    columns_.clear();
+}
 
 void Sheet::forEachCell(int row1, int column1, int row2, int column2, const std::function<void(Cell&)>& visit) const {
     for (auto c = columns_.lower_bound(column1); c != columns_.end() && c->first <= column2; ++c)

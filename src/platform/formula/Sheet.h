@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,12 @@ public:
 private:
     Workbook* workbook_;
     QString name_;
+    static uint64_t key(int row, int column) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32 | static_cast<uint32_t>(row);
+    }
+    // Cells in order for walks and ranges, and hashed for the lookups every reference makes.
     std::map<int, std::map<int, std::unique_ptr<Cell>>> columns_;
+    std::unordered_map<uint64_t, Cell*> index_;
 };
 
 }  // namespace kvp::formula

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace formulatest;
 
@@ -95,6 +97,8 @@ TEST(FormulaEvaluator, SpreadsheetRules) {
         {1033, "=K_I!B1:C3*2", {}, "#VALUE!"},
         {1033, "=K_I!XFD1048576", {}, "0"},
         {1033, "=AAA1+AAB1", {{"K_F!AAA1", "1"}, {"K_F!AAB1", "2"}}, "3"},
+        {1033, "=SUM(K_I!A1:XFD1048576)", {{"K_I!A1", "1"}, {"K_I!XFD1048576", "2"}}, "3"},
+        {1033, "=K_I!A1:XFD1048576", {{"K_I!A1", "1"}, {"K_I!XFD1048576", "2"}}, "#VALUE!"},  // too large to hold
     });
 }
 
@@ -230,6 +234,51 @@ TEST(FormulaFunctions, RegisteredFunctionReplacesABuiltinAndReadsOnlyWhatItAsks)
     registry.registerFunction(*original);
     book->calculate();
     EXPECT_EQ(cell->displayText(), "#VALUE!");  // the built-in takes one parameter
+}
+
+TEST(FormulaFunctions, ArrayResultsAndParametersWithDimensions) {
+    FunctionRegistry& registry = FunctionRegistry::instance();
+    // SPLITTEST(text): one row per character; DIMTEST(range): "rows x columns" of its parameter.
+    registry.registerFunction({"SPLITTEST", 3001, ResultKind::Array, {ParamKind::Value}, [](FunctionContext& c) {
+                                   std::vector<Value> rows;
+                                   const QString text = c.value(0).asText();
+                                   for (QChar ch : text) rows.push_back(Value::text(ch));
+                                   c.setArray(std::move(rows));
+                               }});
+    registry.registerFunction({"DIMTEST", 3002, ResultKind::Value, {ParamKind::Array}, [](FunctionContext& c) {
+                                   const Value v = c.array(0);
+                                   c.setValue(Value::text(QStringLiteral("%1x%2 %3")
+                                                              .arg(c.rows(v))
+                                                              .arg(c.columns(v))
+                                                              .arg(c.workbook().localeId())));
+                               }});
+    runCases({
+        {1033, "=ROWS(SPLITTEST(\"abc\"))", {}, "3"},
+        {1033, "=ROWS(SPLITTEST(\"\"))", {}, "1"},  // no values: one empty row
+        {1033, "=SPLITTEST(\"xyz\")", {}, "x"},
+        {1033, "=INDEX(SPLITTEST(\"xyz\"),3)", {}, "z"},
+        {1031, "=DIMTEST(K_I!B2:D5)", {}, "4x3 1031"},
+        {1031, "=DIMTEST(1)", {}, "1x1 1031"},
+    });
+}
+
+TEST(FormulaFunctions, RegistryReadsRunAlongsideRegistrations) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&wrong] {
+            for (int i = 0; i < 200; ++i) {
+                auto book = makeBook(1033);
+                Cell* cell = cellAt(*book, "K_F!A1");
+                cell->setParsedText("=SUM(1,2)&LEFT(\"ab\")", true);
+                book->calculate();
+                if (cell->displayText() != "3a") ++wrong;
+            }
+        });
+    for (int i = 0; i < 200; ++i)
+        FunctionRegistry::instance().registerFunction({"CONCURRENTTEST", 3003, ResultKind::Value, {}, [](FunctionContext&) {}});
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
