@@ -25,32 +25,27 @@ bool arity(Ctx& c, int min, int max) {
     return false;
 }
 
+// The value when it is no error; otherwise none, with the error set as the function's result.
+std::optional<Value> checked(Ctx& c, const Value& v) {
+    if (!v.isError()) return v;
+    c.setValue(v);
+    return std::nullopt;
+}
+
 std::optional<double> number(Ctx& c, int i, std::optional<double> missing = std::nullopt) {
     if (missing && c.isMissing(i)) return missing;
-    const Value v = c.toNumber(c.value(i));
-    if (v.isError()) {
-        c.setValue(v);
-        return std::nullopt;
-    }
-    return v.asNumber();
+    const auto v = checked(c, c.toNumber(c.value(i)));
+    return v ? std::optional<double>(v->asNumber()) : std::nullopt;
 }
 
 std::optional<QString> text(Ctx& c, int i) {
-    const Value v = c.toText(c.value(i));
-    if (v.isError()) {
-        c.setValue(v);
-        return std::nullopt;
-    }
-    return v.asText();
+    const auto v = checked(c, c.toText(c.value(i)));
+    return v ? std::optional<QString>(v->asText()) : std::nullopt;
 }
 
 std::optional<bool> boolean(Ctx& c, int i) {
-    const Value v = c.toBoolean(c.value(i));
-    if (v.isError()) {
-        c.setValue(v);
-        return std::nullopt;
-    }
-    return v.asBoolean();
+    const auto v = checked(c, c.toBoolean(c.value(i)));
+    return v ? std::optional<bool>(v->asBoolean()) : std::nullopt;
 }
 
 void setNumber(Ctx& c, double v) { c.setValue(std::isfinite(v) ? Value::number(v) : Value::error(ErrorCode::Num)); }

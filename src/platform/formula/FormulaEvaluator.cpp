@@ -131,7 +131,8 @@ Value Evaluator::call(const Node& n) {
         throw;
     } catch (const CircularReferenceError&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A function that fails in any other way gives #VALUE!, never a failed calculation.
         return Value::error(ErrorCode::Value);
     }
     return context.result();

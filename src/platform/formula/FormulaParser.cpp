@@ -65,62 +65,34 @@ private:
         return add(std::move(n), {left, right});
     }
 
-    // ---- grammar, one loop per precedence level
-    int expression() {
-        int left = concatenation();
+    // ---- grammar: each binary level reads operands of the next level, left to right
+    using Level = int (Parser::*)();
+    using Operators = std::initializer_list<std::pair<const char16_t*, BinaryOp>>;
+
+    int leftAssociative(Level operand, Operators ops) {
+        int left = (this->*operand)();
         while (true) {
-            static const std::array<std::pair<const char16_t*, BinaryOp>, 6> ops = {{
-                {u"=", BinaryOp::Equal}, {u"<>", BinaryOp::NotEqual}, {u"<=", BinaryOp::LessEqual},
-                {u">=", BinaryOp::GreaterEqual}, {u"<", BinaryOp::Less}, {u">", BinaryOp::Greater}}};
             const auto op = std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return isOperator(o.first); });
             if (op == ops.end()) return left;
             const int pos = position();
             ++at_;
-            left = binary(op->second, left, concatenation(), pos);
+            left = binary(op->second, left, (this->*operand)(), pos);
         }
     }
 
-    int concatenation() {
-        int left = additive();
-        while (isOperator(u"&")) {
-            const int pos = position();
-            ++at_;
-            left = binary(BinaryOp::Concat, left, additive(), pos);
-        }
-        return left;
+    int expression() {
+        return leftAssociative(&Parser::concatenation,
+                               {{u"=", BinaryOp::Equal}, {u"<>", BinaryOp::NotEqual}, {u"<=", BinaryOp::LessEqual},
+                                {u">=", BinaryOp::GreaterEqual}, {u"<", BinaryOp::Less}, {u">", BinaryOp::Greater}});
     }
-
+    int concatenation() { return leftAssociative(&Parser::additive, {{u"&", BinaryOp::Concat}}); }
     int additive() {
-        int left = multiplicative();
-        while (isOperator(u"+") || isOperator(u"-")) {
-            const BinaryOp op = isOperator(u"+") ? BinaryOp::Add : BinaryOp::Subtract;
-            const int pos = position();
-            ++at_;
-            left = binary(op, left, multiplicative(), pos);
-        }
-        return left;
+        return leftAssociative(&Parser::multiplicative, {{u"+", BinaryOp::Add}, {u"-", BinaryOp::Subtract}});
     }
-
     int multiplicative() {
-        int left = power();
-        while (isOperator(u"*") || isOperator(u"/")) {
-            const BinaryOp op = isOperator(u"*") ? BinaryOp::Multiply : BinaryOp::Divide;
-            const int pos = position();
-            ++at_;
-            left = binary(op, left, power(), pos);
-        }
-        return left;
+        return leftAssociative(&Parser::power, {{u"*", BinaryOp::Multiply}, {u"/", BinaryOp::Divide}});
     }
-
-    int power() {
-        int left = unary();
-        while (isOperator(u"^")) {
-            const int pos = position();
-            ++at_;
-            left = binary(BinaryOp::Power, left, unary(), pos);
-        }
-        return left;
-    }
+    int power() { return leftAssociative(&Parser::unary, {{u"^", BinaryOp::Power}}); }
 
     // Signs bind tighter than "^" (-2^2 is 4); a run of them is read without recursion.
     int unary() {

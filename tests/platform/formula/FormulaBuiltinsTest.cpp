@@ -16,6 +16,17 @@ struct BuiltinCase {
 const Inputs kData = {{"K_I!B1", "1"}, {"K_I!B2", "2"}, {"K_I!B3", "x"}, {"K_I!C1", "a"}, {"K_I!C2", "b"},
                       {"K_I!C3", "c"}, {"K_I!D1", "31.12.2024"}, {"K_I!E1", "=NA()"}};
 
+void expectDisplays(int localeId, const Inputs& inputs, const std::vector<BuiltinCase>& cases) {
+    for (const auto& c : cases) {
+        auto book = makeBook(localeId);
+        write(*book, inputs);
+        Cell* cell = cellAt(*book, "K_F!A1");
+        cell->setParsedText(QString::fromUtf8(c.formula), true);
+        book->calculate();
+        EXPECT_EQ(cell->displayText().toStdString(), c.expected) << c.formula;
+    }
+}
+
 TEST(FormulaBuiltins, Table) {
     const std::vector<BuiltinCase> cases = {
         // logical
@@ -62,14 +73,7 @@ TEST(FormulaBuiltins, Table) {
         {"=WEEKDAY(45657,2)", "2"}, {"=DATEVALUE(\"12/31/2024\")", "45657"}, {"=TODAY()<=NOW()", "TRUE"},
         {"=K_I!D1&\"\"", "31.12.2024"},  // not a date in 1033: stays a text
     };
-    for (const auto& c : cases) {
-        auto book = makeBook(1033);
-        write(*book, kData);
-        Cell* cell = cellAt(*book, "K_F!A1");
-        cell->setParsedText(QString::fromUtf8(c.formula), true);
-        book->calculate();
-        EXPECT_EQ(cell->displayText().toStdString(), c.expected) << c.formula;
-    }
+    expectDisplays(1033, kData, cases);
 }
 
 TEST(FormulaBuiltins, GermanBookReadsGermanNumbersAndDates) {
@@ -77,14 +81,7 @@ TEST(FormulaBuiltins, GermanBookReadsGermanNumbersAndDates) {
         {"=DATEVALUE(\"31.12.2024\")", "45657"}, {"=K_I!D1+0", "45657"}, {"=VALUE(\"1,25\")*2", "2,5"},
         {"=ROUND(2,675;2)", "2,68"},
     };
-    for (const auto& c : cases) {
-        auto book = makeBook(1031);
-        write(*book, {{"K_I!D1", "31.12.2024"}});
-        Cell* cell = cellAt(*book, "K_F!A1");
-        cell->setParsedText(QString::fromUtf8(c.formula), true);
-        book->calculate();
-        EXPECT_EQ(cell->displayText().toStdString(), c.expected) << c.formula;
-    }
+    expectDisplays(1031, {{"K_I!D1", "31.12.2024"}}, cases);
 }
 
 TEST(FormulaBuiltins, RegistryKnowsAboutSeventyAndNotText) {
