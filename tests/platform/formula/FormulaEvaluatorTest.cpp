@@ -65,6 +65,21 @@ TEST(FormulaEvaluator, IndirectRangeFollowsTheRowCount) {
     });
 }
 
+TEST(FormulaEvaluator, IndirectTextIsALiveReference) {
+    auto book = makeBook(1031);
+    write(*book, {{"K_I!B2", "10"}, {"K_I!B3", "20"}, {"K_I!B4", "30"}});
+    Cell* cell = cellAt(*book, "K_F!A1");
+    cell->setParsedText(QStringLiteral("=SUM(%1)").arg(QString::fromUtf8(kIndirect)), true);
+    book->calculate();
+    EXPECT_EQ(cell->displayText(), "10");
+    cellAt(*book, "K_I!B1")->setInteger(3);
+    book->calculate();
+    EXPECT_EQ(cell->displayText(), "60");
+    cellAt(*book, "K_I!B4")->setParsedText("=K_I!B2*2", true);  // a formula inside the range
+    book->calculate();
+    EXPECT_EQ(cell->displayText(), "50");
+}
+
 TEST(FormulaEvaluator, SpreadsheetRules) {
     runCases({
         {1031, "=1,5&\"\"", {}, "1,5"},
