@@ -71,9 +71,11 @@ private:
     QString format_;
     std::unique_ptr<ParsedFormula> formula_;
     // Calculation state: the generation of the last calculation that computed this cell, and
-    // whether it is on the calculation's stack (queued, or waiting for cells it reads).
+    // whether it is on the calculation's stack (queued, or being computed or waiting for cells
+    // it reads: meeting such a cell again is a cycle).
+    enum class StackState : uint8_t { Off, Queued, InProgress };
     uint64_t calculated_ = 0;
-    uint8_t stackState_ = 0;
+    StackState stackState_ = StackState::Off;
     std::list<Cell*>::iterator formulaEntry_;
 };
 

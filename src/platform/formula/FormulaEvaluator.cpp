@@ -10,7 +10,6 @@ namespace kvp::formula {
 
 namespace {
 
-enum : uint8_t { kOffStack = 0, kQueued = 1, kInProgress = 2 };
 
 Value checkedNumber(double v) { return std::isfinite(v) ? Value::number(v) : Value::error(ErrorCode::Num); }
 
@@ -159,7 +158,7 @@ Value Evaluator::scalar(const Value& v) {
 
 void Evaluator::check(Cell& cell) {
     if (!cell.formula_ || cell.calculated_ == workbook_->generation()) return;
-    if (cell.stackState_ == kInProgress) throw CircularReferenceError(cell.name());
+    if (cell.stackState_ == Cell::StackState::InProgress) throw CircularReferenceError(cell.name());
     throw PendingDependencies{{&cell}};
 }
 
@@ -175,7 +174,7 @@ void Evaluator::forEachInRange(const RangeRef& r, const std::function<bool(const
     PendingDependencies pending;
     r.sheet->forEachCell(r.row1, r.column1, r.row2, r.column2, [&](Cell& cell) {
         if (!cell.formula_ || cell.calculated_ == workbook_->generation()) return;
-        if (cell.stackState_ == kInProgress) throw CircularReferenceError(cell.name());
+        if (cell.stackState_ == Cell::StackState::InProgress) throw CircularReferenceError(cell.name());
         pending.cells.push_back(&cell);
     });
     if (!pending.cells.empty()) throw pending;

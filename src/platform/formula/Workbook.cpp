@@ -6,10 +6,6 @@
 
 namespace kvp::formula {
 
-namespace {
-enum : uint8_t { kOffStack = 0, kQueued = 1, kInProgress = 2 };
-}
-
 Workbook::Workbook(int localeId) : locale_(FormulaLocale::fromLocaleId(localeId)) {}
 
 Workbook::~Workbook() {
@@ -122,30 +118,30 @@ void Workbook::calculate() {
 // on an explicit stack until they are, so chains of any length take no stack of their own.
 void Workbook::calculateFrom(Cell& start) {
     std::vector<Cell*> stack{&start};
-    start.stackState_ = kQueued;
+    start.stackState_ = Cell::StackState::Queued;
     try {
         while (!stack.empty()) {
             Cell* cell = stack.back();
             if (!cell->formula_ || cell->calculated_ == generation_) {
-                cell->stackState_ = kOffStack;
+                cell->stackState_ = Cell::StackState::Off;
                 stack.pop_back();
                 continue;
             }
-            cell->stackState_ = kInProgress;
+            cell->stackState_ = Cell::StackState::InProgress;
             try {
                 cell->value_ = Evaluator(*this, *cell).evaluate();
                 cell->calculated_ = generation_;
-                cell->stackState_ = kOffStack;
+                cell->stackState_ = Cell::StackState::Off;
                 stack.pop_back();
             } catch (const PendingDependencies& pending) {
                 for (auto d = pending.cells.rbegin(); d != pending.cells.rend(); ++d) {
-                    (*d)->stackState_ = kQueued;
+                    (*d)->stackState_ = Cell::StackState::Queued;
                     stack.push_back(*d);
                 }
             }
         }
     } catch (...) {
-        for (Cell* cell : stack) cell->stackState_ = kOffStack;
+        for (Cell* cell : stack) cell->stackState_ = Cell::StackState::Off;
         throw;
     }
 }
