@@ -35,6 +35,22 @@ kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, co
     return makeRecordSet(fields, raw->rows);
 }
 
+void runStatementsAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements) {
+    sqlite3* db = session.db();
+    const auto run = [&](const QString& sql, const QList<QVariant>& binds = {}) {
+        queryRecordSet(db, sql, binds, session.spid());
+    };
+    run(QStringLiteral("SAVEPOINT kv_procedure_unit"));
+    try {
+        for (const auto& [sql, binds] : statements) run(sql, binds);
+    } catch (...) {
+        run(QStringLiteral("ROLLBACK TO kv_procedure_unit"));
+        run(QStringLiteral("RELEASE kv_procedure_unit"));
+        throw;
+    }
+    run(QStringLiteral("RELEASE kv_procedure_unit"));
+}
+
 bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns) {
     Statement statement(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     statement.bind(1, table);

@@ -17,6 +17,10 @@ kvp::db::RecordSetPtr makeRecordSet(const QList<kvp::db::FieldDef>& fields,
 kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
                                  const QList<kvp::db::FieldDef>& fields);
 
+// Runs the statements (SQL with its binds) as one unit, also outside the caller's transaction:
+// all of them or, when one fails, none.
+void runStatementsAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements);
+
 // True when the store has the table with every one of the columns (names case-insensitive).
 bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns);
 

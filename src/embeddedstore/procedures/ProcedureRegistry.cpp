@@ -3,12 +3,14 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectTables.h"
+#include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
@@ -186,6 +188,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionTables(*this);
     addTextProcedures(*this);
     addDefinitionDataSetProcedures(*this);
+    addDefinitionChangeProcedures(*this);
+    addObjectTypeProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

@@ -15,17 +15,6 @@ namespace {
 
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
 
-// The columns the text readers take: the text key, then the translation row.
-const QList<FieldDef>& textRowFields() {
-    static const QList<FieldDef> fields = {
-        {QStringLiteral("T_BB"), ftInteger},     {QStringLiteral("T_ID"), ftInteger},
-        {QStringLiteral("TT_TBB"), ftInteger},   {QStringLiteral("TT_TID"), ftInteger},
-        {QStringLiteral("TT_HOBB"), ftInteger},  {QStringLiteral("TT_HOID"), ftLargeint},
-        {QStringLiteral("TT_LANG"), ftInteger},  {QStringLiteral("TT_HB"), ftInteger},
-        {QStringLiteral("TT_TXT"), ftWideString, 450}, {QStringLiteral("TT_LTXT"), ftWideString}};
-    return fields;
-}
-
 // Translations of one text owned by the shared definitions or by the session's home
 // organization (?3, ?4); the shared row first, so that readers see a home organization's row
 // as the override. ?5 and ?6 select the languages (NULL: every language); language 0, the
@@ -84,23 +73,9 @@ void readTextList(ProcedureCall& call) {  // TEXTIDS, HOBB, HOID, LANG, FBLANG
     call.result.recordSets.push_back(makeRecordSet(textRowFields(), rows));
 }
 
-// Runs the statements as one unit, also outside the caller's transaction.
-void runAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements) {
-    sqlite3* db = session.db();
-    queryRecordSet(db, QStringLiteral("SAVEPOINT kv_text_delete"), {}, session.spid());
-    try {
-        for (const auto& [sql, binds] : statements) queryRecordSet(db, sql, binds, session.spid());
-    } catch (...) {
-        queryRecordSet(db, QStringLiteral("ROLLBACK TO kv_text_delete"), {}, session.spid());
-        queryRecordSet(db, QStringLiteral("RELEASE kv_text_delete"), {}, session.spid());
-        throw;
-    }
-    queryRecordSet(db, QStringLiteral("RELEASE kv_text_delete"), {}, session.spid());
-}
-
 void deleteText(ProcedureCall& call) {  // BB, ID: the text with all its translations and icons
     const QList<QVariant> key = {call.arg(0), call.arg(1)};
-    runAtomically(call.session, {{QStringLiteral("DELETE FROM TT WHERE TT_TBB = ?1 AND TT_TID = ?2"), key},
+    runStatementsAtomically(call.session, {{QStringLiteral("DELETE FROM TT WHERE TT_TBB = ?1 AND TT_TID = ?2"), key},
                                  {QStringLiteral("DELETE FROM TI WHERE TI_TBB = ?1 AND TI_TID = ?2"), key},
                                  {QStringLiteral("DELETE FROM T WHERE T_BB = ?1 AND T_ID = ?2"), key}});
 }
@@ -135,6 +110,16 @@ std::vector<ProcedureParam> plus(std::vector<ProcedureParam> params, std::initia
 }
 
 }  // namespace
+
+const QList<FieldDef>& textRowFields() {
+    static const QList<FieldDef> fields = {
+        {QStringLiteral("T_BB"), ftInteger},     {QStringLiteral("T_ID"), ftInteger},
+        {QStringLiteral("TT_TBB"), ftInteger},   {QStringLiteral("TT_TID"), ftInteger},
+        {QStringLiteral("TT_HOBB"), ftInteger},  {QStringLiteral("TT_HOID"), ftLargeint},
+        {QStringLiteral("TT_LANG"), ftInteger},  {QStringLiteral("TT_HB"), ftInteger},
+        {QStringLiteral("TT_TXT"), ftWideString, 450}, {QStringLiteral("TT_LTXT"), ftWideString}};
+    return fields;
+}
 
 void addTextProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKT_R"),

@@ -1,6 +1,8 @@
 #include "MSK_Texts.h"
 
+#include "MSK_DeletedLogEntries.h"
 #include "MSK_GlobalRoutines.h"
+#include "MSK_MeshvaultCache.h"
 #include "MSK_MeshvaultConnection.h"
 
 namespace {
@@ -368,9 +370,8 @@ int32_t TskTextIcon::Read()
     TakeParentKey();
     CopyHomeOrganizationKey(*this, HOBB, HOID);
     int32_t result = TdbTextIcon::Read();
-    if (result == 1)
-        FStatus = TextIconAvailable;
-    else
+    TakeReadStatus(result);
+    if (result != 1)
         result = ReadOriginal();
     SetRecordSync();
     return result;
@@ -383,15 +384,21 @@ int32_t TskTextIcon::ReadOriginal()
     HOBB = owner.Birthbase;
     HOID = owner.Identifier;
     const int32_t result = TdbTextIcon::Read();
-    FStatus = result == 1 ? TextIconAvailable : TextIconNotFound;
+    TakeReadStatus(result);
     return result;
 }
 
 int32_t TskTextIcon::ReadRow(const kvp::db::Dataset& ADataSet)
 {
     const int32_t result = ReadFromDataSet(ADataSet);
-    FStatus = result == 1 ? TextIconAvailable : TextIconNotFound;
+    TakeReadStatus(result);
     return result;
+}
+
+void TskTextIcon::TakeReadStatus(int32_t AReadResult)
+{
+    // Bytes that are no image leave the icon unavailable, as if it were not there.
+    FStatus = AReadResult == 1 && !Image().isNull() ? TextIconAvailable : TextIconNotFound;
 }
 
 bool TskTextIcon::SetImage(const QImage& AImage)
@@ -557,6 +564,48 @@ int32_t TskTextIconList::Write(TskMeshvaultScript* AScript)
         if (ItemsByIndex(i)->RecordState() == drsNew)
             ItemsByIndex(i)->HB = MeshvaultConnection()->MeshvaultID();
     return TdbBaseList::Write(DbListWriteAll, AScript);
+}
+
+int32_t TskTextIconList::ReadFromObjectTypeDataSets(TskMeshvaultADOStoredProc& ATextIcons)
+{
+    Clear();
+    const TskTextKey key = FParentText->Key();
+    ATextIcons.StoreState();
+    int32_t result = 1;
+    try {
+        kvp::db::Dataset& rows = ATextIcons.Dataset();
+        rows.setFilter(QStringLiteral("TI_TBB = %1 AND TI_TID = %2").arg(key.Birthbase).arg(key.Identifier));
+        rows.setFiltered(true);
+        for (rows.first(); rows.hasCurrentRecord() && !rows.eof(); rows.next())
+            TakeRow(rows);
+    } catch (const std::exception& E) {
+        result = HandleException(E, QStringLiteral("RFD"));
+    }
+    ATextIcons.RestoreState();
+    return result;
+}
+
+void TskTextIconList::TakeRow(const kvp::db::Dataset& ARow)
+{
+    const TdbRowReader reader(ARow);
+    const int16_t size = reader.Smallint(QStringLiteral("TI_SIZE"));
+    TskTextIcon* existing = FindBySize(size);
+    if (existing && !existing->Available()) {
+        TdbBaseList::Delete(existing, true);
+        existing = nullptr;
+    }
+    const TskObjectKey owner =
+        TskObjectKey::Create(reader.Integer(QStringLiteral("TI_HOBB")), reader.Largeint(QStringLiteral("TI_HOID")));
+    // A home organization's own icon replaces a shared one of its size; other rows are skipped.
+    if (existing && (IsSessionHomeOrganization(MeshvaultConnection(), existing->OwnerKey()) ||
+                     !IsSessionHomeOrganization(MeshvaultConnection(), owner)))
+        return;
+    auto icon = std::make_unique<TskTextIcon>(MeshvaultConnection(), FParentText);
+    if (icon->ReadRow(ARow) != 1)
+        return;
+    if (existing)
+        TdbBaseList::Delete(existing, true);
+    Add(icon.release());
 }
 
 TskObjectKey TskTextIconList::OwnerKey() const
@@ -759,6 +808,33 @@ int32_t TskText::ReadFromDataSet(kvp::db::Dataset& ADataSet)
     return FTextTranslations->ReadFromDataSet(ADataSet, TskTextReadMode::Read);
 }
 
+int32_t TskText::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+{
+    FOwnerKey = AOwner;
+    FTextTranslations->Clear();
+    if (!ADataSets.Texts.Active()) {
+        AddMessage(QStringLiteral("DataSet with texts is not active"), QStringLiteral("RFOTDS"));
+        return TextsDataSetNotActive;
+    }
+    int32_t result = ReadFromDataSet(ADataSets.Texts.Dataset());
+    if (result == 1 && ADataSets.TextIcons.Active())
+        result = FTextIcons->ReadFromObjectTypeDataSets(ADataSets.TextIcons);
+    return result;
+}
+
+int32_t TskText::UpdateLanguageFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+{
+    if (AOwner.Birthbase != FOwnerKey.Birthbase || AOwner.Identifier != FOwnerKey.Identifier) {
+        AddMessage(QStringLiteral("OwnerKeys does not match"), QStringLiteral("RFOTDS1"));
+        return TextsUpdateLanguageFailed;
+    }
+    if (!ADataSets.Texts.Active()) {
+        AddMessage(QStringLiteral("DataSet with texts is not active"), QStringLiteral("RFOTDS2"));
+        return TextsUpdateLanguageFailed;
+    }
+    return FTextTranslations->ReadFromDataSet(ADataSets.Texts.Dataset(), TskTextReadMode::Update);
+}
+
 int32_t TskText::Write(TskMeshvaultScript* AScript)
 {
     if (FTextTranslations->GetActiveCount() == 0) {
@@ -824,4 +900,52 @@ void TskText::Reset()
         FTextTranslations->Clear();
     if (FTextIcons)
         FTextIcons->Clear();
+}
+
+namespace {
+
+bool IsMarkedForDeletion(const TdbBaseObject& ARecord)
+{
+    return ARecord.RecordState() == drsDelete || ARecord.RecordState() == drsDeleted;
+}
+
+}  // namespace
+
+void TskText::CountNewIDs(TskObjectTypeIDs& ACounts) const
+{
+    if (TdbText::RecordState() == drsNew && FTextTranslations->GetActiveCount() > 0)
+        ++ACounts[idcTexts];
+}
+
+void TskText::SetNewIDs(TskObjectTypeIDs& ANextIDs)
+{
+    if (TdbText::RecordState() != drsNew || FTextTranslations->GetActiveCount() == 0)
+        return;
+    BB = MeshvaultConnection()->MeshvaultID();
+    ID = ANextIDs[idcTexts]++;
+}
+
+void TskText::ClearNewIDs()
+{
+    if (TdbText::RecordState() != drsNew || FTextTranslations->GetActiveCount() == 0)
+        return;
+    BB = -1;
+    ID = -1;
+}
+
+void TskText::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const
+{
+    TskDeletedLogEntries& log = TskDeletedLogEntries::Instance();
+    for (int32_t i = 0; i < FTextTranslations->Count(); ++i) {
+        const TskTextTranslation* t = FTextTranslations->ItemsByIndex(i);
+        if (IsMarkedForDeletion(*t))
+            log.Add(AKey, QStringLiteral("TT"),
+                    QStringLiteral("TBB=%1|TID=%2|HOBB=%3|HOID=%4|LANG=%5").arg(t->TBB).arg(t->TID).arg(t->HOBB).arg(t->HOID).arg(t->LANG));
+    }
+    for (int32_t i = 0; i < FTextIcons->Count(); ++i) {
+        const TskTextIcon* icon = FTextIcons->ItemsByIndex(i);
+        if (IsMarkedForDeletion(*icon))
+            log.Add(AKey, QStringLiteral("TI"),
+                    QStringLiteral("TBB=%1|TID=%2|HOBB=%3|HOID=%4|SIZE=%5").arg(icon->TBB).arg(icon->TID).arg(icon->HOBB).arg(icon->HOID).arg(icon->SIZE));
+    }
 }

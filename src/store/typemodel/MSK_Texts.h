@@ -5,12 +5,15 @@
 // the key (0, 0), and a home organization may override the shared translation of a language or
 // the shared icon of a size with its own.
 
+#include "MSK_ObjectTypeIDs.h"
 #include "MSK_TextRecords.h"
 
 #include <QImage>
 #include <QList>
 #include <memory>
 
+class TdbObjectTypeDataSets;
+class TskMeshvaultADOStoredProc;
 class TskText;
 
 // How a translation list takes rows: a read adds what it lacks; an update refreshes only
@@ -20,6 +23,7 @@ enum class TskTextReadMode : uint8_t { Read, Update };
 // Codes of the texts.
 inline constexpr int32_t TextTranslationNotAvailable = 180;
 inline constexpr int32_t TextsDataSetNotActive = 53026;
+inline constexpr int32_t TextsUpdateLanguageFailed = 53028;
 inline constexpr int32_t TextKeysDoNotMatch = 53030;
 inline constexpr int32_t TextIconSizesIncomplete = 53031;
 
@@ -140,6 +144,7 @@ private:
     friend class TskTextIconList;  // a new icon made from an image is available at once
 
     void TakeParentKey();
+    void TakeReadStatus(int32_t AReadResult);
 
     TskText* FParentText;
     uint8_t FStatus = TextIconNotRead;
@@ -170,11 +175,16 @@ public:
     void DeleteAll(bool Forced) override;
     // dbo.SKT_DTI: the session's home organization's icons of the text.
     int32_t DeleteHomeOrganizationIcons(TskMeshvaultScript* AScript);
+    // The icons of the parent text from the TextIcons data set: a home organization's icon of a
+    // size replaces the shared one. The data set's filter and position are restored.
+    int32_t ReadFromObjectTypeDataSets(TskMeshvaultADOStoredProc& ATextIcons);
     int32_t Write(TskMeshvaultScript* AScript);
     // The owner of the first active icon; the undefined key when none.
     TskObjectKey OwnerKey() const;
 
 private:
+    void TakeRow(const kvp::db::Dataset& ARow);
+
     TskText* FParentText;
 };
 
@@ -229,6 +239,12 @@ public:
     int32_t Read() override;
     // The key, then the translations of this text from the data set's current row on.
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
+    // The same from the definition data sets' current Texts row, then the icons; the text takes
+    // AOwner as its owner key. 53026 when the Texts data set is not open.
+    int32_t ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner);
+    // Refreshes the translations from the current Texts row after a change of language; the
+    // translations being edited stay. 53028 for another owner or a closed Texts data set.
+    int32_t UpdateLanguageFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner);
 
     int32_t Write(TskMeshvaultScript* AScript) override;
     void WriteSucceeded() override;
@@ -236,6 +252,15 @@ public:
     int32_t Delete(TskMeshvaultScript* AScript) override;
     TdbRecordState RecordState() const override;
     void Reset() override;
+
+    // A new text with an active translation needs one text identifier.
+    void CountNewIDs(TskObjectTypeIDs& ACounts) const;
+    // Such a text takes the store id as BB and the next text identifier as ID.
+    void SetNewIDs(TskObjectTypeIDs& ANextIDs);
+    // Such a text's key back to (-1, -1).
+    void ClearNewIDs();
+    // Translations and icons marked for deletion enter the deleted-item log under AKey.
+    void AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const;
 
     TskTextTranslationList* TextTranslations() const { return FTextTranslations.get(); }
     TskTextIconList* TextIcons() const { return FTextIcons.get(); }

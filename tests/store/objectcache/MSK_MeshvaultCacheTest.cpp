@@ -194,8 +194,10 @@ TEST_F(DefinitionDataSetsTest, UnsetParentKeysComeAsMinusOne)
 
 TEST(MeshvaultCache, DefinitionsComeOnDemandOnlyInTheDesktopClient)
 {
+    const TempFolder logs;
     for (const int32_t application : {1, 2, 3}) {
         TskMeshvaultConnectionProperties properties;
+        properties.ApplicationFolders.DebugFilesFolder = logs.path();
         properties.ApplicationID = application;
         TskMeshvaultConnection connection(properties);
         const TskMeshvaultCache cache(&connection);

@@ -119,7 +119,7 @@ TEST_F(TextModelTest, ReadThroughTheStoreTakesTheSessionLanguagesAndTheOverride)
     EXPECT_EQ(text->GetTranslation(French, french, false), 1);
     EXPECT_EQ(french, QStringLiteral("Nom"));
     QString english;
-    EXPECT_EQ(text->GetTranslation(English, english, false), TextTranslationNotAvailable);
+    EXPECT_EQ(text->GetTranslation(English, english, false), 180);
     EXPECT_TRUE(english.isEmpty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(TextModelTest, ARowOfAnotherTextIsRefused)
     kvp::db::Dataset dataset({rows});
     dataset.first();
     TskText text(&c, Shared);
-    EXPECT_EQ(text.ReadFromDataSet(dataset), TextKeysDoNotMatch);
+    EXPECT_EQ(text.ReadFromDataSet(dataset), 53030);
     EXPECT_TRUE(text.Messages().contains(QStringLiteral("[SK_TTL.RFD] \tText keys do not match")));
     EXPECT_EQ(text.TextTranslations()->Count(), 0);
 }
@@ -148,7 +148,7 @@ TEST_F(TextModelTest, SettingAnEmptyTranslation)
     ASSERT_NE(text.TextTranslations()->ItemsByLanguage(German), nullptr);
     text.SetTranslation(German, QString(), false);
     EXPECT_EQ(text.TextTranslations()->Count(), 0);  // an unsaved translation goes at once
-    EXPECT_EQ(text.DeleteTranslation(French), KernListItemNotFound);
+    EXPECT_EQ(text.DeleteTranslation(French), 51);
 }
 
 TEST_F(TextModelTest, LanguageConversions)
@@ -246,7 +246,7 @@ TEST_F(TextModelTest, IconSizesMustBeCompleteAndNoIconsDeleteTheOwnOnes)
         }
     }
     TskMeshvaultScript script;
-    EXPECT_EQ(text->Write(&script), TextIconSizesIncomplete);
+    EXPECT_EQ(text->Write(&script), 53031);
     EXPECT_TRUE(text->Messages().contains(QStringLiteral("[SK_OTIL.W] \tNot all icons sizes are available")));
 
     // The home organization's own icons are in the store; a text without icons removes them.
@@ -315,11 +315,11 @@ TEST_F(TextModelTest, WithoutALoginTheStoreIsNotAsked)
 {
     TskMeshvaultConnection& c = Connect();
     TskTextList list(&c, Shared);
-    EXPECT_EQ(list.Read({{1, 90}}), MeshvaultNotConnected);
+    EXPECT_EQ(list.Read({{1, 90}}), 12);
     TskText text(&c, Shared);
     text.SetKey({1, 90});
-    EXPECT_EQ(text.Read(), MeshvaultNotConnected);
-    EXPECT_EQ(text.Delete(nullptr), MeshvaultNotConnected);
+    EXPECT_EQ(text.Read(), 12);
+    EXPECT_EQ(text.Delete(nullptr), 12);
 }
 
 }  // namespace

@@ -1,0 +1,472 @@
+#include "MSK_ObjectTypeList.h"
+
+#include "MSK_MeshvaultConnection.h"
+
+namespace {
+
+bool KeysEqual(const TskObjectTypeKey& A, const TskObjectTypeKey& B)
+{
+    return A.Typ == B.Typ && A.Birthbase == B.Birthbase && A.Identifier == B.Identifier;
+}
+
+bool IsSharedKey(const TskObjectKey& AKey)
+{
+    return AKey.Birthbase == 0 && AKey.Identifier == 0;
+}
+
+// The highest birthbase of the shared definitions: types above it that another owner holds
+// leave the model with their home organization.
+constexpr int32_t SharedBirthbaseLimit = 999999;
+
+// Restricts a definition data set to one key pair, with filtering on.
+void FilterByKey(kvp::db::Dataset& ADataSet, const QString& APrefix, int32_t ABirthbase, int32_t AIdentifier)
+{
+    ADataSet.setFilter(QStringLiteral("%1_BB = %2 AND %1_ID = %3").arg(APrefix).arg(ABirthbase).arg(AIdentifier));
+    ADataSet.setFiltered(true);
+}
+
+// Saves a data set's filter and position for the span of a walk, and restores them.
+class SavedDataSetState {
+public:
+    explicit SavedDataSetState(TskMeshvaultADOStoredProc& ADataSet) : FDataSet(ADataSet) { FDataSet.StoreState(); }
+    ~SavedDataSetState() { FDataSet.RestoreState(); }
+    SavedDataSetState(const SavedDataSetState&) = delete;
+    SavedDataSetState& operator=(const SavedDataSetState&) = delete;
+
+private:
+    TskMeshvaultADOStoredProc& FDataSet;
+};
+
+}  // namespace
+
+TskObjectTypeList::TskObjectTypeList(TskMeshvaultConnection* AMeshvaultConnection, TskMeshvaultCache* ACache)
+    : TdbBaseList(AMeshvaultConnection),
+      FOTPDependencyTreeHandler(std::make_unique<TskOTPDependencyTreeHandler>(AMeshvaultConnection, this)),
+      FChangeHandler(std::make_unique<TskObjectTypeListChangeHandler>(AMeshvaultConnection, this)),
+      FVersion(std::make_unique<TskObjectTypeListVersion>(AMeshvaultConnection)),
+      FCache(ACache)
+{
+}
+
+TskObjectTypeList::~TskObjectTypeList()
+{
+    FOTPDependencyTreeHandler.reset();
+    FChangeHandler.reset();
+    FVersion.reset();
+    FObjectTypeDataSets.reset();
+    TskObjectTypeList::Clear();
+}
+
+void TskObjectTypeList::Clear()
+{
+    std::lock_guard lock(FModelLock);
+    TdbBaseList::Clear();
+    FAllDefinitionsLoaded = false;
+}
+
+std::unique_ptr<TskObjectType> TskObjectTypeList::CreateNewObjectType()
+{
+    return std::make_unique<TskObjectType>(MeshvaultConnection(), this);
+}
+
+std::unique_ptr<TskObjectType> TskObjectTypeList::CreateObjectTypeFromKey(const TskObjectTypeKey& AKey)
+{
+    return std::make_unique<TskObjectType>(MeshvaultConnection(), this, AKey);
+}
+
+bool TskObjectTypeList::InstantiatesOnDemand() const
+{
+    return FCache && FCache->InstantiateDefinitionsOnDemand();
+}
+
+void TskObjectTypeList::AppendMessagesOf(const TKernObject& AObject)
+{
+    QStringList messages;
+    AObject.GetMessageList(messages);
+    FInternalMessageList.append(messages);
+}
+
+int32_t TskObjectTypeList::ForEachType(const std::function<int32_t(TskObjectType&)>& AStep)
+{
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        if (TskObjectType* type = ItemsByIndex(i))
+            result = AStep(*type);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Lookups
+
+TskObjectType* TskObjectTypeList::ItemsByIndex(int32_t Index) const
+{
+    auto* type = static_cast<TskObjectType*>(Items(Index));
+    return type->HasCopies() ? type->LastCopy() : type;
+}
+
+TskObjectType* TskObjectTypeList::FindByKey(const TskObjectTypeKey& AKey) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (KeysEqual(ItemsByIndex(i)->Key(), AKey))
+            return ItemsByIndex(i);
+    return nullptr;
+}
+
+TskObjectType* TskObjectTypeList::ItemsByGuid(const QUuid& AGuid) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (ItemsByIndex(i)->Guid() == AGuid)
+            return ItemsByIndex(i);
+    return nullptr;
+}
+
+TskObjectType* TskObjectTypeList::GetOriginalObjectType(const QUuid& AObjectTypeGuid) const
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        auto* type = static_cast<TskObjectType*>(Items(i));
+        if (type->Guid() == AObjectTypeGuid)
+            return type;
+    }
+    return nullptr;
+}
+
+TskObjectType* TskObjectTypeList::ItemsByKey(const TskObjectTypeKey& AKey)
+{
+    std::lock_guard lock(FModelLock);
+    TskObjectType* found = FindByKey(AKey);
+    if (!InstantiatesOnDemand() || !FObjectTypeDataSets)
+        return found;
+    if (!found)
+        return AKey.IsUndefinedKey() ? nullptr : InstantiateOnDemand(AKey);
+    // A type first read before home-organization data was there is read again once it is.
+    const bool homeData = FObjectTypeDataSets->FHODataRead;
+    const bool personLike = found->Class() == 1 || KeysEqual(found->Key(), TskObjectTypeKey::Create(0, 0, 1));
+    if (homeData && !found->HOPropertiesSynced() && personLike &&
+        !IsSharedKey(MeshvaultConnection()->HomeOrganizationKey)) {
+        FilterByKey(FObjectTypeDataSets->ObjectTypes.Dataset(), QStringLiteral("OT"), found->BB, found->ID);
+        if (ReadTypeOnDemand(*found) != 1)
+            found->SetHOPropertiesSynced(false);
+    }
+    return found;
+}
+
+TskObjectType* TskObjectTypeList::InstantiateOnDemand(const TskObjectTypeKey& AKey)
+{
+    kvp::db::Dataset& types = FObjectTypeDataSets->ObjectTypes.Dataset();
+    if (!FObjectTypeDataSets->ObjectTypes.Active())
+        return nullptr;
+    FilterByKey(types, QStringLiteral("OT"), AKey.Birthbase, AKey.Identifier);
+    if (types.recordCount() == 0)
+        return nullptr;
+    std::unique_ptr<TskObjectType> type = CreateNewObjectType();
+    type->SetKey(TskObjectTypeKey::Create(ObjectTypeKindNormal, AKey.Birthbase, AKey.Identifier));
+    // A type whose read fails is not handed out half read: the next lookup tries again.
+    if (ReadTypeOnDemand(*type) != 1) {
+        AppendMessagesOf(*type);
+        return nullptr;
+    }
+    TskObjectType* added = type.release();
+    Add(added);
+    return added;
+}
+
+int32_t TskObjectTypeList::ReadTypeOnDemand(TskObjectType& AType)
+{
+    TdbObjectTypeDataSets& sets = *FObjectTypeDataSets;
+    AType.SetHOPropertiesSynced(sets.FHODataRead);
+    TskObjectTypePropertyList* properties = AType.Properties();
+    const std::function<int32_t()> steps[] = {
+        [&] { return AType.ReadFromDataSets(sets); },
+        [&] { return properties->ReadFromDataSets(sets); },
+        [&] { AType.UpdateIncludedProperties(); return 1; },
+        [&] { return properties->ReadResourceConnectorsFromDataSets(sets); },
+        [&] { return properties->ReadRuleGroupsFromDataSets(sets); },
+        [&] { return AType.IRFilterList()->ReadFromDataSets(sets); },
+        [&] { return AType.GeneratedValueSetList()->ReadFromDataSets(sets); },
+        [&] { return AType.Options()->ReadFromDataSets(sets); },
+        [&] { return AType.Positions()->ReadFromDataSets(sets); },
+        [&] { return properties->ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(sets); },
+        [&] { return AType.ConditionList()->ReadFromDataSets(sets); },
+        [&] { return AType.ReadObjectMatchingRulesFromDataSets(sets); },
+    };
+    int32_t result = 1;
+    try {
+        for (const auto& step : steps) {
+            result = step();
+            if (result != 1)
+                break;
+        }
+    } catch (const std::exception& E) {
+        result = AType.HandleException(E, QStringLiteral("RFD1"));
+    }
+    return result;
+}
+
+TskObjectTypeKey TskObjectTypeList::GetObjectTypeKey(const TskObjectTypePropertyKey& AOTPKey)
+{
+    std::lock_guard lock(FModelLock);
+    if (!FObjectTypeDataSets || !FObjectTypeDataSets->ObjectTypeProperties.Active())
+        return UndefinedObjectTypeKey;
+    SavedDataSetState saved(FObjectTypeDataSets->ObjectTypeProperties);
+    kvp::db::Dataset& rows = FObjectTypeDataSets->ObjectTypeProperties.Dataset();
+    FilterByKey(rows, QStringLiteral("OTP"), AOTPKey.Birthbase, AOTPKey.Identifier);
+    if (!rows.hasCurrentRecord())
+        return UndefinedObjectTypeKey;
+    const TdbRowReader R(rows);
+    return TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("OTP_OTBB")),
+                                    R.Integer(QStringLiteral("OTP_OTID")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void TskObjectTypeList::DiscardUnsavedTypes()
+{
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        auto* type = static_cast<TskObjectType*>(Items(i));
+        if (TskObjectTypePropertyList* properties = type->IsVirtual() ? nullptr : type->Properties())
+            properties->RemoveNewProperties();
+        if (type->RecordState() == drsNew)
+            TdbBaseList::Delete(type, true);
+    }
+}
+
+int32_t TskObjectTypeList::Read()
+{
+    std::lock_guard lock(FModelLock);
+    try {
+        DiscardUnsavedTypes();
+        FObjectTypeDataSets = std::make_unique<TdbObjectTypeDataSets>(MeshvaultConnection());
+        int32_t result = FVersion->Read();
+        if (result == 1)
+            result = FCache ? FCache->ReadObjectTypeDataSets(*FObjectTypeDataSets)
+                            : FObjectTypeDataSets->Open(AllObjectTypeDataSetKinds);
+        if (result == 1 && InstantiatesOnDemand()) {
+            for (int32_t i = 0; i < Count(); ++i)
+                ItemsByKey(ItemsByIndex(i)->Key());
+            return result;
+        }
+        if (result == 1)
+            result = ReadAll();
+        if (result != 1)
+            AppendMessagesOf(*FObjectTypeDataSets);
+        return result;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("R"));
+    }
+}
+
+int32_t TskObjectTypeList::ReadAll()
+{
+    TdbObjectTypeDataSets& sets = *FObjectTypeDataSets;
+    const auto properties = [](TskObjectType& T) { return T.Properties(); };
+    const std::function<int32_t()> steps[] = {
+        [&] { return ReadObjectTypes(false); },
+        [&] { return ForEachType([&](TskObjectType& T) { return properties(T)->ReadFromDataSets(sets); }); },
+        [&] { return ForEachType([&](TskObjectType& T) { T.UpdateIncludedProperties(); return 1; }); },
+        [&] {
+            return ForEachType([&](TskObjectType& T) {
+                const int32_t result = properties(T)->ReadRuleGroupsFromDataSets(sets);
+                return result == 1 ? properties(T)->ReadResourceConnectorsFromDataSets(sets) : result;
+            });
+        },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.IRFilterList()->ReadFromDataSets(sets); }); },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.GeneratedValueSetList()->ReadFromDataSets(sets); }); },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.Options()->ReadFromDataSets(sets); }); },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.Positions()->ReadFromDataSets(sets); }); },
+        [&] {
+            return ForEachType(
+                [&](TskObjectType& T) { return properties(T)->ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(sets); });
+        },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.ConditionList()->ReadFromDataSets(sets); }); },
+        [&] { return ForEachType([&](TskObjectType& T) { return T.ExportModels()->ReadFromDataSets(sets); }); },
+        [&] { return ReadObjectMatchingRulesFromDataSets(sets); },
+        [&] { return ReadObjectTypes(true); },
+        [&] { return ReadFixedValues(); },
+    };
+    int32_t result = 1;
+    for (const auto& step : steps) {
+        result = step();
+        if (result != 1)
+            break;
+    }
+    return result;
+}
+
+int32_t TskObjectTypeList::ReadObjectType(const TskObjectTypeKey& AKey, const TskObjectTypeKey& ANormalKey)
+{
+    if (TskObjectType* existing = FindByKey(AKey)) {
+        const int32_t result = existing->ReadFromDataSets(*FObjectTypeDataSets);
+        if (result != 1)
+            AppendMessagesOf(*existing);
+        return result;
+    }
+    std::unique_ptr<TskObjectType> type =
+        AKey.Typ == ObjectTypeKindVirtual ? CreateObjectTypeFromKey(ANormalKey) : CreateNewObjectType();
+    const int32_t result = type->ReadFromDataSets(*FObjectTypeDataSets);
+    if (result != 1) {
+        AppendMessagesOf(*type);
+        return result;
+    }
+    Add(type.release());
+    return 1;
+}
+
+int32_t TskObjectTypeList::ReadObjectTypes(bool AVirtual)
+{
+    TskMeshvaultADOStoredProc& source = AVirtual ? FObjectTypeDataSets->VirtualObjectTypes : FObjectTypeDataSets->ObjectTypes;
+    if (!source.Active())
+        return 1;
+    try {
+        kvp::db::Dataset& rows = source.Dataset();
+        rows.setFiltered(false);
+        int32_t result = 1;
+        for (rows.first(); result == 1 && rows.hasCurrentRecord() && !rows.eof(); rows.next()) {
+            const TdbRowReader R(rows);
+            const QString prefix = AVirtual ? QStringLiteral("VOT_") : QStringLiteral("OT_");
+            const TskObjectTypeKey key = TskObjectTypeKey::Create(AVirtual ? ObjectTypeKindVirtual : ObjectTypeKindNormal,
+                                                                  R.Integer(prefix + QStringLiteral("BB")), R.Integer(prefix + QStringLiteral("ID")));
+            const TskObjectTypeKey normal =
+                AVirtual ? TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("VOT_OTBB")),
+                                                    R.Integer(QStringLiteral("VOT_OTID")))
+                         : key;
+            result = ReadObjectType(key, normal);
+        }
+        return result;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("AOTFDS"));
+    }
+}
+
+int32_t TskObjectTypeList::ReadFixedValues()
+{
+    TskMeshvaultADOStoredProc& source = FObjectTypeDataSets->VirtualObjectTypePropertyValues;
+    if (!source.Active())
+        return 1;
+    kvp::db::Dataset& rows = source.Dataset();
+    int32_t result = 1;
+    for (rows.first(); result == 1 && rows.hasCurrentRecord() && !rows.eof(); rows.next()) {
+        const TdbRowReader R(rows);
+        TskObjectType* type = FindByKey(TskObjectTypeKey::Create(
+            ObjectTypeKindVirtual, R.Integer(QStringLiteral("VOTPV_VOTBB")), R.Integer(QStringLiteral("VOTPV_VOTID"))));
+        if (type && type->PropertyValues())
+            result = type->PropertyValues()->ReadFromDataSet(*FObjectTypeDataSets);
+    }
+    return result;
+}
+
+void TskObjectTypeList::CheckAllDefinitionsLoaded(const TskProgressProcedure& AProgressProcedure)
+{
+    std::lock_guard lock(FModelLock);
+    if (FAllDefinitionsLoaded || !FObjectTypeDataSets || !FObjectTypeDataSets->ObjectTypes.Active())
+        return;
+    TskObjectTypeKeys keys;
+    {
+        SavedDataSetState saved(FObjectTypeDataSets->ObjectTypes);
+        kvp::db::Dataset& rows = FObjectTypeDataSets->ObjectTypes.Dataset();
+        rows.setFilter(QString());
+        rows.setFiltered(false);
+        keys.reserve(rows.recordCount());
+        for (rows.first(); rows.hasCurrentRecord() && !rows.eof(); rows.next()) {
+            const TdbRowReader R(rows);
+            keys.append(TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("OT_BB")),
+                                                 R.Integer(QStringLiteral("OT_ID"))));
+        }
+    }
+    CheckDefinitionsLoaded(keys, AProgressProcedure);
+    FAllDefinitionsLoaded = FObjectTypeDataSets->FHODataRead;
+}
+
+void TskObjectTypeList::CheckDefinitionsLoaded(const TskObjectTypeKeys& AObjectTypeKeys,
+                                               const TskProgressProcedure& AProgressProcedure)
+{
+    std::lock_guard lock(FModelLock);
+    const TskProgressProcedure& progress = AProgressProcedure ? AProgressProcedure : OnLoadProgress;
+    const int64_t total = AObjectTypeKeys.size();
+    for (int64_t i = 0; i < total; ++i) {
+        if (progress)
+            progress(i, total);
+        ItemsByKey(AObjectTypeKeys[i]);
+    }
+    if (progress)
+        progress(total, total);
+}
+
+void TskObjectTypeList::ClearHomeOrganizationTypes()
+{
+    std::lock_guard lock(FModelLock);
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        auto* type = static_cast<TskObjectType*>(Items(i));
+        if (IsSharedKey(type->OwnerKey()) || type->BB <= SharedBirthbaseLimit) {
+            if (!type->IsVirtual())
+                type->Properties()->ClearHomeOrganizationTypeProperties();
+            type->SetHOPropertiesSynced(false);
+        } else {
+            AppendMessagesOf(*type);
+            TdbBaseList::Delete(type, true);
+        }
+    }
+    FAllDefinitionsLoaded = false;
+    FOTPDependencyTreeHandler->ClearItems();
+}
+
+int32_t TskObjectTypeList::UpdateLanguage()
+{
+    std::lock_guard lock(FModelLock);
+    try {
+        TdbObjectTypeDataSets texts(MeshvaultConnection());
+        const int32_t opened = texts.Open(ObjectTypeDataSetTexts);
+        if (opened != 1) {
+            AppendMessagesOf(texts);
+            return opened;
+        }
+        return ForEachType([&](TskObjectType& T) { return T.UpdateLanguage(texts); });
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("UL"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Checks
+
+int32_t TskObjectTypeList::IsValid(const QList<int32_t>& ALanguageCodes)
+{
+    return ForEachType([&](TskObjectType& T) { return T.IsValid(ALanguageCodes); });
+}
+
+int32_t TskObjectTypeList::CheckFallbackLanguages(const QList<int32_t>& ALanguageCodes)
+{
+    return ForEachType([&](TskObjectType& T) { return T.CheckFallbackLanguages(ALanguageCodes, true); });
+}
+
+void TskObjectTypeList::AllPropertiesOptionCheck()
+{
+    ForEachType([](TskObjectType& T) {
+        if (!T.IsVirtual())
+            T.Properties()->OptionCheck();
+        return 1;
+    });
+}
+
+void TskObjectTypeList::AllPropertiesPositionCheck()
+{
+    ForEachType([](TskObjectType& T) {
+        if (!T.IsVirtual())
+            T.Properties()->OrderSort();
+        return 1;
+    });
+}
+
+bool TskObjectTypeList::CanMatchWithKeys() const
+{
+    return MeshvaultConnection() && MeshvaultConnection()->GetApplicationID() != 3;
+}
+
+int32_t TskObjectTypeList::CanUseToWriteInformation()
+{
+    bool current = false;
+    const int32_t result = FVersion->IsCurrent(current);
+    if (result != 1)
+        return result;
+    return current ? 1 : ObjectTypeVersionMismatch;
+}

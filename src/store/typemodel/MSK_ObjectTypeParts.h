@@ -1,0 +1,93 @@
+#pragma once
+// The lists that hang on an object type besides its texts: its properties, the options and
+// positions of properties within it, its export models and, for a virtual type, its fixed
+// property values. Each is read from the definition data sets and written in one of the
+// type's write steps. Their definitions come with the property model; until then they hold
+// no items, and reading them finds nothing to read.
+
+#include "MSK_ObjectTypeIDs.h"
+
+#include "MSK_BaseClasses.h"
+
+#include <QList>
+#include <QUuid>
+
+class TdbObjectTypeDataSets;
+class TskObjectTypeList;
+
+// A list of definitions that belong to one object type.
+class TskObjectTypePartList : public TdbBaseList {
+public:
+    TskObjectTypePartList(TskMeshvaultConnection* AMeshvaultConnection, TskObjectTypeList* AObjectTypeList,
+                          const QUuid& AParentGuid);
+
+    // The rows of the owning type from the definition data sets.
+    virtual int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets);
+    virtual void Assign(const TskObjectTypePartList& Source);
+    virtual void CountNewIDs(TskObjectTypeIDs& ACounts) const {}
+    virtual void SetNewIDs(TskObjectTypeIDs& ANextIDs) {}
+    virtual void ClearNewIDs() {}
+    virtual void AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const {}
+    // The list write of all items: new and changed ones written, those marked delete deleted.
+    int32_t WriteAll(TskMeshvaultScript* AScript) { return Write(DbListWriteAll, AScript); }
+
+    TskObjectTypeList* ObjectTypeList() const { return FObjectTypeList; }
+    QUuid ParentGuid() const { return FParentGuid; }
+
+private:
+    TskObjectTypeList* FObjectTypeList;
+    QUuid FParentGuid;
+};
+
+class TskObjectTypePropertyList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPL"); }
+
+    // Properties not yet stored leave the list.
+    void RemoveNewProperties();
+    int32_t ReadRuleGroupsFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
+    int32_t ReadResourceConnectorsFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
+    int32_t ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
+    int32_t UpdateLanguage(TdbObjectTypeDataSets& ADataSets) { return 1; }
+    // The properties that belong to the home organization being left.
+    void ClearHomeOrganizationTypeProperties() {}
+    void OptionCheck() {}
+    void OrderSort() {}
+    int32_t CheckFallbackLanguages(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes) { return 1; }
+    int32_t IsValid(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes) { return 1; }
+    // The write of one of the type's steps (the properties in step 1, their generated values in 5).
+    int32_t WriteStep(int32_t AWriteStep, TskMeshvaultScript* AScript) { return WriteAll(AScript); }
+    int32_t WriteRuleGroups(TskMeshvaultScript* AScript) { return 1; }
+    int32_t WriteResourceConnectors(TskMeshvaultScript* AScript) { return 1; }
+};
+
+class TskObjectTypePropertyOptionList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPOL"); }
+};
+
+class TskObjectTypePropertyPositionList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPPL"); }
+};
+
+class TskObjectTypeExportModels : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTEML"); }
+};
+
+// The fixed property values that narrow a virtual type.
+class TskVirtualObjectTypePropertyValueList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_VOTPVL"); }
+
+    // The current VirtualObjectTypePropertyValues row, which belongs to the owning type.
+    int32_t ReadFromDataSet(TdbObjectTypeDataSets& ADataSets) { return 1; }
+    // True when both lists fix the same properties to the same values.
+    bool IsMatch(const TskVirtualObjectTypePropertyValueList& AOther) const;
+};
