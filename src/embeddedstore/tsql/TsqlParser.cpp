@@ -216,7 +216,7 @@ private:
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
-        if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+        if (isNamedHere()) {
             st.returnVariable = text(peek()).mid(1).toString();
             i_ += 2;
         }
@@ -225,7 +225,7 @@ private:
         bool named = false;
         do {
             TsqlExecArg arg;
-            if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+            if (isNamedHere()) {
                 arg.name = text(peek()).mid(1).toString();
                 i_ += 2;
                 named = true;
@@ -243,6 +243,16 @@ private:
             st.args.push_back(std::move(arg));
         } while (acceptSymbol(u","));
         return st;
+    }
+
+    // "@name =" of a named argument or return variable; "@" alone names nothing.
+    bool isNamedHere() {
+        if (peek().kind != TokenKind::Variable || !isSymbol(u"=", 1)) return false;
+        if (peek().len == 1) {
+            ++i_;
+            fail();
+        }
+        return true;
     }
 
     // A multi-part name kept as written; the registry resolves it.
@@ -282,6 +292,7 @@ private:
     }
 
     TsqlExpr expression() {
+        const NestingGuard nesting(depth_);
         const Token& t = peek();
         TsqlExpr e;
         switch (t.kind) {
@@ -457,9 +468,28 @@ private:
         return st;
     }
 
+    // Every recursion of the parser goes through expression(), so one count bounds the stack
+    // a batch can take, also on a client's worker thread with a small stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (++depth_ > TsqlParser::kMaxNesting) {
+                sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                                  "query or break it up into smaller queries."));
+            }
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     const QString& s_;
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

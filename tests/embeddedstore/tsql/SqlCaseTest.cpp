@@ -45,7 +45,7 @@ struct SqlCase {
     std::vector<Expectation> expectations;
 };
 
-QString caseFolder() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../sql"); }
+QString caseFolder() { return QStringLiteral(KOVALIN_SQL_CASE_FOLDER); }
 
 QStringList splitBatches(const QStringList& lines) {
     QStringList batches;
