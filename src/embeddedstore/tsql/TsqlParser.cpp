@@ -77,7 +77,7 @@ private:
     }
 
     // Syntax error near the current token (near the last one at the end of the batch).
-    [[noreturn]] void fail() const {
+    [[noreturn, gnu::noinline]] void fail() const {
         const Token& t = peek().kind == TokenKind::End && i_ > 0 ? tokens_[i_ - 1] : peek();
         sqlerr::syntax(text(t).toString());
     }
@@ -291,8 +291,20 @@ private:
         return expression();
     }
 
+    // The recursive forms only; the others live in operand(), kept out of line so that a
+    // level of nesting takes little stack.
     TsqlExpr expression() {
         const NestingGuard nesting(depth_);
+        if (acceptSymbol(u"(")) {
+            TsqlExpr e = expression();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
+        return operand();
+    }
+
+    [[gnu::noinline]] TsqlExpr operand() {
         const Token& t = peek();
         TsqlExpr e;
         switch (t.kind) {
@@ -312,21 +324,15 @@ private:
             return e;
         case TokenKind::Identifier:
             if (acceptWord(u"NULL")) return e;
-            if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
             fail();
         case TokenKind::Symbol:
-            if (acceptSymbol(u"(")) {
-                e = expression();
-                expectSymbol(u")");
-                return e;
-            }
             if (isSymbol(u"-") || isSymbol(u"+")) return signedNumber();
             fail();
         default: e.literal = literal(false); return e;
         }
     }
 
-    TsqlExpr hasPermsByName() {
+    [[gnu::noinline]] TsqlExpr hasPermsByName() {
         ++i_;
         TsqlExpr e;
         e.kind = TsqlExpr::HasPermsByName;
@@ -473,16 +479,18 @@ private:
     class NestingGuard {
     public:
         explicit NestingGuard(int& depth) : depth_(depth) {
-            if (++depth_ > TsqlParser::kMaxNesting) {
-                sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
-                                                  "query or break it up into smaller queries."));
-            }
+            if (++depth_ > TsqlParser::kMaxNesting) tooDeep();
         }
         ~NestingGuard() { --depth_; }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
 
     private:
+        [[noreturn, gnu::noinline]] static void tooDeep() {
+            sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                              "query or break it up into smaller queries."));
+        }
+
         int& depth_;
     };
 
