@@ -21,16 +21,16 @@ namespace {
 
 class FuzzStore {
 public:
-    FuzzStore() { kvestest::registerSampleTables(); }
+    explicit FuzzStore(const QString& folder) : folder_(folder) { kvestest::registerSampleTables(); }
 
     // The administrator's session; a fresh store when the last batch lost the session
     // (a batch may also have changed the administrator's password or disabled the login).
     kves::Session& session() {
         if (!session_ || !session_->isOpen()) {
             session_.reset();
-            folder_ = std::make_unique<QTemporaryDir>();
-            kves::Store::create(folder_->path(), kDatabase, kAdmin, kPassword, 1);
-            session_ = kves::Session::open(folder_->path(), kDatabase, kAdmin, kPassword);
+            const QString store = QStringLiteral("%1/%2").arg(folder_).arg(++stores_);
+            kves::Store::create(store, kDatabase, kAdmin, kPassword, 1);
+            session_ = kves::Session::open(store, kDatabase, kAdmin, kPassword);
         }
         return *session_;
     }
@@ -40,7 +40,8 @@ private:
     static inline const QString kAdmin = QStringLiteral("fuzzadmin");
     static inline const QString kPassword = QStringLiteral("Fuzz-Secret1");
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    QString folder_;
+    int stores_ = 0;
     std::unique_ptr<kves::Session> session_;
 };
 
@@ -59,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static char name[] = "fuzz_tsql_batch";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static FuzzStore store;
+    static QTemporaryDir folder;  // removed at exit
+    // Never destroyed: at exit the store's own statics (its statement cache) may be gone before
+    // a static session could close.
+    static FuzzStore* const store = new FuzzStore(folder.path());
 
-    kves::Session& session = store.session();
+    kves::Session& session = store->session();
     const kvp::db::CommandRequest request{kvp::db::cmdText, QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), 0};
     QList<kvp::db::Parameter> params;
     try {
