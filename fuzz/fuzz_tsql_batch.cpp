@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzStore* const store = new FuzzStore(folder.path());
 
     kves::Session& session = store->session();
-    const kvp::db::CommandRequest request{kvp::db::cmdText, QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), 0};
+    const QString batch = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const kvp::db::CommandRequest request{kvp::db::cmdText, batch, 0};
     QList<kvp::db::Parameter> params;
     try {
         session.beginTransaction();
