@@ -6,18 +6,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 
 namespace {
 
-// The splitter answers plain texts, or batches that carry their text and a repeat count.
-template <class Batch>
-bool isSound(const Batch& batch) {
-    if constexpr (std::is_same_v<Batch, QString>) {
-        return !batch.isEmpty() && batch.trimmed() == batch;
-    } else {
-        return !batch.Text.isEmpty() && batch.Text.trimmed() == batch.Text && batch.RepeatCount >= 1;
-    }
+bool isSound(const TScriptBatch& batch) {
+    return !batch.Text.isEmpty() && batch.Text.trimmed() == batch.Text && batch.RepeatCount >= 1;
 }
 
 }  // namespace
@@ -25,7 +18,7 @@ bool isSound(const Batch& batch) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString script = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
-        for (const auto& batch : SplitScriptIntoBatches(script))
+        for (const TScriptBatch& batch : SplitScriptIntoBatches(script))
             if (!isSound(batch)) std::abort();
     } catch (const kvp::FormatError&) {
         // a separator line with a count that is not a positive number

@@ -7,6 +7,7 @@
 // transaction that is rolled back afterwards, so one input's writes do not shape the next
 // one's run, unless the batch itself commits or rolls back that transaction.
 #include "DbError.h"
+#include "PasswordHash.h"
 #include "Session.h"
 #include "Store.h"
 #include "TestSession.h"
@@ -21,7 +22,12 @@ namespace {
 
 class FuzzStore {
 public:
-    explicit FuzzStore(const QString& folder) : folder_(folder) { kvestest::registerSampleTables(); }
+    explicit FuzzStore(const QString& folder) : folder_(folder) {
+        kvestest::registerSampleTables();
+        // Batches may make logins and change passwords: full-strength hashes would make them
+        // the slowest inputs by far.
+        kves::PasswordHash::setCurrentIterations(kPasswordIterations);
+    }
 
     // The administrator's session; a fresh store when the last batch lost the session
     // (a batch may also have changed the administrator's password or disabled the login).
@@ -39,6 +45,7 @@ private:
     static inline const QString kDatabase = QStringLiteral("FuzzDb");
     static inline const QString kAdmin = QStringLiteral("fuzzadmin");
     static inline const QString kPassword = QStringLiteral("Fuzz-Secret1");
+    static constexpr int kPasswordIterations = 1000;
 
     QString folder_;
     int stores_ = 0;

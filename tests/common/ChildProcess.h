@@ -1,6 +1,7 @@
 #pragma once
-// Tests that need a second process run this test binary again as a child: the child runs one
-// test that skips itself unless an environment variable tells it what to do.
+// Tests that need a second process run this test binary again as a child. A child is no test:
+// it is an entry point declared with KVTEST_CHILD, which the test main runs instead of the tests
+// when the variable KOVALIN_TEST_CHILD names it, so test discovery never lists it.
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -11,15 +12,29 @@
 
 namespace kvtest {
 
-// This test binary again, running only `test` (a child test that skips itself unless the
-// variable `variable` is set), with `value` in that variable.
-inline std::unique_ptr<QProcess> startChild(const QString& test, const char* variable, const QString& value) {
-    auto child = std::make_unique<QProcess>();
+using ChildMain = int (*)();
+
+inline constexpr const char* kChildVariable = "KOVALIN_TEST_CHILD";
+
+// Registers a child entry point under its name (during static initialisation); true.
+bool registerChild(const char* name, ChildMain main);
+
+// Runs the child entry point `name`: its exit code, or 2 when no child has that name.
+int runChild(const QString& name);
+
+// Ends a child that could not do its part: says why on standard error; the exit code 1.
+int childFailed(const QString& why);
+
+// This test binary again, running the child entry point `child`, with `value` in the variable
+// `variable`.
+inline std::unique_ptr<QProcess> startChild(const char* child, const char* variable, const QString& value) {
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(child));
     environment.insert(QString::fromLatin1(variable), value);
-    child->setProcessEnvironment(environment);
-    child->start(testBinaryPath(), {QStringLiteral("--gtest_filter=") + test});
-    return child;
+    process->setProcessEnvironment(environment);
+    process->start(testBinaryPath(), {});
+    return process;
 }
 
 // Reads the child's output until it contains `marker` (bounded); the output read so far.
@@ -36,3 +51,10 @@ inline QByteArray readUntil(QProcess& child, const QByteArray& marker, QByteArra
 }
 
 }  // namespace kvtest
+
+// Declares a child entry point `name` returning the child's exit code:
+//   KVTEST_CHILD(HoldLock) { ...; return 0; }
+#define KVTEST_CHILD(name)                                                                          \
+    static int name();                                                                              \
+    [[maybe_unused]] static const bool name##Registered = kvtest::registerChild(#name, &name);     \
+    static int name()

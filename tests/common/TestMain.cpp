@@ -1,6 +1,8 @@
 // Test main shared by every test binary: a Qt application on the offscreen platform, with the
 // user's settings, runtime and data folders pointed into a private temporary folder so that
-// tests never touch the real ones.
+// tests never touch the real ones. A child process of a test runs its entry point instead.
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#ifdef KOVALIN_TSAN_SUPPRESSIONS
+// ThreadSanitizer asks for its defaults before main runs, in the tests and in their child
+// processes alike; TSAN_OPTIONS may still add to them.
+extern "C" const char* __tsan_default_options() {
+    return "suppressions=" KOVALIN_TSAN_SUPPRESSIONS ":second_deadlock_stack=1:history_size=4";
+}
+#endif
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,6 +33,11 @@ int main(int argc, char** argv) {
         QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QCoreApplication app(argc, argv);
+    // A child process of a test runs its entry point instead of the tests.
+    if (const QString child = qEnvironmentVariable(kvtest::kChildVariable); !child.isEmpty()) {
+        qunsetenv(kvtest::kChildVariable);
+        return kvtest::runChild(child);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -56,16 +56,21 @@ protected:
         StoreConnectionTest::SetUp();
     }
 
-    // A new connection of the application (replacing the fixture's), not logged in.
+    // A new connection of the application (replacing the fixture's), not logged in, the
+    // calling thread registered as Connect does.
     TskMeshvaultConnection& Fresh(int32_t AApplicationID = 1)
     {
         connection.reset();
         connection = std::make_unique<TskMeshvaultConnection>(SessionProperties(debug.path(), AApplicationID));
+        EXPECT_EQ(connection->RegisterThread(SessionThreadName), 1);
         return *connection;
     }
 
+    // Registers the calling thread (as the store session does; nothing changes when it is
+    // registered already) and logs in.
     int32_t LoginAs(TskMeshvaultConnection& c, const QString& AUser, const QString& APassword)
     {
+        c.RegisterThread(SessionThreadName);
         return c.Login(ServerName(), StoreDatabase, AUser, APassword);
     }
 

@@ -28,6 +28,8 @@ inline const QString StoreAdmin = QStringLiteral("storeadmin");
 inline const QString StoreAdminPassword = QStringLiteral("Adm1n-Secret");
 inline const QString StoreUser = QStringLiteral("plainuser");
 inline const QString StoreUserPassword = QStringLiteral("Us3r-Secret");
+// The name the store session registers its own thread with before it logs in.
+inline const QString SessionThreadName = QStringLiteral("MAIN");
 // A generated-looking 40-character code, made for the tests only.
 inline const QString TestAccessCode = QStringLiteral("T3st-0nly-Acc3ss-C0de-0123456789abcdefgh");
 
@@ -87,10 +89,13 @@ protected:
         return properties;
     }
 
+    // A new connection with the calling thread registered, as the store session registers its
+    // own thread right after creating the connection (a login registers none).
     TskMeshvaultConnection& Connect(TskDebugModes AModes = {dmMeshvaultKern})
     {
         connection.reset();  // one connection at a time: each owns the process-wide loggers
         connection = std::make_unique<TskMeshvaultConnection>(Properties(AModes));
+        EXPECT_EQ(connection->RegisterThread(SessionThreadName), 1);
         return *connection;
     }
 

@@ -1,5 +1,6 @@
 // Program entry of the client. Until the main window exists, the client reports its version and
 // the state of the store it can reach.
+#include "KC_CommandLine.h"
 #include "KC_DefaultStore.h"
 #include "KovalinVersion.h"
 #include "Threads.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KOVALIN_VERSION_TEXT));
 
     QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (const auto answered = kc::answerCommandLine(arguments, QStringLiteral(KOVALIN_VERSION_TEXT), out, err)) return *answered;
+
     out << "Kovalin " << KOVALIN_VERSION_TEXT << Qt::endl;
     const kc::DefaultStoreState state = kc::ensureDefaultStore(kc::defaultStoreFolder(), out);
     reportStore(state, out);

@@ -2,6 +2,7 @@
 
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
+#include "OwnerOnlyFiles.h"
 #include "SqlErrors.h"
 
 #include <QCryptographicHash>
@@ -56,7 +57,7 @@ AppLocks::~AppLocks() { releaseAll(); }
 int AppLocks::lockFile() {
     if (fd_ >= 0) return fd_;
     const QByteArray path = QFile::encodeName(storeFilePath_ + QStringLiteral("-applocks"));
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, kvp::kOwnerOnlyFileMode);
     if (fd_ < 0) lockFileFailed(storeFilePath_, errno);
     return fd_;
 }

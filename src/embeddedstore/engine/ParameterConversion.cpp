@@ -157,7 +157,11 @@ bool toText(const QVariant& value, Kind kind, int32_t size, QVariant& out) {
         return true;
     }
     QString text = textOf(value, kind);
-    if (size > 0 && text.size() > size) text.truncate(size);
+    if (size > 0 && text.size() > size) {
+        // A cut never leaves half a surrogate pair, which the store could not keep.
+        const bool splitsPair = text[size - 1].isHighSurrogate() && text[size].isLowSurrogate();
+        text.truncate(splitsPair ? size - 1 : size);
+    }
     out = QVariant(text);
     return true;
 }

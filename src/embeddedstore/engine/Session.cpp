@@ -6,7 +6,11 @@
 #include "Store.h"
 #include "TsqlInterpreter.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
+
+#include <algorithm>
 #include <thread>
 
 namespace kves {
@@ -18,8 +22,8 @@ using kvp::db::Parameter;
 
 namespace {
 
-constexpr int32_t kTimeoutExpired = static_cast<int32_t>(0x80040E31u);
 constexpr int kProgressSteps = 1000;
+constexpr auto kNoDeadline = std::chrono::steady_clock::time_point::max();
 const QString kEmbeddedPrefix = QStringLiteral("embedded:");
 
 [[noreturn]] void noPermission() {
@@ -34,20 +38,15 @@ const QString kEmbeddedPrefix = QStringLiteral("embedded:");
 
 bool sameName(const QString& a, const QString& b) { return Principals::nameKey(a) == Principals::nameKey(b); }
 
-// Resets the per-command state (deadline, time-out flag) when a command ends, however it ends.
-class CommandScope {
-public:
-    CommandScope(std::chrono::steady_clock::time_point& deadline, int timeoutSeconds) : deadline_(deadline) {
-        deadline_ = timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
-                                       : std::chrono::steady_clock::time_point::max();
+// A hash made under older rules is made again now that the password is known: a rare one-off
+// write, which may fail (a busy or read-only store) without costing the login; the next login
+// tries again.
+void upgradePasswordHash(Principals& principals, const LoginRecord& record, const QString& password) {
+    try {
+        principals.upgradePassword(record.id, record.password, password);
+    } catch (const DatabaseError&) {
     }
-    ~CommandScope() { deadline_ = std::chrono::steady_clock::time_point::max(); }
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-
-private:
-    std::chrono::steady_clock::time_point& deadline_;
-};
+}
 
 }  // namespace
 
@@ -55,7 +54,6 @@ Session::Session(SqliteHandle db, QString databaseName)
     : db_(std::move(db)),
       storeFilePath_(QString::fromUtf8(sqlite3_db_filename(db_.get(), "main"))),
       databaseName_(std::move(databaseName)) {
-    sqlite3_busy_handler(db_.get(), &Session::busyHandler, this);
     sqlite3_progress_handler(db_.get(), kProgressSteps, &Session::progressHandler, this);
 }
 
@@ -68,12 +66,18 @@ Session::~Session() {
 }
 
 std::unique_ptr<Session> Session::open(const QString& folder, const QString& database, const QString& login,
-                                       const QString& password, const QString& applicationName) {
-    SqliteHandle db = Store::open(folder, database);
-    const StoreInfo info = Store::readInfo(db.get());
-    std::unique_ptr<Session> session(new Session(std::move(db), info.databaseName));
-    session->storeId_ = info.storeId;
-    session->logIn(login, password, applicationName);
+                                       const QString& password, const QString& applicationName,
+                                       std::chrono::milliseconds loginTimeout) {
+    SqliteHandle db = Store::open(folder, database, loginTimeout);
+    std::unique_ptr<Session> session;
+    // Until logged in, the connection keeps the wait Store::open gave it: the login time-out.
+    Store::opening([&] {
+        const StoreInfo info = Store::readInfo(db.get());
+        session.reset(new Session(std::move(db), info.databaseName));
+        session->storeId_ = info.storeId;
+        session->logIn(login, password, applicationName);
+    });
+    sqlite3_busy_handler(session->db_.get(), &Session::busyHandler, session.get());
     return session;
 }
 
@@ -81,7 +85,8 @@ std::unique_ptr<Session> Session::open(const kvp::db::ConnectOptions& options) {
     if (!options.server.startsWith(kEmbeddedPrefix, Qt::CaseInsensitive))
         sqlerr::connectionLost(QStringLiteral("'%1' does not name an embedded store.").arg(options.server));
     const QString folder = options.server.mid(kEmbeddedPrefix.size());
-    return open(folder, options.database, options.user, options.password, options.applicationName);
+    return open(folder, options.database, options.user, options.password, options.applicationName,
+                std::chrono::seconds(std::max(0, options.loginTimeoutSeconds)));
 }
 
 void Session::logIn(const QString& login, const QString& password, const QString& applicationName) {
@@ -90,6 +95,7 @@ void Session::logIn(const QString& login, const QString& password, const QString
     // An unknown login costs the same derivation as a known one.
     const bool passwordMatches = (record ? record->password : PasswordHash{}).matches(password);
     if (!record || !passwordMatches || !record->enabled) sqlerr::loginFailed(login);
+    upgradePasswordHash(principals, *record, password);
 
     loginId_ = record->id;
     loginName_ = record->name;
@@ -116,18 +122,36 @@ void Session::ensureOpen() const {
 
 // ---- commands ---------------------------------------------------------------------------
 
-CommandResult Session::execute(const CommandRequest& request, QList<Parameter>& params) {
+// One call of the data-access layer: a command with its time-out (0: none), or a transaction
+// call outside a command (no time-out). The deadline bounds the call's lock waits and long
+// statements; a failure becomes what the caller is told (afterCallError). A call made by a
+// running one (BEGIN TRAN in a batch) keeps the running call's deadline.
+template <class Body>
+auto Session::call(int timeoutSeconds, Body&& body) -> decltype(body()) {
     ensureOpen();
+    if (inCall_) return body();
     cancelled_ = false;
     timedOut_ = false;
-    CommandScope scope(deadline_, request.timeoutSeconds);
+    inCall_ = true;
+    deadline_ = timeoutSeconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds)
+                                   : kNoDeadline;
+    const auto end = qScopeGuard([this] {
+        inCall_ = false;
+        deadline_ = kNoDeadline;
+    });
     try {
-        if (const auto fault = FaultInjector::take(request.text)) raiseFault(*fault);
-        return dispatch(request, params);
+        return body();
     } catch (const DatabaseError& error) {
-        afterCommandError(error);
+        afterCallError(error);
         throw;
     }
+}
+
+CommandResult Session::execute(const CommandRequest& request, QList<Parameter>& params) {
+    return call(request.timeoutSeconds, [&] {
+        if (const auto fault = FaultInjector::take(request.text)) raiseFault(*fault);
+        return dispatch(request, params);
+    });
 }
 
 CommandResult Session::dispatch(const CommandRequest& request, QList<Parameter>& params) {
@@ -145,15 +169,19 @@ void Session::raiseFault(FaultKind kind) {
     sqlerr::connectionLost(QStringLiteral("Communication link failure"));
 }
 
-void Session::afterCommandError(const DatabaseError& error) {
+void Session::afterCallError(const DatabaseError& error) {
     if (error.number() == kvp::db::kUnspecifiedError) {
         close();
         return;
     }
-    if (error.nativeError() == 1205) rollbackQuietly();  // the deadlock victim loses its transaction
-    transactionCount();                                  // picks up a rollback SQLite did on its own
-    if (error.number() == kvp::db::kCancelled && timedOut_) {
-        throw sqlerr::make(0, QStringLiteral("Query timeout expired"), QStringLiteral("HYT00"), kTimeoutExpired);
+    transactionCount();  // picks up a rollback SQLite did on its own
+    const bool lockRefused = error.nativeError() == sqlerr::kDeadlockVictim;
+    // A time-out or cancel leaves the transaction as it is, as on a server.
+    if (timedOut_ && (lockRefused || error.number() == kvp::db::kCancelled)) sqlerr::queryTimeoutExpired();
+    if (cancelled_ && lockRefused) sqlerr::cancelled();
+    if (lockRefused) {
+        rollbackQuietly();  // the deadlock victim loses its transaction
+        sqlerr::deadlock(spid_);
     }
 }
 
@@ -181,12 +209,32 @@ void Session::close() {
     spidLease_.release();  // only now: no other session may get the id while this one still runs
 }
 
+// The lock waits of a session and what ends them.
+//
+// SQLite asks the busy handler whether to wait only when waiting can help: the session holds no
+// read snapshot, so the session that writes will commit or roll back and let it in. Such a wait
+// lasts until the command's time-out passes (none for a time-out of 0, nor outside a command)
+// or the command is cancelled; ending there is a time-out ("Query timeout expired") or a
+// cancel, never a deadlock.
+//
+// A session that already reads inside a transaction (or through a statement still open) and
+// then wants to write, while another session writes or has committed since its snapshot was
+// taken, gets SQLITE_BUSY (or BUSY_SNAPSHOT) at once, without the handler being asked: its
+// snapshot can never become the newest again, so no wait could end. That is the deadlock of
+// two readers that both want to write; the session that finds the other ahead of it is the
+// victim: its transaction is rolled back and it gets 1205 with its own SPID, while the other
+// goes on and commits. So a refused lock is a deadlock exactly when the handler did not give up
+// on a wait; afterCallError tells the caller which it was.
 int Session::busyHandler(void* self, int attempts) {
     auto* session = static_cast<Session*>(self);
+    if (session->cancelled_) return 0;
     const auto now = std::chrono::steady_clock::now();
-    if (attempts == 0) session->busyStart_ = now;
-    if (session->cancelled_ || now - session->busyStart_ >= std::chrono::milliseconds(session->busyLimitMs_)) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempts, 20)));
+    if (now >= session->deadline_) {
+        session->timedOut_ = true;
+        return 0;
+    }
+    const std::chrono::steady_clock::duration pause = std::chrono::milliseconds(std::min(1 + attempts, 20));
+    std::this_thread::sleep_for(std::min(pause, session->deadline_ - now));
     return 1;
 }
 
@@ -201,38 +249,44 @@ int Session::progressHandler(void* self) {
 // ---- transactions -----------------------------------------------------------------------
 
 void Session::beginTransaction() {
-    ensureOpen();
-    // The write lock is taken at the start, so a transaction never fails halfway when it
-    // first writes; waiting longer than the busy time-out makes this session the deadlock victim.
-    if (transactionCount() == 0) execSql(db_.get(), "BEGIN IMMEDIATE", spid_);
-    ++transactionCount_;
+    call(0, [this] {
+        // The write lock is taken at the start, so a transaction never holds a read snapshot
+        // that it could not turn into a write: transactions of sessions wait for each other
+        // and never deadlock.
+        if (transactionCount() == 0) execSql(db_.get(), "BEGIN IMMEDIATE", spid_);
+        ++transactionCount_;
+    });
 }
 
 void Session::commitTransaction() {
-    ensureOpen();
-    if (transactionCount() == 0) {
-        sqlerr::raise(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                      QStringLiteral("25000"));
-    }
-    if (transactionCount_ == 1) {
-        try {
-            execSql(db_.get(), "COMMIT", spid_);
-        } catch (const DatabaseError&) {
-            rollbackQuietly();
-            throw;
+    call(0, [this] {
+        if (transactionCount() == 0) {
+            sqlerr::raise(3902,
+                          QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                          QStringLiteral("25000"));
         }
-    }
-    --transactionCount_;
+        if (transactionCount_ == 1) {
+            try {
+                execSql(db_.get(), "COMMIT", spid_);
+            } catch (const DatabaseError&) {
+                rollbackQuietly();
+                throw;
+            }
+        }
+        --transactionCount_;
+    });
 }
 
 void Session::rollbackTransaction() {
-    ensureOpen();
-    if (transactionCount() == 0) {
-        sqlerr::raise(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                      QStringLiteral("25000"));
-    }
-    transactionCount_ = 0;
-    execSql(db_.get(), "ROLLBACK", spid_);
+    call(0, [this] {
+        if (transactionCount() == 0) {
+            sqlerr::raise(3903,
+                          QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                          QStringLiteral("25000"));
+        }
+        transactionCount_ = 0;
+        execSql(db_.get(), "ROLLBACK", spid_);
+    });
 }
 
 int Session::transactionCount() const {

@@ -24,10 +24,15 @@ class Session final : public kvp::db::ProviderSession, public SessionContext {
 public:
     // Opens the store "<folder>/<database>.kvstore" and logs in. Raises 18456 (0x80040E4D) for
     // a wrong password or an unknown or disabled login, 0x80004005 when the store is missing or
-    // unusable, 4060 when the login has no user in the database.
+    // unusable, 4060 when the login has no user in the database, and the login time-out (HYT00,
+    // 0x80004005) when it waited longer than `loginTimeout` (zero: no limit) for another
+    // session's lock. Logging in to an installed store only reads, so it does not wait for a
+    // session that writes.
     static std::unique_ptr<Session> open(const QString& folder, const QString& database, const QString& login,
-                                         const QString& password, const QString& applicationName = QString());
-    // The same from connection options whose server is "embedded:<folder>".
+                                         const QString& password, const QString& applicationName = QString(),
+                                         std::chrono::milliseconds loginTimeout = Store::kDefaultLoginTimeout);
+    // The same from connection options whose server is "embedded:<folder>" (their login
+    // time-out included).
     static std::unique_ptr<Session> open(const kvp::db::ConnectOptions& options);
 
     ~Session() override;
@@ -35,9 +40,12 @@ public:
     Session& operator=(const Session&) = delete;
 
     // ProviderSession. execute() consults the fault injector first, then runs a stored
-    // procedure through the procedure registry or a batch through the interpreter.
+    // procedure through the procedure registry or a batch through the interpreter. A lock
+    // another session holds is waited for until the command's time-out (see busyHandler).
     kvp::db::CommandResult execute(const kvp::db::CommandRequest& request, QList<kvp::db::Parameter>& params) override;
-    void beginTransaction() override;     // BEGIN IMMEDIATE at 0; busy beyond the time-out -> 1205
+    // BEGIN IMMEDIATE at 0: inside a command it waits as the command does; called on its own
+    // it waits for the write lock without a limit, until cancel().
+    void beginTransaction() override;
     void commitTransaction() override;    // 3902 at 0
     void rollbackTransaction() override;  // 3903 at 0
     int transactionCount() const override;
@@ -68,14 +76,12 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     QString storeFilePath() const { return storeFilePath_; }
     QString applicationName() const { return applicationName_; }  // APP_NAME()
-    // How long a statement waits for another session's lock before it fails as a deadlock
-    // victim (1205); Store::kBusyTimeoutMs unless set.
-    void setBusyTimeout(int milliseconds) { busyLimitMs_ = milliseconds; }
     int32_t storeId() const { return storeId_; }
 
     // Runs SQLite SQL on this session's connection with bound values and collects the rows;
-    // failures raise the SQL-Server-style errors (busy -> 1205, cancel -> cancelled). A cancel
-    // stays in force until the next execute().
+    // failures raise the SQL-Server-style errors (a refused lock -> 1205, cancel -> cancelled).
+    // Outside a command it waits for locks without a limit. A cancel stays in force until the
+    // next execute().
     kvp::db::RecordSetPtr query(const QString& sql, const QList<QVariant>& binds = {});
 
 private:
@@ -83,14 +89,18 @@ private:
     void logIn(const QString& login, const QString& password, const QString& applicationName);
     void ensureOpen() const;
     kvp::db::CommandResult dispatch(const kvp::db::CommandRequest& request, QList<kvp::db::Parameter>& params);
+    template <class Body>
+    auto call(int timeoutSeconds, Body&& body) -> decltype(body());
     [[noreturn]] void raiseFault(FaultKind kind);
-    void afterCommandError(const kvp::db::DatabaseError& error);  // may throw a replacing error
+    void afterCallError(const kvp::db::DatabaseError& error);  // may throw a replacing error
     void rollbackQuietly() noexcept;
     void requireLoginAdministrator() const;  // 15247
     void requireUserAdministrator(const QString& deniedText) const;
     bool administersUsers() const;
     LoginRecord alterableLogin(const QString& login) const;  // 15151 when missing or not allowed
 
+    // Whether to go on waiting for another session's lock; when waits end and what a refused
+    // lock means (time-out, cancel or deadlock) is told at its definition.
     static int busyHandler(void* self, int attempts);
     static int progressHandler(void* self);
 
@@ -110,9 +120,8 @@ private:
     mutable int transactionCount_ = 0;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> timedOut_{false};
-    std::chrono::steady_clock::time_point busyStart_;
+    bool inCall_ = false;  // a call of the data-access layer runs (its deadline holds)
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
-    int busyLimitMs_ = Store::kBusyTimeoutMs;
 };
 
 }  // namespace kves

@@ -1,5 +1,6 @@
 #include "SpidLease.h"
 
+#include "OwnerOnlyFiles.h"
 #include "SqlErrors.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 QByteArray lockFilePath(const QString& storeFilePath) { return QFile::encodeName(storeFilePath + QStringLiteral("-spids")); }
 
 int openLockFile(const QString& storeFilePath) {
-    const int fd = ::open(lockFilePath(storeFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(lockFilePath(storeFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, kvp::kOwnerOnlyFileMode);
     if (fd < 0) {
         sqlerr::connectionLost(QStringLiteral("The session lock file of '%1' cannot be opened: %2.")
                                    .arg(storeFilePath, QString::fromLocal8Bit(strerror(errno))));

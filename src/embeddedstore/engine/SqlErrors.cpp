@@ -41,7 +41,7 @@ void conversion(const QString& fromType, const QString& toType) {
 }
 
 void deadlock(int32_t spid) {
-    raise(1205,
+    raise(kDeadlockVictim,
           QStringLiteral("Transaction (Process ID %1) was deadlocked on lock resources with another process and has "
                          "been chosen as the deadlock victim. Rerun the transaction.")
               .arg(spid),
@@ -80,6 +80,24 @@ void permissionDenied(const QString& permission, const QString& object) {
 
 void cancelled() {
     throw make(0, QStringLiteral("Operation cancelled by user."), QStringLiteral("HY008"), kvp::db::kCancelled);
+}
+
+void unstorableText(char16_t codeUnit, qsizetype position) {
+    const QString hex = QString::number(uint(codeUnit), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    raise(9833,
+          QStringLiteral("Invalid data for UTF8-encoded characters: the text has the unpaired surrogate 0x%1 at "
+                         "character %2, which the store cannot keep unchanged.")
+              .arg(hex)
+              .arg(position),
+          QStringLiteral("22021"));
+}
+
+void queryTimeoutExpired() {
+    throw make(0, QStringLiteral("Query timeout expired"), QStringLiteral("HYT00"), kvp::db::kCommandError);
+}
+
+void loginTimeoutExpired() {
+    throw make(0, QStringLiteral("Login timeout expired"), QStringLiteral("HYT00"), kvp::db::kUnspecifiedError);
 }
 
 }  // namespace kves::sqlerr

@@ -4,6 +4,8 @@
 
 #include "SqlErrors.h"
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 namespace kves {
@@ -59,8 +61,7 @@ void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: sqlerr::deadlock(spid);
+    case SQLITE_BUSY: sqlerr::deadlock(spid);
     case SQLITE_INTERRUPT: sqlerr::cancelled();
     case SQLITE_CONSTRAINT: raiseConstraint(extended, message);
     case SQLITE_NOTADB:
@@ -79,12 +80,24 @@ void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
     }
 }
 
+void checkStorableText(QStringView text) {
+    if (text.isValidUtf16()) return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            sqlerr::unstorableText(c.unicode(), i + 1);
+    }
+}
+
 void execSql(sqlite3* db, const char* sql, int32_t spid) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqliteError(db, rc, spid);
 }
 
 Statement::Statement(sqlite3* db, const QString& sql, int32_t spid) : db_(db), spid_(spid) {
+    checkStorableText(sql);
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) raiseSqliteError(db_, rc, spid_);
@@ -119,7 +132,9 @@ Statement& Statement::bind(int index, const QVariant& value) {
             break;
         }
         default: {
-            const QByteArray utf8 = value.toString().toUtf8();
+            const QString text = value.toString();
+            checkStorableText(text);
+            const QByteArray utf8 = text.toUtf8();
             rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
         }
@@ -178,6 +193,23 @@ QVariant Statement::value(int column) const {
     case SQLITE_TEXT: return QVariant(text(column));
     case SQLITE_BLOB: return QVariant(blob(column));
     default: return QVariant();
+    }
+}
+
+void insertMissingRows(sqlite3* db, const QString& table, const QStringList& columns,
+                       const QList<QList<QVariant>>& rows) {
+    QSet<QString> present;
+    {
+        Statement keys(db, QStringLiteral("SELECT %1 FROM %2").arg(columns.first(), table));
+        while (keys.next()) present.insert(keys.text(0));
+    }  // the read ends before any write starts
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    Statement insert(db, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                             .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (const QList<QVariant>& row : rows) {
+        if (present.contains(row.first().toString())) continue;
+        insert.bindAll(row).run();
+        insert.reset();
     }
 }
 

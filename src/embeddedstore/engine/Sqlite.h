@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -21,13 +22,20 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// Raises the SQL-Server-style error for a failed SQLite call: busy/locked -> deadlock 1205,
-// interrupt -> cancelled, constraint violations -> 2627/2601/547/515, broken or unreadable
-// file -> connection error (0x80004005), anything else -> a command error with SQLite's text.
+// Raises the SQL-Server-style error for a failed SQLite call: busy -> deadlock 1205 (the lock
+// was refused; a session tells a refusal without waiting, a deadlock, from a wait that ran out,
+// a time-out), interrupt -> cancelled, constraint violations -> 2627/2601/547/515, broken or
+// unreadable file -> connection error (0x80004005), anything else -> a command error with
+// SQLite's text.
 [[noreturn]] void raiseSqliteError(sqlite3* db, int rc, int32_t spid = 0);
 
 // Runs SQL without parameters or results (pragmas, BEGIN/COMMIT, DDL).
 void execSql(sqlite3* db, const char* sql, int32_t spid = 0);
+
+// SQLite keeps text as UTF-8, into which a UTF-16 surrogate without its partner cannot go
+// unchanged (SQLite would pair it with the next character, swallowing that). Every text bound
+// or prepared passes here: such a text is refused with error 9833 instead of being changed.
+void checkStorableText(QStringView text);
 
 class Statement {
 public:
@@ -59,6 +67,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int32_t spid_;
 };
+
+// Inserts the rows (key first, in `columns` order) whose key `columns[0]` the table lacks. It
+// reads first and writes only when a row is missing, so that on a table that has them all it
+// never needs the write lock: opening an installed store must not wait for another writer.
+void insertMissingRows(sqlite3* db, const QString& table, const QStringList& columns,
+                       const QList<QList<QVariant>>& rows);
 
 // Runs a query and collects every row into a record set (column types from the values).
 kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds = {},

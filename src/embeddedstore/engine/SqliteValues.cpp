@@ -38,10 +38,12 @@ void bindValue(sqlite3_stmt* stmt, int index, FieldType type, const QVariant& va
     } else {
         // Bound in place: the QVariant holds the text until the statement has run.
         const QString* text = static_cast<const QString*>(value.constData());
-        if (value.metaType().id() == QMetaType::QString)
+        if (value.metaType().id() == QMetaType::QString) {
+            checkStorableText(*text);
             sqlite3_bind_text16(stmt, index, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
-        else {
+        } else {
             const QString copy = value.toString();
+            checkStorableText(copy);
             sqlite3_bind_text16(stmt, index, copy.utf16(), int(copy.size() * 2), SQLITE_TRANSIENT);
         }
     }

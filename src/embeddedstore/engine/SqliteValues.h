@@ -1,8 +1,9 @@
 #pragma once
 // How the store's typed values live in SQLite columns, chosen so that every value reads back
 // exactly as written: every integer width as a 64-bit integer, float and date-time as REAL,
-// texts as TEXT, bytes as BLOB (an empty value stays an empty BLOB, not NULL), GUIDs as braced
-// upper-case TEXT, bit as 0/1 read back as bool.
+// texts as TEXT (one that could not come back unchanged is refused: checkStorableText), bytes
+// as BLOB (an empty value stays an empty BLOB, not NULL), GUIDs as braced upper-case TEXT, bit
+// as 0/1 read back as bool.
 #include "Sqlite.h"  // raiseSqliteError, execSql
 #include "DbTypes.h"
 

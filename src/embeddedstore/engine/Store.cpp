@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Exception.h"
+#include "OwnerOnlyFiles.h"
 #include "Principals.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -12,10 +13,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <mutex>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -38,6 +41,7 @@ CREATE TABLE kvsys_logins (
     password_salt BLOB NOT NULL,
     password_hash BLOB NOT NULL,
     password_iterations INTEGER NOT NULL,
+    password_format INTEGER NOT NULL DEFAULT 1,
     enabled INTEGER NOT NULL DEFAULT 1,
     default_database TEXT NOT NULL,
     created_utc TEXT NOT NULL);
@@ -59,8 +63,17 @@ CREATE TABLE kvsys_role_members (
     role_id INTEGER NOT NULL REFERENCES kvsys_roles (role_id) ON DELETE CASCADE,
     user_id INTEGER NOT NULL REFERENCES kvsys_users (user_id) ON DELETE CASCADE,
     PRIMARY KEY (role_id, user_id)) WITHOUT ROWID;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )SQL";
+
+// What stores of an older version lack, by the version that brought it.
+const char* const kSystemSchemaUpgrades[] = {
+    nullptr,
+    nullptr,
+    // 2: what a password hash read of the password (PasswordHash::Input); older hashes read UTF-8.
+    "ALTER TABLE kvsys_logins ADD COLUMN password_format INTEGER NOT NULL DEFAULT 1",
+};
+constexpr int kSystemSchemaVersion = int(std::size(kSystemSchemaUpgrades)) - 1;
 
 void checkDatabaseName(const QString& database) {
     const bool bad = database.trimmed().isEmpty() || database != database.trimmed() ||
@@ -82,7 +95,12 @@ QString existingStoreFile(const QString& folder, const QString& database) {
     return QString();
 }
 
-SqliteHandle openFile(const QString& path, int flags) {
+// A wait of zero has no limit, as a login time-out of zero.
+int busyTimeoutMs(std::chrono::milliseconds wait) {
+    return wait.count() <= 0 || wait.count() > INT_MAX ? INT_MAX : int(wait.count());
+}
+
+SqliteHandle openFile(const QString& path, int flags, std::chrono::milliseconds lockWait) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
@@ -91,7 +109,7 @@ SqliteHandle openFile(const QString& path, int flags) {
                                    .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), Store::kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs(lockWait));
     return db;
 }
 
@@ -101,7 +119,30 @@ StoreInfo checkedInfo(sqlite3* db, const QString& path) {
     try {
         return Store::readInfo(db);
     } catch (const kvp::db::DatabaseError& error) {
+        if (error.nativeError() == sqlerr::kDeadlockVictim) throw;  // a lock wait ran out: the file is fine
         sqlerr::connectionLost(QStringLiteral("The file '%1' is not a usable store: %2").arg(path, error.message()));
+    }
+}
+
+int schemaVersion(sqlite3* db) {
+    Statement version(db, QStringLiteral("PRAGMA user_version"));
+    return version.next() ? int(version.integer(0)) : 0;
+}
+
+// Brings the system tables of a store made by an older version up to date: once, so a store
+// that is up to date is only read here.
+void upgradeSystemSchema(sqlite3* db) {
+    if (schemaVersion(db) >= kSystemSchemaVersion) return;
+    execSql(db, "BEGIN IMMEDIATE");
+    try {
+        for (int version = schemaVersion(db) + 1; version <= kSystemSchemaVersion; ++version) {
+            execSql(db, kSystemSchemaUpgrades[version]);
+            execSql(db, QByteArray("PRAGMA user_version = ").append(QByteArray::number(version)).constData());
+        }
+        execSql(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
@@ -165,16 +206,21 @@ void Store::create(const QString& folder, const QString& database, const QString
     if (adminPassword.isEmpty()) throw kvp::FormatError(QStringLiteral("The administrator's password is empty."));
     if (storeId < 1 || storeId > kMaxStoreId)
         throw kvp::FormatError(QStringLiteral("The store id %1 is not between 1 and %2.").arg(storeId).arg(kMaxStoreId));
-    if (!QDir().mkpath(folder)) throw kvp::IOError(QStringLiteral("The folder '%1' cannot be created.").arg(folder));
+    kvp::forceOwnerOnlyFolders(folder);
     const QString target = filePath(folder, database);
-    if (!existingStoreFile(folder, database).isEmpty())
-        throw kvp::IOError(QStringLiteral("The store file '%1' already exists.").arg(target));
+    // Database names are case-insensitive: a store whose file name differs only in case is this
+    // database, and the message names that file.
+    if (const QString existing = existingStoreFile(folder, database); !existing.isEmpty())
+        throw kvp::IOError(QStringLiteral("The store file '%1' already exists.").arg(existing));
 
     const QString temporary = QDir(folder).filePath(
         QStringLiteral(".%1.creating-%2").arg(database + kFileSuffix, QUuid::createUuid().toString(QUuid::Id128)));
     try {
         {
-            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            // Owner-only before SQLite opens it: SQLite gives its -wal and -shm files the mode of
+            // the store file, and the published name is the same file.
+            kvp::createOwnerOnlyFile(temporary);
+            SqliteHandle db = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kDefaultLoginTimeout);
             configureConnection(db.get());
             writeStoreContent(db.get(), database, adminLogin, adminPassword, storeId);
         }
@@ -186,34 +232,58 @@ void Store::create(const QString& folder, const QString& database, const QString
     removeTemporaryFiles(temporary);
 }
 
-SqliteHandle Store::open(const QString& folder, const QString& database) {
+QString Store::existingFile(const QString& folder, const QString& database) {
     if (!QFileInfo(folder).isDir())
         sqlerr::connectionLost(QStringLiteral("The store folder '%1' does not exist.").arg(folder));
     const QString path = database.isEmpty() ? QString() : existingStoreFile(folder, database);
     if (path.isEmpty())
         sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    checkedInfo(db.get(), path);
-    configureConnection(db.get());
-    installProcedureSchemaOnce(db.get(), path);
+    return path;
+}
+
+SqliteHandle Store::open(const QString& folder, const QString& database, std::chrono::milliseconds loginTimeout) {
+    const QString path = existingFile(folder, database);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, loginTimeout);
+    opening([&] {
+        checkedInfo(db.get(), path);
+        configureConnection(db.get());
+        upgradeSystemSchema(db.get());
+        installProcedureSchemaOnce(db.get(), path);
+    });
     return db;
 }
 
 StoreInfo Store::info(const QString& folder, const QString& database) {
-    if (!QFileInfo(folder).isDir())
-        sqlerr::connectionLost(QStringLiteral("The store folder '%1' does not exist.").arg(folder));
-    const QString path = existingStoreFile(folder, database);
-    if (path.isEmpty())
-        sqlerr::connectionLost(QStringLiteral("The store '%1' does not exist in '%2'.").arg(database, folder));
+    const QString path = existingFile(folder, database);
     // Read-write only so that closing the last connection tidies the WAL files away; nothing is written.
-    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE);
-    return checkedInfo(db.get(), path);
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);
+    StoreInfo info;
+    opening([&] { info = checkedInfo(db.get(), path); });
+    info.filePath = path;
+    return info;
+}
+
+QStringList Store::quickCheck(const QString& path) {
+    // Read-write for the same reason as info; the check writes nothing.
+    SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);
+    QStringList problems;
+    try {
+        Statement check(db.get(), QStringLiteral("PRAGMA quick_check(%1)").arg(kMaxIntegrityProblems));
+        while (check.next()) {
+            const QString row = check.text(0);
+            if (row != QLatin1String("ok")) problems << row;
+        }
+    } catch (const kvp::db::DatabaseError& error) {
+        // A file too broken to walk (not a database at all, an unreadable page) is damaged too.
+        problems << error.message();
+    }
+    return problems;
 }
 
 StoreInfo Store::readInfo(sqlite3* db) {
     Statement statement(db, QStringLiteral("SELECT store_id, database_name, created_utc FROM kvsys_store_info"));
     if (!statement.next()) sqlerr::connectionLost(QStringLiteral("The store information is missing."));
-    StoreInfo info{static_cast<int32_t>(statement.integer(0)), statement.text(1), statement.text(2), 0};
+    StoreInfo info{static_cast<int32_t>(statement.integer(0)), statement.text(1), statement.text(2), 0, {}};
     info.loginCount = Principals(db, 0).loginCount();
     return info;
 }

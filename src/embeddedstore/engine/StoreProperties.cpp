@@ -38,11 +38,10 @@ std::vector<std::pair<QString, QVariant>> defaults() {
 
 void StoreProperties::install(sqlite3* db) {
     execSql(db, kSchema);
-    Statement insert(db, QStringLiteral("INSERT OR IGNORE INTO kvsys_store_properties (name, value) VALUES (?, ?)"));
-    for (const auto& [name, value] : defaults()) {
-        insert.bindAll({name, value}).run();
-        insert.reset();
-    }
+    QList<QList<QVariant>> rows;
+    for (const auto& [name, value] : defaults()) rows.append({name, value});
+    insertMissingRows(db, QStringLiteral("kvsys_store_properties"), {QStringLiteral("name"), QStringLiteral("value")},
+                      rows);
 }
 
 QVariant StoreProperties::read(sqlite3* db, const QString& name, int32_t spid) {

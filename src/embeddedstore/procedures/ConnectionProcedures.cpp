@@ -88,7 +88,10 @@ void objectCaption(ProcedureCall& call) {
 void setScriptAccessCode(sqlite3* db, const QString& code) {
     if (code.size() != kScriptAccessCodeLength)
         throw kvp::FormatError(QStringLiteral("The script access code must have %1 characters.").arg(kScriptAccessCodeLength));
-    const PasswordHash hash = PasswordHash::make(code, kScriptAccessCodeIterations);
+    // Access codes keep the first input (their table has no room to say which), which is sound for
+    // them alone: a code that UTF-8 could not tell from another is refused here and never matches.
+    checkStorableText(code);
+    const PasswordHash hash = PasswordHash::make(code, kScriptAccessCodeIterations, PasswordHash::Input::Utf8);
     Statement write(db, QStringLiteral("INSERT OR REPLACE INTO %1 (SINGLETON, SALT, HASH, ITERATIONS) VALUES (1, ?, ?, ?)")
                             .arg(kAccessTable));
     write.bindAll({hash.salt, hash.hash, hash.iterations}).run();
@@ -97,7 +100,7 @@ void setScriptAccessCode(sqlite3* db, const QString& code) {
 bool scriptAccessCodeMatches(sqlite3* db, const QString& code) {
     Statement read(db, QStringLiteral("SELECT SALT, HASH, ITERATIONS FROM %1 WHERE SINGLETON = 1").arg(kAccessTable));
     PasswordHash stored;
-    if (read.next()) stored = PasswordHash{read.blob(0), read.blob(1), int(read.integer(2))};
+    if (read.next()) stored = PasswordHash{read.blob(0), read.blob(1), int(read.integer(2)), PasswordHash::Input::Utf8};
     return stored.matches(code);
 }
 

@@ -19,11 +19,10 @@ CREATE TABLE IF NOT EXISTS kvsys_id_counters (
 
 void installCounters(sqlite3* db) {
     execSql(db, kSchema);
-    Statement insert(db, QStringLiteral("INSERT OR IGNORE INTO kvsys_id_counters (kind, next_id) VALUES (?, 1)"));
-    for (const IdKind& kind : idKinds()) {
-        insert.bind(1, kind.code).run();
-        insert.reset();
-    }
+    QList<QList<QVariant>> counters;
+    for (const IdKind& kind : idKinds()) counters.append({kind.code, 1});
+    insertMissingRows(db, QStringLiteral("kvsys_id_counters"), {QStringLiteral("kind"), QStringLiteral("next_id")},
+                      counters);
 }
 
 // Moves the counter by `count` and returns the first identifier of the block; raises 8115

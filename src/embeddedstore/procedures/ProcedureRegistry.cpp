@@ -3,6 +3,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
@@ -15,6 +16,7 @@
 #include "SqliteValues.h"
 #include "StoreStatistics.h"
 #include "SystemProcedures.h"
+#include "TextProcedures.h"
 
 #include <QHash>
 
@@ -179,6 +181,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addErrorLogProcedures(*this);
     addReferenceTables(*this);
     addDefinitionTables(*this);
+    addTextProcedures(*this);
+    addDefinitionDataSetProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

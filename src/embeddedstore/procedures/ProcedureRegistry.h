@@ -60,7 +60,10 @@ public:
     void installSchema(sqlite3* db) const;
     // Adds a step of installSchema for tables and values a family of procedures keeps outside
     // the table descriptions. It must be idempotent: it runs on every new store and on the
-    // first open of a store per process, so it also brings older stores up to date.
+    // first open of a store per process, so it also brings older stores up to date. It must
+    // not write when nothing is missing (read first; "CREATE TABLE IF NOT EXISTS" on an
+    // existing table only reads): logging in to an installed store never needs the write lock,
+    // so it never waits for another session's transaction.
     void addSchemaInstaller(std::function<void(sqlite3*)> installer);
 
     // Adds a store table: its description (for installSchema) and its generic procedures

@@ -14,7 +14,8 @@ namespace kves {
 namespace {
 
 const QString kLoginColumns =
-    QStringLiteral("login_id, name, enabled, default_database, password_salt, password_hash, password_iterations");
+    QStringLiteral("login_id, name, enabled, default_database, password_salt, password_hash, password_iterations, "
+                   "password_format");
 
 LoginRecord readLogin(const Statement& row) {
     LoginRecord login;
@@ -25,6 +26,7 @@ LoginRecord readLogin(const Statement& row) {
     login.password.salt = row.blob(4);
     login.password.hash = row.blob(5);
     login.password.iterations = static_cast<int>(row.integer(6));
+    login.password.input = static_cast<PasswordHash::Input>(row.integer(7));
     return login;
 }
 
@@ -97,21 +99,32 @@ int64_t Principals::createLogin(const QString& name, const QString& password, co
     const PasswordHash hash = PasswordHash::make(password);
     Statement insert(db_,
                      QStringLiteral("INSERT INTO kvsys_logins (name, name_key, password_salt, password_hash, "
-                                    "password_iterations, enabled, default_database, created_utc) "
-                                    "VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
+                                    "password_iterations, password_format, enabled, default_database, created_utc) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
                      spid_);
-    insert.bindAll({name, nameKey(name), hash.salt, hash.hash, hash.iterations, defaultDatabase, nowUtc()});
+    insert.bindAll({name, nameKey(name), hash.salt, hash.hash, hash.iterations, int(hash.input), defaultDatabase,
+                    nowUtc()});
     runNameWrite(insert, db_, spid_, [&] { serverPrincipalExists(name); });
     return sqlite3_last_insert_rowid(db_);
 }
 
-void Principals::setPassword(int64_t loginId, const QString& password) {
+void Principals::setPassword(int64_t loginId, const QString& password) { replacePassword(loginId, password, {}); }
+
+void Principals::upgradePassword(int64_t loginId, const PasswordHash& old, const QString& password) {
+    if (!old.isCurrent()) replacePassword(loginId, password, old.hash);
+}
+
+void Principals::replacePassword(int64_t loginId, const QString& password, const QByteArray& onlyReplacing) {
     const PasswordHash hash = PasswordHash::make(password);
     Statement update(db_,
                      QStringLiteral("UPDATE kvsys_logins SET password_salt = ?, password_hash = ?, "
-                                    "password_iterations = ? WHERE login_id = ?"),
+                                    "password_iterations = ?, password_format = ? "
+                                    "WHERE login_id = ? AND (? IS NULL OR password_hash = ?)"),
                      spid_);
-    update.bindAll({hash.salt, hash.hash, hash.iterations, QVariant::fromValue<qint64>(loginId)}).run();
+    const QVariant replacing = onlyReplacing.isEmpty() ? QVariant() : QVariant(onlyReplacing);
+    update.bindAll({hash.salt, hash.hash, hash.iterations, int(hash.input), QVariant::fromValue<qint64>(loginId),
+                    replacing, replacing})
+        .run();
 }
 
 void Principals::renameLogin(int64_t loginId, const QString& newName) {

@@ -44,6 +44,10 @@ public:
     std::optional<LoginRecord> loginById(int64_t id) const;
     int64_t createLogin(const QString& name, const QString& password, const QString& defaultDatabase);  // 15025
     void setPassword(int64_t loginId, const QString& password);
+    // Makes the hash of a login again under the current rules when `old` (the stored hash that
+    // `password` just matched) is older; nothing is written when it is current, or when the
+    // password changed meanwhile.
+    void upgradePassword(int64_t loginId, const PasswordHash& old, const QString& password);
     void renameLogin(int64_t loginId, const QString& newName);  // 15025
     void setLoginEnabled(int64_t loginId, bool enabled);
     int loginCount() const;
@@ -65,6 +69,8 @@ public:
 
 private:
     void checkName(const QString& name) const;  // 15006
+    // A new hash of `password`; with `onlyReplacing`, only while that is still the stored hash.
+    void replacePassword(int64_t loginId, const QString& password, const QByteArray& onlyReplacing);
     bool principalNameTaken(const QString& name) const;  // a user or role of that name exists
     std::pair<int64_t, int64_t> roleAndMember(const QString& role, const QString& user, const QString& verb) const;
     std::pair<int64_t, QString> loginAndServerRole(const QString& login, const QString& role) const;

@@ -123,10 +123,19 @@ int runInit(const QStringList& arguments, StoreToolIo& io) {
     return StoreTool::kSuccess;
 }
 
+// Checks the file before reading from it, so that damage is reported as damage wherever it lies.
 int runInfo(const QStringList& arguments, StoreToolIo& io) {
     if (arguments.size() != 3) usage(QStringLiteral("info needs a folder and a database name."));
+    const QString path = Store::existingFile(arguments[1], arguments[2]);
+    const QStringList problems = Store::quickCheck(path);
+    if (!problems.isEmpty()) {
+        const QString found = problems.join(QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("\n  "));
+        throw ToolError{StoreTool::kFailed,
+                        QStringLiteral("The store file '%1' is damaged; its quick check found:\n  %2").arg(path, found)};
+    }
     const StoreInfo info = Store::info(arguments[1], arguments[2]);
-    io.out << QStringLiteral("Store id: %1\nDatabase: %2\nCreated (UTC): %3\nLogins: %4\n")
+    io.out << QStringLiteral("File: %1\nStore id: %2\nDatabase: %3\nCreated (UTC): %4\nLogins: %5\nIntegrity: ok\n")
+                  .arg(info.filePath)
                   .arg(info.storeId)
                   .arg(info.databaseName, info.createdUtc)
                   .arg(info.loginCount);
@@ -152,6 +161,12 @@ private:
     termios saved_{};
     bool active_;
 };
+
+// Every message of the tool carries its name, as the messages of command-line programs do.
+int report(StoreToolIo& io, int code, const QString& message) {
+    io.err << QStringLiteral("kovalin-store: ") << message << (message.endsWith(QLatin1Char('\n')) ? "" : "\n");
+    return code;
+}
 
 }  // namespace
 
@@ -181,11 +196,11 @@ int StoreTool::run(const QStringList& arguments, StoreToolIo& io) {
         }
         usage(QStringLiteral("Unknown command '%1'.").arg(command));
     } catch (const ToolError& error) {
-        io.err << error.message << (error.message.endsWith(QLatin1Char('\n')) ? "" : "\n");
-        return error.code;
+        return report(io, error.code, error.message);
     } catch (const kvp::Exception& error) {
-        io.err << QStringLiteral("kovalin-store: %1\n").arg(error.message());
-        return kFailed;
+        return report(io, kFailed, error.message());
+    } catch (const std::exception& error) {
+        return report(io, kFailed, QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "Exception.h"
 
-#include <atomic>
+#include <utility>
 
 namespace {
 
-std::atomic<bool> gMergeJoinOn{true};
+// One switch per thread, so that one thread's query generation never changes the joins of a
+// generation running on another thread. Every thread starts with it on.
+thread_local bool tMergeJoinOn = true;
 
 QString Hex32(int32_t AValue)
 {
@@ -428,12 +430,12 @@ QString UniqueOTPLanguageStr(const QString& AText, const TskObjectTypePropertyKe
 
 bool IsMergeJoinOn()
 {
-    return gMergeJoinOn.load();
+    return tMergeJoinOn;
 }
 
 bool SetMergeJoinOn(bool AOn)
 {
-    return gMergeJoinOn.exchange(AOn);
+    return std::exchange(tMergeJoinOn, AOn);
 }
 
 MergeJoinOffScope::MergeJoinOffScope()

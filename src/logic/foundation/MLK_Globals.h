@@ -179,14 +179,15 @@ QString UniqueOTPOutdatedStr(const QString& AText, const TskObjectTypePropertyKe
 QString UniqueOTPLockedStr(const QString& AText, const TskObjectTypePropertyKey& AKey);
 QString UniqueOTPLanguageStr(const QString& AText, const TskObjectTypePropertyKey& AKey);
 
-// The process-wide merge-join switch, on from program start. While it is on, the join
-// keywords carry the merge hint. Safe to read and set from any thread.
+// The merge-join switch of the calling thread, on from the thread's start. While it is on,
+// the join keywords carry the merge hint. Each thread has its own, so a generation that turns
+// it off never changes the joins another thread generates meanwhile.
 bool IsMergeJoinOn();
-// Sets the switch and returns its previous value.
+// Sets the calling thread's switch and returns its previous value.
 bool SetMergeJoinOn(bool AOn);
 
-// Turns the merge-join switch off for its lifetime and restores the value it found, also
-// when the guarded work throws.
+// Turns the calling thread's merge-join switch off for its lifetime and restores the value
+// it found, also when the guarded work throws.
 class MergeJoinOffScope {
 public:
     MergeJoinOffScope();

@@ -47,7 +47,9 @@ int32_t ReadInto(TKernObject& AOwner, TskMeshvaultADOStoredProc* ADataSet, const
 }
 
 // A reset in a read-committed transaction of its own on the calling thread's session; rolled
-// back, with the class's failure code and message, on an exception.
+// back, with the class's failure code and message, on an exception. A transaction that cannot
+// begin (no session on this thread, or the session is gone) raises to the caller: there is
+// nothing to roll back, and the caller learns that its session is unusable.
 int32_t ResetIn(TKernObject& AOwner, const QString& AProcedure, const TParameterSetter& AParameters,
                 int32_t AFailureCode, const QString& ASiteCode)
 {
@@ -55,12 +57,10 @@ int32_t ResetIn(TKernObject& AOwner, const QString& AProcedure, const TParameter
     if (!meshvault->LoggedIn())
         return MeshvaultNotConnected;
     TskMeshvaultADOConnection* connection = meshvault->GetADOConnection();
-    bool begun = false;
+    if (!connection)
+        throw kvp::Exception(QStringLiteral("The thread has no Meshvault connection."));
+    connection->beginTrans();
     try {
-        if (!connection)
-            throw kvp::Exception(QStringLiteral("The thread has no Meshvault connection."));
-        connection->beginTrans();
-        begun = true;
         TskMeshvaultADOStoredProc proc(connection);
         proc.SetProcedureName(AProcedure);
         proc.ClearParameters();
@@ -70,8 +70,7 @@ int32_t ResetIn(TKernObject& AOwner, const QString& AProcedure, const TParameter
         connection->commitTrans();
         return 1;
     } catch (const std::exception& E) {
-        if (begun)
-            connection->RollbackTrans();
+        connection->RollbackTrans();
         AOwner.AddExceptionMessage(E, ASiteCode);
         return AFailureCode;
     }

@@ -29,7 +29,8 @@ public:
     // a dataset; 53339 (message "IMS.GA") on a failure.
     int32_t GetAll(TskMeshvaultADOStoredProc* ADataSet);
     // Resets the counters of one index of a table (ATableID, AIndexID) in a transaction of its
-    // own: 1; 12; 53339 (message "IMS.R", rolled back).
+    // own: 1; 12; 53339 (message "IMS.R", rolled back). Raises when the transaction cannot
+    // begin (the thread has no session, or its session is gone); so do all resets.
     int32_t Reset(int32_t ATableID, int32_t AIndexID);
     // Resets every index: 1; 12; 53339 (message "IMS.RA").
     int32_t ResetAll();

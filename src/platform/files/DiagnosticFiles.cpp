@@ -1,9 +1,8 @@
 #include "DiagnosticFiles.h"
 
 #include "Exception.h"
-#include "Folders.h"
+#include "OwnerOnlyFiles.h"
 
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cstdio>
@@ -52,15 +51,7 @@ void WriteFailureReport::attempt(const QString& path, const std::function<void()
 }
 
 void forceFoldersOrThrow(const QString& path) {
-    if (path.isEmpty()) return;
-    QString errorText;
-    if (!forceFolders(path, &errorText)) throw IOError(errorText);
-}
-
-void replaceFileContents(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IOError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    if (!path.isEmpty()) forceOwnerOnlyFolders(path);
 }
 
 QByteArray utf16LEBytes(const QString& text) {

@@ -36,13 +36,10 @@ private:
     std::atomic<bool> reported_{false};
 };
 
-// forceFolders that raises IOError with the reason instead of returning false. An empty path
-// (the current folder) is accepted as it is.
+// Creates the folder of diagnostic files and its missing parents, owner-only (see
+// OwnerOnlyFiles), raising IOError with the reason. An empty path (the current folder) is
+// accepted as it is.
 void forceFoldersOrThrow(const QString& path);
-
-// Replaces the file's contents with `bytes` (written to a temporary file first, then moved
-// into place, so readers never see half a file). Raises IOError with the reason.
-void replaceFileContents(const QString& path, const QByteArray& bytes);
 
 // The text as UTF-16 little-endian code units, without a byte-order mark.
 QByteArray utf16LEBytes(const QString& text);

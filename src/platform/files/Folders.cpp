@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "FileLock.h"
+#include "OwnerOnlyFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,12 +33,12 @@ bool fail(QString* errorText, const QString& text) {
 }
 
 // Creates one level; an existing folder (perhaps made by a racing thread) is fine.
-bool makeOneFolder(const QString& folder, const QString& target, QString* errorText) {
+bool makeOneFolder(const QString& folder, const QString& target, QString* errorText, int mode) {
     const QFileInfo info(folder);
     if (info.isDir()) return true;
     if (info.exists())
         return fail(errorText, QStringLiteral("Cannot create folder \"%1\": \"%2\" is not a folder.").arg(target, folder));
-    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return true;
+    if (::mkdir(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)) == 0) return true;
     const int error = errno;
     if (error == EEXIST && QFileInfo(folder).isDir()) return true;
     return fail(errorText, systemErrorText(QStringLiteral("Cannot create folder"), folder, error));
@@ -60,7 +61,7 @@ QString executablePath() {
 
 }  // namespace
 
-bool forceFolders(const QString& path, QString* errorText) {
+bool forceFolders(const QString& path, QString* errorText, int mode) {
     if (path.trimmed().isEmpty()) return fail(errorText, QStringLiteral("Cannot create a folder with an empty name."));
     const QString target = QDir::cleanPath(path);
     const QStringList parts = target.split(u'/');
@@ -68,7 +69,7 @@ bool forceFolders(const QString& path, QString* errorText) {
     for (const QString& part : parts) {
         if (part.isEmpty()) continue;
         folder = includeTrailingPathDelimiter(folder) + part;
-        if (!makeOneFolder(folder, target, errorText)) return false;
+        if (!makeOneFolder(folder, target, errorText, mode)) return false;
     }
     return true;
 }
@@ -78,7 +79,7 @@ double fileLastWriteTime(const QString& path) { return lastWriteTimeIf(path, fal
 double folderLastWriteTime(const QString& path) { return lastWriteTimeIf(path, true); }
 
 void appendToFile(const QString& path, const QByteArray& bytes, uint32_t lockTimeoutMs) {
-    const int fd = openForLocking(path, O_WRONLY | O_APPEND, 0644);
+    const int fd = openOwnerOnlyFile(path, O_WRONLY | O_APPEND);
     try {
         if (!lockFileExclusive(fd, lockTimeoutMs, path))
             throw IOError(QStringLiteral("Cannot lock file \"%1\": another writer holds it.").arg(path));

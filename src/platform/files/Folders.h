@@ -10,15 +10,16 @@
 namespace kvp {
 
 // Creates `path` and every missing parent. False, with the reason in errorText (when given),
-// if a part exists but is not a folder or the system refuses to create one.
-bool forceFolders(const QString& path, QString* errorText = nullptr);
+// if a part exists but is not a folder or the system refuses to create one. New folders get
+// `mode` (less the umask).
+bool forceFolders(const QString& path, QString* errorText = nullptr, int mode = 0777);
 
 // Last-write time as a TDateTime in UTC (days since 1899-12-30); -1.0 when `path` is not an
 // existing file (or folder).
 double fileLastWriteTime(const QString& path);
 double folderLastWriteTime(const QString& path);
 
-// Appends to the file, creating it when missing, under an exclusive advisory lock so that
+// Appends to the file, creating it owner-only (0600) when missing, under an exclusive advisory lock so that
 // writers in several threads or processes never interleave within one call. Waits at most
 // lockTimeoutMs for the lock; raises IOError when the file cannot be opened, locked or written.
 constexpr uint32_t kDefaultAppendLockTimeoutMs = 10000;

@@ -1,11 +1,11 @@
 #include "SettingsBackend.h"
 
 #include "Exception.h"
+#include "OwnerOnlyFiles.h"
 
-#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -258,9 +258,7 @@ private:
 class ExclusiveFileLock {
 public:
     ExclusiveFileLock(const QString& path, std::chrono::milliseconds timeout)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_.get() < 0)
-            throw IOError(QStringLiteral("Cannot open the lock file \"%1\": %2").arg(path, systemError(errno)));
+        : fd_(openOwnerOnlyFile(path, O_RDONLY)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
@@ -364,18 +362,13 @@ void FileSettingsBackend::remember(SettingsRoot root, const FileStamp& stamp, in
 }
 
 void FileSettingsBackend::update(SettingsRoot root, const SettingsChange& change) {
-    if (!QDir().mkpath(folder_))
-        throw IOError(QStringLiteral("Cannot create the settings folder \"%1\"").arg(folder_));
+    // The roots hold secrets (the script access code): folder and files are the owner's alone.
+    forceOwnerOnlyFolders(folder_);
     const QString path = filePath(root);
     ExclusiveFileLock lock(path + QStringLiteral(".lock"), lockTimeout_);
     SettingsKey tree = *load(root, false);  // a malformed file stops here, before anything is written
     if (!change(tree)) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IOError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(path, file.errorString()));
-    file.write(encode(tree));
-    if (!file.commit())
-        throw IOError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(path, file.errorString()));
+    replaceOwnerOnlyFile(path, encode(tree));
     // Still under the lock, so the file on disk is the one just written.
     const int64_t writtenAtNs = wallClockNs();
     struct stat info {};

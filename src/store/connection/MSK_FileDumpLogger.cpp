@@ -3,6 +3,7 @@
 #include "MSK_DebugLogWriter.h"
 
 #include "Folders.h"
+#include "OwnerOnlyFiles.h"
 
 TskFileDumpLogger* FileDumpLogger = nullptr;
 
@@ -57,7 +58,7 @@ QString TskFileDumpLogger::GetDumpDir() const
 
 void TskFileDumpLogger::DumpData(const QString& FileName, const QString& Data)
 {
-    _Dump(FileName, [&](const QString& APath) { kvp::replaceFileContents(APath, Data.toUtf8()); });
+    _Dump(FileName, [&](const QString& APath) { kvp::replaceOwnerOnlyFile(APath, Data.toUtf8()); });
 }
 
 void TskFileDumpLogger::DumpData(const QString& FileName, const QStringList& Data)
@@ -67,7 +68,7 @@ void TskFileDumpLogger::DumpData(const QString& FileName, const QStringList& Dat
 
 void TskFileDumpLogger::DumpData(const QString& FileName, const TWideStringList& Data)
 {
-    _Dump(FileName, [&](const QString& APath) { kvp::replaceFileContents(APath, LineBlock(Data)); });
+    _Dump(FileName, [&](const QString& APath) { kvp::replaceOwnerOnlyFile(APath, LineBlock(Data)); });
 }
 
 void TskFileDumpLogger::_BuildDumpDir()

@@ -1,5 +1,7 @@
 #include "MSK_Globals.h"
 
+#include "MSK_ReturnCodes.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -777,4 +779,29 @@ QString TrimBlanks(const QString& AText)
     while (last > first && AText[last - 1].unicode() <= u' ')
         --last;
     return AText.mid(first, last - first);
+}
+
+// ---------------------------------------------------------------------------------------
+// Spreadsheet formula errors.
+
+int32_t SSErrorCodeToMeshvaultReturnCode(TskSSFormulaError AErrorCode)
+{
+    switch (AErrorCode) {
+    case ssfeNone:
+    case ssfeNotAvailable:
+        return mvrcOK;
+    case ssfeNull:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorNull;
+    case ssfeDivisionByZero:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorDivZero;
+    case ssfeValue:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorValueErr;
+    case ssfeReference:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorRefErr;
+    case ssfeName:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorName;
+    case ssfeNumber:
+        return mvrcObjectPropertyValueGeneratorSpreadSheetErrorNUM;
+    }
+    return mvrcObjectPropertyValueGeneratorSpreadSheetErrorValue;
 }

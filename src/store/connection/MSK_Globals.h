@@ -403,6 +403,18 @@ enum TskQueryExecuteOption : uint8_t { qeoSynchronous, qeoAsynchronous };
 enum TskFileTransferControlState : uint8_t { ftcsAbort, ftcsContinue, ftcsPause };
 enum TskObjectExportControlState : uint8_t { oecsAbort, oecsContinue };
 enum TskObjectTypesExportControlState : uint8_t { otecsAbort, otecsContinue };
+// A formula error of the spreadsheet engine, in the engine's own order. Generated values
+// computed in spreadsheets report these; other values may still arrive from the engine.
+enum TskSSFormulaError : int32_t {
+    ssfeNone,
+    ssfeNull,
+    ssfeDivisionByZero,
+    ssfeValue,
+    ssfeReference,
+    ssfeName,
+    ssfeNumber,
+    ssfeNotAvailable
+};
 
 // ---------------------------------------------------------------------------------------
 // Dynamic arrays of keys.
@@ -688,6 +700,12 @@ QString IntToHex(uint64_t AValue, int32_t ADigits);
 
 // AText without leading and trailing blanks and control characters.
 QString TrimBlanks(const QString& AText);
+
+// ---------------------------------------------------------------------------------------
+// The result code of a spreadsheet formula error: 1 for none and for not available (an
+// empty input is no failure), 25502 to 25507 for the others, 25008 for a value the engine
+// does not name.
+int32_t SSErrorCodeToMeshvaultReturnCode(TskSSFormulaError AErrorCode);
 
 // The unit's free routines (number texts, bit ranges, file names, rich text and the like).
 #include "MSK_GlobalRoutines.h"

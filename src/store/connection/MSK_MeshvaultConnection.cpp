@@ -213,7 +213,7 @@ int32_t TskMeshvaultConnection::HandleException(const QString& AClassCode, const
     if (number != kvp::db::kUnspecifiedError && number != kvp::db::kAuthenticationFailed)
         return MeshvaultUnknownFailure;
     if (ALogoutOnConnectionLost)
-        CloseSession();
+        Logout(true);  // the whole session goes: credentials, store id, session lock
     return MeshvaultNotConnected;
 }
 
@@ -330,10 +330,6 @@ int32_t TskMeshvaultConnection::OpenSession(const QString& AServerName, const QS
     FDatabase = ADatabase;
     FUsername = AUsername;
     FPassword = APassword;
-    if (kvp::isMainThread() && !FADOConnections->GetCurrentThreadItem()) {
-        QString ignored;
-        FADOConnections->RegisterThread(MainThreadName, ignored);  // closed: logged in below
-    }
     QString errorText;
     const int32_t result = FADOConnections->Login(errorText);
     if (result != 1) {

@@ -122,8 +122,8 @@ public:
     // Writes the exception and every error of the calling thread's connection to the store
     // log's exception channel and returns the result code: the store's own code after
     // "Meshvault Return Code:" (53005 when it does not parse); 53005 without connection
-    // errors; 31001 for native error 530; 12 for 0x80004005 / 0x80040E4D (logging the session
-    // out when ALogoutOnConnectionLost); 53005 otherwise. Adds nothing to any message list.
+    // errors; 31001 for native error 530; 12 for 0x80004005 / 0x80040E4D (a forced Logout
+    // when ALogoutOnConnectionLost); 53005 otherwise. Adds nothing to any message list.
     int32_t HandleException(const QString& AClassCode, const std::exception& E, const QString& ASiteCode,
                             bool ALogoutOnConnectionLost = false);
 
@@ -148,8 +148,8 @@ public:
 
     // ---- session
     // Opens the session (the whole login): keeps server, database, user and password, logs in
-    // every registered thread connection (registering the main thread first when the caller is
-    // the main thread) and the counter connections, marks the connection logged in, moves the
+    // every registered thread connection (the caller registers its own thread first; login
+    // registers none) and the counter connections, marks the connection logged in, moves the
     // loggers to the user's folder, checks the role ("MeshvaultUser"; the administrative login
     // name against the server role "sysadmin"), reads the store id (dbo.LKMV_GMVID), checks the
     // versions (dbo.GVI) and, unless the application is lock-free, takes the session lock.

@@ -141,6 +141,60 @@ void TskMeshvaultScript::clear()
 
 namespace {
 
+// Where a scan of a script stands at the end of a line.
+struct TScanState {
+    QChar Closer;              // the closing character of an open literal or quoted name
+    int32_t CommentDepth = 0;  // open block comments; they nest
+    bool InCode() const { return Closer.isNull() && CommentDepth == 0; }
+};
+
+// Scans ALine from AState on, leaving the state at its end, and gives back the line as the
+// store reads it: every comment a blank.
+QString ScanLine(QStringView ALine, TScanState& AState)
+{
+    QString code;
+    for (qsizetype i = 0; i < ALine.size(); ++i) {
+        const QChar c = ALine[i];
+        const QChar next = i + 1 < ALine.size() ? ALine[i + 1] : QChar();
+        if (AState.CommentDepth > 0) {
+            if (c == u'/' && next == u'*') {
+                ++AState.CommentDepth;
+                ++i;
+            } else if (c == u'*' && next == u'/') {
+                --AState.CommentDepth;
+                ++i;
+            }
+            continue;
+        }
+        if (!AState.Closer.isNull()) {
+            code += c;
+            if (c != AState.Closer)
+                continue;
+            if (next == c) {  // a doubled closer stands for itself
+                code += next;
+                ++i;
+            } else {
+                AState.Closer = QChar();
+            }
+            continue;
+        }
+        if (c == u'-' && next == u'-')  // a line comment runs to the end of the line
+            return code + u' ';
+        if (c == u'/' && next == u'*') {
+            code += u' ';
+            AState.CommentDepth = 1;
+            ++i;
+            continue;
+        }
+        code += c;
+        if (c == u'\'' || c == u'"')
+            AState.Closer = c;
+        else if (c == u'[')
+            AState.Closer = u']';
+    }
+    return code;
+}
+
 // "GO", optionally followed by blanks and something: the something is the repeat count.
 const QRegularExpression& SeparatorPattern()
 {
@@ -149,11 +203,11 @@ const QRegularExpression& SeparatorPattern()
     return pattern;
 }
 
-// The repeat count of a separator line, or 0 when the line is no separator. Raises for a
-// separator with a count that is not a positive integer.
-int32_t SeparatorRepeatCount(const QString& ALine)
+// The repeat count of a separator line (without its comments), or 0 when the line is no
+// separator. Raises for a separator with a count that is not a positive integer.
+int32_t SeparatorRepeatCount(const QString& ACode)
 {
-    const QRegularExpressionMatch match = SeparatorPattern().match(ALine.trimmed());
+    const QRegularExpressionMatch match = SeparatorPattern().match(ACode.trimmed());
     if (!match.hasMatch())
         return 0;
     const QString countText = match.captured(1);
@@ -168,13 +222,11 @@ int32_t SeparatorRepeatCount(const QString& ALine)
     return count;
 }
 
-void AppendBatch(QStringList& ABatches, const QStringList& ALines, int32_t ACount)
+void AppendBatch(QList<TScriptBatch>& ABatches, QStringView AText, int32_t ACount)
 {
-    const QString batch = ALines.join(u'\n').trimmed();
-    if (batch.isEmpty())
-        return;
-    for (int32_t i = 0; i < ACount; ++i)
-        ABatches.append(batch);
+    const QStringView batch = AText.trimmed();
+    if (!batch.isEmpty())
+        ABatches.append(TScriptBatch{batch.toString(), ACount});
 }
 
 TskMeshvaultADOConnection* RequireThreadConnection(TskMeshvaultConnection* AMeshvaultConnection)
@@ -209,7 +261,7 @@ int32_t RunBatches(TskMeshvaultADOConnection& AConnection, const QList<TStep>& A
 
 // One step of a script with attached procedures: a batch of text, or a procedure.
 struct TScriptStep {
-    QString Batch;
+    TScriptBatch Batch;
     TskMeshvaultADOStoredProc* Procedure = nullptr;
 };
 
@@ -220,14 +272,14 @@ QList<TScriptStep> ScriptSteps(const TskMeshvaultScript& AScript)
     QList<TScriptStep> steps;
     QStringList pending;
     auto flush = [&]() {
-        for (const QString& batch : SplitScriptIntoBatches(pending.join(u'\n')))
+        for (const TScriptBatch& batch : SplitScriptIntoBatches(pending.join(u'\n')))
             steps.append(TScriptStep{batch, nullptr});
         pending.clear();
     };
     for (qsizetype i = 0; i < AScript.size(); ++i) {
         if (TskMeshvaultADOStoredProc* procedure = AScript.Objects(i)) {
             flush();
-            steps.append(TScriptStep{QString(), procedure});
+            steps.append(TScriptStep{TScriptBatch(), procedure});
         } else {
             pending.append(AScript.at(i));
         }
@@ -245,6 +297,13 @@ void ExecuteAttachedProcedure(TskMeshvaultADOConnection* AConnection, TskMeshvau
     AProcedure.ExecProc();
 }
 
+// Runs the batch as many times as its separator asks.
+void RunRepeatedly(const TScriptBatch& ABatch, const std::function<void(const QString&)>& ARun)
+{
+    for (int32_t i = 0; i < ABatch.RepeatCount; ++i)
+        ARun(ABatch.Text);
+}
+
 // Runs a script that holds attached procedures; text batches go through ARunBatch.
 int32_t ExecuteScriptWithObjects(TskMeshvaultConnection* AMeshvaultConnection, const TskMeshvaultScript& AScript,
                                  int32_t ATimeout, int32_t ANoBatchResult,
@@ -258,7 +317,7 @@ int32_t ExecuteScriptWithObjects(TskMeshvaultConnection* AMeshvaultConnection, c
         if (AStep.Procedure)
             ExecuteAttachedProcedure(connection, *AStep.Procedure, ATimeout);
         else
-            ARunBatch(connection, AStep.Batch);
+            RunRepeatedly(AStep.Batch, [&](const QString& AText) { ARunBatch(connection, AText); });
     });
 }
 
@@ -285,43 +344,49 @@ void RunAdminBatch(TskMeshvaultADOConnection* AConnection, const QString& ABatch
 
 }  // namespace
 
-QStringList SplitScriptIntoBatches(const QString& AScript)
+QList<TScriptBatch> SplitScriptIntoBatches(const QString& AScript)
 {
-    QStringList batches;
-    QStringList lines;
-    for (const QString& line : AScript.split(u'\n')) {
-        const int32_t count = SeparatorRepeatCount(line);
-        if (count == 0) {
-            lines.append(line);
-            continue;
+    const QStringView script(AScript);
+    QList<TScriptBatch> batches;
+    TScanState state;
+    qsizetype batchStart = 0;
+    for (qsizetype lineStart = 0; lineStart <= script.size();) {
+        qsizetype lineEnd = script.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = script.size();
+        // A separator line starts and ends outside every literal and comment.
+        const bool startsInCode = state.InCode();
+        const QString code = ScanLine(script.sliced(lineStart, lineEnd - lineStart), state);
+        if (const int32_t count = startsInCode && state.InCode() ? SeparatorRepeatCount(code) : 0) {
+            AppendBatch(batches, script.sliced(batchStart, lineStart - batchStart), count);
+            batchStart = lineEnd + 1;
         }
-        AppendBatch(batches, lines, count);
-        lines.clear();
+        lineStart = lineEnd + 1;
     }
-    AppendBatch(batches, lines, 1);
+    AppendBatch(batches, script.mid(batchStart), 1);
     return batches;
 }
 
 int32_t ExecuteScript(TskMeshvaultConnection* AMeshvaultConnection, const QString& AScript, int32_t ATimeout)
 {
-    const QStringList batches = SplitScriptIntoBatches(AScript);
+    const QList<TScriptBatch> batches = SplitScriptIntoBatches(AScript);
     if (batches.isEmpty())
         return ExecuteScriptNoBatch;
     TskMeshvaultADOConnection* connection = RequireThreadConnection(AMeshvaultConnection);
-    return RunBatches<QString>(*connection, batches, [&](const QString& ABatch) {
-        RunQueryBatch(connection, ABatch, ATimeout);
+    return RunBatches<TScriptBatch>(*connection, batches, [&](const TScriptBatch& ABatch) {
+        RunRepeatedly(ABatch, [&](const QString& AText) { RunQueryBatch(connection, AText, ATimeout); });
     });
 }
 
 int32_t ExecuteScriptAsAdmin(TskMeshvaultConnection* AMeshvaultConnection, const QString& AScript, int32_t ATimeout)
 {
-    const QStringList batches = SplitScriptIntoBatches(AScript);
+    const QList<TScriptBatch> batches = SplitScriptIntoBatches(AScript);
     if (batches.isEmpty())
         return ExecuteScriptAsAdminNoBatch;
     const QString accessCode = ReadScriptAccessCode();
     TskMeshvaultADOConnection* connection = RequireThreadConnection(AMeshvaultConnection);
-    return RunBatches<QString>(*connection, batches, [&](const QString& ABatch) {
-        RunAdminBatch(connection, ABatch, accessCode, ATimeout);
+    return RunBatches<TScriptBatch>(*connection, batches, [&](const TScriptBatch& ABatch) {
+        RunRepeatedly(ABatch, [&](const QString& AText) { RunAdminBatch(connection, AText, accessCode, ATimeout); });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "DbDataset.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -155,13 +156,23 @@ private:
     std::vector<std::unique_ptr<TskMeshvaultADOStoredProc>> FObjects;  // by line index; may be shorter
 };
 
+// One batch of a script and how many times it runs in a row.
+struct TScriptBatch {
+    QString Text;
+    int32_t RepeatCount = 1;
+    bool operator==(const TScriptBatch&) const = default;
+};
+
 // The batches of a script, in running order. A separator is a line whose text without
-// surrounding blanks is "GO" (any letter case), optionally followed by blanks and a repeat
-// count: "GO 3" runs the batch before it three times. A word that merely begins with the
-// letters ("GOTO", "GOAL") is ordinary text. Batches are trimmed; empty ones are skipped, so
-// two separators in a row lose nothing. A separator line with anything but a positive count
-// after "GO" raises kvp::FormatError before anything runs.
-QStringList SplitScriptIntoBatches(const QString& AScript);
+// surrounding blanks and comments is "GO" (any letter case), optionally followed by blanks and
+// a repeat count: "GO 3" runs the batch before it three times (the batch is kept once, with
+// its count). A word that merely begins with the letters ("GOTO", "GOAL") is ordinary text.
+// Only a line that begins and ends outside every string literal ('...', N'...'), quoted name
+// ([...], "...") and block comment (/* */, nested) can be a separator, so a text that holds a
+// line reading "GO" stays whole; "--" comments run to the end of their line. Batches are trimmed;
+// empty ones are skipped, so two separators in a row lose nothing. A separator line with
+// anything but a positive count after "GO" raises kvp::FormatError before anything runs.
+QList<TScriptBatch> SplitScriptIntoBatches(const QString& AScript);
 
 // Runs the script batch by batch on the calling thread's session through a query with the
 // given time-out (seconds, 0 = no limit), inside a transaction that it begins (read committed)

@@ -96,13 +96,19 @@ int32_t Guarded(TdbBaseObject& ARecord, const QString& ASiteCode, const std::fun
 std::unique_ptr<TskMeshvaultADOStoredProc> PreparedProcedure(const TdbBaseObject& ARecord, const QString& AProcedure,
                                                              const TdbParameterList& AParameters)
 {
-    auto procedure = std::make_unique<TskMeshvaultADOStoredProc>(ARecord.MeshvaultConnection()->GetADOConnection());
+    return PreparedProcedure(ARecord.MeshvaultConnection(), AProcedure, AParameters);
+}
+
+}  // namespace
+
+std::unique_ptr<TskMeshvaultADOStoredProc> PreparedProcedure(TskMeshvaultConnection* AMeshvaultConnection,
+                                                             const QString& AProcedure, const TdbParameterList& AParameters)
+{
+    auto procedure = std::make_unique<TskMeshvaultADOStoredProc>(AMeshvaultConnection->GetADOConnection());
     procedure->SetProcedureName(AProcedure);
     AParameters.ApplyTo(*procedure);
     return procedure;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // TdbParameterList
@@ -386,17 +392,24 @@ int32_t WriteRecordProcedure(TdbBaseObject& ARecord, const QString& AProcedure, 
                              int32_t ACommandTimeout)
 {
     return Guarded(ARecord, AExceptionSite, [&]() {
-        std::unique_ptr<TskMeshvaultADOStoredProc> procedure = PreparedProcedure(ARecord, AProcedure, AParameters);
-        if (ACommandTimeout != -1)
-            procedure->SetCommandTimeout(ACommandTimeout);
-        if (!AScript || AForm == TdbScriptForm::ExecuteAlways)
-            procedure->ExecProc();
-        else if (AForm == TdbScriptForm::AttachedObject)
-            AScript->AddObject(QString::fromUtf16(ScriptObjectMarkerLine), std::move(procedure));
-        else
-            AScript->append(StoredProcedureToText(*procedure));
+        RunOrAppendProcedure(ARecord.MeshvaultConnection(), AProcedure, AParameters, AScript, AForm, ACommandTimeout);
         return 1;
     });
+}
+
+void RunOrAppendProcedure(TskMeshvaultConnection* AMeshvaultConnection, const QString& AProcedure,
+                          const TdbParameterList& AParameters, TskMeshvaultScript* AScript, TdbScriptForm AForm,
+                          int32_t ACommandTimeout)
+{
+    std::unique_ptr<TskMeshvaultADOStoredProc> procedure = PreparedProcedure(AMeshvaultConnection, AProcedure, AParameters);
+    if (ACommandTimeout != -1)
+        procedure->SetCommandTimeout(ACommandTimeout);
+    if (!AScript || AForm == TdbScriptForm::ExecuteAlways)
+        procedure->ExecProc();
+    else if (AForm == TdbScriptForm::AttachedObject)
+        AScript->AddObject(QString::fromUtf16(ScriptObjectMarkerLine), std::move(procedure));
+    else
+        AScript->append(StoredProcedureToText(*procedure));
 }
 
 void CopyHomeOrganizationKey(const TdbBaseObject& ARecord, int32_t& AHOBB, int64_t& AHOID)

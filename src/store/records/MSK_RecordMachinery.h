@@ -195,6 +195,16 @@ int32_t WriteRecordProcedure(TdbBaseObject& ARecord, const QString& AProcedure, 
                              TskMeshvaultScript* AScript, const QString& AExceptionSite,
                              TdbScriptForm AForm = TdbScriptForm::TextLine, int32_t ACommandTimeout = -1);
 
+// The procedure step of a write for models and lists that are not records themselves: the
+// same preparation, script line or call as WriteRecordProcedure, but exceptions pass on to
+// the caller.
+void RunOrAppendProcedure(TskMeshvaultConnection* AMeshvaultConnection, const QString& AProcedure,
+                          const TdbParameterList& AParameters, TskMeshvaultScript* AScript,
+                          TdbScriptForm AForm = TdbScriptForm::TextLine, int32_t ACommandTimeout = -1);
+// AProcedure prepared with AParameters on the calling thread's session, not yet opened.
+std::unique_ptr<TskMeshvaultADOStoredProc> PreparedProcedure(TskMeshvaultConnection* AMeshvaultConnection,
+                                                             const QString& AProcedure, const TdbParameterList& AParameters);
+
 // The connection's home-organization key as a record's HOBB / HOID.
 void CopyHomeOrganizationKey(const TdbBaseObject& ARecord, int32_t& AHOBB, int64_t& AHOID);
 // True when AHOBB / AHOID equal the connection's home-organization key.

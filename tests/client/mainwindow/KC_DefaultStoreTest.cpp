@@ -3,6 +3,7 @@
 #include "ConnectionProcedures.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "Session.h"
+#include "SettingsBackend.h"
 #include "Store.h"
 #include "TestSupport.h"
 
@@ -49,6 +50,29 @@ TEST(DefaultStore, FirstStartCreatesTheStoreAndShowsAWorkingPasswordOnce) {
     QFile file(kves::Store::filePath(folder, kc::kDefaultDatabase));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << "the password must not be stored in the clear";
+}
+
+TEST(DefaultStore, FirstStartLeavesTheStoreAndTheAccessCodeToTheUserAlone) {
+    kvtest::TempFolder temp;
+    const QString folder = temp.file(QStringLiteral("Data/Store"));
+    QString text;
+    QTextStream out(&text);
+    kc::DefaultStoreState created;
+    {
+        kvtest::ScopedUmask open(0);  // whatever the user's umask
+        created = kc::ensureDefaultStore(folder, out);
+    }
+    ASSERT_TRUE(created.reachable) << created.error.toStdString();
+    const QString store = kves::Store::filePath(folder, kc::kDefaultDatabase);
+    auto session = kves::Session::open(folder, kc::kDefaultDatabase, kc::kDefaultAdminLogin, passwordShownIn(text));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-spids")})
+        EXPECT_TRUE(QFile::exists(store + suffix)) << "no file " << (store + suffix).toStdString();
+    EXPECT_EQ(kvtest::notOwnerOnly(temp.file(QStringLiteral("Data"))), "");
+
+    // The settings root holds the script access code in the clear.
+    const QString settings = kvp::FileSettingsBackend::defaultFolder() + QStringLiteral("/LocalMachine.json");
+    EXPECT_EQ(kvtest::fileMode(settings), "0600");
+    EXPECT_EQ(kvtest::fileMode(settings + QStringLiteral(".lock")), "0600");
 }
 
 TEST(DefaultStore, AnUnusableFolderIsReportedNotThrown) {

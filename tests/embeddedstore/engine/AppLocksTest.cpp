@@ -36,15 +36,15 @@ int releaseLock(kves::Session& session, const QString& resource) {
         .toInt();
 }
 
-// Runs only as the child: takes the lock, reports, and waits to be killed (bounded).
-TEST(AppLockHolderChild, HoldLock) {
-    const QString folder = qEnvironmentVariable(kHolderFolderVariable);
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of AppLocksTest";
-    auto session = kves::Session::open(folder, kvtest::kDatabase, kvtest::kAdmin, kvtest::kAdminPassword);
-    ASSERT_EQ(getLock(*session, kLockName, 0), 0);
+// The child: takes the lock, reports, and waits to be killed (bounded).
+KVTEST_CHILD(HoldAppLock) {
+    auto session = kves::Session::open(qEnvironmentVariable(kHolderFolderVariable), kvtest::kDatabase, kvtest::kAdmin,
+                                       kvtest::kAdminPassword);
+    if (getLock(*session, kLockName, 0) != 0) return kvtest::childFailed(QStringLiteral("the lock was not granted"));
     printf("\n%s\n", kHeldMarker.constData());
     fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 0;
 }
 
 class AppLocksTest : public kvtest::StoreTest {};
@@ -166,7 +166,7 @@ TEST_F(AppLocksTest, RequestsTheStoreCannotServeAnswerCallError) {
 }
 
 TEST_F(AppLocksTest, TheLockOfAKilledProcessIsTakenOver) {
-    auto child = kvtest::startChild(QStringLiteral("AppLockHolderChild.HoldLock"), kHolderFolderVariable, folder.path());
+    auto child = kvtest::startChild("HoldAppLock", kHolderFolderVariable, folder.path());
     ASSERT_TRUE(child->waitForStarted(30000));
     ASSERT_TRUE(kvtest::readUntil(*child, kHeldMarker).contains(kHeldMarker)) << child->readAllStandardError().toStdString();
 

@@ -1,9 +1,7 @@
 // A process that dies while it holds the store's write lock must not lock the store for good.
 // The test binary starts itself as the child that takes the lock.
+#include "ChildProcess.h"
 #include "StoreTestSupport.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <chrono>
 #include <thread>
@@ -13,30 +11,20 @@ namespace {
 const char* const kChildFolderVariable = "KOVALIN_TEST_LOCK_HOLDER_FOLDER";
 const QByteArray kLockedMarker = "LOCK-HELD";
 
-// Runs only as the child: takes the write lock with an uncommitted row, reports, and waits to
-// be killed (bounded, so a forgotten child ends by itself).
-TEST(DeadProcessChild, HoldWriteTransaction) {
-    const QString folder = qEnvironmentVariable(kChildFolderVariable);
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of DeadProcessTest";
-    auto session = kves::Session::open(folder, kvtest::kDatabase, kvtest::kAdmin, kvtest::kAdminPassword);
+// The child: takes the write lock with an uncommitted row, reports, and waits to be killed
+// (bounded, so a forgotten child ends by itself).
+KVTEST_CHILD(HoldWriteTransaction) {
+    auto session = kves::Session::open(qEnvironmentVariable(kChildFolderVariable), kvtest::kDatabase, kvtest::kAdmin,
+                                       kvtest::kAdminPassword);
     session->beginTransaction();
     kves::execSql(session->db(), "INSERT INTO probe (note) VALUES ('from the dead')");
     printf("\n%s\n", kLockedMarker.constData());
     fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 0;
 }
 
 class DeadProcessTest : public kvtest::StoreTest {};
-
-bool waitForMarker(QProcess& process) {
-    QByteArray output;
-    for (int i = 0; i < 120 && !output.contains(kLockedMarker); ++i) {
-        if (process.state() == QProcess::NotRunning) break;
-        process.waitForReadyRead(500);
-        output += process.readAllStandardOutput();
-    }
-    return output.contains(kLockedMarker);
-}
 
 // True when a write transaction can start right now (no waiting).
 bool writeLockIsFree(const QString& path) {
@@ -50,20 +38,16 @@ bool writeLockIsFree(const QString& path) {
 
 TEST_F(DeadProcessTest, KilledLockHolderReleasesTheStore) {
     exec(*openAdmin(), "CREATE TABLE probe (id INTEGER PRIMARY KEY, note TEXT)");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildFolderVariable), folder.path());
-    child.setProcessEnvironment(environment);
-    child.start(kvtest::testBinaryPath(), {QStringLiteral("--gtest_filter=DeadProcessChild.HoldWriteTransaction")});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    ASSERT_TRUE(waitForMarker(child)) << child.readAllStandardError().toStdString();
+    auto child = kvtest::startChild("HoldWriteTransaction", kChildFolderVariable, folder.path());
+    ASSERT_TRUE(child->waitForStarted(30000));
+    ASSERT_TRUE(kvtest::readUntil(*child, kLockedMarker).contains(kLockedMarker)) << child->readAllStandardError().toStdString();
 
     const QString path = kves::Store::filePath(folder.path(), kvtest::kDatabase);
     EXPECT_FALSE(writeLockIsFree(path));
 
-    child.kill();  // SIGKILL: no chance to roll back or unlock
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    child->kill();  // SIGKILL: no chance to roll back or unlock
+    ASSERT_TRUE(child->waitForFinished(30000));
+    EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
 
     auto session = openAdmin();
     session->beginTransaction();

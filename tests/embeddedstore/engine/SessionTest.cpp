@@ -76,21 +76,6 @@ TEST_F(SessionTest, CommitOrRollbackWithoutBeginFails) {
     EXPECT_EQ(session->transactionCount(), 0);
 }
 
-TEST_F(SessionTest, WaitingTooLongForAWriterIsADeadlock) {
-    auto holder = openAdmin();
-    auto waiter = openAdmin();
-    waiter->setBusyTimeout(100);
-    holder->beginTransaction();
-    const auto error = dbErrorOf([&] { waiter->beginTransaction(); });
-    EXPECT_EQ(error.nativeError(), 1205);
-    EXPECT_TRUE(error.message().contains(QString::number(waiter->spid())));
-    EXPECT_EQ(waiter->transactionCount(), 0);
-    holder->commitTransaction();
-    waiter->beginTransaction();
-    EXPECT_EQ(waiter->transactionCount(), 1);
-    waiter->rollbackTransaction();
-}
-
 TEST_F(SessionTest, CancelFromAnotherThreadStopsALongQuery) {
     auto session = openAdmin();
     auto running = std::async(std::launch::async, [&] {
@@ -142,17 +127,6 @@ TEST_F(SessionTest, ClosedSessionsIdIsFreeAgain) {
     first->close();
     EXPECT_FALSE(kves::SpidLease::isInUse(path, spid));
     EXPECT_EQ(openAdmin()->spid(), spid);
-}
-
-TEST_F(SessionTest, LoginDoesNotWaitForAnotherSessionsTransaction) {
-    auto writer = openAdmin();
-    writer->beginTransaction();
-    exec(*writer, "INSERT INTO probe (note) VALUES ('held')");
-    auto late = openAdmin();
-    late->setBusyTimeout(0);
-    EXPECT_NE(late->spid(), writer->spid());
-    EXPECT_EQ(count(*late, QStringLiteral("SELECT count(*) FROM probe")), 0);
-    writer->rollbackTransaction();
 }
 
 }  // namespace

@@ -89,3 +89,13 @@ TEST_F(ConnectionProceduresTest, ObjectCaptionPrefersTheLanguage) {
     EXPECT_EQ(caption(1036, 1033), QStringLiteral("Two"));
     EXPECT_EQ(caption(1036, 1040), QStringLiteral("<none>"));
 }
+
+TEST_F(ConnectionProceduresTest, AnAccessCodeWithAnUnpairedSurrogateIsRefusedAndNeverMatches) {
+    auto admin = openAdmin();
+    const QString withQuestionMark = kCode.left(39) + u'?';
+    const QString withSurrogate = kCode.left(39) + QChar(0xDC00);
+    EXPECT_EQ(dbErrorOf([&] { kves::setScriptAccessCode(admin->db(), withSurrogate); }).nativeError(), 9833);
+    kves::setScriptAccessCode(admin->db(), withQuestionMark);
+    EXPECT_TRUE(kves::scriptAccessCodeMatches(admin->db(), withQuestionMark));
+    EXPECT_FALSE(kves::scriptAccessCodeMatches(admin->db(), withSurrogate)) << "UTF-8 would make it the same code";
+}

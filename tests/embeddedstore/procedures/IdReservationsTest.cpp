@@ -44,10 +44,9 @@ bool claim(QSet<int64_t>& taken, int64_t first, int count) {
     return fresh;
 }
 
-// Runs only as the child: reserves blocks and prints their first identifiers.
-TEST(IdReserverChild, ReserveBlocks) {
+// The child: reserves blocks and prints their first identifiers.
+KVTEST_CHILD(ReserveIdBlocks) {
     const QString folder = qEnvironmentVariable(kReserverFolderVariable);
-    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of IdReservationsTest";
     auto session = kves::Session::open(folder, kvtest::kDatabase, kvtest::kAdmin, kvtest::kAdminPassword);
     printf("%s\n", kReadyMarker.constData());
     fflush(stdout);
@@ -56,6 +55,7 @@ TEST(IdReserverChild, ReserveBlocks) {
     for (int i = 0; i < kBlocksPerProcess; ++i) printf("BLOCK %lld\n", (long long)reserve(*session, QStringLiteral("OID"), kBlockSize));
     printf("%s\n", kDoneMarker.constData());
     fflush(stdout);
+    return 0;
 }
 
 class IdReservationsTest : public kvtest::StoreTest {};
@@ -156,7 +156,7 @@ TEST_F(IdReservationsTest, SessionsOnSeveralThreadsNeverGetOverlappingBlocks) {
 }
 
 TEST_F(IdReservationsTest, TwoProcessesNeverGetOverlappingBlocks) {
-    auto child = kvtest::startChild(QStringLiteral("IdReserverChild.ReserveBlocks"), kReserverFolderVariable, folder.path());
+    auto child = kvtest::startChild("ReserveIdBlocks", kReserverFolderVariable, folder.path());
     ASSERT_TRUE(child->waitForStarted(30000));
     auto session = openAdmin();
     QByteArray output = kvtest::readUntil(*child, kReadyMarker);

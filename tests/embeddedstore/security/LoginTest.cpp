@@ -95,3 +95,63 @@ TEST_F(LoginTest, AdministratorSetsAndRenamesOtherLogins) {
 }
 
 }  // namespace
+
+namespace {
+
+struct StoredHash {
+    QByteArray salt;
+    int64_t iterations = 0;
+    int64_t format = 0;
+};
+
+StoredHash storedHashOf(kves::Session& session, const QString& login) {
+    kves::Statement read(session.db(), QStringLiteral("SELECT password_salt, password_iterations, password_format "
+                                                      "FROM kvsys_logins WHERE name = ?"));
+    read.bind(1, login);
+    if (!read.next()) return {};
+    return {read.blob(0), read.integer(1), read.integer(2)};
+}
+
+}  // namespace
+
+TEST_F(LoginTest, AHashOfTheFirstVersionStillLogsInAndIsMadeAgainUnderTheCurrentRules) {
+    const QString password = QStringLiteral("Old-Pässword");
+    const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    {
+        // The administrator's login as the first version stored it: no column for what the hash
+        // read, a hash of the password's UTF-8 with 100,000 iterations (computed independently).
+        auto session = openAdmin();
+        exec(*session, "ALTER TABLE kvsys_logins DROP COLUMN password_format; PRAGMA user_version = 1;");
+        kves::Statement(session->db(), QStringLiteral("UPDATE kvsys_logins SET password_salt = ?, password_hash = ?, "
+                                                      "password_iterations = 100000"))
+            .bindAll({salt, QByteArray::fromHex("fc79504db0fa5ee2cd3208ce75c9f44f01d8c497d35039e31188b97216c45497")})
+            .run();
+    }
+    expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, kvtest::kAdminPassword); }));
+    expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, password + kvtest::utf16({0xDC00})); }));
+
+    auto session = open(kvtest::kAdmin, password);
+    const StoredHash upgraded = storedHashOf(*session, kvtest::kAdmin);
+    EXPECT_EQ(upgraded.format, int(kves::PasswordHash::Input::Utf16LE));
+    EXPECT_EQ(upgraded.iterations, kves::PasswordHash::currentIterations());
+    EXPECT_NE(upgraded.salt, salt) << "made again with a fresh salt";
+
+    open(kvtest::kAdmin, password);
+    EXPECT_EQ(storedHashOf(*session, kvtest::kAdmin).salt, upgraded.salt) << "a current hash is left as it is";
+    expectLoginFailed(dbErrorOf([&] { open(kvtest::kAdmin, QStringLiteral("Old-Password")); }));
+}
+
+TEST_F(LoginTest, PasswordsThatDifferOnlyInUnpairedSurrogatesAreFourPasswords) {
+    const QString passwords[] = {QStringLiteral("pw?x"), QStringLiteral("pw") + kvtest::utf16({0xD800, u'x'}),
+                                 QStringLiteral("pw") + kvtest::utf16({0xDC00, u'x'}), QStringLiteral("pw") + kvtest::utf16({0xDFFF, u'x'})};
+    for (int i = 0; i < 4; ++i) addPerson(QStringLiteral("person%1").arg(i), passwords[i]);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const QString login = QStringLiteral("person%1").arg(i);
+            if (i == j)
+                EXPECT_NO_THROW(open(login, passwords[j]));
+            else
+                expectLoginFailed(dbErrorOf([&] { open(login, passwords[j]); }));
+        }
+    }
+}

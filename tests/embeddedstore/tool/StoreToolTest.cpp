@@ -1,9 +1,12 @@
+#include "ProcedureTestSupport.h"
 #include "StoreTestSupport.h"
 #include "StoreTool.h"
 
 #include "ConnectionProcedures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -26,7 +29,14 @@ protected:
         result.code = kves::StoreTool::run(arguments, io);
         out.flush();
         err.flush();
+        // Whatever the tool has to say on standard error names the tool first.
+        EXPECT_TRUE(result.err.isEmpty() || result.err.startsWith(QLatin1String("kovalin-store: "))) << result.err.toStdString();
         return result;
+    }
+
+    ToolRun init(const QString& database) {
+        return run({QStringLiteral("init"), storeFolder(), database, QStringLiteral("--admin"), QStringLiteral("boss"),
+                    QStringLiteral("--password-file"), passwordFile("pw\n")});
     }
 
     QString passwordFile(const QByteArray& content, const QString& name = QStringLiteral("pw.txt")) {
@@ -53,6 +63,33 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_EQ(session->storeId(), 12);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitMakesAStoreOnlyItsOwnerCanReadWhateverTheUmask) {
+    ToolRun result;
+    {
+        kvtest::ScopedUmask open(0);
+        result = run({QStringLiteral("init"), storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                      QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--password-file"),
+                      passwordFile("S3cret!\n")});
+    }
+    ASSERT_EQ(result.code, kves::StoreTool::kSuccess) << result.err.toStdString();
+    const QString store = kves::Store::filePath(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"));
+    // A session with an application lock, so that the files SQLite and the sessions make beside
+    // the store exist too.
+    auto session = kves::Session::open(storeFolder() + QStringLiteral("/new"), QStringLiteral("Main"),
+                                       QStringLiteral("boss"), QStringLiteral("S3cret!"));
+    using kvtest::param;
+    kvtest::callProcedure(*session, QStringLiteral("dbo.GAL"),
+                          {param(QStringLiteral("RES"), kvp::db::ftWideString, QStringLiteral("R"), 255),
+                           param(QStringLiteral("LM"), kvp::db::ftString, QStringLiteral("Exclusive"), 32),
+                           param(QStringLiteral("LO"), kvp::db::ftString, QStringLiteral("Session"), 32),
+                           param(QStringLiteral("LT"), kvp::db::ftInteger, 0),
+                           param(QStringLiteral("DBP"), kvp::db::ftString, QStringLiteral("public"), 128)});
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-spids"),
+                                  QStringLiteral("-applocks")})
+        EXPECT_TRUE(QFile::exists(store + suffix)) << "no file " << (store + suffix).toStdString();
+    EXPECT_EQ(kvtest::notOwnerOnly(storeFolder()), "");
 }
 
 TEST_F(StoreToolTest, InitSetsTheScriptAccessCodeWithoutShowingIt) {
@@ -155,6 +192,59 @@ TEST_F(StoreToolTest, InfoShowsStoreWithoutSecrets) {
     const ToolRun missing = run({QStringLiteral("info"), storeFolder(), QStringLiteral("Other")});
     EXPECT_EQ(missing.code, kves::StoreTool::kFailed);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("does not exist")));
+}
+
+// A database name that differs from an existing store's only in case is that store.
+TEST_F(StoreToolTest, ADatabaseNameInAnotherCaseNamesTheExistingStore) {
+    ASSERT_EQ(init(QStringLiteral("Kovalin")).code, kves::StoreTool::kSuccess);
+    const QString existing = kves::Store::filePath(storeFolder(), QStringLiteral("Kovalin"));
+
+    const ToolRun info = run({QStringLiteral("info"), storeFolder(), QStringLiteral("KOVALIN")});
+    EXPECT_EQ(info.code, kves::StoreTool::kSuccess) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("File: ") + existing)) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Database: Kovalin\n")));
+
+    const ToolRun again = init(QStringLiteral("KOVALIN"));
+    EXPECT_EQ(again.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("'%1' already exists").arg(existing))) << again.err.toStdString();
+    EXPECT_EQ(QDir(storeFolder()).entryList({QStringLiteral("*.kvstore")}, QDir::Files),
+              QStringList{QStringLiteral("Kovalin.kvstore")});
+}
+
+TEST_F(StoreToolTest, InfoReportsAStoreWithDamagedPages) {
+    ASSERT_EQ(init(QStringLiteral("Main")).code, kves::StoreTool::kSuccess);
+    const QString path = kves::Store::filePath(storeFolder(), QStringLiteral("Main"));
+    int64_t pageSize = 0;
+    {
+        // Enough records that the file has well over 110 pages in use, whatever the store's own tables need.
+        const kves::SqliteHandle db = kves::Store::open(storeFolder(), QStringLiteral("Main"));
+        kves::execSql(db.get(), "CREATE TABLE filler (content BLOB); "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                "INSERT INTO filler SELECT zeroblob(3000) FROM n;");
+        kves::Statement size(db.get(), QStringLiteral("PRAGMA page_size"));
+        ASSERT_TRUE(size.next());
+        pageSize = size.integer(0);
+        kves::Statement count(db.get(), QStringLiteral("PRAGMA page_count"));
+        ASSERT_TRUE(count.next());
+        ASSERT_GT(count.integer(0), 120);
+    }
+    ASSERT_EQ(run({QStringLiteral("info"), storeFolder(), QStringLiteral("Main")}).code, kves::StoreTool::kSuccess);
+
+    // Pages are numbered from 1: pages 101 to 110 start at the 100th page's end.
+    QByteArray noise(10 * pageSize, '\0');
+    QRandomGenerator random(20261217);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / sizeof(quint32));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(100 * pageSize));
+    ASSERT_EQ(file.write(noise), noise.size());
+    file.close();
+
+    const ToolRun info = run({QStringLiteral("info"), storeFolder(), QStringLiteral("Main")});
+    EXPECT_EQ(info.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(info.err.startsWith(QStringLiteral("kovalin-store: The store file '%1' is damaged").arg(path)))
+        << info.err.toStdString();
+    EXPECT_FALSE(info.out.contains(QStringLiteral("Store id:")));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -370,22 +373,42 @@ TEST(MergeJoin, ScopeRestoresTheValueItFoundAlsoOnThrow)
     EXPECT_TRUE(IsMergeJoinOn());
 }
 
-TEST(MergeJoin, SwitchCanBeUsedFromSeveralThreads)
+// While one thread generates with the switch off, another thread's joins keep the merge hint,
+// and a thread started meanwhile begins with the switch on.
+TEST(MergeJoin, EachThreadHasItsOwnSwitch)
 {
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([] {
-            for (int i = 0; i < 1000; ++i) {
-                MergeJoinOffScope off;
-                const QString join = InnerJoin();
-                EXPECT_TRUE(join == QStringLiteral(" INNER JOIN ") || join == QStringLiteral(" INNER MERGE JOIN "));
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    SetMergeJoinOn(true);
-    EXPECT_EQ(InnerJoin(), QStringLiteral(" INNER MERGE JOIN "));
+    // The three join keywords, left, right and inner, one after the other.
+    const std::string merged = " LEFT OUTER MERGE JOIN | RIGHT OUTER MERGE JOIN | INNER MERGE JOIN ";
+    const std::string plain = " LEFT OUTER JOIN | RIGHT OUTER JOIN | INNER JOIN ";
+    const auto joins = [] { return QStringList{LeftOuterJoin(), RightOuterJoin(), InnerJoin()}.join(u'|').toStdString(); };
+    const auto bound = std::chrono::seconds(30);  // only against a hang
+
+    std::promise<void> turnedOff;
+    std::promise<void> othersRead;
+    std::shared_future<void> othersDone = othersRead.get_future().share();
+    std::string seenWhileOff;
+    std::thread generator([&] {
+        MergeJoinOffScope off;
+        turnedOff.set_value();
+        othersDone.wait_for(bound);
+        seenWhileOff = joins();
+    });
+    EXPECT_EQ(turnedOff.get_future().wait_for(bound), std::future_status::ready);
+
+    EXPECT_TRUE(IsMergeJoinOn());
+    EXPECT_EQ(joins(), merged) << "the main thread";
+    std::string seenByAnother;
+    std::thread([&] { seenByAnother = joins(); }).join();
+    EXPECT_EQ(seenByAnother, merged) << "a thread started while the generator has it off";
+    othersRead.set_value();
+    generator.join();
+    EXPECT_EQ(seenWhileOff, plain) << "the generator's own joins";
+
+    // The other way round: the main thread off, a worker still merges.
+    MergeJoinOffScope off;
+    std::thread([&] { seenByAnother = joins(); }).join();
+    EXPECT_EQ(seenByAnother, merged);
+    EXPECT_EQ(joins(), plain);
 }
 
 // ---------------------------------------------------------------------------------------

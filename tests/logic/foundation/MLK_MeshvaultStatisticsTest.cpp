@@ -6,6 +6,10 @@
 
 #include "StoreStatistics.h"
 
+#include "DbError.h"
+
+#include <functional>
+
 namespace {
 
 class MeshvaultStatisticsTest : public kvtest::MeshvaultSessionTest {
@@ -112,6 +116,38 @@ TEST_F(MeshvaultStatisticsTest, ResetsChangeTheCountersAndAFailingResetChangesNo
     EXPECT_TRUE(statistics->Maintenance()->Indexes()->GetMessages().startsWith(" [SK_BO.IMS.R] \t"));
     EXPECT_EQ(statistics->Maintenance()->Indexes()->Reset(1, 1), 1) << "a missing row changes nothing";
     EXPECT_EQ(statistics->Maintenance()->Indexes()->ResetAll(), 1);
+}
+
+TEST_F(MeshvaultStatisticsTest, AResetWhoseTransactionCannotBeginRaisesToTheCaller)
+{
+    struct Case {
+        const char* Name;
+        std::function<int32_t()> Reset;
+    };
+    TlkMaintenanceStatistics* maintenance = statistics->Maintenance();
+    const int rebuild = RowID(QStringLiteral("Rebuild"));
+    const Case cases[] = {
+        {"maintenance row", [&] { return maintenance->Reset(rebuild); }},
+        {"all maintenance", [&] { return maintenance->ResetAll(); }},
+        {"index", [&] { return maintenance->Indexes()->Reset(1, 1); }},
+        {"all indexes", [&] { return maintenance->Indexes()->ResetAll(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        // The store drops the thread's session on a read; the reset's transaction cannot begin.
+        kves::FaultInjector::armFault(QStringLiteral("LKMV_GNMS"), kves::FaultKind::ConnectionLost);
+        TskMeshvaultADOStoredProc set;
+        EXPECT_EQ(maintenance->GetAll(&set), 53338);
+        maintenance->ClearMessages();
+        maintenance->Indexes()->ClearMessages();
+        EXPECT_THROW(k.Reset(), kvp::db::DatabaseError);
+        EXPECT_TRUE(maintenance->GetMessages().isEmpty()) << "not converted";
+        EXPECT_TRUE(maintenance->Indexes()->GetMessages().isEmpty()) << "not converted";
+        EXPECT_FALSE(connection->GetADOConnection()->inTransaction());
+
+        ASSERT_EQ(connection->ReOpenADOConnection(), 1);
+        EXPECT_EQ(k.Reset(), 1) << "with the session back, the same reset works";
+    }
 }
 
 TEST_F(MeshvaultStatisticsTest, AFailingReadGivesTheClassCode)

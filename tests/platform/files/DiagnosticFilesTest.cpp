@@ -28,21 +28,6 @@ TEST(WriteFailureReport, ReportsTheFirstFailureOfEachRun)
               "Log line dropped, cannot write \"/x/c.log\": odd\n");
 }
 
-TEST(DiagnosticFiles, ReplaceFileContentsAndFolders)
-{
-    kvtest::TempFolder folder;
-    const QString path = folder.file(QStringLiteral("a/b/file.txt"));
-    EXPECT_THROW(kvp::replaceFileContents(path, "x"), kvp::IOError) << "missing folder";
-    kvp::forceFoldersOrThrow(folder.file(QStringLiteral("a/b")));
-    kvp::replaceFileContents(path, "first, longer");
-    kvp::replaceFileContents(path, "second");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("second"));
-    EXPECT_THROW(kvp::forceFoldersOrThrow(path + QStringLiteral("/below")), kvp::IOError);
-    EXPECT_NO_THROW(kvp::forceFoldersOrThrow(QString()));
-}
-
 TEST(DiagnosticFiles, Utf16LEBytesHaveNoByteOrderMark)
 {
     EXPECT_EQ(kvp::utf16LEBytes(QStringLiteral("A\u20AC")), QByteArray("A\0\xAC\x20", 4));

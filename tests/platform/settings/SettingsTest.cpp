@@ -1,12 +1,12 @@
 #include "Settings.h"
-#include "TestSupport.h"
+
+#include "ChildProcess.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -262,6 +262,22 @@ TEST(SettingsFiles, FileHoldsTypedValuesWithBase64Binary) {
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".lock")));
 }
 
+TEST(SettingsFiles, RootsAreForTheOwnerAloneEvenAfterAnAtomicRewrite) {
+    kvtest::TempFolder folder;
+    const QString settings = folder.file(QStringLiteral("Kovalin Technologies"));
+    const QString path = settings + QStringLiteral("/LocalMachine.json");
+    kvtest::ScopedUmask open(0);  // the roots hold the script access code in the clear
+    Registry reg(SettingsRoot::LocalMachine, SettingsStore::inFolder(settings));
+    ASSERT_TRUE(reg.openKey(kAppKey, true));
+    reg.writeString(QStringLiteral("ScriptAccessCode"), QStringLiteral("first"));
+    EXPECT_EQ(kvtest::notOwnerOnly(settings), "");
+    // A root left readable (by an older version or by hand) is owner-only again once rewritten.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    reg.writeString(QStringLiteral("ScriptAccessCode"), QStringLiteral("second"));
+    EXPECT_EQ(kvtest::fileMode(path), "0600");
+    EXPECT_TRUE(readBytes(path).contains("second"));
+}
+
 TEST(SettingsFiles, DefaultFolderFollowsEnvironment) {
     kvtest::TempFolder folder;
     const QByteArray custom = folder.file(QStringLiteral("custom")).toUtf8();
@@ -395,29 +411,26 @@ TEST(SettingsFiles, ThreadsWritingDifferentValuesKeepThemAll) {
             EXPECT_EQ(reg.readInteger(QStringLiteral("T%1_%2").arg(t).arg(i)), t * 1000 + i);
 }
 
-// Runs only as the child of the next test: writes values into the folder it is given.
-TEST(SettingsFilesHelper, WriteValuesForParent) {
-    const QString folder = qEnvironmentVariable("KOVALIN_SETTINGS_HELPER_FOLDER");
-    if (folder.isEmpty()) GTEST_SKIP() << "helper of SettingsFiles.ProcessesWritingDifferentValuesKeepThemAll";
-    Registry reg(SettingsRoot::CurrentUser, SettingsStore::inFolder(folder));
-    ASSERT_TRUE(reg.openKey(kAppKey, true));
+const char* const kSettingsWriterFolderVariable = "KOVALIN_SETTINGS_HELPER_FOLDER";
+
+// The child of the next test: writes values into the folder it is given.
+KVTEST_CHILD(WriteSettingsValues) {
+    Registry reg(SettingsRoot::CurrentUser, SettingsStore::inFolder(qEnvironmentVariable(kSettingsWriterFolderVariable)));
+    if (!reg.openKey(kAppKey, true)) return kvtest::childFailed(QStringLiteral("the key cannot be opened"));
     for (int i = 0; i < 30; ++i) reg.writeInteger(QStringLiteral("Child%1").arg(i), i);
+    return 0;
 }
 
 TEST(SettingsFiles, ProcessesWritingDifferentValuesKeepThemAll) {
     kvtest::TempFolder folder;
-    QProcess child;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KOVALIN_SETTINGS_HELPER_FOLDER"), folder.path());
-    child.setProcessEnvironment(env);
-    child.start(kvtest::testBinaryPath(), {QStringLiteral("--gtest_filter=SettingsFilesHelper.WriteValuesForParent")});
-    ASSERT_TRUE(child.waitForStarted(30000));
+    auto child = kvtest::startChild("WriteSettingsValues", kSettingsWriterFolderVariable, folder.path());
+    ASSERT_TRUE(child->waitForStarted(30000));
 
     Registry reg(SettingsRoot::CurrentUser, SettingsStore::inFolder(folder.path()));
     ASSERT_TRUE(reg.openKey(kAppKey, true));
     for (int i = 0; i < 30; ++i) reg.writeInteger(QStringLiteral("Parent%1").arg(i), i);
-    ASSERT_TRUE(child.waitForFinished(60000));
-    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
 
     EXPECT_EQ(reg.valueNames().size(), 60);
     EXPECT_EQ(reg.readInteger(QStringLiteral("Child29")), 29);

@@ -1,11 +1,9 @@
 #include "NamedMutex.h"
 
-#include "TestSupport.h"
+#include "ChildProcess.h"
 #include "Threads.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -21,49 +19,31 @@ const char* const kChildVariable = "KOVALIN_NAMED_MUTEX_CHILD";
 const QByteArray kLockedMarker = "KOVALIN-CHILD-HOLDS-MUTEX";
 constexpr int kChildHoldMs = 30000;
 
-// Reads the child's output until the marker shows, for at most about ten seconds.
-bool waitForMarker(QProcess& child) {
-    QByteArray output;
-    for (int i = 0; i < 100 && !output.contains(kLockedMarker); ++i) {
-        if (child.state() == QProcess::NotRunning) break;
-        child.waitForReadyRead(100);
-        output += child.readAllStandardOutput();
-    }
-    return output.contains(kLockedMarker);
-}
-
 }  // namespace
 
-// Not a test of its own: the cross-process test starts the test binary again with this one
-// selected and the mutex name in KOVALIN_NAMED_MUTEX_CHILD. It takes the mutex, says so on
-// stdout and holds it until it is killed (or a bound passes).
-TEST(NamedMutexChild, DISABLED_HoldMutex) {
-    const QString name = qEnvironmentVariable(kChildVariable);
-    if (name.isEmpty()) GTEST_SKIP() << "only runs as the child of NamedMutex.ExcludesOtherProcessesUntilHolderDies";
-    NamedMutex mutex(name);
-    ASSERT_TRUE(mutex.lock(10000));
+// The child of the cross-process test: takes the mutex named in KOVALIN_NAMED_MUTEX_CHILD, says so
+// on stdout and holds it until it is killed (or a bound passes).
+KVTEST_CHILD(HoldNamedMutex) {
+    NamedMutex mutex(qEnvironmentVariable(kChildVariable));
+    if (!mutex.lock(10000)) return kvtest::childFailed(QStringLiteral("the mutex was not granted"));
     std::cout << kLockedMarker.constData() << std::endl;
     kvp::sleepMs(kChildHoldMs);
+    return 0;
 }
 
 TEST(NamedMutex, ExcludesOtherProcessesUntilHolderDies) {
     const QString name = QStringLiteral("Global\\Kovalin/cross-process test");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable), name);
-    child.setProcessEnvironment(environment);
-    child.start(kvtest::testBinaryPath(), {QStringLiteral("--gtest_filter=NamedMutexChild.DISABLED_HoldMutex"),
-                                           QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(waitForMarker(child)) << child.readAllStandardError().toStdString();
+    auto child = kvtest::startChild("HoldNamedMutex", kChildVariable, name);
+    ASSERT_TRUE(child->waitForStarted(10000));
+    ASSERT_TRUE(kvtest::readUntil(*child, kLockedMarker).contains(kLockedMarker)) << child->readAllStandardError().toStdString();
 
     NamedMutex mutex(name);
     EXPECT_FALSE(mutex.tryLock());
     EXPECT_FALSE(mutex.lock(30));
     EXPECT_FALSE(mutex.isLocked());
 
-    child.kill();  // SIGKILL: the holder gets no chance to unlock
-    ASSERT_TRUE(child.waitForFinished(10000));
+    child->kill();  // SIGKILL: the holder gets no chance to unlock
+    ASSERT_TRUE(child->waitForFinished(10000));
     EXPECT_TRUE(mutex.lock(10000)) << "the kernel frees the lock of a dead process";
     EXPECT_TRUE(mutex.isLocked());
 }

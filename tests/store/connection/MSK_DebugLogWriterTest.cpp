@@ -80,9 +80,11 @@ TEST_F(DebugLogWriterTest, TimeStampUsesTheLocaleTimeSeparatorAndTheRealClock)
     EXPECT_TRUE(lines[0].startsWith(TodayText())) << lines[0].toStdString();
 }
 
-TEST_F(DebugLogWriterTest, CreateMakesFolderAndEmptyDailyFileAtOnce)
+TEST_F(DebugLogWriterTest, CreateMakesFolderAndEmptyDailyFileAtOnceForTheOwnerAlone)
 {
+    kvtest::ScopedUmask open(0);  // logs hold what the user did: never readable by others
     TskDebugLogWriter writer(LogPath(), SessionInfo("user1", "dev"), true, true);
+    EXPECT_EQ(kvtest::notOwnerOnly(Path("logs")), "");
     const QString file = Path("logs/user1/Meshvault(" + TodayText() + ").log");
     EXPECT_EQ(writer.GetLogFileName(), file);
     ASSERT_TRUE(QFileInfo(file).isFile());

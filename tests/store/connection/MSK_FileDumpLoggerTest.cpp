@@ -66,6 +66,7 @@ TEST_F(FileDumpLoggerTest, EachDumpKindWritesItsOwnBytes)
          [](TskFileDumpLogger& l, const QString& f) { l.DumpData(f, QStringList()); },
          kvtest::Utf8Bom + kvtest::Utf8Bom},
     };
+    kvtest::ScopedUmask open(0);  // dumps hold the user's data: never readable by others
     TskFileDumpLogger logger(SessionInfo("user1", "dev"), Path("debug"));
     int n = 0;
     for (const Case& c : cases) {
@@ -74,6 +75,7 @@ TEST_F(FileDumpLoggerTest, EachDumpKindWritesItsOwnBytes)
         c.second(logger, fileName);
         EXPECT_EQ(kvtest::ReadBytes(Path("debug/user1/") + fileName), c.expected) << c.name;
     }
+    EXPECT_EQ(kvtest::notOwnerOnly(Path("debug")), "");
 }
 
 TEST_F(FileDumpLoggerTest, DumpFolderFollowsTheSession)

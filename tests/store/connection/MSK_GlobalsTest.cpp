@@ -318,3 +318,39 @@ TEST(TryTextToInt, DecimalAndHexadecimal)
     EXPECT_FALSE(TryTextToInt64(QStringLiteral("0x10000000000000000"), big));
     EXPECT_FALSE(TryTextToInt64(QStringLiteral("9223372036854775808"), big));
 }
+
+// ---------------------------------------------------------------------------------------
+// Spreadsheet formula errors.
+
+TEST(SSErrorCode, EachFormulaErrorHasItsResultCode)
+{
+    struct Case {
+        int32_t error;  // the engine's value
+        int32_t code;
+    };
+    const Case cases[] = {
+        {0, 1},      // none
+        {1, 25502},  // null
+        {2, 25503},  // division by zero
+        {3, 25504},  // value
+        {4, 25505},  // reference
+        {5, 25506},  // name
+        {6, 25507},  // number
+        {7, 1},      // not available: no failure
+        {8, 25008},
+        {-1, 25008},
+        {255, 25008},
+        {std::numeric_limits<int32_t>::min(), 25008},
+        {std::numeric_limits<int32_t>::max(), 25008},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SSErrorCodeToMeshvaultReturnCode(static_cast<TskSSFormulaError>(c.error)), c.code) << c.error;
+}
+
+TEST(SSErrorCode, EnumerationKeepsTheEnginesOrder)
+{
+    const TskSSFormulaError order[] = {ssfeNone,      ssfeNull, ssfeDivisionByZero, ssfeValue,
+                                       ssfeReference, ssfeName, ssfeNumber,         ssfeNotAvailable};
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(static_cast<int32_t>(order[i]), i);
+}

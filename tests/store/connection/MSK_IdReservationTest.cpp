@@ -101,26 +101,26 @@ protected:
     }
 };
 
-// Runs only as the child of the two-process test: reserves blocks of object types and prints
-// them.
-TEST(ConnectionReserverChild, ReserveBlocks)
+// The child of the two-process test: reserves blocks of object types and prints them.
+KVTEST_CHILD(ReserveObjectTypeIdBlocks)
 {
-    const QString folder = qEnvironmentVariable(kReserverVariable);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the child of IdReservationTest";
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path(), 4));
-    ASSERT_EQ(c.Login(QStringLiteral("embedded:") + folder, kvtest::StoreDatabase, kvtest::StoreAdmin,
-                      kvtest::StoreAdminPassword),
-              1);
+    if (c.RegisterThread(kvtest::SessionThreadName) != 1)
+        return kvtest::childFailed(QStringLiteral("the thread was not registered"));
+    if (c.Login(QStringLiteral("embedded:") + qEnvironmentVariable(kReserverVariable), kvtest::StoreDatabase,
+                kvtest::StoreAdmin, kvtest::StoreAdminPassword) != 1)
+        return kvtest::childFailed(QStringLiteral("the login failed"));
     for (int i = 0; i < kBlocks; ++i) {
         int32_t first = -1;
-        ASSERT_EQ(c.ReserveOTIDs(kBlockSize, first), 1);
+        if (c.ReserveOTIDs(kBlockSize, first) != 1)
+            return kvtest::childFailed(QStringLiteral("a reservation failed"));
         printf("BLOCK %d\n", first);
     }
     printf("%s\n", kDoneMarker.constData());
     fflush(stdout);
+    return 0;
 }
 
 TEST_F(IdReservationTest, EveryMemberReservesABlockOfItsOwnKind)
@@ -227,7 +227,7 @@ TEST_F(IdReservationTest, ThreadsNeverGetOverlappingBlocks)
 TEST_F(IdReservationTest, TwoProcessesNeverGetOverlappingBlocks)
 {
     TskMeshvaultConnection& c = LoggedInUser();
-    auto child = kvtest::startChild(QStringLiteral("ConnectionReserverChild.ReserveBlocks"), kReserverVariable, store.path());
+    auto child = kvtest::startChild("ReserveObjectTypeIdBlocks", kReserverVariable, store.path());
     ASSERT_TRUE(child->waitForStarted(30000));
     QSet<int64_t> taken;
     for (int i = 0; i < kBlocks; ++i) {

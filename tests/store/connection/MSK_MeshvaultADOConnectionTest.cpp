@@ -30,6 +30,7 @@ void OnWorker(Work&& AWork)
 TEST_F(ADOConnectionTest, MainThreadIsRegisteredImplicitlyAndStaysClosedWhileLoggedOut)
 {
     TskMeshvaultConnection& c = Connect();
+    c.UnRegisterThread();  // a program that never registers its main thread
     TskMeshvaultADOConnection* main = c.GetADOConnection();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->ThreadName(), QStringLiteral("MainThread"));

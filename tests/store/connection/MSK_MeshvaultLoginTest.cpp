@@ -3,6 +3,7 @@
 #include "MeshvaultSessionTestSupport.h"
 
 #include "DateTimeUtils.h"
+#include "DbError.h"
 
 #include <functional>
 #include <thread>
@@ -16,21 +17,21 @@ const QByteArray kLoggedInMarker = "SESSION-LOGGED-IN";
 
 class MeshvaultLoginTest : public MeshvaultSessionTest {};
 
-// Runs only as the child of the session-lock test: logs in as the plain user in application 1
-// (taking the session lock) and waits to be killed (bounded).
-TEST(SessionLockHolderChild, HoldLogin)
+// The child of the session-lock test: logs in as the plain user in application 1 (taking the
+// session lock) and waits to be killed (bounded).
+KVTEST_CHILD(HoldSessionLogin)
 {
     const QString folder = qEnvironmentVariable(kLockHolderVariable);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as the child of MeshvaultLoginTest";
     kvtest::PrepareChildProcess();
     kvtest::TempFolder debug;
     TskMeshvaultConnection c(kvtest::SessionProperties(debug.path()));
+    c.RegisterThread(kvtest::SessionThreadName);
     const int32_t result = c.Login(QStringLiteral("embedded:") + folder, kvtest::StoreDatabase, kvtest::StoreUser,
                                    kvtest::StoreUserPassword);
     printf("\n%s %d\n", kLoggedInMarker.constData(), result);
     fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 0;
 }
 
 TEST_F(MeshvaultLoginTest, ASuccessfulLoginFillsTheSessionAndLogoutClearsIt)
@@ -59,35 +60,39 @@ TEST_F(MeshvaultLoginTest, ASuccessfulLoginFillsTheSessionAndLogoutClearsIt)
 
 TEST_F(MeshvaultLoginTest, FailingLogins)
 {
+    enum class Caller { Registered, UnregisteredMain, UnregisteredWorker };
     struct Case {
         const char* Name;
         std::function<void()> Prepare;
         QString User;
         QString Password;
-        bool FromUnregisteredThread;
+        Caller From;
         int32_t Code;
         QString Message;  // the end of the last message line
     };
     const Case cases[] = {
-        {"no registered thread", {}, kvtest::StoreUser, kvtest::StoreUserPassword, true, 53003, " [SK_MC.LI] \t"},
-        {"wrong password", {}, kvtest::StoreUser, QStringLiteral("Wr0ng'pass"), false, 10,
+        {"main thread not registered", {}, kvtest::StoreUser, kvtest::StoreUserPassword, Caller::UnregisteredMain,
+         53003, " [SK_MC.LI] \t"},
+        {"worker not registered", {}, kvtest::StoreUser, kvtest::StoreUserPassword, Caller::UnregisteredWorker, 53003,
+         " [SK_MC.LI] \t"},
+        {"wrong password", {}, kvtest::StoreUser, QStringLiteral("Wr0ng'pass"), Caller::Registered, 10,
          " [SK_MC.LI] \tADO Login Error: Authentication failed"},
-        {"unknown login", {}, QStringLiteral("nobody"), QStringLiteral("x"), false, 10,
+        {"unknown login", {}, QStringLiteral("nobody"), QStringLiteral("x"), Caller::Registered, 10,
          " [SK_MC.LI] \tADO Login Error: Authentication failed"},
         {"not a Meshvault user", [this] { AddLogin(QStringLiteral("norole"), QStringLiteral("N0-role!"), false); },
-         QStringLiteral("norole"), QStringLiteral("N0-role!"), false, 1501, QString()},
+         QStringLiteral("norole"), QStringLiteral("N0-role!"), Caller::Registered, 1501, QString()},
         {"administrative name without sysadmin",
          [this] { ConfigureAdministrativeLoginName(QStringLiteral("PlainUser")); }, kvtest::StoreUser,
-         kvtest::StoreUserPassword, false, 1502, QString()},
+         kvtest::StoreUserPassword, Caller::Registered, 1502, QString()},
         {"store id unreadable",
          [] { kves::FaultInjector::armFault(QStringLiteral("LKMV_GMVID"), kves::FaultKind::Deadlock); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 53005, QString()},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 53005, QString()},
         {"newer tables",
          [this] { SetStoreProperty(kves::StoreProperties::kTablesVersion, QStringLiteral("2.7.0.85406")); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 14, " [SK_MC.CMVV] \tMeshvault version error"},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 14, " [SK_MC.CMVV] \tMeshvault version error"},
         {"older procedures",
          [this] { SetStoreProperty(kves::StoreProperties::kStoredProceduresVersion, QStringLiteral("2.7.0.55904")); },
-         kvtest::StoreUser, kvtest::StoreUserPassword, false, 14, " [SK_MC.CMVV] \tMeshvault version error"},
+         kvtest::StoreUser, kvtest::StoreUserPassword, Caller::Registered, 14, " [SK_MC.CMVV] \tMeshvault version error"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -95,12 +100,20 @@ TEST_F(MeshvaultLoginTest, FailingLogins)
         if (k.Prepare)
             k.Prepare();
         TskMeshvaultConnection& c = Fresh();
+        if (k.From != Caller::Registered)
+            c.UnRegisterThread();
         int32_t result = 0;
-        if (k.FromUnregisteredThread)
-            std::thread([&] { result = LoginAs(c, k.User, k.Password); }).join();
+        const auto login = [&] { result = c.Login(ServerName(), kvtest::StoreDatabase, k.User, k.Password); };
+        if (k.From == Caller::UnregisteredWorker)
+            std::thread(login).join();
+        else if (k.From == Caller::UnregisteredMain)
+            login();
         else
             result = LoginAs(c, k.User, k.Password);
         EXPECT_EQ(result, k.Code);
+        if (k.From != Caller::Registered) {
+            EXPECT_EQ(c.ADOConnections().Count(), 0) << "a login registers no thread";
+        }
         EXPECT_FALSE(c.LoggedIn());
         EXPECT_EQ(c.MeshvaultID(), -1);
         EXPECT_EQ(c.UserLock(), nullptr);
@@ -180,7 +193,7 @@ TEST_F(MeshvaultLoginTest, LockFreeApplicationsTakeNoSessionLock)
 
 TEST_F(MeshvaultLoginTest, ASessionInAnotherProcessHoldsTheLockUntilItDies)
 {
-    auto child = kvtest::startChild(QStringLiteral("SessionLockHolderChild.HoldLogin"), kLockHolderVariable, store.path());
+    auto child = kvtest::startChild("HoldSessionLogin", kLockHolderVariable, store.path());
     ASSERT_TRUE(child->waitForStarted(30000));
     const QByteArray output = kvtest::readUntil(*child, kLoggedInMarker);
     ASSERT_TRUE(output.contains(kLoggedInMarker + " 1")) << output.toStdString() << child->readAllStandardError().toStdString();
@@ -230,6 +243,62 @@ TEST_F(MeshvaultLoginTest, ObjectStateWithoutARowStaysUndefined)
     state = 7;
     EXPECT_EQ(c.GetObjectState(TskObjectKey::Create(1, 1), TskObjectKey::Create(7, 1000), state), 12);
     EXPECT_EQ(state, 7);
+}
+
+// A lost or refused connection (0x80004005, 0x80040E4D, with at least one connection error)
+// ends the whole session, as a forced logout, only when the caller asks for it.
+TEST_F(MeshvaultLoginTest, ALostConnectionLogsOutForcedOnlyWhenTheCallerAsks)
+{
+    struct Case {
+        const char* Name;
+        bool RaisedByTheStore;  // the store drops the session; otherwise a COM exception of Number
+        uint32_t Number;
+        bool LogoutAsked;
+    };
+    const Case cases[] = {
+        {"unspecified error, logout asked", false, 0x80004005u, true},
+        {"authentication failed, logout asked", false, 0x80040E4Du, true},
+        {"unspecified error, no logout", false, 0x80004005u, false},
+        {"authentication failed, no logout", false, 0x80040E4Du, false},
+        {"the store lost the session, logout asked", true, 0, true},
+        {"the store lost the session, no logout", true, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TskMeshvaultConnection& c = LoggedInUser();
+        const QString userLog = DebugLogWriter->GetLogFileName();
+        int32_t code = 0;
+        if (k.RaisedByTheStore)
+            kves::FaultInjector::armFault(QStringLiteral("KVSC_W"), kves::FaultKind::ConnectionLost);
+        try {
+            TskMeshvaultADOQuery query(c.GetADOConnection());
+            query.SetSQL(k.RaisedByTheStore ? QStringLiteral("EXEC dbo.KVSC_W @K=1, @S=N'x'")
+                                            : QStringLiteral("EXEC dbo.NO_SUCH_PROC"));
+            query.ExecSQL();
+            ADD_FAILURE() << "the batch ran";
+        } catch (const std::exception& E) {
+            EXPECT_FALSE(c.GetADOConnection()->errors().isEmpty());
+            const kvp::db::ComError com(QStringLiteral("gone"), static_cast<int32_t>(k.Number));
+            code = c.HandleException(QStringLiteral("SK_MC"), k.RaisedByTheStore ? E : com, QStringLiteral("X"),
+                                     k.LogoutAsked);
+        }
+        EXPECT_EQ(code, 12);
+        if (k.LogoutAsked) {
+            EXPECT_FALSE(c.LoggedIn());
+            EXPECT_EQ(c.Username(), QString());
+            EXPECT_EQ(c.MeshvaultID(), -1);
+            EXPECT_TRUE(c.HomeOrganizationKey.IsUndefinedKey());
+            EXPECT_EQ(c.UserLock(), nullptr);
+            EXPECT_TRUE(kvtest::LogLines(userLog).last().endsWith(" User logged out (Forced)"));
+        } else {
+            EXPECT_TRUE(c.LoggedIn());
+            EXPECT_EQ(c.Username(), kvtest::StoreUser);
+            EXPECT_EQ(c.MeshvaultID(), kvtest::TestStoreID);
+            ASSERT_NE(c.UserLock(), nullptr);
+            EXPECT_EQ(c.UserLock()->LockCount(), 1);
+        }
+        EXPECT_TRUE(c.MessageList().isEmpty()) << c.MessageList().join(u'\n').toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,8 +2,7 @@
 
 #include "MSK_FileDumpLogger.h"
 
-#include "DiagnosticFileTestSupport.h"
-#include "TestSupport.h"
+#include "UserDumpTestSupport.h"
 
 #include "FormatSettings.h"
 
@@ -28,20 +27,8 @@ QString Number(const char* ADotText)
     return QString::fromLatin1(ADotText).replace(u'.', kvp::FormatSettings::system().DecimalSeparator);
 }
 
-class ProfilerTest : public ::testing::Test {
+class ProfilerTest : public kvtest::UserDumpTest {
 protected:
-    void SetUp() override
-    {
-        TskUserSessionInfo info;
-        info.SetInfo(QStringLiteral("user1"), QString());
-        CreateFileDumpLogger(folder.path(), info, true);
-    }
-    void TearDown() override { FreeFileDumpLogger(); }
-
-    QString ReportPath(const QString& AFileName = QStringLiteral("Calculation.txt")) const
-    {
-        return folder.path() + "/user1/" + AFileName;
-    }
     // The bytes of one saved block with these lines.
     static QByteArray Block(const QStringList& ALines)
     {
@@ -50,8 +37,6 @@ protected:
             bytes += line.toUtf8() + "\r\n";
         return bytes + "\r\n";
     }
-
-    kvtest::TempFolder folder;
 };
 
 }  // namespace

@@ -70,6 +70,14 @@ RecordCases<TdbTextTranslation, TdbTextTranslationFields> TranslationCases()
         {"other home organization", [](TdbTextTranslation& r) { r.HOBB = 8; r.HOID = 8; },
          {QStringLiteral("@HOBB=3, @HOID=5000000000")}, {}},
         {"long text", [](TdbTextTranslation& r) { r.LTXT = QString(2000, u'x'); }, {QStringLiteral("@LTXT=N'xxxx")}, {}},
+        // Lines that read like batch separators or comment and quote marks stay inside the text.
+        {"texts with lines that read GO",
+         [](TdbTextTranslation& r) {
+             r.TXT = QStringLiteral("Go\ngo\nGO 2\nGo ahead");
+             r.LTXT = QStringLiteral("a\r\nGO\r\nGO 0\n-- it's\n/* open\n[x\n\"y\n'\nGO");
+         },
+         {QStringLiteral("@TXT=N'Go\ngo\nGO 2\nGo ahead'"), QStringLiteral("\n-- it''s\n/* open\n[x\n\"y\n''\nGO'")},
+         {}},
     };
     // The write stamps the connection's home organization.
     cases.AsWritten = [](TdbTextTranslation& r) {

@@ -1,0 +1,3 @@
+#include "MLK_Profiler.h"
+
+TlkProfiler::~TlkProfiler() = default;
