@@ -77,7 +77,7 @@ private:
     }
 
     // Syntax error near the current token (near the last one at the end of the batch).
-    [[noreturn]] void fail() const {
+    [[noreturn, gnu::noinline]] void fail() const {
         const Token& t = peek().kind == TokenKind::End && i_ > 0 ? tokens_[i_ - 1] : peek();
         sqlerr::syntax(text(t).toString());
     }
@@ -216,7 +216,7 @@ private:
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
-        if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+        if (isNamedHere()) {
             st.returnVariable = text(peek()).mid(1).toString();
             i_ += 2;
         }
@@ -225,7 +225,7 @@ private:
         bool named = false;
         do {
             TsqlExecArg arg;
-            if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+            if (isNamedHere()) {
                 arg.name = text(peek()).mid(1).toString();
                 i_ += 2;
                 named = true;
@@ -243,6 +243,16 @@ private:
             st.args.push_back(std::move(arg));
         } while (acceptSymbol(u","));
         return st;
+    }
+
+    // "@name =" of a named argument or return variable; "@" alone names nothing.
+    bool isNamedHere() {
+        if (peek().kind != TokenKind::Variable || !isSymbol(u"=", 1)) return false;
+        if (peek().len == 1) {
+            ++i_;
+            fail();
+        }
+        return true;
     }
 
     // A multi-part name kept as written; the registry resolves it.
@@ -281,7 +291,20 @@ private:
         return expression();
     }
 
+    // The recursive forms only; the others live in operand(), kept out of line so that a
+    // level of nesting takes little stack.
     TsqlExpr expression() {
+        const NestingGuard nesting(depth_);
+        if (acceptSymbol(u"(")) {
+            TsqlExpr e = expression();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
+        return operand();
+    }
+
+    [[gnu::noinline]] TsqlExpr operand() {
         const Token& t = peek();
         TsqlExpr e;
         switch (t.kind) {
@@ -301,21 +324,15 @@ private:
             return e;
         case TokenKind::Identifier:
             if (acceptWord(u"NULL")) return e;
-            if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
             fail();
         case TokenKind::Symbol:
-            if (acceptSymbol(u"(")) {
-                e = expression();
-                expectSymbol(u")");
-                return e;
-            }
             if (isSymbol(u"-") || isSymbol(u"+")) return signedNumber();
             fail();
         default: e.literal = literal(false); return e;
         }
     }
 
-    TsqlExpr hasPermsByName() {
+    [[gnu::noinline]] TsqlExpr hasPermsByName() {
         ++i_;
         TsqlExpr e;
         e.kind = TsqlExpr::HasPermsByName;
@@ -457,9 +474,30 @@ private:
         return st;
     }
 
+    // Every recursion of the parser goes through expression(), so one count bounds the stack
+    // a batch can take, also on a client's worker thread with a small stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (++depth_ > TsqlParser::kMaxNesting) tooDeep();
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        [[noreturn, gnu::noinline]] static void tooDeep() {
+            sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                              "query or break it up into smaller queries."));
+        }
+
+        int& depth_;
+    };
+
     const QString& s_;
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
