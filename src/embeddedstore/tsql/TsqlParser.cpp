@@ -94,7 +94,7 @@ private:
     }
 
     // Syntax error near the current token (near the last one at the end of the batch).
-    [[noreturn]] void fail() const {
+    [[noreturn, gnu::noinline]] void fail() const {
         const Token& t = peek().kind == TokenKind::End && i_ > 0 ? tokens_[i_ - 1] : peek();
         sqlerr::syntax(text(t).toString());
     }
@@ -233,7 +233,7 @@ private:
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
-        if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+        if (isNamedHere()) {
             st.returnVariable = sharedText(text(peek()).mid(1));
             i_ += 2;
         }
@@ -243,7 +243,7 @@ private:
         bool named = false;
         do {
             TsqlExecArg& arg = st.args.emplace_back();
-            if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
+            if (isNamedHere()) {
                 arg.name = argumentName(st.args.size() - 1, text(peek()).mid(1));
                 i_ += 2;
                 named = true;
@@ -261,6 +261,16 @@ private:
         } while (acceptSymbol(u","));
         lastArgCount_ = st.args.size();
         return st;
+    }
+
+    // "@name =" of a named argument or return variable; "@" alone names nothing.
+    bool isNamedHere() {
+        if (peek().kind != TokenKind::Variable || !isSymbol(u"=", 1)) return false;
+        if (peek().len == 1) {
+            ++i_;
+            fail();
+        }
+        return true;
     }
 
     // A multi-part name kept as written; the registry resolves it.
@@ -299,7 +309,20 @@ private:
         return expression();
     }
 
+    // The recursive forms only; the others live in operand(), kept out of line so that a
+    // level of nesting takes little stack.
     TsqlExpr expression() {
+        const NestingGuard nesting(depth_);
+        if (acceptSymbol(u"(")) {
+            TsqlExpr e = expression();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
+        return operand();
+    }
+
+    [[gnu::noinline]] TsqlExpr operand() {
         const Token& t = peek();
         TsqlExpr e;
         switch (t.kind) {
@@ -319,21 +342,15 @@ private:
             return e;
         case TokenKind::Identifier:
             if (acceptWord(u"NULL")) return e;
-            if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
             fail();
         case TokenKind::Symbol:
-            if (acceptSymbol(u"(")) {
-                e = expression();
-                expectSymbol(u")");
-                return e;
-            }
             if (isSymbol(u"-") || isSymbol(u"+")) return signedNumber();
             fail();
         default: e.literal = literal(false); return e;
         }
     }
 
-    TsqlExpr hasPermsByName() {
+    [[gnu::noinline]] TsqlExpr hasPermsByName() {
         ++i_;
         TsqlExpr e;
         e.kind = TsqlExpr::HasPermsByName;
@@ -478,9 +495,30 @@ private:
         return st;
     }
 
+    // Every recursion of the parser goes through expression(), so one count bounds the stack
+    // a batch can take, also on a client's worker thread with a small stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (++depth_ > TsqlParser::kMaxNesting) tooDeep();
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        [[noreturn, gnu::noinline]] static void tooDeep() {
+            sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                              "query or break it up into smaller queries."));
+        }
+
+        int& depth_;
+    };
+
     const QString& s_;
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    int depth_ = 0;
     size_t lastArgCount_ = 0;
     std::vector<QString> lastNames_;  // by argument position
     std::unordered_map<QStringView, QString, TextHash> texts_;  // views into the batch
