@@ -13,6 +13,12 @@
 #include <optional>
 #include <vector>
 
+#include <algorithm>
+#include <ostream>
+
+// Readable QString values in GoogleTest failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace fwtest {
 
 inline const QString kKey = QStringLiteral("\\Software\\Kovalin Technologies\\Kovalin");

@@ -56,10 +56,17 @@ std::atomic<IkHintStyleController*> hintController{nullptr};
 int32_t GetWidthText(const QString& AText, const QFont& AFont) { return QFontMetrics(AFont).horizontalAdvance(AText); }
 
 QString GetCaptionWithElipses(const QFont& AFont, const QString& AText, int32_t AWidth, int32_t AMode) {
+    const QFontMetrics metrics(AFont);
+    return GetCaptionWithElipses([&](const QString& AText) { return int32_t(metrics.horizontalAdvance(AText)); }, AText, AWidth,
+                                 AMode);
+}
+
+QString GetCaptionWithElipses(const std::function<int32_t(const QString&)>& AWidthOf, const QString& AText, int32_t AWidth,
+                              int32_t AMode) {
     const QString ellipsis = QStringLiteral("...");
     if (AText.isEmpty()) return {};
-    if (GetWidthText(ellipsis, AFont) >= AWidth) return ellipsis;
-    if (GetWidthText(AText, AFont) <= AWidth) return AText;
+    if (AWidthOf(ellipsis) >= AWidth) return ellipsis;
+    if (AWidthOf(AText) <= AWidth) return AText;
     QString work = AText;
     QString candidate;
     do {
@@ -73,7 +80,7 @@ QString GetCaptionWithElipses(const QFont& AFont, const QString& AText, int32_t 
             work.chop(1);
             candidate = work + ellipsis;
         }
-    } while (!work.isEmpty() && GetWidthText(candidate, AFont) >= AWidth);
+    } while (!work.isEmpty() && AWidthOf(candidate) >= AWidth);
     return candidate;
 }
 

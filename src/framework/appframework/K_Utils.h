@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -31,6 +32,9 @@ void FreeAndNil(std::unique_ptr<T>& AReference) {
 int32_t GetWidthText(const QString& AText, const QFont& AFont);
 // AMode 1 shortens in the middle, any other value at the end.
 QString GetCaptionWithElipses(const QFont& AFont, const QString& AText, int32_t AWidth, int32_t AMode);
+// The same with any measure of a text's width.
+QString GetCaptionWithElipses(const std::function<int32_t(const QString&)>& AWidthOf, const QString& AText, int32_t AWidth,
+                              int32_t AMode);
 QString FixAccelChars(const QString& AText);
 int32_t IndexOfFirstCapitalLetter(const QString& AText);  // 1-based, 0 when none
 int32_t CompareStrByFirstUppercase(const QString& A, const QString& B);
