@@ -68,3 +68,94 @@ struct MainWindowDouble {
 };
 
 }  // namespace fwtest
+
+#include "K_ErrorHandler.h"
+#include "K_InterfaceTextTranslations.h"
+#include "K_MeshvaultApplication.h"
+#include "K_MeshvaultFacade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QResource>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace fwtest {
+
+// The interface-text XML of the built resource bundle.
+inline std::shared_ptr<const kvp::XmlDocument> LocalStrings() {
+    static const bool registered = QResource::registerResource(QStringLiteral(KOVALIN_RESOURCE_BUNDLE));
+    if (!registered) throw std::runtime_error("resource bundle missing: " KOVALIN_RESOURCE_BUNDLE);
+    return LoadLocalStringsXML();
+}
+
+// The store facade as the framework sees it: texts the store holds, what it was asked to read, and
+// the details of the last error.
+struct FacadeDouble : IkmkMeshvault {
+    bool connection = true;
+    bool loggedIn = false;
+    int32_t language = 1033;
+    QMap<int32_t, QString> storeTexts;  // what the store can give
+    QMap<int32_t, QString> read;        // what has been read
+    int32_t readResult = 1;
+    QList<TTextIds> reads;
+    QString details = QStringLiteral("Information type : Order\r\nInformation caption : 4711");
+    bool detailsFail = false;
+    int detailReads = 0;
+
+    bool HasConnection() const override { return connection; }
+    bool IsLoggedIn() const override { return loggedIn; }
+    int32_t CurrentLanguage() const override { return language; }
+    QString UserName() const override { return QStringLiteral("tester"); }
+    QString GetInterfaceTexts(int32_t ATextID) const override { return read.value(ATextID, QStringLiteral("<!>")); }
+    int32_t ReadInterfaceTexts(const QList<int32_t>& ATextIDs) override {
+        reads.append(ATextIDs);
+        if (readResult != 1) return readResult;
+        for (int32_t id : ATextIDs)
+            if (storeTexts.contains(id)) read[id] = storeTexts[id];
+        return 1;
+    }
+    QString GetLastErrorDetails(int32_t) override {
+        ++detailReads;
+        if (detailsFail) throw std::runtime_error("details unavailable");
+        return details;
+    }
+};
+
+// An application object whose client log is on, writing into a temporary folder, with the
+// interface-text service and the error log over a facade double.
+struct ErrorLogSetup {
+    explicit ErrorLogSetup(const QString& ADebugMode = QStringLiteral("2"), const QString& AApplicationDebug = QStringLiteral("3")) {
+        settings.setText("DebugMode", ADebugMode);
+        settings.setText("ApplicationDebug", AApplicationDebug);
+        settings.setText("DebugFilesPath", folder.path() + "/debug");
+        application = TkMeshvaultApplication::Create<TkcMeshvaultApplication>(kKovalinApplicationName, 1, 1, kKey,
+                                                                              settings.store, QStringList{"kovalin"});
+        SetApplication(application.get());
+        texts = std::make_unique<TkInterfaceTextTranslation>(&facade, LocalStrings());
+        log = std::make_unique<TkErrorLog>(&facade, texts.get());
+        ErrorLog = log.get();
+    }
+    ~ErrorLogSetup() {
+        ErrorLog = nullptr;
+        log.reset();
+        SetApplication(nullptr);
+        SetConnectionLost(false);
+    }
+    QString LogText() const {
+        QFile file(log->DebugLogWriter()->GetLogFileName());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = file.readAll();  // UTF-16LE, as the log writer writes it
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    }
+
+    QTemporaryDir folder;
+    Settings settings;
+    FacadeDouble facade;
+    std::unique_ptr<TkMeshvaultApplication> application;
+    std::unique_ptr<TkInterfaceTextTranslation> texts;
+    std::unique_ptr<TkErrorLog> log;
+};
+
+}  // namespace fwtest
