@@ -13,11 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include <algorithm>
-#include <ostream>
+#include "DiagnosticFileTestSupport.h"  // readable QString values in failure messages
 
-// Readable QString values in GoogleTest failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include <algorithm>
 
 namespace fwtest {
 
@@ -144,10 +142,7 @@ struct ErrorLogSetup {
         SetConnectionLost(false);
     }
     QString LogText() const {
-        QFile file(log->DebugLogWriter()->GetLogFileName());
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = file.readAll();  // UTF-16LE, as the log writer writes it
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        return kvtest::FromUtf16LE(kvtest::ReadBytes(log->DebugLogWriter()->GetLogFileName()));
     }
 
     QTemporaryDir folder;

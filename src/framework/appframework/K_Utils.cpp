@@ -2,10 +2,13 @@
 
 #include "Exception.h"
 #include "Folders.h"
+#include "K_ErrorHandler.h"
 #include "Threads.h"
 
 #include <QCursor>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -260,6 +263,21 @@ QString GetDefaultDictionaryFolderPath(const QString& AAppName) {
     return GetLocalAppDataPath(AAppName) + QStringLiteral("/Dictionary");
 }
 QString GetDefaultDictionaryRepositoryPath(const QString&) { return kvp::executableFolder() + QStringLiteral("Dictionaries"); }
+
+void OpenDebugFilesFolder() {
+    TkErrorLog* log = ErrorLog.load();
+    if (!log) return;
+    if (!log->DebugLogWriter()) {
+        log->HandleError(nullptr, QStringLiteral("Cannot view log files because application folder settings not found!"),
+                         hemShow | hemLog, 0);
+        return;
+    }
+    const QString folder = log->DebugLogWriter()->GetCurrentDir();
+    if (QFileInfo(folder).isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    else
+        log->HandleError(nullptr, QStringLiteral("Cannot view log files because log files folder not found!"), hemShow | hemLog, 0);
+}
 
 void SetKeyBoardLayout(int32_t) {}
 

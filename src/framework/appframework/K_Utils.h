@@ -75,6 +75,9 @@ QString GetDefaultViewFolderPath(const QString& AAppName);
 QString GetDefaultDictionaryFolderPath(const QString& AAppName);
 QString GetDefaultDictionaryRepositoryPath(const QString& AAppName);
 
+// Opens the folder of the user's log files; reports through the error log when there is none.
+void OpenDebugFilesFolder();
+
 // Windows, cursor, hints and painting.
 void SetKeyBoardLayout(int32_t ALanguage);
 void SetCursor(QWidget* AControl, Qt::CursorShape ACursor);

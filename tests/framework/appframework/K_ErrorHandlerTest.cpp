@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "Exception.h"
 #include "FrameworkTestSupport.h"
+#include "K_Utils.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -227,6 +228,26 @@ TEST(K_ErrorHandlerTest, AStackOverflowWritesItsOwnFileAndNoLogEntry) {
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             EXPECT_FALSE(log.readAll().contains("Stack"));
         }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K_ErrorHandlerTest, OpeningTheLogFolderWithoutOneIsReported) {
+    fwtest::ScriptedBoxes boxes;
+    TkErrorLog empty;
+    ErrorLog = &empty;
+    OpenDebugFilesFolder();
+    ErrorLog = nullptr;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].Text, QStringLiteral("Cannot view log files because application folder settings not found!"));
+    EXPECT_EQ(boxes.shown[0].Type, mtWarning);
+    fwtest::ErrorLogSetup setup;
+    QDir(setup.log->DebugLogWriter()->GetCurrentDir()).removeRecursively();
+    OpenDebugFilesFolder();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].Text, QStringLiteral("Cannot view log files because log files folder not found!"));
 }
 
 }  // namespace
