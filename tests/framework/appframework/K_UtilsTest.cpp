@@ -1,13 +1,16 @@
 #include "K_Utils.h"
 
 #include "FormatSettings.h"
+#include "Exception.h"
 #include "FrameworkTestSupport.h"
+#include "K_Globals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -216,6 +219,30 @@ TEST(K_UtilsTest, DefaultFoldersLieBelowTheLocalApplicationFolder) {
     EXPECT_EQ(GetDefaultViewFolderPath("App"), local + "/View");
     EXPECT_EQ(GetDefaultDictionaryFolderPath("App"), local + "/Dictionary");
     EXPECT_TRUE(GetDefaultDictionaryRepositoryPath("App").endsWith("/Dictionaries"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K_UtilsTest, ResourceTextsComeAsLinesEndedByCrLf) {
+    fwtest::LocalStrings();  // registers the bundle
+    const QString text = GetTextFromResource(TkInterfaceTextTranslation::ResourcePath);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("</Strings>\r\n")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(GetTextFromResource(QString()), QString());
+    EXPECT_THROW(GetTextFromResource(QStringLiteral(":/strings/Missing.xml")), kvp::IOError);
+}
+
+TEST(K_UtilsTest, PaintingIsLockedAndUnlocked) {
+    QWidget widget;
+    LockPainting(&widget);
+    EXPECT_FALSE(widget.updatesEnabled());
+    UnLockPainting(&widget);
+    EXPECT_TRUE(widget.updatesEnabled());
+    LockPainting(nullptr);
+    UnLockPainting(nullptr);
 }
 
 }  // namespace
