@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <deque>
 #include <mutex>
 
 namespace {
@@ -20,6 +21,12 @@ TkMessageBox::TScript& script() {
 bool& boxOpen() {
     static bool open = false;
     return open;
+}
+
+// Boxes asked for while another was open (from inside its event loop), shown after it closes.
+std::deque<TkMessageBoxRequest>& pending() {
+    static std::deque<TkMessageBoxRequest> requests;
+    return requests;
 }
 
 QMessageBox::Icon IconOf(const TkMessageBoxRequest& ARequest) {
@@ -61,18 +68,31 @@ int32_t TkMessageBox::Show(const TkMessageBoxRequest& ARequest) {
         kvp::runOnMainThread([&] { answer = Show(ARequest); });
         return answer;
     }
-    TScript current;
-    {
-        std::lock_guard lock(boxLock());
-        current = script();
+    // A box asked for from inside another box's event loop waits its turn; its caller cannot wait
+    // for the answer there, and gets IDCANCEL.
+    if (boxOpen()) {
+        pending().push_back(ARequest);
+        return IDCANCEL;
     }
-    // A box asked for from inside another box's event loop waits until that box is closed.
-    while (boxOpen()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    auto show = [](const TkMessageBoxRequest& ARequest) {
+        TScript current;
+        {
+            std::lock_guard lock(boxLock());
+            current = script();
+        }
+        return current ? current(ARequest) : ShowDialog(ARequest);
+    };
     boxOpen() = true;
     struct Closer {
         ~Closer() { boxOpen() = false; }
     } closer;
-    return current ? current(ARequest) : ShowDialog(ARequest);
+    const int32_t answer = show(ARequest);
+    while (!pending().empty()) {
+        const TkMessageBoxRequest next = pending().front();
+        pending().pop_front();
+        show(next);
+    }
+    return answer;
 }
 
 int32_t TkMessageBox::MessageBox(const QString& AText, const QString& ACaption, uint32_t AFlags) {
