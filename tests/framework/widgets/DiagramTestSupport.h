@@ -11,6 +11,10 @@
 #include <QTest>
 
 #include <memory>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace kvw::test {
 
