@@ -33,25 +33,45 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-// Joins the two lead points with horizontal and vertical segments: the turn is taken halfway
-// when both ends face the same axis, at the corner otherwise.
-QVector<QPointF> SideCourse(const QPointF& from, Orientation fromSide, const QPointF& to, Orientation toSide) {
-    QVector<QPointF> course{from};
-    const bool fromVertical = IsVertical(fromSide);
-    const bool toVertical = IsVertical(toSide);
-    if (fromVertical && toVertical) {
-        const double middle = (from.y() + to.y()) / 2;
-        course << QPointF(from.x(), middle) << QPointF(to.x(), middle);
-    } else if (!fromVertical && !toVertical) {
-        const double middle = (from.x() + to.x()) / 2;
-        course << QPointF(middle, from.y()) << QPointF(middle, to.y());
-    } else if (fromVertical) {
-        course << QPointF(from.x(), to.y());
-    } else {
-        course << QPointF(to.x(), from.y());
+QPointF Sign(const QPointF& d) { return {double((d.x() > 0) - (d.x() < 0)), double((d.y() > 0) - (d.y() < 0))}; }
+
+// Whether the course turns back on itself anywhere (a segment running against the one before).
+bool TurnsBack(const QVector<QPointF>& course) {
+    QPointF previous;
+    for (qsizetype i = 1; i < course.size(); ++i) {
+        const QPointF direction = Sign(course[i] - course[i - 1]);
+        if (direction.isNull()) continue;
+        if (direction == -previous) return true;
+        previous = direction;
     }
-    course << to;
-    return course;
+    return false;
+}
+
+// Joins the two lead points with horizontal and vertical segments: crossing over halfway along
+// one axis or through one corner, whichever first keeps the whole line from turning back on
+// itself (halfway first when both ends face the same axis, else the corner the leaving side
+// points to).
+QVector<QPointF> SideCourse(const QPointF& start, const QPointF& from, Orientation fromSide, const QPointF& to,
+                            Orientation toSide, const QPointF& end) {
+    const QPointF middle = (from + to) / 2;
+    const QPointF cornerAcross(from.x(), to.y());
+    const QPointF cornerAlong(to.x(), from.y());
+    const bool vertical = IsVertical(fromSide);
+    const QVector<QPointF> acrossY{QPointF(from.x(), middle.y()), QPointF(to.x(), middle.y())};
+    const QVector<QPointF> acrossX{QPointF(middle.x(), from.y()), QPointF(middle.x(), to.y())};
+    QVector<QVector<QPointF>> candidates{{vertical ? cornerAcross : cornerAlong}, {vertical ? cornerAlong : cornerAcross}};
+    // Ends facing the same axis cross over halfway between them by preference.
+    if (vertical == IsVertical(toSide))
+        candidates.prepend(vertical ? acrossY : acrossX);
+    candidates << acrossY << acrossX;
+    QVector<QPointF> chosen;
+    for (const QVector<QPointF>& turns : candidates) {
+        QVector<QPointF> course{start, from};
+        course << turns << to << end;
+        if (chosen.isEmpty()) chosen = course;
+        if (!TurnsBack(course)) return course;
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -76,10 +96,9 @@ QVector<QPointF> DiagramLine::Points() const {
     if (style_ == LineStyle::Straight) return {start, end};
     const QPointF startLead = start + kSideLineLead * Outward(source_->GetOrientation());
     const QPointF endLead = end + kSideLineLead * Outward(target_->GetOrientation());
-    QVector<QPointF> points{start};
-    for (const QPointF& p : SideCourse(startLead, source_->GetOrientation(), endLead, target_->GetOrientation()))
-        if (p != points.back()) points << p;
-    if (end != points.back()) points << end;
+    QVector<QPointF> points;
+    for (const QPointF& p : SideCourse(start, startLead, source_->GetOrientation(), endLead, target_->GetOrientation(), end))
+        if (points.isEmpty() || p != points.back()) points << p;
     return points;
 }
 

@@ -51,9 +51,14 @@ TEST(DiagramLine, SideLineLeavesAndEntersByTheOrientationsAndFollowsItsBlocks) {
                 EXPECT_EQ(Direction(points[0], points[1]), Outward(out)) << what.toStdString();
                 // Entering by a side means travelling against that side's outward direction.
                 EXPECT_EQ(Direction(points[points.size() - 2], points.back()), -Outward(in)) << what.toStdString();
-                for (qsizetype i = 1; i < points.size(); ++i)
+                for (qsizetype i = 1; i < points.size(); ++i) {
                     EXPECT_TRUE(points[i].x() == points[i - 1].x() || points[i].y() == points[i - 1].y())
                         << what.toStdString() << " segment " << i;
+                    if (i > 1) {  // never straight back along the segment before
+                        EXPECT_NE(Direction(points[i - 1], points[i]), -Direction(points[i - 2], points[i - 1]))
+                            << what.toStdString() << " segment " << i;
+                    }
+                }
             }
         }
     }
