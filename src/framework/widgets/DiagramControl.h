@@ -62,6 +62,7 @@ public:
     virtual QPointF HandlePosition(const StretchHandle& handle) const = 0;
 
     TextCell& DefaultTextCell() { return defaultCell_; }
+    const TextCell& DefaultTextCell() const { return defaultCell_; }
     std::vector<TextCell>& TextCells() { return cells_; }
     // Where a cell is drawn: by default its reference rectangle mapped onto the surround rectangle.
     virtual QRectF TextCellRect(const TextCell& cell) const;

@@ -102,10 +102,24 @@ QVector<QPointF> DiagramLine::Points() const {
     return points;
 }
 
+// Every course lies inside the box of its ends and lead points (its turns take their coordinates
+// from those), so the box comes without laying out the course: lookups over many lines stay cheap.
 QRectF DiagramLine::SurroundRect() const {
-    const QVector<QPointF> points = Points();
-    if (points.isEmpty()) return {};
-    return QPolygonF(points).boundingRect();
+    if (source_ == nullptr || target_ == nullptr) return {};
+    const QPointF start = source_->Position();
+    const QPointF end = target_->Position();
+    double left = std::min(start.x(), end.x()), right = std::max(start.x(), end.x());
+    double top = std::min(start.y(), end.y()), bottom = std::max(start.y(), end.y());
+    if (style_ == LineStyle::SideLine) {
+        for (const QPointF& lead : {start + kSideLineLead * Outward(source_->GetOrientation()),
+                                    end + kSideLineLead * Outward(target_->GetOrientation())}) {
+            left = std::min(left, lead.x());
+            right = std::max(right, lead.x());
+            top = std::min(top, lead.y());
+            bottom = std::max(bottom, lead.y());
+        }
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 bool DiagramLine::PointInControl(const QPointF& point) const {

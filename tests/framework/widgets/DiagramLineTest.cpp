@@ -2,6 +2,7 @@
 // their blocks, and collapsed points hide what hangs below them.
 #include "DiagramTestSupport.h"
 
+#include <QPolygonF>
 #include <gtest/gtest.h>
 
 namespace kvw {
@@ -51,6 +52,7 @@ TEST(DiagramLine, SideLineLeavesAndEntersByTheOrientationsAndFollowsItsBlocks) {
                 EXPECT_EQ(Direction(points[0], points[1]), Outward(out)) << what.toStdString();
                 // Entering by a side means travelling against that side's outward direction.
                 EXPECT_EQ(Direction(points[points.size() - 2], points.back()), -Outward(in)) << what.toStdString();
+                EXPECT_EQ(line->SurroundRect(), QPolygonF(points).boundingRect()) << what.toStdString();
                 for (qsizetype i = 1; i < points.size(); ++i) {
                     EXPECT_TRUE(points[i].x() == points[i - 1].x() || points[i].y() == points[i - 1].y())
                         << what.toStdString() << " segment " << i;
