@@ -101,32 +101,59 @@ DiagramControl* Diagram::Add(std::unique_ptr<DiagramControl> control) {
 
 void Diagram::Remove(DiagramControl* control) {
     if (IndexOf(control) < 0) return;
-    if (control->IsBlock()) RemoveLinesOf(static_cast<DiagramBlock*>(control));
-    const auto at = controls_.begin() + IndexOf(control);
-    std::unique_ptr<DiagramControl> taken = std::move(*at);
-    controls_.erase(at);
+    Taken taken;
+    Take(control, taken);
+    // Steps taken back later could bring lines back to a block that no longer exists.
+    undo_.Clear();
+}
+
+void Diagram::Take(DiagramControl* control, Taken& taken) {
+    if (IndexOf(control) < 0) return;
+    if (control->IsBlock()) {
+        for (DiagramLine* line : LinesOf(static_cast<DiagramBlock*>(control))) Take(line, taken);
+    }
+    Unselect(control);
+    const int index = IndexOf(control);
+    taken.emplace_back(index, std::move(controls_[size_t(index)]));
+    controls_.erase(controls_.begin() + index);
     if (pressedControl_ == control) pressedControl_ = nullptr;
     moving_.removeAll(static_cast<DiagramBlock*>(control));
-    taken->diagram_ = nullptr;
-    taken->DiagramChanged(this, nullptr);
+    control->diagram_ = nullptr;
+    control->DiagramChanged(this, nullptr);
+    viewport()->update();
+}
+
+void Diagram::Restore(Taken& taken) {
+    // Backwards, so that each control finds the list as it was when it was taken.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+        DiagramControl* control = it->second.get();
+        const int index = std::min(it->first, ControlCount());
+        controls_.insert(controls_.begin() + index, std::move(it->second));
+        control->diagram_ = this;
+        control->DiagramChanged(nullptr, this);
+    }
+    taken.clear();
     viewport()->update();
 }
 
 void Diagram::Clear() {
     while (!controls_.empty()) Remove(controls_.back().get());
-    undo_.Clear();
+}
+
+QVector<DiagramLine*> Diagram::LinesOf(const DiagramBlock* block) const {
+    QVector<DiagramLine*> lines;
+    for (const auto& control : controls_) {
+        if (!control->IsLine()) continue;
+        auto* line = static_cast<DiagramLine*>(control.get());
+        const bool anchored = (line->Source() != nullptr && line->Source()->Block() == block) ||
+                              (line->Target() != nullptr && line->Target()->Block() == block);
+        if (anchored) lines << line;
+    }
+    return lines;
 }
 
 void Diagram::RemoveLinesOf(const DiagramBlock* block) {
-    QVector<DiagramControl*> lines;
-    for (const auto& control : controls_) {
-        if (!control->IsLine()) continue;
-        const auto* line = static_cast<const DiagramLine*>(control.get());
-        const bool anchored = (line->Source() != nullptr && line->Source()->Block() == block) ||
-                              (line->Target() != nullptr && line->Target()->Block() == block);
-        if (anchored) lines << control.get();
-    }
-    for (DiagramControl* line : lines) Remove(line);
+    for (DiagramLine* line : LinesOf(block)) Remove(line);
 }
 
 int Diagram::IndexOf(const DiagramControl* control) const {
@@ -310,13 +337,17 @@ bool Diagram::CanEdit(const DiagramControl* control) const {
 }
 
 int Diagram::DeleteSelected() {
+    auto taken = std::make_shared<Taken>();
     int deleted = 0;
     for (DiagramControl* control : Selection()) {
-        if (control->Restrictions().Contains(crNoDelete)) continue;
-        Remove(control);
+        // A selected line may already have gone with its block.
+        if (IndexOf(control) < 0 || control->Restrictions().Contains(crNoDelete)) continue;
+        Take(control, *taken);
         ++deleted;
     }
-    if (deleted > 0) SetModified(true);
+    if (deleted == 0) return 0;
+    undo_.Push(tr("Delete"), [this, taken] { Restore(*taken); });
+    SetModified(true);
     return deleted;
 }
 

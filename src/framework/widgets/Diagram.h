@@ -56,7 +56,8 @@ public:
     T* AddControl(std::unique_ptr<T> control) {
         return static_cast<T*>(Add(std::move(control)));
     }
-    // Removes and destroys the control; a block takes its lines with it.
+    // Removes and destroys the control; a block takes its lines with it. The undo steps end here:
+    // they might refer to what is gone.
     void Remove(DiagramControl* control);
     void Clear();
     int ControlCount() const { return int(controls_.size()); }
@@ -76,6 +77,8 @@ public:
     // Lines. Link joins two points with the line (refused when either block has crNoLink).
     DiagramLine* Link(LinkPoint* source, LinkPoint* target, std::unique_ptr<DiagramLine> line);
     QVector<DiagramLine*> LinesAt(const LinkPoint* point) const;
+    // The lines anchored at any point of the block.
+    QVector<DiagramLine*> LinesOf(const DiagramBlock* block) const;
     // Collapsing a collapsable point hides the lines anchored there and, below them, the blocks
     // at their other ends with the lines that leave those blocks, and so on; expanding shows
     // exactly what the collapse hid. False when the point cannot change so.
@@ -102,7 +105,7 @@ public:
     // Size of a handle's square in canvas pixels.
     static constexpr int kHandleSize = 7;
 
-    // What the restrictions allow of the selection.
+    // What the restrictions allow of the selection. Deleting is one undo step.
     bool CanEdit(const DiagramControl* control) const;
     int DeleteSelected();
     QVector<DiagramControl*> ClipboardSelection() const;
@@ -121,7 +124,7 @@ public:
     // coordinates.
     void PaintControls(QPainter& painter, const QRectF& clientClip);
     // Puts a drag object on the drag data and runs the drag (blocking until it ends).
-    void BeginDrag(std::shared_ptr<DragObject> object);
+    virtual void BeginDrag(std::shared_ptr<DragObject> object);
     bool DragAccepted() const { return dragAccepted_; }
 
 signals:
@@ -167,6 +170,12 @@ private:
     void FinishMove(const QPointF& delta);
     void FinishResize(const QPointF& delta);
     void RemoveLinesOf(const DiagramBlock* block);
+    // Controls taken out of the list with the places they had, in the order taken.
+    using Taken = std::vector<std::pair<int, std::unique_ptr<DiagramControl>>>;
+    // Takes the control out, a block's lines first.
+    void Take(DiagramControl* control, Taken& taken);
+    // Puts taken controls back at their places.
+    void Restore(Taken& taken);
     void Drag(QDropEvent* event, DragState state);
     friend class DiagramBlock;
 

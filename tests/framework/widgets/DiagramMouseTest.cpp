@@ -1,6 +1,7 @@
 // Mouse interactions on the viewport: moves through the staged hooks, resizes through handles,
 // the restrictions that refuse them, clicks, selection and the hooks that swallow events.
 #include "DiagramTestSupport.h"
+#include "DragObject.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,41 @@ TEST(DiagramMouse, HookMaySwallowTheMouse) {
     EXPECT_EQ(diagram.downs, QVector<QPointF>{QPointF(30, 30)});
     EXPECT_FALSE(block->Selected());
     EXPECT_EQ(block->Bounds(), QRectF(20, 20, 50, 50));
+}
+
+class StartingDiagram : public Diagram {
+public:
+    std::shared_ptr<DragObject> StartDrag(DiagramControl* control) override {
+        asked << (control != nullptr ? control->Name() : QString("none"));
+        return supply ? std::make_shared<DragObject>(this) : nullptr;
+    }
+    void BeginDrag(std::shared_ptr<DragObject> object) override { begun << object; }
+
+    bool supply = true;
+    QStringList asked;
+    QVector<std::shared_ptr<DragObject>> begun;
+};
+
+TEST(DiagramMouse, CtrlDragAsksTheStartDragHook) {
+    StartingDiagram diagram;
+    diagram.resize(300, 200);
+    diagram.show();
+    auto* block = AddBlock(diagram, QRectF(20, 20, 50, 50));
+    DragMouse(diagram, {30, 30}, {60, 60}, 3, Qt::ControlModifier);
+    EXPECT_EQ(diagram.asked, QStringList({"Block1"}));
+    ASSERT_EQ(diagram.begun.size(), 1);
+    EXPECT_EQ(diagram.begun[0]->Source(), &diagram);
+    EXPECT_EQ(block->Bounds(), QRectF(20, 20, 50, 50));  // the drag replaces the move
+    EXPECT_EQ(block->calls.filter("move"), QStringList({"move 3 0,0"}));
+
+    // Without a drag object the mouse moves the block as usual.
+    diagram.supply = false;
+    DragMouse(diagram, {30, 30}, {60, 60}, 3, Qt::ControlModifier);
+    EXPECT_EQ(diagram.asked, QStringList({"Block1", "Block1"}));
+    EXPECT_EQ(block->Bounds(), QRectF(50, 50, 50, 50));
+    // Without Ctrl the hook is not asked.
+    DragMouse(diagram, {60, 60}, {70, 70});
+    EXPECT_EQ(diagram.asked.size(), 2);
 }
 
 }  // namespace

@@ -54,6 +54,34 @@ TEST(DiagramPaint, LinesBeforeOrAfterBlocks) {
     EXPECT_EQ(Render(*diagram).pixelColor(120, 70), line->selectedPen.color());
 }
 
+class PlainEndLine : public DiagramLine {
+public:
+    bool PaintArrow(QPainter& painter, const QPointF& tip, const QPointF& from) override {
+        tips << tip;
+        return true;  // drawn by the hook: no arrowhead at all
+    }
+    QVector<QPointF> tips;
+};
+
+TEST(DiagramPaint, ArrowheadByTheKitOrTheLineHook) {
+    for (const bool hook : {false, true}) {
+        auto diagram = test::ShownDiagram(300, 200);
+        auto* a = test::AddBlock(*diagram, QRectF(20, 50, 40, 40));
+        auto* b = test::AddBlock(*diagram, QRectF(200, 50, 40, 40));
+        std::unique_ptr<DiagramLine> line = hook ? std::make_unique<PlainEndLine>() : std::make_unique<DiagramLine>();
+        line->sourceArrow = true;
+        auto* linked = diagram->Link(&a->AddLinkPoint({100, 50}, Orientation::Right),
+                                     &b->AddLinkPoint({0, 50}, Orientation::Left), std::move(line));
+        const QImage image = Render(*diagram);
+        // Beside the course, near each end, only an arrowhead paints.
+        for (const QPoint near : {QPoint(194, 67), QPoint(66, 67)})
+            EXPECT_EQ(image.pixelColor(near) == linked->pen.color(), !hook) << hook;
+        if (hook) {
+            EXPECT_EQ(static_cast<PlainEndLine*>(linked)->tips.mid(0, 2), QVector<QPointF>({{200, 70}, {60, 70}}));
+        }
+    }
+}
+
 class GridDiagram : public Diagram {
 protected:
     void PaintBackground(QPainter& painter, const QRectF& clip) override {

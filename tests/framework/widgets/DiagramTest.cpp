@@ -188,6 +188,39 @@ TEST(Diagram, RestrictionsGuardDeleteEditClipboardAndLinks) {
     EXPECT_EQ(diagram->IndexOf(third), 1);
 }
 
+TEST(Diagram, DeleteIsOneUndoStepThatRestoresTheOrder) {
+    auto diagram = ShownDiagram();
+    auto* a = AddBlock(*diagram, QRectF(0, 0, 50, 50));
+    auto* b = AddBlock(*diagram, QRectF(100, 0, 50, 50));
+    auto* c = AddBlock(*diagram, QRectF(200, 0, 50, 50));
+    auto* ab = diagram->Link(&a->AddLinkPoint({100, 50}, Orientation::Right), &b->AddLinkPoint({0, 50}, Orientation::Left),
+                             std::make_unique<DiagramLine>());
+    diagram->Link(&b->AddLinkPoint({100, 50}, Orientation::Right), &c->AddLinkPoint({0, 50}, Orientation::Left),
+                  std::make_unique<DiagramLine>());
+    AddBlock(*diagram, QRectF(300, 0, 50, 50));  // in front of the lines
+    auto order = [&] {
+        QStringList names;
+        for (int i = 0; i < diagram->ControlCount(); ++i) names << diagram->ControlAt(i)->Name();
+        return names;
+    };
+    const QStringList before = order();
+    // The selected line goes with its selected block first.
+    diagram->Select(b);
+    diagram->Select(ab);
+    EXPECT_EQ(diagram->DeleteSelected(), 1);
+    EXPECT_EQ(order(), QStringList({"Block1", "Block3", "Block4"}));
+    EXPECT_EQ(diagram->GetUndoStack().Names(), QStringList({"Delete"}));
+    EXPECT_TRUE(diagram->Undo());
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(ab->Points().front(), QPointF(50, 25));
+    EXPECT_EQ(diagram->SelectedCount(false), 0);
+    // Removing outside the undo steps ends them.
+    diagram->Select(ab);
+    diagram->DeleteSelected();
+    diagram->Remove(c);
+    EXPECT_TRUE(diagram->GetUndoStack().IsEmpty());
+}
+
 TEST(Diagram, UndoNamesStayInOrderAndModifiedIsEmitted) {
     UndoStack stack;
     QStringList undone;
