@@ -548,7 +548,19 @@ void Diagram::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
+// The size cursor of each handle, numbered clockwise from the top-left corner.
+Qt::CursorShape HandleCursor(int handle) {
+    constexpr Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+                                           Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    return handle >= 1 && handle <= 8 ? shapes[handle - 1] : Qt::ArrowCursor;
+}
+
 void Diagram::Hover(const QPointF& clientPoint) {
+    const HandleHit hit = HandleAt(ClientToCanvas(clientPoint));
+    if (hit.control != nullptr)
+        viewport()->setCursor(HandleCursor(hit.handle));
+    else
+        viewport()->unsetCursor();
     DiagramControl* control = FindControlAt(clientPoint);
     const quint64 id = control != nullptr ? control->Id() : 0;
     if (id != hoveredId_) {

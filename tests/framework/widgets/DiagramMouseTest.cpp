@@ -165,6 +165,39 @@ TEST(DiagramMouse, HoverEntersAndLeavesBlocks) {
     EXPECT_EQ(b->calls, QStringList({"enter", "leave"}));
 }
 
+TEST(DiagramMouse, HandlesShowSizeCursorsAndTheDragAnOutline) {
+    auto diagram = ShownDiagram();
+    diagram->setRenderHint(QPainter::Antialiasing, false);
+    auto* block = AddBlock(*diagram, QRectF(40, 40, 100, 50));
+    diagram->Select(block);
+    const struct {
+        QPointF at;
+        Qt::CursorShape cursor;
+    } cases[] = {{{140, 65}, Qt::SizeHorCursor}, {{90, 90}, Qt::SizeVerCursor}, {{40, 40}, Qt::SizeFDiagCursor},
+                 {{140, 40}, Qt::SizeBDiagCursor}, {{90, 65}, Qt::ArrowCursor}};
+    for (const auto& c : cases) {
+        QTest::mouseMove(diagram->viewport(), Canvas(*diagram, c.at));
+        EXPECT_EQ(diagram->viewport()->cursor().shape(), c.cursor) << c.at.x() << "," << c.at.y();
+    }
+
+    // Halfway through a drag the block stays and a dotted outline shows where it would go.
+    QTest::mousePress(diagram->viewport(), Qt::LeftButton, {}, Canvas(*diagram, {90, 65}));
+    QTest::mouseMove(diagram->viewport(), Canvas(*diagram, {190, 165}));
+    QMouseEvent move(QEvent::MouseMove, Canvas(*diagram, {190, 165}), diagram->viewport()->mapToGlobal(Canvas(*diagram, {190, 165})),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(diagram->viewport(), &move);
+    EXPECT_EQ(diagram->GetMouseState(), MouseState::Moving);
+    EXPECT_EQ(block->Bounds(), QRectF(40, 40, 100, 50));
+    const QImage image = diagram->viewport()->grab().toImage();
+    int outline = 0;
+    for (int x = 140; x < 240; ++x) outline += image.pixelColor(x, 140) != QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(outline, 30);
+    EXPECT_LT(outline, 100);  // dotted
+    QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, Canvas(*diagram, {190, 165}));
+    EXPECT_EQ(block->Bounds(), QRectF(140, 140, 100, 50));
+    EXPECT_EQ(diagram->viewport()->grab().toImage().pixelColor(170, 140), block->pen.color());
+}
+
 class SwallowingDiagram : public Diagram {
 protected:
     bool DiagramMouseDown(QMouseEvent*, const QPointF& point) override {
