@@ -117,7 +117,7 @@ void Diagram::Take(DiagramControl* control, Taken& taken) {
     taken.emplace_back(index, std::move(controls_[size_t(index)]));
     controls_.erase(controls_.begin() + index);
     if (pressedControl_ == control) pressedControl_ = nullptr;
-    moving_.removeAll(static_cast<DiagramBlock*>(control));
+    if (control->IsBlock()) moving_.removeAll(static_cast<DiagramBlock*>(control));
     control->diagram_ = nullptr;
     control->DiagramChanged(this, nullptr);
     viewport()->update();
