@@ -20,6 +20,8 @@ DiagramControl::~DiagramControl() = default;
 void DiagramControl::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
+    // What cannot be seen cannot stay selected.
+    if (!visible && diagram_ != nullptr) diagram_->Unselect(this);
     Changed();
 }
 

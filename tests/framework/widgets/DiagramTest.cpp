@@ -161,6 +161,11 @@ TEST(Diagram, SelectionHonoursNoSelectAndCounts) {
     diagram->UnselectAll();
     EXPECT_EQ(diagram->SelectedCount(false), 0);
     EXPECT_EQ(events, QStringList({"select Block1", "select Line1", "unselect Block1", "unselect Line1"}));
+    // Hidden controls neither stay nor become selected.
+    diagram->Select(a);
+    a->SetVisible(false);
+    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(diagram->Select(a));
 }
 
 TEST(Diagram, RestrictionsGuardDeleteEditClipboardAndLinks) {
