@@ -10,7 +10,6 @@
 
 #include <QGraphicsView>
 #include <QImage>
-#include <QPointer>
 
 #include <map>
 #include <memory>
