@@ -1,10 +1,10 @@
 #pragma once
-// Shared checks of the record families: tables of failing checks, the answers of the record
+// Shared checks of the record families: their write tables, the answers of the record
 // states that do not write, and write → embedded store → read round trips compared through
 // the calls the records make.
 #include "MSK_MeshvaultClasses.h"
 
-#include "StoreConnectionTestSupport.h"
+#include "RecordTestSupport.h"
 
 #include <functional>
 #include <vector>
@@ -13,27 +13,6 @@ namespace kvtest {
 
 // A home organization whose identifier does not fit 32 bits.
 inline const TskObjectKey WideHomeOrganization{7, 5000000001LL};
-
-inline int32_t WriteOf(TdbBaseObject& ARecord, TskMeshvaultScript* AScript)
-{
-    return ARecord.Write(AScript);
-}
-inline int32_t WriteOf(TdbInformationReferenceSet& ARecord, TskMeshvaultScript* AScript)
-{
-    return ARecord.Write(uint8_t(0), AScript);
-}
-
-inline void PutInState(TdbBaseObject& ARecord, TdbRecordState AState)
-{
-    switch (AState) {
-    case drsNew: ARecord.SetRecordNew(); break;
-    case drsSync: ARecord.SetRecordSync(); break;
-    case drsChanged: ARecord.SetRecordChanged(true); break;
-    case drsDelete: ARecord.SetRecordDelete(); break;
-    case drsDeleted: ARecord.SetRecordDeleted(); break;
-    default: ARecord.SetRecordUndefined(); break;
-    }
-}
 
 // The text of the call a record's write makes: its script line, or for a write that attaches
 // its procedure, that procedure's call. The record is written as changed.
@@ -47,44 +26,6 @@ QString CallText(R& ARecord)
     if (script.size() != 1)
         return QStringLiteral("<no call>");
     return script.Objects(0) ? StoredProcedureToText(*script.Objects(0)) : script[0];
-}
-
-// One failing check: Break spoils a valid record; Code and Message are what the write answers
-// and adds (" [CLASS.SITE] \ttext").
-template <class R>
-struct FailedCheck {
-    const char* Name;
-    std::function<void(R&)> Break;
-    int32_t Code;
-    QString Message;
-};
-
-// Every case fails with its code and exactly its one message, in the record's and the
-// connection's lists, and without a call; the unspoilt record writes one line.
-template <class R>
-void ExpectFailedChecks(TskMeshvaultConnection& AConnection, const std::function<void(R&)>& AFill,
-                        const std::vector<FailedCheck<R>>& ACases)
-{
-    {
-        R valid(&AConnection);
-        AFill(valid);
-        TskMeshvaultScript script;
-        EXPECT_EQ(WriteOf(valid, &script), 1) << valid.GetMessages().toStdString();
-        EXPECT_EQ(script.size(), 1);
-    }
-    for (const FailedCheck<R>& k : ACases) {
-        R record(&AConnection);
-        AFill(record);
-        k.Break(record);
-        AConnection.ClearMessages();
-        TskMeshvaultScript script;
-        EXPECT_EQ(WriteOf(record, &script), k.Code) << k.Name;
-        EXPECT_TRUE(script.isEmpty()) << k.Name;
-        QStringList own;
-        record.GetMessageList(own);
-        EXPECT_EQ(own, QStringList{k.Message}) << k.Name;
-        EXPECT_EQ(AConnection.MessageList(), QStringList{k.Message}) << k.Name;
-    }
 }
 
 // A blank record (every check would fail) in each state that does not write answers

@@ -7,12 +7,15 @@
 
 #include "StoreConnectionTestSupport.h"
 
+#include "FaultInjector.h"
+
 #include <QMap>
 #include <QRegularExpression>
 
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kvtest {
@@ -156,13 +159,204 @@ inline std::vector<StateCase> CommonStates()
             {drsUndefined, 0, false, nullptr}, {drsDelete, 0, false, nullptr}, {drsDeleted, 0, false, nullptr}};
 }
 
-template <typename TRecord, typename TFields>
-struct RecordCases {
+inline int32_t WriteOf(TdbBaseObject& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(AScript);
+}
+inline int32_t WriteOf(TdbInformationReferenceSet& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(uint8_t(0), AScript);
+}
+// A value of a number property, not forced.
+inline int32_t WriteOf(TdbObjectPropertyValue& ARecord, TskMeshvaultScript* AScript)
+{
+    return ARecord.Write(1, AScript, false);
+}
+
+// The call a write left in a script: its text line, or the line of the attached procedure.
+inline QString WrittenCall(const TskMeshvaultScript& AScript)
+{
+    return AScript.Objects(0) ? StoredProcedureToText(*AScript.Objects(0)) : AScript[0];
+}
+
+// What a class's write promises, as numbers and texts of its own: the initial failure code,
+// the checks in the order they run (each with the code it answers and its message), the site
+// under which a failing write procedure is reported, and the key pairs that travel as NULL in
+// both halves when either half is not set.
+template <typename TRecord>
+struct WriteRules {
     struct Validation {
         const char* Site;
         const char* Message;
         std::function<void(TRecord&)> Break;
+        int32_t Code = 0;  // 0: the initial failure code
     };
+    // Key fields that travel together: clearing any one of them sends all the parameters as NULL.
+    struct NullPair {
+        QStringList Parameters;
+        std::vector<std::function<void(TRecord&)>> Clears;  // one per field
+    };
+
+    QString ClassCode;
+    int32_t WriteFailed = 0;
+    // A record that passes every check.
+    std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeValid;
+    std::vector<Validation> Validations;  // in the order the write checks them
+    const char* ExceptionSite = nullptr;  // nullptr: the class calls no procedure
+    // The procedure a fault is armed on; empty: the first one in a valid record's script.
+    QString WriteProcedure;
+    std::vector<NullPair> NullPairs;
+    // True when a record that failed a check holds what it held before (empty: not compared).
+    std::function<bool(const TRecord& ABefore, const TRecord& AAfter)> Unchanged;
+};
+
+// The write table of a class whose valid record AFill makes from a new record (a class whose
+// constructor takes more gives its own MakeValid).
+template <typename TRecord>
+WriteRules<TRecord> RulesOf(const char* AClassCode, std::function<void(TRecord&)> AFill, const char* AExceptionSite,
+                            int32_t AWriteFailed = 0)
+{
+    WriteRules<TRecord> rules;
+    rules.ClassCode = QLatin1String(AClassCode);
+    rules.WriteFailed = AWriteFailed;
+    rules.ExceptionSite = AExceptionSite;
+    if constexpr (std::is_constructible_v<TRecord, TskMeshvaultConnection*>) {
+        rules.MakeValid = [AFill](TskMeshvaultConnection& c) {
+            auto record = std::make_unique<TRecord>(&c);
+            if (AFill)
+                AFill(*record);
+            return record;
+        };
+    }
+    return rules;
+}
+
+// Key fields sent as the parameters of the same names: (name, &R::FIELD) each.
+template <typename TRecord, typename... TMembers>
+typename WriteRules<TRecord>::NullPair NullGroupOf(std::pair<const char*, TMembers>... AFields)
+{
+    typename WriteRules<TRecord>::NullPair pair;
+    ((pair.Parameters << QLatin1String(AFields.first),
+      pair.Clears.push_back([field = AFields.second](TRecord& R) { R.*field = -1; })),
+     ...);
+    return pair;
+}
+template <typename TRecord, typename TFirst, typename TSecond>
+typename WriteRules<TRecord>::NullPair NullPairOf(const char* AFirstName, const char* ASecondName, TFirst AFirst,
+                                                  TSecond ASecond)
+{
+    return NullGroupOf<TRecord>(std::pair{AFirstName, AFirst}, std::pair{ASecondName, ASecond});
+}
+
+// Every check alone, then each with all later ones broken too: the first failing one speaks,
+// with its code and one message in the record's and the connection's lists, no call, and
+// the record untouched.
+template <typename TRecord>
+void CheckWriteChecks(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    for (size_t first = 0; first < rules.Validations.size(); ++first) {
+        for (const bool alone : {true, false}) {
+            const size_t end = alone ? first + 1 : rules.Validations.size();
+            auto record = rules.MakeValid(c);
+            auto before = rules.MakeValid(c);
+            for (size_t i = first; i < end; ++i) {
+                rules.Validations[i].Break(*record);
+                rules.Validations[i].Break(*before);
+            }
+            c.ClearMessages();
+            TskMeshvaultScript script;
+            const auto& v = rules.Validations[first];
+            SCOPED_TRACE(std::string(v.Site) + " " + v.Message + (alone ? " alone" : " with the later ones"));
+            EXPECT_EQ(WriteOf(*record, &script), v.Code ? v.Code : rules.WriteFailed);
+            const QString expected =
+                QStringLiteral(" [%1.%2] \t%3").arg(rules.ClassCode, QLatin1String(v.Site), QString::fromUtf8(v.Message));
+            EXPECT_EQ(OwnMessages(*record), QStringList{expected});
+            EXPECT_EQ(c.MessageList(), QStringList{expected});
+            EXPECT_TRUE(script.isEmpty());
+            if (rules.Unchanged) {
+                EXPECT_TRUE(rules.Unchanged(*before, *record)) << "a failed check changes no field";
+            }
+            EXPECT_EQ(record->RecordState(), before->RecordState());
+        }
+    }
+}
+
+// A valid record written at once while its write procedure fails: the store's code and one
+// message with the exception site.
+template <typename TRecord>
+void CheckExceptionSite(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    if (!rules.ExceptionSite)
+        return;
+    QString procedure = rules.WriteProcedure;
+    if (procedure.isEmpty()) {
+        auto valid = rules.MakeValid(c);
+        TskMeshvaultScript script;
+        ASSERT_EQ(WriteOf(*valid, &script), 1) << valid->GetMessages().toStdString();
+        ASSERT_FALSE(script.isEmpty());
+        procedure = LineProcedure(WrittenCall(script));  // the first of its calls
+    }
+    auto record = rules.MakeValid(c);
+    c.ClearMessages();
+    kves::FaultInjector::clear();
+    kves::FaultInjector::armFault(procedure, kves::FaultKind::Deadlock);
+    const int32_t result = WriteOf(*record, nullptr);
+    EXPECT_EQ(kves::FaultInjector::armedCount(), 0) << procedure.toStdString() << " was not called";
+    kves::FaultInjector::clear();
+    EXPECT_EQ(result, 53005);
+    const QStringList messages = OwnMessages(*record);
+    ASSERT_EQ(messages.size(), 1);
+    const QString head = QStringLiteral(" [%1.%2] \t").arg(rules.ClassCode, QLatin1String(rules.ExceptionSite));
+    EXPECT_TRUE(messages[0].startsWith(head)) << messages[0].toStdString() << "\n  expected " << head.toStdString();
+}
+
+// Any field of a pair not set: the record writes, with NULL in all its parameters.
+template <typename TRecord>
+void CheckNullPairs(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    const auto parametersOf = [&c, &rules](const std::function<void(TRecord&)>& AClear) {
+        auto record = rules.MakeValid(c);
+        if (AClear)
+            AClear(*record);
+        TskMeshvaultScript script;
+        EXPECT_EQ(WriteOf(*record, &script), 1) << record->GetMessages().toStdString();
+        return script.size() == 1 ? LineParameters(WrittenCall(script)) : QMap<QString, QString>();
+    };
+    for (const auto& pair : rules.NullPairs) {
+        SCOPED_TRACE(pair.Parameters.join(u'/').toStdString());
+        const auto valid = parametersOf({});
+        for (const QString& name : pair.Parameters)
+            EXPECT_NE(valid.value(name, QStringLiteral("NULL")), QStringLiteral("NULL")) << "the valid record sets " << name.toStdString();
+        for (size_t i = 0; i < pair.Clears.size(); ++i) {
+            const auto parameters = parametersOf(pair.Clears[i]);
+            for (const QString& name : pair.Parameters)
+                EXPECT_EQ(parameters.value(name), QStringLiteral("NULL")) << name.toStdString() << " with field " << i << " cleared";
+        }
+    }
+}
+
+// Runs every rule of the table.
+template <typename TRecord>
+void CheckWriteRules(TskMeshvaultConnection& c, const WriteRules<TRecord>& rules)
+{
+    SCOPED_TRACE(rules.ClassCode.toStdString());
+    {
+        SCOPED_TRACE("checks");
+        CheckWriteChecks(c, rules);
+    }
+    {
+        SCOPED_TRACE("NULL pairs");
+        CheckNullPairs(c, rules);
+    }
+    {
+        SCOPED_TRACE("exception site");
+        CheckExceptionSite(c, rules);
+    }
+    c.ClearMessages();
+}
+
+template <typename TRecord, typename TFields>
+struct RecordCases : WriteRules<TRecord> {
     struct Optional {
         const char* Name;
         std::function<void(TRecord&)> Set;
@@ -170,10 +364,6 @@ struct RecordCases {
         std::function<void(TRecord&)> AsReadBack;  // what the store gives back instead (may be empty)
     };
 
-    QString ClassCode;
-    int32_t WriteFailed = 0;
-    // A record that passes every check, for the connection's home organization.
-    std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeValid;
     // A record as created, with nothing set.
     std::function<std::unique_ptr<TRecord>(TskMeshvaultConnection&)> MakeBlank = [](TskMeshvaultConnection& c) {
         if constexpr (std::is_constructible_v<TRecord, TskMeshvaultConnection*>)
@@ -181,7 +371,6 @@ struct RecordCases {
         else
             return std::unique_ptr<TRecord>();  // the case table gives its own
     };
-    std::vector<Validation> Validations;  // in the order the write checks them
     std::vector<StateCase> States = CommonStates();
     QString ValidLine;  // empty: the class never writes a line (it executes at once)
     std::vector<Optional> Optionals;
@@ -223,35 +412,6 @@ protected:
         c.HomeOrganizationKey = TskObjectKey::Create(7, 1);
         c.ClearMessages();
         return c;
-    }
-
-    // Every validation alone, then each with all later ones broken too: the first failing one
-    // speaks, with one message in the record's and the connection's lists, no line, and the
-    // record untouched.
-    template <typename TRecord, typename TFields>
-    void CheckValidations(TskMeshvaultConnection& c, const RecordCases<TRecord, TFields>& cases)
-    {
-        for (size_t first = 0; first < cases.Validations.size(); ++first) {
-            for (const bool alone : {true, false}) {
-                auto record = cases.MakeValid(c);
-                for (size_t i = first; i < (alone ? first + 1 : cases.Validations.size()); ++i)
-                    cases.Validations[i].Break(*record);
-                auto before = cases.MakeBlank(c);
-                CopyRecord<TFields>(*before, *record);
-                c.ClearMessages();
-                TskMeshvaultScript script;
-                const auto& v = cases.Validations[first];
-                SCOPED_TRACE(std::string(v.Site) + (alone ? " alone" : " with the later ones"));
-                EXPECT_EQ(record->Write(&script), cases.WriteFailed);
-                const QString expected =
-                    QStringLiteral(" [%1.%2] \t%3").arg(cases.ClassCode, QLatin1String(v.Site), QString::fromUtf8(v.Message));
-                EXPECT_EQ(OwnMessages(*record), QStringList{expected});
-                EXPECT_EQ(c.MessageList(), QStringList{expected});
-                EXPECT_TRUE(script.isEmpty());
-                EXPECT_TRUE(SameFields<TFields>(*record, *before)) << "a failed check changes no field";
-                EXPECT_EQ(record->RecordState(), before->RecordState());
-            }
-        }
     }
 
     template <typename TRecord, typename TFields>
@@ -339,8 +499,10 @@ protected:
     {
         TskMeshvaultConnection& c = Store();
         {
-            SCOPED_TRACE("validations");
-            CheckValidations(c, cases);
+            WriteRules<TRecord> rules = cases;
+            if (!rules.Unchanged)
+                rules.Unchanged = [](const TRecord& A, const TRecord& B) { return SameFields<TFields>(A, B); };
+            CheckWriteRules(c, rules);
         }
         {
             SCOPED_TRACE("states");

@@ -67,18 +67,41 @@ bool numberFromText(const QString& text, qint64& asInteger, double& asFloat, boo
     return ok && std::isfinite(asFloat);
 }
 
+}  // namespace
+
+qint64 integerOf(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int: return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(value.constData());
+    case QMetaType::Bool: return *static_cast<const bool*>(value.constData());
+    default: return value.toLongLong();
+    }
+}
+
+double floatOf(const QVariant& value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Double: return *static_cast<const double*>(value.constData());
+    case QMetaType::Int: return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Bool: return *static_cast<const bool*>(value.constData());
+    default: return value.toDouble();
+    }
+}
+
+namespace {
+
 bool toInteger(const QVariant& value, Kind kind, FieldType to, QVariant& out) {
     qint64 low = 0, high = 0;
     integerRange(to, low, high);
     qint64 number = 0;
     if (kind == Kind::Integer || kind == Kind::Boolean) {
         if (value.metaType().id() == QMetaType::ULongLong && value.toULongLong() > quint64(high)) return false;
-        number = value.toLongLong();
+        number = integerOf(value);
     } else if (kind == Kind::Float || kind == Kind::Text) {
         double asFloat = 0;
         bool isInteger = false;
         if (kind == Kind::Float) {
-            asFloat = value.toDouble();
+            asFloat = floatOf(value);
         } else if (!numberFromText(value.toString(), number, asFloat, isInteger) || !isInteger) {
             return false;  // a decimal text does not convert to an integer type
         }
@@ -96,7 +119,7 @@ bool toInteger(const QVariant& value, Kind kind, FieldType to, QVariant& out) {
 
 bool toBoolean(const QVariant& value, Kind kind, QVariant& out) {
     if (kind == Kind::Boolean || kind == Kind::Integer || kind == Kind::Float) {
-        out = QVariant(value.toDouble() != 0.0);
+        out = QVariant(floatOf(value) != 0.0);
         return true;
     }
     if (kind != Kind::Text) return false;
@@ -115,7 +138,7 @@ bool toBoolean(const QVariant& value, Kind kind, QVariant& out) {
 
 bool toFloat(const QVariant& value, Kind kind, QVariant& out) {
     if (kind == Kind::Integer || kind == Kind::Float || kind == Kind::Boolean) {
-        out = QVariant(value.toDouble());
+        out = QVariant(floatOf(value));
         return true;
     }
     if (kind != Kind::Text) return false;
@@ -141,6 +164,18 @@ bool toDateTime(const QVariant& value, Kind kind, QVariant& out) {
     return true;
 }
 
+// A value that already has the type and value its conversion would give: most script literals
+// and most values a client sends.
+bool alreadyConverted(const QVariant& value, FieldType to) {
+    switch (value.metaType().id()) {
+    case QMetaType::Int: return to == ftInteger;
+    case QMetaType::LongLong: return to == ftLargeint;
+    case QMetaType::Double: return to == ftFloat || to == ftDateTime;
+    case QMetaType::Bool: return to == ftBoolean;
+    default: return false;
+    }
+}
+
 QString textOf(const QVariant& value, Kind kind) {
     switch (kind) {
     case Kind::Boolean: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -152,7 +187,7 @@ QString textOf(const QVariant& value, Kind kind) {
 
 bool toText(const QVariant& value, Kind kind, int32_t size, QVariant& out) {
     if (kind == Kind::Bytes || kind == Kind::Other) return false;
-    if (kind == Kind::Text && (size <= 0 || value.toString().size() <= size)) {
+    if (kind == Kind::Text && (size <= 0 || static_cast<const QString*>(value.constData())->size() <= size)) {
         out = value;  // the common case: no copy of the text
         return true;
     }
@@ -206,6 +241,10 @@ bool convertValue(const QVariant& value, FieldType to, int32_t size, QVariant& o
     const Kind kind = kindOf(value);
     if (kind == Kind::Null) {
         out = QVariant();
+        return true;
+    }
+    if (alreadyConverted(value, to)) {
+        out = value;
         return true;
     }
     if (isIntegerType(to)) return toInteger(value, kind, to, out);

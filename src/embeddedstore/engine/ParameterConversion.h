@@ -15,4 +15,10 @@ kvp::db::FieldType sentType(const kvp::db::Parameter& param);
 // conversion exists or the value does not fit. NULL converts to NULL.
 bool convertValue(const QVariant& value, kvp::db::FieldType to, int32_t size, QVariant& out);
 
+// A number variant's value as QVariant::toLongLong / toDouble give it. The types the
+// conversion makes (int, long long, bool, double) are read in place, without Qt's general
+// conversion, which costs more than binding the value.
+qint64 integerOf(const QVariant& value);
+double floatOf(const QVariant& value);
+
 }  // namespace kves

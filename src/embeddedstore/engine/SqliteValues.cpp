@@ -2,6 +2,7 @@
 
 #include "Guid.h"
 
+#include "ParameterConversion.h"
 #include "SqlErrors.h"
 
 #include <sqlite3.h>
@@ -23,9 +24,9 @@ void bindValue(sqlite3_stmt* stmt, int index, FieldType type, const QVariant& va
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
     } else if (isIntegerType(type) || type == ftBoolean) {
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        sqlite3_bind_int64(stmt, index, integerOf(value));
     } else if (type == ftFloat || type == ftDateTime) {
-        sqlite3_bind_double(stmt, index, value.toDouble());
+        sqlite3_bind_double(stmt, index, floatOf(value));
     } else if (isBinaryType(type)) {
         const QByteArray bytes = value.toByteArray();
         if (bytes.isEmpty())

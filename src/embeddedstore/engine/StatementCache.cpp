@@ -2,10 +2,10 @@
 
 #include "SqliteValues.h"
 
-#include <QHash>
 #include <sqlite3.h>
 
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,8 +13,15 @@ namespace kves {
 
 namespace {
 
+// Qt's own hash of a long SQL text costs more than the statement it finds.
+struct SqlHash {
+    size_t operator()(const QByteArray& sql) const noexcept {
+        return std::hash<std::string_view>()(std::string_view(sql.constData(), size_t(sql.size())));
+    }
+};
+
 // Free statements by SQL text, per connection. Statements in use are not in here.
-using ConnectionStatements = QHash<QByteArray, std::vector<sqlite3_stmt*>>;
+using ConnectionStatements = std::unordered_map<QByteArray, std::vector<sqlite3_stmt*>, SqlHash>;
 
 struct Cache {
     std::mutex mutex;
@@ -32,9 +39,9 @@ sqlite3_stmt* takeFree(sqlite3* db, const QByteArray& sql) {
     auto conn = c.connections.find(db);
     if (conn == c.connections.end()) return nullptr;
     auto it = conn->second.find(sql);
-    if (it == conn->second.end() || it->empty()) return nullptr;
-    sqlite3_stmt* stmt = it->back();
-    it->pop_back();
+    if (it == conn->second.end() || it->second.empty()) return nullptr;
+    sqlite3_stmt* stmt = it->second.back();
+    it->second.pop_back();
     return stmt;
 }
 
@@ -68,7 +75,7 @@ void StatementCache::releaseConnection(sqlite3* db) {
         statements = std::move(conn->second);
         c.connections.erase(conn);
     }
-    for (const auto& list : std::as_const(statements))
+    for (const auto& [sql, list] : statements)
         for (sqlite3_stmt* stmt : list) sqlite3_finalize(stmt);
 }
 
@@ -78,7 +85,7 @@ int StatementCache::cachedCount(sqlite3* db) {
     auto conn = c.connections.find(db);
     if (conn == c.connections.end()) return 0;
     int count = 0;
-    for (const auto& list : std::as_const(conn->second)) count += int(list.size());
+    for (const auto& [sql, list] : conn->second) count += int(list.size());
     return count;
 }
 

@@ -17,13 +17,16 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "StoreStatistics.h"
+#include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <mutex>
 #include <shared_mutex>
+#include <unordered_map>
 
 namespace kves {
 
@@ -91,10 +94,10 @@ QStringView withoutAt(const QString& name) { return name.startsWith(u'@') ? QStr
 // so the parameter at the same position is tried first.
 int declaredIndex(const ProcedureDef& def, QStringView name, qsizetype position) {
     const auto& params = def.params;
-    if (position < qsizetype(params.size()) && name.compare(params[size_t(position)].name, Qt::CaseInsensitive) == 0)
+    if (position < qsizetype(params.size()) && sameTextIgnoringCase(name, params[size_t(position)].name))
         return int(position);
     for (size_t i = 0; i < params.size(); ++i)
-        if (name.compare(params[i].name, Qt::CaseInsensitive) == 0) return int(i);
+        if (sameTextIgnoringCase(name, params[i].name)) return int(i);
     return -1;
 }
 
@@ -110,7 +113,7 @@ void bindArguments(ProcedureCall& call) {
     if (passed > qsizetype(def.params.size())) sqlerr::tooManyArguments(procedure());
 
     call.args.resize(def.params.size());
-    std::vector<bool> supplied(def.params.size(), false);
+    QVarLengthArray<bool, 64> supplied(qsizetype(def.params.size()), false);
     qsizetype position = 0;
     for (const Parameter& p : given) {
         if (p.direction == pdReturnValue) continue;
@@ -152,7 +155,7 @@ void writeBack(ProcedureCall& call) {
 struct ProcedureRegistry::Impl {
     mutable std::shared_mutex mutex;
     QHash<QString, DefPtr> procedures;     // by procedureKey
-    mutable QHash<QString, DefPtr> byText;  // names as callers wrote them, resolved before
+    mutable std::unordered_map<QString, DefPtr, TextHash> byText;  // names as callers wrote them, resolved before
     std::vector<DefPtr> retired;           // replaced definitions stay alive: find() handed out pointers
     std::vector<TableDescription> tables;
     std::vector<std::function<void(sqlite3*)>> installers;
@@ -160,13 +163,13 @@ struct ProcedureRegistry::Impl {
     DefPtr lookup(const QString& name) const {
         {
             std::shared_lock lock(mutex);
-            const auto it = byText.constFind(name);
-            if (it != byText.cend()) return *it;
+            const auto it = byText.find(name);
+            if (it != byText.end()) return it->second;
         }
         const QString key = procedureKey(name);
         std::unique_lock lock(mutex);
         DefPtr def = procedures.value(key);
-        if (def && byText.size() < 10000) byText.insert(name, def);  // bounded: names come from callers
+        if (def && byText.size() < 10000) byText.emplace(name, def);  // bounded: names come from callers
         return def;
     }
 };

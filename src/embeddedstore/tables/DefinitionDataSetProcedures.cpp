@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "Sqlite.h"
+#include "TextProcedures.h"
 
 namespace kves {
 
@@ -177,12 +178,6 @@ private:
 // language-independent one; the rows of one text adjacent, a home organization's row after the
 // shared row of its language.
 void readTexts(ProcedureCall& call) {
-    static const QList<FieldDef> fields = {
-        {QStringLiteral("T_BB"), ftInteger},     {QStringLiteral("T_ID"), ftInteger},
-        {QStringLiteral("TT_TBB"), ftInteger},   {QStringLiteral("TT_TID"), ftInteger},
-        {QStringLiteral("TT_HOBB"), ftInteger},  {QStringLiteral("TT_HOID"), ftLargeint},
-        {QStringLiteral("TT_LANG"), ftInteger},  {QStringLiteral("TT_HB"), ftInteger},
-        {QStringLiteral("TT_TXT"), ftWideString, 450}, {QStringLiteral("TT_LTXT"), ftWideString}};
     static const QString sql = QStringLiteral(
         "SELECT T_BB, T_ID, TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT, TT_LTXT"
         " FROM T JOIN TT ON TT_TBB = T_BB AND TT_TID = T_ID"
@@ -190,7 +185,7 @@ void readTexts(ProcedureCall& call) {
         " ORDER BY T_BB, T_ID, TT_LANG, CASE WHEN TT_HOBB = 0 AND TT_HOID = 0 THEN 0 ELSE 1 END");
     QList<QVariant> binds = homeOrganization(call);
     binds << argument(call, "LANG") << argument(call, "FBLANG");
-    call.result.recordSets.push_back(queryTyped(call.session, sql, binds, fields));
+    call.result.recordSets.push_back(queryTyped(call.session, sql, binds, textRowFields()));
 }
 
 const TableDescription* findTable(const std::vector<TableDescription>& tables, const char* name) {

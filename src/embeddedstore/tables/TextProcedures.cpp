@@ -15,17 +15,6 @@ namespace {
 
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
 
-// The columns the text readers take: the text key, then the translation row.
-const QList<FieldDef>& textRowFields() {
-    static const QList<FieldDef> fields = {
-        {QStringLiteral("T_BB"), ftInteger},     {QStringLiteral("T_ID"), ftInteger},
-        {QStringLiteral("TT_TBB"), ftInteger},   {QStringLiteral("TT_TID"), ftInteger},
-        {QStringLiteral("TT_HOBB"), ftInteger},  {QStringLiteral("TT_HOID"), ftLargeint},
-        {QStringLiteral("TT_LANG"), ftInteger},  {QStringLiteral("TT_HB"), ftInteger},
-        {QStringLiteral("TT_TXT"), ftWideString, 450}, {QStringLiteral("TT_LTXT"), ftWideString}};
-    return fields;
-}
-
 // Translations of one text owned by the shared definitions or by the session's home
 // organization (?3, ?4); the shared row first, so that readers see a home organization's row
 // as the override. ?5 and ?6 select the languages (NULL: every language); language 0, the
@@ -121,6 +110,16 @@ std::vector<ProcedureParam> plus(std::vector<ProcedureParam> params, std::initia
 }
 
 }  // namespace
+
+const QList<FieldDef>& textRowFields() {
+    static const QList<FieldDef> fields = {
+        {QStringLiteral("T_BB"), ftInteger},     {QStringLiteral("T_ID"), ftInteger},
+        {QStringLiteral("TT_TBB"), ftInteger},   {QStringLiteral("TT_TID"), ftInteger},
+        {QStringLiteral("TT_HOBB"), ftInteger},  {QStringLiteral("TT_HOID"), ftLargeint},
+        {QStringLiteral("TT_LANG"), ftInteger},  {QStringLiteral("TT_HB"), ftInteger},
+        {QStringLiteral("TT_TXT"), ftWideString, 450}, {QStringLiteral("TT_LTXT"), ftWideString}};
+    return fields;
+}
 
 void addTextProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKT_R"),

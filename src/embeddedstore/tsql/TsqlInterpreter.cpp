@@ -2,6 +2,7 @@
 
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
+#include "TextCompare.h"
 #include "TsqlParser.h"
 
 namespace kves {
@@ -13,7 +14,7 @@ namespace {
 Parameter* findVariable(QList<Parameter>& params, const QString& name) {
     for (Parameter& p : params) {
         const QStringView own = p.name.startsWith(u'@') ? QStringView(p.name).mid(1) : QStringView(p.name);
-        if (own.compare(name, Qt::CaseInsensitive) == 0) return &p;
+        if (sameTextIgnoringCase(own, name)) return &p;
     }
     return nullptr;
 }
@@ -94,10 +95,13 @@ private:
                 sqlerr::tooManyArguments(parts.last());
             }
             if (arg.useDefault) continue;
-            Parameter p = arg.value.kind == TsqlExpr::Literal ? std::move(arg.value.literal) : evaluate(arg.value);
-            p.name = arg.name.isEmpty() ? def->params[i].name : std::move(arg.name);
+            Parameter& p = arg.value.kind == TsqlExpr::Literal ? callParams.emplace_back(std::move(arg.value.literal))
+                                                                : callParams.emplace_back(evaluate(arg.value));
+            if (arg.name.isEmpty())
+                p.name = def->params[i].name;
+            else
+                p.name = std::move(arg.name);
             if (arg.output) p.direction = pdInputOutput;
-            callParams.append(std::move(p));
         }
         if (!st.returnVariable.isEmpty() && !findVariable(params_, st.returnVariable)) undeclaredVariable(st.returnVariable);
         if (!st.returnVariable.isEmpty()) callParams.append(Parameter{QStringLiteral("RETURN_VALUE"), ftInteger, pdReturnValue, 0, {}});

@@ -1,7 +1,10 @@
 #include "TsqlLexer.h"
 
 #include "SqlErrors.h"
+#include "TextCompare.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace kves {
@@ -19,7 +22,7 @@ public:
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
-        tokens.reserve(size_t(n_ / 4 + 1));
+        tokens.reserve(size_t(n_ / 3 + 1));  // dense lines of EXEC arguments come near one token per 3 characters
         while (skipBlanksAndComments()) tokens.push_back(next());
         tokens.push_back(Token{TokenKind::End, int32_t(n_), 0});
         return tokens;
@@ -172,7 +175,37 @@ QString TsqlLexer::stringValue(const QString& batch, const Token& token) {
     QStringView t = text(batch, token);
     if (token.kind == TokenKind::NString) t = t.mid(1);
     const QStringView inner = t.mid(1, t.size() - 2);
-    return inner.contains(u'\'') ? unquote(inner, u'\'') : inner.toString();
+    QString value(inner.size(), Qt::Uninitialized);  // one pass: each "''" becomes "'"
+    QChar* out = value.data();
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        *out++ = inner[i];
+        if (inner[i] == u'\'') ++i;
+    }
+    value.truncate(out - value.constData());
+    return value;
+}
+
+bool TsqlLexer::integerValue(const QString& batch, const Token& token, quint64& value) {
+    value = 0;
+    for (const QChar c : text(batch, token)) {  // the lexer lets only digits into an integer
+        const quint64 digit = c.unicode() - u'0';
+        if (value > (std::numeric_limits<quint64>::max() - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+double TsqlLexer::decimalValue(const QString& batch, const Token& token) {
+    const QStringView t = text(batch, token);
+    char ascii[64];  // a decimal token is ASCII: digits, ".", "e", a sign
+    if (t.size() < qsizetype(sizeof ascii)) {
+        for (qsizetype i = 0; i < t.size(); ++i) ascii[i] = char(t[i].unicode());
+        double value = 0;
+        const auto [end, error] = std::from_chars(ascii, ascii + t.size(), value);
+        // Both readings round correctly; Qt's own decides only the unusual cases.
+        if (error == std::errc() && end == ascii + t.size() && (value == 0 || std::isnormal(value))) return value;
+    }
+    return t.toDouble();
 }
 
 QByteArray TsqlLexer::binaryValue(const QString& batch, const Token& token) {
@@ -188,7 +221,7 @@ QByteArray TsqlLexer::binaryValue(const QString& batch, const Token& token) {
 
 bool TsqlLexer::isKeyword(const QString& batch, const Token& token, QStringView keyword) {
     return token.kind == TokenKind::Identifier && token.len == keyword.size() &&
-           text(batch, token).compare(keyword, Qt::CaseInsensitive) == 0;
+           sameTextIgnoringCase(text(batch, token), keyword);
 }
 
 }  // namespace kves

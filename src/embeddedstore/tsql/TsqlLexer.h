@@ -38,6 +38,8 @@ public:
     static QString identifierValue(const QString& batch, const Token& token);  // unquoted name
     static QString stringValue(const QString& batch, const Token& token);      // String / NString contents
     static QByteArray binaryValue(const QString& batch, const Token& token);   // Binary bytes
+    static bool integerValue(const QString& batch, const Token& token, quint64& value);  // false beyond 64 bits
+    static double decimalValue(const QString& batch, const Token& token);
     static bool isKeyword(const QString& batch, const Token& token, QStringView keyword);  // plain, any case
 };
 

@@ -1,9 +1,12 @@
 #include "TsqlParser.h"
 
 #include "SqlErrors.h"
+#include "TextCompare.h"
 #include "TsqlLexer.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace kves {
 
@@ -26,7 +29,7 @@ bool isReserved(QStringView word) {
     }();
     if (word.size() >= qsizetype(byLength.size())) return false;
     for (QStringView w : byLength[size_t(word.size())])
-        if (word.compare(w, Qt::CaseInsensitive) == 0) return true;
+        if (sameTextIgnoringCase(word, w)) return true;
     return false;
 }
 
@@ -52,7 +55,21 @@ private:
     bool isWord(QStringView word, size_t ahead = 0) const { return TsqlLexer::isKeyword(s_, peek(ahead), word); }
     bool isSymbol(QStringView symbol, size_t ahead = 0) const {
         const Token& t = peek(ahead);
-        return t.kind == TokenKind::Symbol && text(t) == symbol;
+        return t.kind == TokenKind::Symbol && t.len == symbol.size() &&
+               std::equal(symbol.begin(), symbol.end(), s_.begin() + t.pos);
+    }
+    // Names repeat from line to line of a script: each distinct one is made once and shared.
+    QString sharedText(QStringView text) {
+        auto it = texts_.find(text);
+        if (it == texts_.end()) it = texts_.emplace(text, text.toString()).first;
+        return it->second;
+    }
+    // The lines of a script mostly name their arguments as the line before did, in the same places.
+    QString argumentName(size_t position, QStringView text) {
+        if (position >= lastNames_.size()) lastNames_.resize(position + 1);
+        QString& last = lastNames_[position];
+        if (last != text) last = sharedText(text);
+        return last;
     }
     bool acceptWord(QStringView word) {
         if (!isWord(word)) return false;
@@ -77,7 +94,7 @@ private:
     }
 
     // Syntax error near the current token (near the last one at the end of the batch).
-    [[noreturn]] void fail() const {
+    [[noreturn, gnu::noinline]] void fail() const {
         const Token& t = peek().kind == TokenKind::End && i_ > 0 ? tokens_[i_ - 1] : peek();
         sqlerr::syntax(text(t).toString());
     }
@@ -216,33 +233,44 @@ private:
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
-        if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
-            st.returnVariable = text(peek()).mid(1).toString();
+        if (isNamedHere()) {
+            st.returnVariable = sharedText(text(peek()).mid(1));
             i_ += 2;
         }
         st.procedure = procedureName();
         if (atStatementEnd()) return st;
+        st.args.reserve(lastArgCount_);  // the lines of a script mostly call alike
         bool named = false;
         do {
-            TsqlExecArg arg;
-            if (peek().kind == TokenKind::Variable && isSymbol(u"=", 1)) {
-                arg.name = text(peek()).mid(1).toString();
+            TsqlExecArg& arg = st.args.emplace_back();
+            if (isNamedHere()) {
+                arg.name = argumentName(st.args.size() - 1, text(peek()).mid(1));
                 i_ += 2;
                 named = true;
             } else if (named) {
                 sqlerr::raise(119, QStringLiteral("Must pass parameter number %1 and subsequent parameters as '@name = "
                                                   "value'. After the form '@name = value' has been used, all "
                                                   "subsequent parameters must be passed in the form '@name = value'.")
-                                       .arg(st.args.size() + 1));
+                                       .arg(st.args.size()));
             }
             if (acceptWord(u"DEFAULT"))
                 arg.useDefault = true;
             else
                 arg.value = argumentValue();
             arg.output = acceptAnyWord({u"OUTPUT", u"OUT"});
-            st.args.push_back(std::move(arg));
         } while (acceptSymbol(u","));
+        lastArgCount_ = st.args.size();
         return st;
+    }
+
+    // "@name =" of a named argument or return variable; "@" alone names nothing.
+    bool isNamedHere() {
+        if (peek().kind != TokenKind::Variable || !isSymbol(u"=", 1)) return false;
+        if (peek().len == 1) {
+            ++i_;
+            fail();
+        }
+        return true;
     }
 
     // A multi-part name kept as written; the registry resolves it.
@@ -257,7 +285,7 @@ private:
             ++i_;
         }
         const Token& last = tokens_[i_ - 1];
-        return s_.mid(start, last.pos + last.len - start);
+        return sharedText(QStringView(s_).mid(start, last.pos + last.len - start));
     }
 
     TsqlExpr argumentValue() {
@@ -269,9 +297,9 @@ private:
         if (peek().kind == TokenKind::Identifier && !isReserved(text(peek()))) {
             TsqlExpr e;
             const QStringView word = text(peek());
-            if (word.compare(u"NULL", Qt::CaseInsensitive) == 0)
+            if (sameTextIgnoringCase(word, u"NULL"))
                 e.literal.type = ftUnknown;
-            else if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0 || word.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            else if (sameTextIgnoringCase(word, u"TRUE") || sameTextIgnoringCase(word, u"FALSE"))
                 e.literal = Parameter{{}, ftBoolean, pdInput, 0, QVariant(word.size() == 4)};
             else  // a bare word is a text argument
                 e.literal = Parameter{{}, ftString, pdInput, 0, QVariant(word.toString())};
@@ -281,13 +309,26 @@ private:
         return expression();
     }
 
+    // The recursive forms only; the others live in operand(), kept out of line so that a
+    // level of nesting takes little stack.
     TsqlExpr expression() {
+        const NestingGuard nesting(depth_);
+        if (acceptSymbol(u"(")) {
+            TsqlExpr e = expression();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
+        return operand();
+    }
+
+    [[gnu::noinline]] TsqlExpr operand() {
         const Token& t = peek();
         TsqlExpr e;
         switch (t.kind) {
         case TokenKind::Variable:
             e.kind = TsqlExpr::Variable;
-            e.name = text(t).mid(1).toString();
+            e.name = sharedText(text(t).mid(1));
             ++i_;
             return e;
         case TokenKind::SystemVariable:
@@ -301,21 +342,15 @@ private:
             return e;
         case TokenKind::Identifier:
             if (acceptWord(u"NULL")) return e;
-            if (isWord(u"HAS_PERMS_BY_NAME")) return hasPermsByName();
             fail();
         case TokenKind::Symbol:
-            if (acceptSymbol(u"(")) {
-                e = expression();
-                expectSymbol(u")");
-                return e;
-            }
             if (isSymbol(u"-") || isSymbol(u"+")) return signedNumber();
             fail();
         default: e.literal = literal(false); return e;
         }
     }
 
-    TsqlExpr hasPermsByName() {
+    [[gnu::noinline]] TsqlExpr hasPermsByName() {
         ++i_;
         TsqlExpr e;
         e.kind = TsqlExpr::HasPermsByName;
@@ -351,7 +386,10 @@ private:
         }
         if (p.type == ftString || p.type == ftWideString) p.value = QVariant(TsqlLexer::stringValue(s_, t));
         if (p.type == ftVarBytes) p.value = QVariant(TsqlLexer::binaryValue(s_, t));
-        if (t.kind == TokenKind::Decimal) p.value = QVariant(negative ? -text(t).toDouble() : text(t).toDouble());
+        if (t.kind == TokenKind::Decimal) {
+            const double value = TsqlLexer::decimalValue(s_, t);
+            p.value = QVariant(negative ? -value : value);
+        }
         ++i_;
         return p;
     }
@@ -359,8 +397,8 @@ private:
     // int when it fits, bigint when that fits, float beyond.
     Parameter integerLiteral(bool negative) const {
         const QStringView digits = text(peek());
-        bool ok = false;
-        const quint64 magnitude = digits.toULongLong(&ok);
+        quint64 magnitude = 0;
+        const bool ok = TsqlLexer::integerValue(s_, peek(), magnitude);
         const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
         if (!ok || magnitude > limit) {
             const double value = digits.toDouble();
@@ -457,9 +495,33 @@ private:
         return st;
     }
 
+    // Every recursion of the parser goes through expression(), so one count bounds the stack
+    // a batch can take, also on a client's worker thread with a small stack.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(int& depth) : depth_(depth) {
+            if (++depth_ > TsqlParser::kMaxNesting) tooDeep();
+        }
+        ~NestingGuard() { --depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        [[noreturn, gnu::noinline]] static void tooDeep() {
+            sqlerr::raise(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the "
+                                              "query or break it up into smaller queries."));
+        }
+
+        int& depth_;
+    };
+
     const QString& s_;
     std::vector<Token> tokens_;
     size_t i_ = 0;
+    int depth_ = 0;
+    size_t lastArgCount_ = 0;
+    std::vector<QString> lastNames_;  // by argument position
+    std::unordered_map<QStringView, QString, TextHash> texts_;  // views into the batch
 };
 
 }  // namespace

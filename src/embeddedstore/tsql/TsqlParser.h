@@ -57,8 +57,12 @@ struct TsqlStatement {
 
 class TsqlParser {
 public:
+    // Expressions nested deeper (parentheses, function arguments) raise 191. Far beyond any
+    // query the client writes, and small enough for a worker thread's stack under sanitizers.
+    static constexpr int kMaxNesting = 64;
+
     // Raises 102 near the first token it does not understand, 105/113 from the lexer, 119 for
-    // a positional argument after a named one.
+    // a positional argument after a named one, 191 for nesting beyond kMaxNesting.
     static std::vector<TsqlStatement> parse(const QString& batch);
 };
 

@@ -371,32 +371,37 @@ TskObjectType* TskObjectType::OriginalObjectType() const
 // ---------------------------------------------------------------------------------------
 // Reading
 
-int32_t TskObjectType::ReadText(TdbObjectTypeDataSets& ADataSets, TskText& AText, const TskTextKey& AKey,
-                                bool ARequired)
+int32_t TskObjectType::WithTextRows(TdbObjectTypeDataSets& ADataSets, const TskTextKey& AKey,
+                                    const std::function<int32_t(bool)>& AStep)
 {
     TskMeshvaultADOStoredProc& texts = ADataSets.Texts;
     texts.StoreState();
-    int32_t result = 1;
     try {
         kvp::db::Dataset& rows = texts.Dataset();
         rows.setFilter(QStringLiteral("T_BB = %1 AND T_ID = %2").arg(AKey.Birthbase).arg(AKey.Identifier));
         rows.setFiltered(true);
         rows.first();
-        if (rows.hasCurrentRecord()) {
-            result = AText.ReadFromObjectTypeDataSets(ADataSets, OwnerKey());
-        } else {
-            AText.Reset();
-            if (ARequired) {
-                AddMessage(QStringLiteral("Text not found"), QStringLiteral("RFD2"));
-                result = ObjectTypeTextNotFound;
-            }
-        }
+        const int32_t result = AStep(rows.hasCurrentRecord());
+        texts.RestoreState();
+        return result;
     } catch (...) {
         texts.RestoreState();
         throw;
     }
-    texts.RestoreState();
-    return result;
+}
+
+int32_t TskObjectType::ReadText(TdbObjectTypeDataSets& ADataSets, TskText& AText, const TskTextKey& AKey,
+                                bool ARequired)
+{
+    return WithTextRows(ADataSets, AKey, [&](bool AFound) {
+        if (AFound)
+            return AText.ReadFromObjectTypeDataSets(ADataSets, OwnerKey());
+        AText.Reset();
+        if (!ARequired)
+            return 1;
+        AddMessage(QStringLiteral("Text not found"), QStringLiteral("RFD2"));
+        return ObjectTypeTextNotFound;
+    });
 }
 
 int32_t TskObjectType::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
@@ -417,22 +422,15 @@ int32_t TskObjectType::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
 
 int32_t TskObjectType::UpdateLanguage(TdbObjectTypeDataSets& ADataSets)
 {
-    const auto update = [&](TskText& AText, const TskTextKey& AKey, bool ARequired) -> int32_t {
-        TskMeshvaultADOStoredProc& texts = ADataSets.Texts;
-        texts.StoreState();
-        kvp::db::Dataset& rows = texts.Dataset();
-        rows.setFilter(QStringLiteral("T_BB = %1 AND T_ID = %2").arg(AKey.Birthbase).arg(AKey.Identifier));
-        rows.setFiltered(true);
-        rows.first();
-        int32_t result = 1;
-        if (rows.hasCurrentRecord())
-            result = AText.UpdateLanguageFromObjectTypeDataSets(ADataSets, OwnerKey());
-        else if (ARequired) {
+    const auto update = [&](TskText& AText, const TskTextKey& AKey, bool ARequired) {
+        return WithTextRows(ADataSets, AKey, [&](bool AFound) {
+            if (AFound)
+                return AText.UpdateLanguageFromObjectTypeDataSets(ADataSets, OwnerKey());
+            if (!ARequired)
+                return 1;
             AddMessage(QStringLiteral("Text not found"), QStringLiteral("UL"));
-            result = ObjectTypeTextNotFound;
-        }
-        texts.RestoreState();
-        return result;
+            return ObjectTypeTextNotFound;
+        });
     };
     int32_t result = update(*FName, NameKey(), true);
     if (result == 1)

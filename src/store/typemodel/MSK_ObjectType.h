@@ -12,6 +12,7 @@
 #include "MSK_Texts.h"
 
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,10 @@ private:
     void CreateParts(bool AVirtual);
     // The parts in the order they share a step of every walk.
     std::vector<TskObjectTypePartList*> Parts() const;
+    // Runs AStep (told whether the text has rows) with the Texts data set filtered to AKey; the
+    // data set's filter and position are restored afterwards.
+    int32_t WithTextRows(TdbObjectTypeDataSets& ADataSets, const TskTextKey& AKey,
+                         const std::function<int32_t(bool)>& AStep);
     int32_t ReadText(TdbObjectTypeDataSets& ADataSets, TskText& AText, const TskTextKey& AKey, bool ARequired);
     int32_t WriteNameAndDescription(TskMeshvaultScript* AScript);
     int32_t WriteStepPart(TskMeshvaultScript* AScript, int32_t AWriteStep);

@@ -1,9 +1,12 @@
 // What the case files cannot express: command parameters seen as @variables, OUTPUT
-// arguments and EXEC @rv = ..., and cancellation between statements.
+// arguments and EXEC @rv = ..., cancellation between statements, and generated batches too
+// large for a case file (deep nesting).
 #include "ProcedureRegistry.h"
 #include "TestSession.h"
 #include "TsqlInterpreter.h"
+#include "TsqlParser.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +59,58 @@ TEST(TsqlInterpreter, CancelledSessionStopsBeforeTheNextStatement) {
         EXPECT_EQ(e.number(), kCancelled);
     }
     EXPECT_EQ(session.transactionCount(), 0);
+}
+
+// `depth` expressions nested in one another around the value 1.
+QString parentheses(int depth) { return QString(depth - 1, u'(') + u'1' + QString(depth - 1, u')'); }
+QString permsCalls(int depth) {
+    QString e = QStringLiteral("1");
+    for (int i = 1; i < depth; ++i) e = QStringLiteral("HAS_PERMS_BY_NAME(%1, 'DATABASE', 'ALTER')").arg(e);
+    return e;
+}
+
+// The native error a batch raises, 0 when it runs.
+int32_t nativeErrorOf(const QString& batch) {
+    kvestest::TestSession session;
+    QList<Parameter> params;
+    try {
+        kves::TsqlInterpreter(session).run(batch, params);
+    } catch (const DatabaseError& e) {
+        return e.nativeError();
+    }
+    return 0;
+}
+
+struct NestingCase {
+    const char* name;
+    QString batch;
+    int32_t nativeError;
+};
+
+TEST(TsqlInterpreter, NestingBeyondTheLimitIsAnErrorOnEveryPath) {
+    constexpr int limit = kves::TsqlParser::kMaxNesting;
+    const NestingCase cases[] = {
+        {"parentheses at the limit", QStringLiteral("SELECT ") + parentheses(limit), 0},
+        {"parentheses beyond", QStringLiteral("SELECT ") + parentheses(limit + 1), 191},
+        {"parentheses 2000 deep", QStringLiteral("SELECT ") + parentheses(2000), 191},
+        {"parentheses 20000 deep", QStringLiteral("SELECT ") + parentheses(20000), 191},
+        {"unclosed parentheses", QStringLiteral("SELECT ") + QString(20000, u'('), 191},
+        {"function arguments at the limit", QStringLiteral("SELECT ") + permsCalls(limit), 0},
+        {"function arguments 2000 deep", QStringLiteral("SELECT ") + permsCalls(2000), 191},
+        {"procedure argument 2000 deep", QStringLiteral("EXEC dbo.KVTEST_R @K1 = ") + parentheses(2000), 191},
+    };
+    for (const NestingCase& c : cases) EXPECT_EQ(nativeErrorOf(c.batch), c.nativeError) << c.name;
+}
+
+TEST(TsqlInterpreter, DeepestNestingRunsOnASmallWorkerStack) {
+    const QString batch = QStringLiteral("SELECT ") + permsCalls(kves::TsqlParser::kMaxNesting) + QStringLiteral(", ") +
+                          parentheses(kves::TsqlParser::kMaxNesting);
+    int32_t error = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    worker->wait();
+    EXPECT_EQ(error, 0);
 }
 
 }  // namespace

@@ -87,25 +87,17 @@ void FillGAM(TdbGenericAppMap& M)
     M.TYP = 3;
 }
 
-QString Msg(const char* AClass, const char* ASite, const char* AText)
-{
-    return QStringLiteral(" [%1.%2] \t%3").arg(QLatin1String(AClass), QLatin1String(ASite), QString::fromUtf8(AText));
-}
-
-// The shared opening checks of a map with installed-app key.
+// The table of a map with installed-app key: the shared opening checks, then AMore.
 template <class R>
-std::vector<FailedCheck<R>> MapHeadChecks(const char* AClass, int32_t ACode)
+WriteRules<R> MapRules(const char* AClassCode, void (*AFill)(R&), const char* AExceptionSite, int32_t AWriteFailed,
+                       std::vector<typename WriteRules<R>::Validation> AMore)
 {
-    return {{"map key", [](R& M) { M.ID = -1; }, ACode, Msg(AClass, "W1", "App Map key is missing")},
-            {"app key", [](R& M) { M.IABB = -1; }, ACode, Msg(AClass, "W2", "App key is missing")},
-            {"file unique id", [](R& M) { M.FUID = kvp::Guid(); }, ACode, Msg(AClass, "W3", "App File Unique ID is missing")}};
-}
-
-template <class R>
-std::vector<FailedCheck<R>> Plus(std::vector<FailedCheck<R>> AHead, std::vector<FailedCheck<R>> AMore)
-{
-    AHead.insert(AHead.end(), AMore.begin(), AMore.end());
-    return AHead;
+    auto rules = RulesOf<R>(AClassCode, AFill, AExceptionSite, AWriteFailed);
+    rules.Validations = {{"W1", "App Map key is missing", [](R& M) { M.ID = -1; }},
+                         {"W2", "App key is missing", [](R& M) { M.IABB = -1; }},
+                         {"W3", "App File Unique ID is missing", [](R& M) { M.FUID = kvp::Guid(); }}};
+    rules.Validations.insert(rules.Validations.end(), AMore.begin(), AMore.end());
+    return rules;
 }
 
 template <class R>
@@ -121,62 +113,54 @@ std::function<int32_t(R&)> ByOwnKey(int32_t ABB, int64_t AID)
 class AppRecordsTest : public RecordFamilyTest {};
 
 // ---------------------------------------------------------------------------------------
-// Checks and states
+// What each write states
 
-TEST_F(AppRecordsTest, ChecksOfTheInstalledApp)
+TEST_F(AppRecordsTest, WriteRulesOfTheInstalledApp)
 {
     TskMeshvaultConnection& c = Session();
-    const int32_t F = InstalledAppWriteFailed;
-    ExpectFailedChecks<TdbInstalledApp>(
-        c, FillApp,
-        {{"key", [](auto& R) { R.ID = -1; }, F, Msg("IA", "W1", "Installed App key is missing")},
-         {"guid", [](auto& R) { R.AGUID = kvp::Guid(); }, F, Msg("IA", "W2", "App GUID is missing")},
-         {"version", [](auto& R) { R.AV.clear(); }, F, Msg("IA", "W3", "Undefined Version Number")},
-         {"build", [](auto& R) { R.AB.clear(); }, F, Msg("IA", "W4", "Undefined Build Number")},
-         {"time", [](auto& R) { R.TIM = -1; }, F, Msg("IA", "W5", "Date and/or Time is not defined")},
-         {"empty app file with info",
-          [](auto& R) { R.AFILE = QByteArray(""); }, F, Msg("IA", "W6", "App File is missing")},
-         {"empty info", [](auto& R) { R.AINFO.clear(); }, F, Msg("IA", "W7", "App Version Info File is missing")},
-         {"home organization", [](auto& R) { R.HOID = -1; }, F, Msg("IA", "W8", "HomeOrganization key is missing")},
-         {"object", [](auto& R) { R.OBB = -1; }, F, Msg("IA", "W9", "Object key is missing")},
-         {"app source", [](auto& R) { R.APPSRC = -1; }, F, Msg("IA", "W10", "Undefined App Source")}});
+    using R = TdbInstalledApp;
+    auto app = RulesOf<R>("IA", FillApp, "W11", 52049);
+    app.Validations = {{"W1", "Installed App key is missing", [](R& r) { r.ID = -1; }},
+                       {"W2", "App GUID is missing", [](R& r) { r.AGUID = kvp::Guid(); }},
+                       {"W3", "Undefined Version Number", [](R& r) { r.AV.clear(); }},
+                       {"W4", "Undefined Build Number", [](R& r) { r.AB.clear(); }},
+                       {"W5", "Date and/or Time is not defined", [](R& r) { r.TIM = -1; }},
+                       {"W6", "App File is missing", [](R& r) { r.AFILE = QByteArray(""); }},
+                       {"W7", "App Version Info File is missing", [](R& r) { r.AINFO.clear(); }},
+                       {"W8", "HomeOrganization key is missing", [](R& r) { r.HOID = -1; }},
+                       {"W9", "Object key is missing", [](R& r) { r.OBB = -1; }},
+                       {"W10", "Undefined App Source", [](R& r) { r.APPSRC = -1; }}};
+    CheckWriteRules(c, app);
 }
 
-TEST_F(AppRecordsTest, ChecksOfTheMaps)
+TEST_F(AppRecordsTest, WriteRulesOfTheMaps)
 {
     TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbObjectTypeAppMap>(
-        c, FillOTAM,
-        Plus(MapHeadChecks<TdbObjectTypeAppMap>("OTAM", 52051),
-             {{"object type", [](auto& M) { M.NOTID = -1; }, 52051, Msg("OTAM", "W4", "Meshvault Object Type key missing")}}));
-    ExpectFailedChecks<TdbObjectTypePropertyAppMap>(
-        c, FillOTPAM,
-        Plus(MapHeadChecks<TdbObjectTypePropertyAppMap>("OTPAM", 52053),
-             {{"property", [](auto& M) { M.NOTPBB = -1; }, 52053,
-               Msg("OTPAM", "W4", "Meshvault Object Type Property key missing")},
-              {"owner guid", [](auto& M) { M.OTFUID = kvp::Guid(); }, 52053,
-               Msg("OTPAM", "W5", "App File Object Type Unique ID is missing")},
-              {"object type", [](auto& M) { M.NOTBB = -1; }, 52053,
-               Msg("OTPAM", "W6", "Meshvault Object Type key missing")}}));
-    ExpectFailedChecks<TdbObjectAppMap>(
-        c, FillOAM,
-        Plus(MapHeadChecks<TdbObjectAppMap>("OAM", 52055),
-             {{"object", [](auto& M) { M.NOID = -1; }, 52055, Msg("OAM", "W4", "Meshvault Object key missing")}}));
-    ExpectFailedChecks<TdbObjectTypePropertyTypeChoiceAppMap>(
-        c, FillOTPTCAM,
-        Plus(MapHeadChecks<TdbObjectTypePropertyTypeChoiceAppMap>("OTPTCAM", 52057),
-             {{"choice", [](auto& M) { M.NOTPTCID = -1; }, 52057,
-               Msg("OTPTCAM", "W4", "Meshvault Object Type Property Type Choice key missing")},
-              {"property guid", [](auto& M) { M.OTPFUID = kvp::Guid(); }, 52057,
-               Msg("OTPTCAM", "W5", "App File Object Type Property Unique ID is missing")},
-              {"property", [](auto& M) { M.NOTPID = -1; }, 52057,
-               Msg("OTPTCAM", "W6", "Meshvault Object Type Property key missing")}}));
-    ExpectFailedChecks<TdbGenericAppMap>(
-        c, FillGAM,
-        {{"map key", [](auto& M) { M.BB = -1; }, 52059, Msg("GAM", "W1", "App Map key is missing")},
-         {"file unique id", [](auto& M) { M.FUID = kvp::Guid(); }, 52059, Msg("GAM", "W3", "App File Unique ID is missing")},
-         {"generic key", [](auto& M) { M.NID = -1; }, 52059, Msg("GAM", "W4", "Meshvault Object key missing")},
-         {"type", [](auto& M) { M.TYP = -1; }, 52059, Msg("GAM", "W5", "Generic app map type missing")}});
+    using OTAM = TdbObjectTypeAppMap;
+    CheckWriteRules(c, MapRules<OTAM>("OTAM", FillOTAM, "W5", 52051,
+                                      {{"W4", "Meshvault Object Type key missing", [](OTAM& M) { M.NOTID = -1; }}}));
+    using OTPAM = TdbObjectTypePropertyAppMap;
+    CheckWriteRules(c, MapRules<OTPAM>("OTPAM", FillOTPAM, "W7", 52053,
+                                       {{"W4", "Meshvault Object Type Property key missing", [](OTPAM& M) { M.NOTPBB = -1; }},
+                                        {"W5", "App File Object Type Unique ID is missing", [](OTPAM& M) { M.OTFUID = kvp::Guid(); }},
+                                        {"W6", "Meshvault Object Type key missing", [](OTPAM& M) { M.NOTBB = -1; }}}));
+    using OAM = TdbObjectAppMap;
+    CheckWriteRules(c, MapRules<OAM>("OAM", FillOAM, "W5", 52055,
+                                     {{"W4", "Meshvault Object key missing", [](OAM& M) { M.NOID = -1; }}}));
+    using OTPTCAM = TdbObjectTypePropertyTypeChoiceAppMap;
+    CheckWriteRules(
+        c, MapRules<OTPTCAM>("OTPTCAM", FillOTPTCAM, "W7", 52057,
+                             {{"W4", "Meshvault Object Type Property Type Choice key missing", [](OTPTCAM& M) { M.NOTPTCID = -1; }},
+                              {"W5", "App File Object Type Property Unique ID is missing", [](OTPTCAM& M) { M.OTPFUID = kvp::Guid(); }},
+                              {"W6", "Meshvault Object Type Property key missing", [](OTPTCAM& M) { M.NOTPID = -1; }}}));
+    // The generic map has no installed-app key, so no "W2".
+    using GAM = TdbGenericAppMap;
+    auto generic = RulesOf<GAM>("GAM", FillGAM, "W6", 52059);
+    generic.Validations = {{"W1", "App Map key is missing", [](GAM& M) { M.BB = -1; }},
+                           {"W3", "App File Unique ID is missing", [](GAM& M) { M.FUID = kvp::Guid(); }},
+                           {"W4", "Meshvault Object key missing", [](GAM& M) { M.NID = -1; }},
+                           {"W5", "Generic app map type missing", [](GAM& M) { M.TYP = -1; }}};
+    CheckWriteRules(c, generic);
 }
 
 TEST_F(AppRecordsTest, StatesThatDoNotWriteGiveTheInitialFailureCode)

@@ -47,11 +47,6 @@ void FillConnector(TdbResourceConnector& R)
     R.HOID = WideHomeOrganization.Identifier;
 }
 
-QString Msg(const char* AClass, const char* ASite, const char* AText)
-{
-    return QStringLiteral(" [%1.%2] \t%3").arg(QLatin1String(AClass), QLatin1String(ASite), QString::fromUtf8(AText));
-}
-
 class CommandRecordsTest : public RecordFamilyTest {
 protected:
     TskMeshvaultConnection& WideSession()
@@ -65,36 +60,44 @@ protected:
 // ---------------------------------------------------------------------------------------
 // Checks and states
 
-TEST_F(CommandRecordsTest, ChecksOfTheCommandsWithTheirOwnCodes)
+TEST_F(CommandRecordsTest, WriteRulesOfTheCommands)
 {
     TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbAssignCommand>(
-        c, FillCommand<TdbAssignCommand>,
-        {{"key", [](auto& R) { R.ID = -1; }, 32001, Msg("AC", "W1", "Assign command key not found")},
-         {"set", [](auto& R) { R.IRSBB = -1; }, 32002, Msg("AC", "W2", "Information reference set key not found")}});
-    ExpectFailedChecks<TdbLockCommand>(
-        c, FillCommand<TdbLockCommand>,
-        {{"key", [](auto& R) { R.BB = -1; }, 34001, Msg("LC", "W1", "Lock command key not found")},
-         {"set", [](auto& R) { R.IRSID = -1; }, 34002, Msg("LC", "W2", "Information reference set key not found")}});
-    ExpectFailedChecks<TdbAssignCommandDetail>(
-        c, FillDetail,
-        {{"command", [](auto& R) { R.ACID = -1; }, 32001, Msg("ACD", "W1", "Assign command key not found")},
-         {"item", [](auto& R) { R.IRSIID = -1; }, 32006, Msg("ACD", "W2", "Information reference set item not found")},
-         {"expression type", [](auto& R) { R.XT = -1; }, 32004, Msg("ACD", "W4", "Expression type is undefined")},
-         {"ask option of type 0", [](auto& R) { R.XAO = -1; }, 32008, Msg("ACD", "W5", "Expression ask option is undefined")}});
+    using AC = TdbAssignCommand;
+    auto assign = RulesOf<AC>("AC", FillCommand<AC>, "W5");
+    assign.Validations = {{"W1", "Assign command key not found", [](AC& R) { R.ID = -1; }, 32001},
+                          {"W2", "Information reference set key not found", [](AC& R) { R.IRSBB = -1; }, 32002}};
+    CheckWriteRules(c, assign);
+
+    using LC = TdbLockCommand;
+    auto lock = RulesOf<LC>("LC", FillCommand<LC>, "W5");
+    lock.Validations = {{"W1", "Lock command key not found", [](LC& R) { R.BB = -1; }, 34001},
+                        {"W2", "Information reference set key not found", [](LC& R) { R.IRSID = -1; }, 34002}};
+    CheckWriteRules(c, lock);
+
+    // The ask-option check shares its site with the exception.
+    using D = TdbAssignCommandDetail;
+    auto detail = RulesOf<D>("ACD", FillDetail, "W5");
+    detail.Validations = {{"W1", "Assign command key not found", [](D& R) { R.ACID = -1; }, 32001},
+                          {"W2", "Information reference set item not found", [](D& R) { R.IRSIID = -1; }, 32006},
+                          {"W4", "Expression type is undefined", [](D& R) { R.XT = -1; }, 32004},
+                          {"W5", "Expression ask option is undefined", [](D& R) { R.XAO = -1; }, 32008}};
+    detail.NullPairs = {NullPairOf<D>("GVBB", "GVID", &D::GVBB, &D::GVID), NullPairOf<D>("TBB", "TID", &D::TBB, &D::TID),
+                        NullPairOf<D>("IDTBB", "IDTID", &D::IDTBB, &D::IDTID)};
+    CheckWriteRules(c, detail);
 }
 
-TEST_F(CommandRecordsTest, ChecksOfTheResourceConnector)
+TEST_F(CommandRecordsTest, WriteRulesOfTheResourceConnector)
 {
     TskMeshvaultConnection& c = WideSession();
-    const int32_t F = ResourceConnectorWriteFailed;
-    ExpectFailedChecks<TdbResourceConnector>(
-        c, FillConnector,
-        {{"object type", [](auto& R) { R.OTBB = -1; }, F, Msg("RC", "W2", "ObjectType key missing")},
-         {"property", [](auto& R) { R.OTPID = -1; }, F, Msg("RC", "W3", "ObjectTypeProperty key missing")},
-         {"link birthbase", [](auto& R) { R.LOTPBB = -1; }, F, Msg("RC", "W4", "Resource link OTP key missing")},
-         {"link id", [](auto& R) { R.LOTPID = -1; }, F, Msg("RC", "W4", "Resource link OTP key missing")},
-         {"other organization", [](auto& R) { R.HOID = 5; }, F, Msg("RC", "W7", "Home Organization mismatch")}});
+    using R = TdbResourceConnector;
+    auto connector = RulesOf<R>("RC", FillConnector, "W6", 52012);
+    connector.Validations = {{"W2", "ObjectType key missing", [](R& r) { r.OTBB = -1; }},
+                             {"W3", "ObjectTypeProperty key missing", [](R& r) { r.OTPID = -1; }},
+                             {"W4", "Resource link OTP key missing", [](R& r) { r.LOTPBB = -1; }},
+                             {"W4", "Resource link OTP key missing", [](R& r) { r.LOTPID = -1; }},
+                             {"W7", "Home Organization mismatch", [](R& r) { r.HOID = 5; }}};
+    CheckWriteRules(c, connector);
 }
 
 TEST_F(CommandRecordsTest, NonWritingRecordStatesAnswer1ForCommandsAnd52012ForConnectors)

@@ -3,6 +3,8 @@
 // parameters of a rule, 64-bit home organizations and choices, and round trips.
 #include "RecordFamilyTestSupport.h"
 
+#include <array>
+
 using namespace kvtest;
 using namespace kvp::db;
 
@@ -78,11 +80,6 @@ void FillParameter(TdbIRFilterParameter& R)
     R.PARAMID = 1;
 }
 
-QString Msg(const char* AClass, const char* ASite, const char* AText)
-{
-    return QStringLiteral(" [%1.%2] \t%3").arg(QLatin1String(AClass), QLatin1String(ASite), QString::fromUtf8(AText));
-}
-
 TdbParameterList BbId(int32_t ABB, int32_t AID)
 {
     return TdbParameterList().Integer(QStringLiteral("BB"), ABB).Integer(QStringLiteral("ID"), AID);
@@ -91,59 +88,69 @@ TdbParameterList BbId(int32_t ABB, int32_t AID)
 class FilterRecordsTest : public RecordFamilyTest {};
 
 // ---------------------------------------------------------------------------------------
-// Checks
+// What each write states
 
-TEST_F(FilterRecordsTest, ChecksOfFiltersAndConditionsWithTheirOwnCodes)
+// Filters and conditions check the same fields, with codes and texts of their own.
+template <class R>
+WriteRules<R> FilterLikeRules(const char* AClassCode, int32_t AFirstCode, const std::array<const char*, 4>& AMessages)
 {
-    TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbIRFilter>(
-        c, FillFilterLike<TdbIRFilter>,
-        {{"key", [](auto& R) { R.BB = -1; }, 37001, Msg("FLT", "W1", "IR Filter key not found")},
-         {"name", [](auto& R) { R.NAME_ID = -1; }, 37002, Msg("FLT", "W2", "Filter Name key not found")},
-         {"home organization", [](auto& R) { R.HOID = -1; }, 37003, Msg("FLT", "W3", "Filter HO key is undefined")},
-         {"object type", [](auto& R) { R.OTBB = -1; }, 37004, Msg("FLT", "W4", "Filter OT key is undefined")}});
-    ExpectFailedChecks<TdbCondition>(
-        c, FillFilterLike<TdbCondition>,
-        {{"key", [](auto& R) { R.ID = -1; }, 44001, Msg("CND", "W1", "Condition key not found")},
-         {"name", [](auto& R) { R.NAME_BB = -1; }, 44002, Msg("CND", "W2", "Condition Name key not found")},
-         {"home organization", [](auto& R) { R.HOID = -1; }, 44003, Msg("CND", "W3", "Condition HO key is undefined")},
-         {"object type", [](auto& R) { R.OTID = -1; }, 44004, Msg("CND", "W4", "Condition OT key is undefined")}});
+    auto rules = RulesOf<R>(AClassCode, FillFilterLike<R>, "W5");
+    rules.Validations = {{"W1", AMessages[0], [](R& F) { F.ID = -1; }, AFirstCode},
+                         {"W2", AMessages[1], [](R& F) { F.NAME_BB = -1; }, AFirstCode + 1},
+                         {"W3", AMessages[2], [](R& F) { F.HOID = -1; }, AFirstCode + 2},
+                         {"W4", AMessages[3], [](R& F) { F.OTBB = -1; }, AFirstCode + 3}};
+    rules.NullPairs = {NullPairOf<R>("DESC_BB", "DESC_ID", &R::DESC_BB, &R::DESC_ID),
+                       NullPairOf<R>("IRSBB", "IRSID", &R::IRSBB, &R::IRSID),
+                       NullPairOf<R>("RGBB", "RGID", &R::RGBB, &R::RGID)};
+    return rules;
 }
 
-TEST_F(FilterRecordsTest, ChecksOfGroupsRulesAndParametersWithTheirOwnCodes)
+TEST_F(FilterRecordsTest, WriteRulesOfFiltersAndConditions)
 {
     TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbIRRuleGroup>(
-        c, FillGroup,
-        {{"key", [](auto& R) { R.ID = -1; }, 38001, Msg("RG", "W1", "IR Rule group key not found")},
-         {"home organization", [](auto& R) { R.HOBB = -1; }, 38004, Msg("RG", "W2", "IR Rule group HO Key not found")},
-         {"order before condition",
-          [](auto& R) {
-              R.ORDR = -1;
-              R.CND = -1;
-          },
-          38002, Msg("RG", "W3", "IR Rule group order not found")},
-         {"condition", [](auto& R) { R.CND = -1; }, 38003, Msg("RG", "W4", "IR Rule group condition not found")}});
-    ExpectFailedChecks<TdbIRRuleGroupRule>(
-        c, FillRule,
-        {{"key", [](auto& R) { R.BB = -1; }, 39001, Msg("RGR", "W1", "IR Rule group rule key not found")},
-         {"home organization before group",
-          [](auto& R) {
-              R.HOID = -1;
-              R.PRGBB = -1;
-          },
-          39005, Msg("RGR", "W2", "IR Rule group rule home organization key not found")},
-         {"group", [](auto& R) { R.PRGID = -1; }, 39004, Msg("RGR", "W3", "IR Rule group rule ID not found")},
-         {"tested reference", [](auto& R) { R.PIRSIID = -1; }, 39002,
-          Msg("RGR", "W4", "IR Rule group rule property IR not found")},
-         {"operator", [](auto& R) { R.OP = -1; }, 39003, Msg("RGR", "W5", "IR Rule group rule operator not found")},
-         {"value type", [](auto& R) { R.VTYP = -1; }, 39006, Msg("RGR", "W6", "IR Rule group rule value type not found")}});
-    ExpectFailedChecks<TdbIRFilterParameter>(
-        c, FillParameter,
-        {{"parameter id", [](auto& R) { R.PARAMID = -1; }, 40001, Msg("PARAM", "W1", "IR Filter Parameter ID not found")},
-         {"key", [](auto& R) { R.BB = -1; }, 40001, Msg("PARAM", "W1", "IR Filter Parameter ID not found")},
-         {"filter key", [](auto& R) { R.FLTID = -1; }, 40002,
-          Msg("PARAM", "W2", "IR Filter Parameter filter key not found")}});
+    CheckWriteRules(c, FilterLikeRules<TdbIRFilter>("FLT", 37001,
+                                                    {"IR Filter key not found", "Filter Name key not found",
+                                                     "Filter HO key is undefined", "Filter OT key is undefined"}));
+    CheckWriteRules(c, FilterLikeRules<TdbCondition>("CND", 44001,
+                                                     {"Condition key not found", "Condition Name key not found",
+                                                      "Condition HO key is undefined", "Condition OT key is undefined"}));
+}
+
+TEST_F(FilterRecordsTest, WriteRulesOfGroupsRulesAndParameters)
+{
+    TskMeshvaultConnection& c = Session();
+    // The codes of groups and rules do not follow the order of their checks.
+    using G = TdbIRRuleGroup;
+    auto group = RulesOf<G>("RG", FillGroup, "W5");
+    group.Validations = {{"W1", "IR Rule group key not found", [](G& R) { R.ID = -1; }, 38001},
+                         {"W2", "IR Rule group HO Key not found", [](G& R) { R.HOBB = -1; }, 38004},
+                         {"W3", "IR Rule group order not found", [](G& R) { R.ORDR = -1; }, 38002},
+                         {"W4", "IR Rule group condition not found", [](G& R) { R.CND = -1; }, 38003}};
+    group.NullPairs = {NullPairOf<G>("PBB", "PID", &G::PBB, &G::PID)};
+    CheckWriteRules(c, group);
+
+    using R = TdbIRRuleGroupRule;
+    auto rule = RulesOf<R>("RGR", FillRule, "W7");
+    rule.Validations = {{"W1", "IR Rule group rule key not found", [](R& r) { r.BB = -1; }, 39001},
+                        {"W2", "IR Rule group rule home organization key not found", [](R& r) { r.HOID = -1; }, 39005},
+                        {"W3", "IR Rule group rule ID not found", [](R& r) { r.PRGBB = -1; }, 39004},
+                        {"W4", "IR Rule group rule property IR not found", [](R& r) { r.PIRSIID = -1; }, 39002},
+                        {"W5", "IR Rule group rule operator not found", [](R& r) { r.OP = -1; }, 39003},
+                        {"W6", "IR Rule group rule value type not found", [](R& r) { r.VTYP = -1; }, 39006}};
+    // The filter of a parameter value travels as it is once the parameter key is set.
+    auto parameterValue = NullPairOf<R>("VPARAMBB", "VPARAMID", &R::VPARAMBB, &R::VPARAMID);
+    parameterValue.Parameters << QStringLiteral("VPARAMFLTBB") << QStringLiteral("VPARAMFLTID");
+    rule.NullPairs = {NullGroupOf<R>(std::pair{"VIRSIIRSBB", &R::VIRSIIRSBB}, std::pair{"VIRSIIRSID", &R::VIRSIIRSID},
+                                     std::pair{"VIRSIID", &R::VIRSIID}),
+                      parameterValue, NullPairOf<R>("VGVBB", "VGVID", &R::VGVBB, &R::VGVID)};
+    CheckWriteRules(c, rule);
+
+    using P = TdbIRFilterParameter;
+    auto parameter = RulesOf<P>("PARAM", FillParameter, "W4");
+    parameter.Validations = {{"W1", "IR Filter Parameter ID not found", [](P& R) { R.PARAMID = -1; }, 40001},
+                             {"W1", "IR Filter Parameter ID not found", [](P& R) { R.BB = -1; }, 40001},
+                             {"W2", "IR Filter Parameter filter key not found", [](P& R) { R.FLTID = -1; }, 40002}};
+    CheckWriteRules(c, parameter);
 }
 
 TEST_F(FilterRecordsTest, NonWritingRecordStatesAnswer1)

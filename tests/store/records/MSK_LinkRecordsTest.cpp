@@ -92,36 +92,22 @@ TEST_F(LinkRecordsTest, ObjectLinkDateAndTimeAreNullEachOnItsOwn)
     }
 }
 
-TEST_F(LinkRecordsTest, ObjectLinkChecksInOrderAndStates)
+TEST_F(LinkRecordsTest, ObjectLinkWriteRulesAndStates)
 {
     TskMeshvaultConnection& c = Session();
-    struct Case {
-        const char* Site;
-        const char* Message;
-        std::function<void(TdbObjectLinkFields&)> Break;
-    };
-    const std::vector<Case> cases = {
-        {"W1", "ObjectPropertyValue is missing", [](TdbObjectLinkFields& L) { L.OPVTIM = -1; L.OID = -1; }},
-        {"W2", "Object key is missing", [](TdbObjectLinkFields& L) { L.OID = -1; L.LANG = -1; }},
-        {"W3", "Language is missing", [](TdbObjectLinkFields& L) { L.LANG = -1; L.ORDR = -1; }},
-        {"W4", "Order is missing", [](TdbObjectLinkFields& L) { L.ORDR = -1; }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Site);
-        TdbObjectPropertyValueObjectLink L(&c);
-        Fill(L);
-        k.Break(L);
-        TskMeshvaultScript script;
-        EXPECT_EQ(L.Write(&script), ObjectLinkWriteFailed);
-        EXPECT_TRUE(script.isEmpty());
-        EXPECT_EQ(L.GetMessages(), QStringLiteral(" [OPVOL.%1] \t%2\r\n").arg(QLatin1String(k.Site), QLatin1String(k.Message)));
-    }
+    using L = TdbObjectPropertyValueObjectLink;
+    auto rules = kvtest::RulesOf<L>("OPVOL", [](L& R) { Fill(R); }, "W5", 52028);
+    rules.Validations = {{"W1", "ObjectPropertyValue is missing", [](L& R) { R.OPVTIM = -1; }},
+                         {"W2", "Object key is missing", [](L& R) { R.OID = -1; }},
+                         {"W3", "Language is missing", [](L& R) { R.LANG = -1; }},
+                         {"W4", "Order is missing", [](L& R) { R.ORDR = -1; }}};
+    kvtest::CheckWriteRules(c, rules);
     for (TdbRecordState state : {drsSync, drsUndefined, drsDelete, drsDeleted}) {
         SCOPED_TRACE(kvtest::StateName(state));
         TdbObjectPropertyValueObjectLink L(&c);
         PutInState(L, state);
         TskMeshvaultScript script;
-        EXPECT_EQ(L.Write(&script), state == drsSync ? 1 : ObjectLinkWriteFailed);
+        EXPECT_EQ(L.Write(&script), state == drsSync ? 1 : 52028);
         EXPECT_TRUE(script.isEmpty());
         EXPECT_TRUE(L.GetMessages().isEmpty());
     }
@@ -172,7 +158,7 @@ TEST_F(LinkRecordsTest, ObjectLinkWrittenReadBackAndReadAsReverseLink)
     TdbObjectPropertyValueObjectLink missing(&c);
     Fill(missing);
     missing.LANG = 1036;
-    EXPECT_EQ(missing.Read(), ObjectLinkReadFailed);
+    EXPECT_EQ(missing.Read(), 52029);
     EXPECT_TRUE(missing.GetMessages().isEmpty());
 }
 
@@ -193,6 +179,13 @@ TEST_F(LinkRecordsTest, ReverseLinkNeverReadsOrWrites)
 // ---------------------------------------------------------------------------------------
 // Object-type links and object-type-property links
 
+TEST_F(LinkRecordsTest, LinksWithoutChecksReportTheirExceptionsAtW)
+{
+    TskMeshvaultConnection& c = Session();
+    kvtest::CheckWriteRules(c, kvtest::RulesOf<TdbObjectPropertyValueObjectTypeLink>("OPVOTL", {}, "W", 52032));
+    kvtest::CheckWriteRules(c, kvtest::RulesOf<TdbObjectPropertyValueObjectTypePropertyLink>("OPVOTPL", {}, "W", 52034));
+}
+
 TEST_F(LinkRecordsTest, ObjectTypeLinkWritesOnlyWhenNew)
 {
     TskMeshvaultConnection& c = Session();
@@ -203,10 +196,10 @@ TEST_F(LinkRecordsTest, ObjectTypeLinkWritesOnlyWhenNew)
     };
     const Case cases[] = {{drsNew, 1, 1},
                           {drsSync, 1, 0},
-                          {drsChanged, ObjectTypeLinkWriteFailed, 0},
-                          {drsUndefined, ObjectTypeLinkWriteFailed, 0},
-                          {drsDelete, ObjectTypeLinkWriteFailed, 0},
-                          {drsDeleted, ObjectTypeLinkWriteFailed, 0}};
+                          {drsChanged, 52032, 0},
+                          {drsUndefined, 52032, 0},
+                          {drsDelete, 52032, 0},
+                          {drsDeleted, 52032, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(kvtest::StateName(k.State));
         TdbObjectPropertyValueObjectTypeLink L(&c);  // no checks: the defaults write as they are
@@ -229,7 +222,7 @@ TEST_F(LinkRecordsTest, ObjectTypeLinkWritesOnlyWhenNew)
     ASSERT_EQ(back.Read(), 1);
     EXPECT_EQ(back.RecordState(), drsSync);
     back.OTID = 58;
-    EXPECT_EQ(back.Read(), ObjectTypeLinkReadFailed);
+    EXPECT_EQ(back.Read(), 52033);
 }
 
 TEST_F(LinkRecordsTest, ObjectTypePropertyLinkHasNoChecks)
@@ -241,7 +234,7 @@ TEST_F(LinkRecordsTest, ObjectTypePropertyLinkHasNoChecks)
     EXPECT_EQ(script[0], QStringLiteral("   EXEC dbo.OPVOTPL_WN          @OPBB=-1, @OPID=-1, @OPVDAT=-1, @OPVTIM=-1, "
                                         "@OTPBB=-1, @OTPID=-1, @ORDR=-1"));
     PutInState(unset, drsDelete);
-    EXPECT_EQ(unset.Write(&script), ObjectTypePropertyLinkWriteFailed);
+    EXPECT_EQ(unset.Write(&script), 52034);
 
     TdbObjectPropertyValueObjectTypePropertyLink L(&c);
     FillValueKey(L);
@@ -265,7 +258,7 @@ TEST_F(LinkRecordsTest, ObjectTypePropertyLinkHasNoChecks)
     ASSERT_EQ(back.Read(), 1) << back.GetMessages().toStdString();
     EXPECT_EQ(back.ORDR, 4);
     back.OTPID = 45;
-    EXPECT_EQ(back.Read(), ObjectTypePropertyLinkReadFailed);
+    EXPECT_EQ(back.Read(), 52035);
     c.CloseSession();
     EXPECT_EQ(back.Read(), 12);
     EXPECT_EQ(back.Write(nullptr), 12);

@@ -174,40 +174,22 @@ TEST_F(ObjectRecordsTest, HomeOrganizationIsComparedWithItsExemptions)
         O.HOBB = k.HOBB;
         O.HOID = k.HOID;
         TskMeshvaultScript script;
-        EXPECT_EQ(O.Write(&script), k.Writes ? 1 : ObjectWriteFailed);
+        EXPECT_EQ(O.Write(&script), k.Writes ? 1 : 52014);
         EXPECT_EQ(script.size(), k.Writes ? 1 : 0);
         EXPECT_EQ(O.GetMessages(), k.Writes ? QString() : QStringLiteral(" [O.W4] \tHome Organization mismatch\r\n"));
         EXPECT_EQ(O.HOBB, k.HOBB) << "compared, never copied";
     }
 }
 
-TEST_F(ObjectRecordsTest, ObjectChecksInOrder)
+TEST_F(ObjectRecordsTest, WriteRulesOfTheObject)
 {
     TskMeshvaultConnection& c = Session();
-    struct Case {
-        const char* Site;
-        const char* Message;
-        std::function<void(TdbObject&)> Break;
-    };
-    const std::vector<Case> cases = {
-        {"W1", "Object key is missing", [](TdbObject& O) { O.ID = -1; O.HB = -1; }},
-        {"W2", "HomeBase key is missing", [](TdbObject& O) { O.HB = -1; O.OTID = -1; }},
-        {"W3", "ObjectType key is missing", [](TdbObject& O) { O.OTBB = -1; O.HOBB = 9; }},
-        {"W4", "Home Organization mismatch", [](TdbObject& O) { O.HOID = 2; }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Site);
-        TdbObject O(&c);
-        Fill(O);
-        k.Break(O);
-        c.ClearMessages();
-        TskMeshvaultScript script;
-        EXPECT_EQ(O.Write(&script), ObjectWriteFailed);
-        EXPECT_TRUE(script.isEmpty());
-        const QString line = QStringLiteral(" [O.%1] \t%2").arg(QLatin1String(k.Site), QLatin1String(k.Message));
-        EXPECT_EQ(OwnMessages(O), QStringList{line});
-        EXPECT_EQ(c.MessageList(), QStringList{line});
-    }
+    auto rules = kvtest::RulesOf<TdbObject>("O", [](TdbObject& O) { Fill(O); }, "W5", 52014);
+    rules.Validations = {{"W1", "Object key is missing", [](TdbObject& O) { O.ID = -1; }},
+                         {"W2", "HomeBase key is missing", [](TdbObject& O) { O.HB = -1; }},
+                         {"W3", "ObjectType key is missing", [](TdbObject& O) { O.OTBB = -1; }},
+                         {"W4", "Home Organization mismatch", [](TdbObject& O) { O.HOID = 2; }}};
+    kvtest::CheckWriteRules(c, rules);
 }
 
 TEST_F(ObjectRecordsTest, WhichStatesWriteWhichProcedure)
@@ -219,8 +201,8 @@ TEST_F(ObjectRecordsTest, WhichStatesWriteWhichProcedure)
         const char* Procedure;
     };
     const Case cases[] = {{drsNew, 1, "dbo.O_WN"},           {drsChanged, 1, "dbo.O_WU"},
-                          {drsSync, 1, nullptr},             {drsUndefined, ObjectWriteFailed, nullptr},
-                          {drsDelete, ObjectWriteFailed, nullptr}, {drsDeleted, ObjectWriteFailed, nullptr}};
+                          {drsSync, 1, nullptr},             {drsUndefined, 52014, nullptr},
+                          {drsDelete, 52014, nullptr}, {drsDeleted, 52014, nullptr}};
     for (const Case& k : cases) {
         SCOPED_TRACE(kvtest::StateName(k.State));
         TdbObject O(&c);
@@ -311,31 +293,20 @@ TEST_F(ObjectRecordsTest, ResetAndAssign)
 // ---------------------------------------------------------------------------------------
 // TdbObjectProperty
 
-TEST_F(ObjectRecordsTest, ObjectPropertyChecksInOrderThenTakesTheHomeOrganization)
+TEST_F(ObjectRecordsTest, ObjectPropertyWriteRulesThenTakesTheHomeOrganization)
 {
     TskMeshvaultConnection& c = Session();
-    struct Case {
-        const char* Site;
-        const char* Message;
-        std::function<void(TdbObjectProperty&)> Break;
+    auto rules = kvtest::RulesOf<TdbObjectProperty>("OP", [](TdbObjectProperty& P) { Fill(P); }, "W6", 52014);
+    rules.Validations = {{"W1", "ObjectProperty key is missing", [](TdbObjectProperty& P) { P.BB = -1; }},
+                         {"W2", "HomeBase key is missing", [](TdbObjectProperty& P) { P.HB = -1; }},
+                         {"W3", "Object key is missing", [](TdbObjectProperty& P) { P.OID = -1; }},
+                         {"W4", "ObjectTypeProperty key is missing", [](TdbObjectProperty& P) { P.OTPBB = -1; }},
+                         {"W5", "Status not defined", [](TdbObjectProperty& P) { P.STAT = -1; }}};
+    // A failed check copies no home organization.
+    rules.Unchanged = [](const TdbObjectProperty& ABefore, const TdbObjectProperty& AAfter) {
+        return AAfter.HOBB == ABefore.HOBB && AAfter.HOID == ABefore.HOID;
     };
-    const std::vector<Case> cases = {
-        {"W1", "ObjectProperty key is missing", [](TdbObjectProperty& P) { P.BB = -1; P.STAT = -1; }},
-        {"W2", "HomeBase key is missing", [](TdbObjectProperty& P) { P.HB = -1; P.OID = -1; }},
-        {"W3", "Object key is missing", [](TdbObjectProperty& P) { P.OBB = -1; P.OTPID = -1; }},
-        {"W4", "ObjectTypeProperty key is missing", [](TdbObjectProperty& P) { P.OTPBB = -1; P.STAT = -1; }},
-        {"W5", "Status not defined", [](TdbObjectProperty& P) { P.STAT = -1; }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Site);
-        TdbObjectProperty P(&c);
-        Fill(P);
-        k.Break(P);
-        TskMeshvaultScript script;
-        EXPECT_EQ(P.Write(&script), ObjectPropertyWriteFailed);
-        EXPECT_EQ(OwnMessages(P), QStringList{QStringLiteral(" [OP.%1] \t%2").arg(QLatin1String(k.Site), QLatin1String(k.Message))});
-        EXPECT_EQ(P.HOBB, -1) << "a failed check copies nothing";
-    }
+    kvtest::CheckWriteRules(c, rules);
 
     TdbObjectProperty P(&c);
     Fill(P);
@@ -367,9 +338,9 @@ TEST_F(ObjectRecordsTest, WhichStatesWriteAnObjectProperty)
     const Case cases[] = {{drsNew, 1, "dbo.OP_WN"},
                           {drsChanged, 1, "dbo.OP_WU"},
                           {drsSync, 1, nullptr},
-                          {drsUndefined, ObjectPropertyWriteFailed, nullptr},
-                          {drsDelete, ObjectPropertyWriteFailed, nullptr},
-                          {drsDeleted, ObjectPropertyWriteFailed, nullptr}};
+                          {drsUndefined, 52014, nullptr},
+                          {drsDelete, 52014, nullptr},
+                          {drsDeleted, 52014, nullptr}};
     for (const Case& k : cases) {
         SCOPED_TRACE(kvtest::StateName(k.State));
         TdbObjectProperty P(&c);
@@ -417,7 +388,7 @@ TEST_F(ObjectRecordsTest, ObjectPropertyWrittenReadBackAndUpdated)
     TdbObjectProperty missing(&c);
     missing.BB = 7;
     missing.ID = 1;
-    EXPECT_EQ(missing.Read(), ObjectPropertyReadFailed);
+    EXPECT_EQ(missing.Read(), 52015);
     EXPECT_TRUE(missing.GetMessages().isEmpty());
 }
 

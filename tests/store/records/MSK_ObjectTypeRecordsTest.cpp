@@ -18,7 +18,9 @@ ObjectTypeCases Cases(int8_t AKind)
 {
     ObjectTypeCases cases;
     cases.ClassCode = QStringLiteral("OT");
-    cases.WriteFailed = ObjectTypeWriteFailed;
+    cases.WriteFailed = 52009;
+    cases.ExceptionSite = "W4";
+    cases.NullPairs = {NullPairOf<TdbObjectType>("DTBB", "DTID", &TdbObjectType::DTBB, &TdbObjectType::DTID)};
     cases.MakeBlank = [AKind](TskMeshvaultConnection& c) { return std::make_unique<TdbObjectType>(&c, AKind); };
     cases.MakeValid = [AKind](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbObjectType>(&c, AKind);
@@ -63,8 +65,6 @@ ObjectTypeCases Cases(int8_t AKind)
         {"PSID not set", [](TdbObjectType& r) { r.PSID = -1; }, {QStringLiteral("@PSID=NULL")}, {}},
         {"description text half", [](TdbObjectType& r) { r.DTID = -1; },
          {QStringLiteral("@DTBB=NULL, @DTID=NULL")}, [](TdbObjectType& r) { r.DTBB = -1; }},
-        {"other half", [](TdbObjectType& r) { r.DTBB = -1; }, {QStringLiteral("@DTBB=NULL, @DTID=NULL")},
-         [](TdbObjectType& r) { r.DTID = -1; }},
         {"predefined sub type", [](TdbObjectType& r) { r.CLSS = 4; r.CAT = 1; }, {QStringLiteral("@CLSS=4")}, {}},
     };
     return cases;
@@ -90,7 +90,7 @@ TEST_F(RecordTest, ObjectTypeDefaultsAndUnknownKind)
     set->rows = {{5}};
     kvp::db::Dataset row({set});
     row.first();
-    EXPECT_EQ(r.ReadFromDataSet(row), ObjectTypeReadFromDataSetFailed);
+    EXPECT_EQ(r.ReadFromDataSet(row), 52007);
     EXPECT_EQ(r.BB, -1);
     EXPECT_EQ(r.RecordState(), drsSync) << "an unknown kind touches nothing";
     EXPECT_TRUE(r.GetMessages().isEmpty());
@@ -107,7 +107,7 @@ TEST_F(RecordTest, ObjectTypeReaderSitesAndVirtualCategory)
     kvp::db::Dataset row({set});
     row.first();
     TdbObjectType normal(&c, ObjectTypeKindNormal);
-    EXPECT_EQ(normal.ReadFromDataSet(row), MeshvaultUnknownFailure);
+    EXPECT_EQ(normal.ReadFromDataSet(row), 53005);
     EXPECT_EQ(normal.RecordState(), drsUndefined);
     EXPECT_TRUE(normal.GetMessages().startsWith(QStringLiteral(" [OT.RFD_OT] \t")));
 
@@ -124,18 +124,18 @@ TEST_F(RecordTest, ObjectTypeReaderSitesAndVirtualCategory)
     EXPECT_EQ(back.CAT, -1);
     EXPECT_EQ(back.HIST, -1);
     back.SetRecordChanged();
-    EXPECT_EQ(back.Write(nullptr), ObjectTypeWriteFailed);
+    EXPECT_EQ(back.Write(nullptr), 52009);
     EXPECT_TRUE(back.GetMessages().contains(QStringLiteral("[OT.W6]")));
     back.CAT = 0;
     back.ClearMessages();
-    EXPECT_EQ(back.Write(nullptr), ObjectTypeWriteFailed);
+    EXPECT_EQ(back.Write(nullptr), 52009);
     EXPECT_TRUE(back.GetMessages().contains(QStringLiteral("[OT.W7]")));
     back.HIST = valid->HIST;
     EXPECT_EQ(back.Write(nullptr), 1);
     TdbObjectType missing(&c, ObjectTypeKindNormal);
     missing.BB = 1;
     missing.ID = 10;  // the virtual row is no normal type
-    EXPECT_EQ(missing.Read(), ObjectTypeReadFailed);
+    EXPECT_EQ(missing.Read(), 52008);
     EXPECT_TRUE(missing.GetMessages().isEmpty());
 }
 

@@ -10,7 +10,10 @@ RecordCases<TdbFullQualifiedObjectTypePropertyItem, TdbFullQualifiedObjectTypePr
     using R = TdbFullQualifiedObjectTypePropertyItem;
     RecordCases<R, TdbFullQualifiedObjectTypePropertyItemFields> cases;
     cases.ClassCode = QStringLiteral("FQOTPSI");
-    cases.WriteFailed = FullQualifiedObjectTypePropertyItemWriteFailed;
+    cases.WriteFailed = 52045;
+    cases.ExceptionSite = "W2";
+    cases.NullPairs = {NullPairOf<R>("OTBB", "OTID", &R::OTBB, &R::OTID),
+                       NullPairOf<R>("SUBSBB", "SUBSID", &R::SUBSBB, &R::SUBSID)};
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->SBB = 1; r->SID = 70; r->ID = 1; r->ORDR = 0; r->OTPBB = 1; r->OTPID = 30; r->OTBB = 1; r->OTID = 10;
@@ -25,10 +28,9 @@ RecordCases<TdbFullQualifiedObjectTypePropertyItem, TdbFullQualifiedObjectTypePr
                                  QStringLiteral("@SBB=1, @SID=70, @ID=1, @ORDR=0, @OTPBB=1, @OTPID=30, @OTBB=1, @OTID=10, "
                                                 "@DIR=0, @SUBSBB=1, @SUBSID=71"));
     cases.Optionals = {
-        {"object type half", [](R& r) { r.OTID = -1; }, {QStringLiteral("@OTBB=NULL, @OTID=NULL")}, [](R& r) { r.OTBB = -1; }},
+        {"object type half reads back as a pair", [](R& r) { r.OTID = -1; }, {}, [](R& r) { r.OTBB = -1; }},
         {"no direction", [](R& r) { r.DIR = -1; }, {QStringLiteral("@DIR=NULL")}, {}},
-        {"sub-set half", [](R& r) { r.SUBSBB = -1; }, {QStringLiteral("@SUBSBB=NULL, @SUBSID=NULL")},
-         [](R& r) { r.SUBSID = -1; }},
+        {"sub-set half reads back as a pair", [](R& r) { r.SUBSBB = -1; }, {}, [](R& r) { r.SUBSID = -1; }},
     };
     cases.ReadBack = [](const R& W, R& B) {
         return ReadRowInto(B, QStringLiteral("dbo.FQOTPS_R"),
@@ -55,7 +57,7 @@ TEST_F(RecordTest, PathSetAndPathReadTheirPartAndDoNotWrite)
     for (TdbBaseObject* r : std::initializer_list<TdbBaseObject*>{&set, &path}) {
         TskMeshvaultScript script;
         r->SetRecordNew();
-        EXPECT_EQ(r->Write(&script), DbBaseObjectWriteNotImplemented);
+        EXPECT_EQ(r->Write(&script), 62);
         EXPECT_TRUE(script.isEmpty());
         EXPECT_TRUE(r->GetMessages().contains(QStringLiteral(".W] \tDummy method"))) << r->GetMessages().toStdString();
     }
@@ -71,7 +73,8 @@ RecordCases<TdbObjectTypePropertyRuleGroup, TdbObjectTypePropertyRuleGroupFields
     using R = TdbObjectTypePropertyRuleGroup;
     RecordCases<R, TdbObjectTypePropertyRuleGroupFields> cases;
     cases.ClassCode = QStringLiteral("OTPRG");
-    cases.WriteFailed = ObjectTypePropertyRuleGroupWriteFailed;
+    cases.WriteFailed = 52016;
+    cases.ExceptionSite = "W4";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->OTPBB = 1; r->OTPID = 30; r->ID = 1; r->HB = 1; r->CLSS = 7; r->PGRP = 0; r->OPER = 1; r->SEL = 5;
@@ -106,7 +109,8 @@ RecordCases<TdbObjectTypePropertyRuleGroupRule, TdbObjectTypePropertyRuleGroupRu
     using R = TdbObjectTypePropertyRuleGroupRule;
     RecordCases<R, TdbObjectTypePropertyRuleGroupRuleFields> cases;
     cases.ClassCode = QStringLiteral("OTPRGR");
-    cases.WriteFailed = ObjectTypePropertyRuleGroupRuleWriteFailed;
+    cases.WriteFailed = 52018;
+    cases.ExceptionSite = "W4";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->OTPRGOTPBB = 1; r->OTPRGOTPID = 30; r->OTPRGID = 1; r->ID = 2; r->HB = 1; r->ORDR = 0; r->OPER = 3;
@@ -150,7 +154,8 @@ RecordCases<TdbObjectMatchingRule, TdbObjectMatchingRuleFields> MatchingRuleCase
     using R = TdbObjectMatchingRule;
     RecordCases<R, TdbObjectMatchingRuleFields> cases;
     cases.ClassCode = QStringLiteral("OMR");
-    cases.WriteFailed = ObjectMatchingRuleWriteFailed;
+    cases.WriteFailed = 52047;
+    cases.ExceptionSite = "W7";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->OTBB = 1; r->OTID = 10; r->HB = 1; r->HOBB = 3; r->HOID = 5000000000LL; r->GID = 1; r->RID = 2; r->SBB = 1;
@@ -201,7 +206,7 @@ TEST_F(RecordTest, MatchingRuleHeaderAndGroupReadTheRuleRow)
     EXPECT_EQ(group.RecordState(), drsSync);
     EXPECT_EQ(header.HOID, -1);
     EXPECT_EQ(rule->RecordState(), drsNew);
-    EXPECT_EQ(header.Write(nullptr), DbBaseObjectWriteNotImplemented);
+    EXPECT_EQ(header.Write(nullptr), 62);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ RecordCases<TdbObjectTypeProperty, TdbObjectTypePropertyFields> PropertyCases()
 {
     RecordCases<TdbObjectTypeProperty, TdbObjectTypePropertyFields> cases;
     cases.ClassCode = QStringLiteral("OTP");
-    cases.WriteFailed = ObjectTypePropertyWriteFailed;
+    cases.WriteFailed = 52012;
+    cases.ExceptionSite = "W6";
+    using R = TdbObjectTypeProperty;
+    cases.NullPairs = {NullPairOf<R>("STBB", "STID", &R::STBB, &R::STID), NullPairOf<R>("DTBB", "DTID", &R::DTBB, &R::DTID)};
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbObjectTypeProperty>(&c);
         r->BB = 1; r->ID = 30; r->OTBB = 1; r->OTID = 10; r->HB = 1; r->TBB = 1; r->TID = 31;
@@ -52,7 +55,8 @@ RecordCases<TdbObjectTypePropertyOptions, TdbObjectTypePropertyOptionsFields> Op
 {
     RecordCases<TdbObjectTypePropertyOptions, TdbObjectTypePropertyOptionsFields> cases;
     cases.ClassCode = QStringLiteral("OTPO");
-    cases.WriteFailed = ObjectTypePropertyOptionsWriteFailed;
+    cases.WriteFailed = 52041;
+    cases.ExceptionSite = "W3";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbObjectTypePropertyOptions>(&c);
         r->OTBB = 1; r->OTID = 10; r->OTPBB = 1; r->OTPID = 30; r->HB = 1; r->MAND = 1; r->LST = 2; r->VTYP = 1;
@@ -97,7 +101,9 @@ RecordCases<TdbObjectTypePropertyPositions, TdbObjectTypePropertyPositionsFields
     using R = TdbObjectTypePropertyPositions;
     RecordCases<R, TdbObjectTypePropertyPositionsFields> cases;
     cases.ClassCode = QStringLiteral("OTPP");
-    cases.WriteFailed = ObjectTypePropertyPositionsWriteFailed;
+    cases.WriteFailed = 52043;
+    cases.ExceptionSite = "W3";
+    cases.NullPairs = {NullPairOf<R>("POTPBB", "POTPID", &R::POTPBB, &R::POTPID)};
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->OTBB = 1; r->OTID = 10; r->OTPBB = 1; r->OTPID = 30; r->HB = 1; r->ORDR = 2; r->POTPBB = 1; r->POTPID = 31;
@@ -158,7 +164,12 @@ RecordCases<TdbObjectTypePropertyType, TdbObjectTypePropertyTypeFields> Property
     using R = TdbObjectTypePropertyType;
     RecordCases<R, TdbObjectTypePropertyTypeFields> cases;
     cases.ClassCode = QStringLiteral("OTPT");
-    cases.WriteFailed = ObjectTypePropertyTypeWriteFailed;
+    cases.WriteFailed = 52020;
+    cases.ExceptionSite = "W4";
+    cases.NullPairs = {NullPairOf<R>("TBB", "TID", &R::TBB, &R::TID), NullPairOf<R>("GVBB", "GVID", &R::GVBB, &R::GVID),
+                       NullPairOf<R>("OTBB", "OTID", &R::OTBB, &R::OTID),
+                       NullPairOf<R>("VOTBB", "VOTID", &R::VOTBB, &R::VOTID),
+                       NullPairOf<R>("OTPBB", "OTPID", &R::OTPBB, &R::OTPID)};
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->BB = 1; r->ID = 40; r->HB = 1; r->TYP = 3; r->STYP = 30; r->TBB = 1; r->TID = 41; r->PROP = QStringLiteral("a'b");
@@ -177,8 +188,7 @@ RecordCases<TdbObjectTypePropertyType, TdbObjectTypePropertyTypeFields> Property
         {"no sub-kind, value type 255", [](R& r) { r.STYP = -1; r.VTYP = -1; }, {QStringLiteral("@STYP=NULL"), QStringLiteral("@VTYP=-1")}, {}},
         {"name text half", [](R& r) { r.TID = -1; }, {QStringLiteral("@TBB=NULL, @TID=NULL")}, [](R& r) { r.TBB = -1; }},
         {"no settings", [](R& r) { r.PROP.clear(); }, {QStringLiteral("@PROP=NULL")}, {}},
-        {"link halves", [](R& r) { r.GVID = -1; r.OTBB = -1; r.VOTID = -1; r.OTPBB = -1; },
-         {QStringLiteral("@GVBB=NULL, @GVID=NULL, @OTBB=NULL, @OTID=NULL, @VOTBB=NULL, @VOTID=NULL, @OTPBB=NULL, @OTPID=NULL")},
+        {"link halves read back as pairs", [](R& r) { r.GVID = -1; r.OTBB = -1; r.VOTID = -1; r.OTPBB = -1; }, {},
          [](R& r) { r.GVBB = -1; r.OTID = -1; r.VOTBB = -1; r.OTPID = -1; }},
         {"system home organization", [](R& r) { r.HOBB = 0; r.HOID = 0; }, {QStringLiteral("@HOBB=0, @HOID=0")}, {}},
         {"classes 1, 3, 4 pass", [](R& r) { r.CLSS = 1; }, {QStringLiteral("@CLSS=1")}, {}},
@@ -204,7 +214,7 @@ TEST_F(RecordTest, PropertyTypeClassHookOfTheModel)
         r.TYP = 0;
         r.CLSS = 2;
         TskMeshvaultScript script;
-        EXPECT_EQ(r.Write(&script), isCaption ? 1 : ObjectTypePropertyTypeWriteFailed);
+        EXPECT_EQ(r.Write(&script), isCaption ? 1 : 52020);
         EXPECT_EQ(script.size(), isCaption ? 1 : 0);
     }
 }
@@ -224,7 +234,8 @@ RecordCases<TdbObjectTypePropertyTypeChoice, TdbObjectTypePropertyTypeChoiceFiel
     using R = TdbObjectTypePropertyTypeChoice;
     RecordCases<R, TdbObjectTypePropertyTypeChoiceFields> cases;
     cases.ClassCode = QStringLiteral("OTPTC");
-    cases.WriteFailed = ObjectTypePropertyTypeChoiceWriteFailed;
+    cases.WriteFailed = 52022;
+    cases.ExceptionSite = "W4";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<R>(&c);
         r->OTPTBB = 1; r->OTPTID = 40; r->ID = 3; r->ENBL = false; r->TBB = 1; r->TID = 60;

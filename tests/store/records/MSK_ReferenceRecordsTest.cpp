@@ -92,61 +92,69 @@ void FillAction(TdbGeneratorTargetAction& R)
     R.OVRD = 1;
 }
 
-QString Msg(const char* AClass, const char* ASite, const char* AText)
-{
-    return QStringLiteral(" [%1.%2] \t%3").arg(QLatin1String(AClass), QLatin1String(ASite), QString::fromUtf8(AText));
-}
-
 class ReferenceRecordsTest : public RecordFamilyTest {};
 
 // ---------------------------------------------------------------------------------------
-// Checks
+// What each write states
 
-TEST_F(ReferenceRecordsTest, ChecksOfTheSetsAndItemsWithTheirOwnCodes)
+TEST_F(ReferenceRecordsTest, WriteRulesOfTheSetsAndItems)
 {
     TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbInformationReferenceSet>(
-        c, FillSet,
-        {{"set key", [](auto& R) { R.ID = -1; }, 20001, Msg("IRS", "W1", "Information reference set key not found")}});
-    ExpectFailedChecks<TdbInformationReferenceSetItem>(
-        c, FillItem,
-        {{"set key", [](auto& R) { R.IRSBB = -1; }, 18001, Msg("IRSI", "W1", "Information reference set key not found")},
-         {"id", [](auto& R) { R.ID = -1; }, 18002, Msg("IRSI", "W2", "Information reference set ID not found")},
-         {"starting point before order",
-          [](auto& R) {
-              R.SP = -1;
-              R.ORDR = -1;
-          },
-          18003, Msg("IRSI", "W3", "Information reference set starting point not found")},
-         {"order", [](auto& R) { R.ORDR = -1; }, 18004, Msg("IRSI", "W4", "Information reference set order not found")}});
+    using S = TdbInformationReferenceSet;
+    auto set = RulesOf<S>("IRS", FillSet, "W2");
+    set.Validations = {{"W1", "Information reference set key not found", [](S& R) { R.ID = -1; }, 20001}};
+    CheckWriteRules(c, set);
+
+    using I = TdbInformationReferenceSetItem;
+    auto item = RulesOf<I>("IRSI", FillItem, "W5");
+    item.Validations = {{"W1", "Information reference set key not found", [](I& R) { R.IRSBB = -1; }, 18001},
+                        {"W2", "Information reference set ID not found", [](I& R) { R.ID = -1; }, 18002},
+                        {"W3", "Information reference set starting point not found", [](I& R) { R.SP = -1; }, 18003},
+                        {"W4", "Information reference set order not found", [](I& R) { R.ORDR = -1; }, 18004}};
+    item.NullPairs = {NullPairOf<I>("FQOTPSBB", "FQOTPSID", &I::FQOTPSBB, &I::FQOTPSID),
+                      NullPairOf<I>("SPOTBB", "SPOTID", &I::SPOTBB, &I::SPOTID),
+                      NullPairOf<I>("SPIDTBB", "SPIDTID", &I::SPIDTBB, &I::SPIDTID)};
+    CheckWriteRules(c, item);
 }
 
-TEST_F(ReferenceRecordsTest, ChecksOfTheGeneratedValuesWithTheirOwnCodes)
+TEST_F(ReferenceRecordsTest, WriteRulesOfTheGeneratedValues)
 {
     TskMeshvaultConnection& c = Session();
-    ExpectFailedChecks<TdbGeneratedValueSet>(
-        c, FillValueSet,
-        {{"key", [](auto& R) { R.BB = -1; }, 19020, Msg("GVS", "W1", "Generated value set key not found")},
-         {"object type", [](auto& R) { R.OTID = -1; }, 19021,
-          Msg("GVS", "W2", "Generated value set object type key not found")},
-         {"target action", [](auto& R) { R.TA = -1; }, 19025,
-          Msg("GVS", "W3", "Generated value set target action is undefined")}});
-    ExpectFailedChecks<TdbGeneratedValue>(
-        c, FillValue,
-        {{"key", [](auto& R) { R.ID = -1; }, 19001, Msg("GV", "W1", "Generated value key not found")},
-         {"formula", [](auto& R) { R.FRMLTBB = -1; }, 19003, Msg("GV", "W2", "Generated value formula not found")},
-         {"type", [](auto& R) { R.TYP = -1; }, 19004, Msg("GV", "W3", "Generated value type is undefined")}});
-    ExpectFailedChecks<TdbGeneratedValueFilter>(
-        c, FillFilter,
-        {{"value key", [](auto& R) { R.GVID = -1; }, 41001, Msg("GVFLT", "W1", "Generated value filter key not found")},
-         {"filter key", [](auto& R) { R.FLTBB = -1; }, 41001,
-          Msg("GVFLT", "W1", "Generated value filter key not found")}});
-    ExpectFailedChecks<TdbGeneratorTargetAction>(
-        c, FillAction,
-        {{"set key", [](auto& R) { R.GVSBB = -1; }, 19020, Msg("GTA", "W1", "Generated value key not found")},
-         {"option home organization", [](auto& R) { R.OTPOHOBB = -1; }, 53062, Msg("GTA", "W1", "OTPO key not found")},
-         {"option property", [](auto& R) { R.OTPOOTPID = -1; }, 53062, Msg("GTA", "W1", "OTPO key not found")},
-         {"target action", [](auto& R) { R.TA = -1; }, 53361, Msg("GTA", "W1", "Target action is undefined")}});
+    using S = TdbGeneratedValueSet;
+    auto set = RulesOf<S>("GVS", FillValueSet, "W4");
+    set.Validations = {{"W1", "Generated value set key not found", [](S& R) { R.BB = -1; }, 19020},
+                       {"W2", "Generated value set object type key not found", [](S& R) { R.OTID = -1; }, 19021},
+                       {"W3", "Generated value set target action is undefined", [](S& R) { R.TA = -1; }, 19025}};
+    set.NullPairs = {NullPairOf<S>("TBB", "TID", &S::TBB, &S::TID)};
+    CheckWriteRules(c, set);
+
+    using V = TdbGeneratedValue;
+    auto value = RulesOf<V>("GV", FillValue, "W4");
+    value.Validations = {{"W1", "Generated value key not found", [](V& R) { R.ID = -1; }, 19001},
+                         {"W2", "Generated value formula not found", [](V& R) { R.FRMLTBB = -1; }, 19003},
+                         {"W3", "Generated value type is undefined", [](V& R) { R.TYP = -1; }, 19004}};
+    value.NullPairs = {NullPairOf<V>("IRSBB", "IRSID", &V::IRSBB, &V::IRSID),
+                       NullPairOf<V>("OIRSBB", "OIRSID", &V::OIRSBB, &V::OIRSID),
+                       NullPairOf<V>("TBB", "TID", &V::TBB, &V::TID),
+                       NullGroupOf<V>(std::pair{"OLOTPBB", &V::OLOTPBB}, std::pair{"OLOTPID", &V::OLOTPID},
+                                      std::pair{"OLOTBB", &V::OLOTBB}, std::pair{"OLOTID", &V::OLOTID}),
+                       NullPairOf<V>("GVSBB", "GVSID", &V::GVSBB, &V::GVSID)};
+    CheckWriteRules(c, value);
+
+    using F = TdbGeneratedValueFilter;
+    auto filter = RulesOf<F>("GVFLT", FillFilter, "W2");
+    filter.Validations = {{"W1", "Generated value filter key not found", [](F& R) { R.GVID = -1; }, 41001},
+                          {"W1", "Generated value filter key not found", [](F& R) { R.FLTBB = -1; }, 41001}};
+    CheckWriteRules(c, filter);
+
+    // All three checks of the target action speak with the same site.
+    using A = TdbGeneratorTargetAction;
+    auto action = RulesOf<A>("GTA", FillAction, "W4");
+    action.Validations = {{"W1", "Generated value key not found", [](A& R) { R.GVSBB = -1; }, 19020},
+                          {"W1", "OTPO key not found", [](A& R) { R.OTPOHOBB = -1; }, 53062},
+                          {"W1", "OTPO key not found", [](A& R) { R.OTPOOTPID = -1; }, 53062},
+                          {"W1", "Target action is undefined", [](A& R) { R.TA = -1; }, 53361}};
+    CheckWriteRules(c, action);
 }
 
 TEST_F(ReferenceRecordsTest, NonWritingRecordStatesAnswer1)

@@ -12,7 +12,8 @@ RecordCases<TdbText, TdbTextFields> TextCases()
 {
     RecordCases<TdbText, TdbTextFields> cases;
     cases.ClassCode = QStringLiteral("T");
-    cases.WriteFailed = TextWriteFailed;
+    cases.WriteFailed = 52001;
+    cases.ExceptionSite = "W2";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbText>(&c);
         r->BB = 1;
@@ -41,7 +42,7 @@ TEST_F(RecordTest, TextNeedsNewOrSyncMessage)
     r.BB = 1;
     r.ID = 2;
     r.SetRecordChanged(true);
-    EXPECT_EQ(r.Write(nullptr), TextWriteFailed);
+    EXPECT_EQ(r.Write(nullptr), 52001);
     EXPECT_EQ(r.GetMessages(), QStringLiteral(" [T.W1] \tText needs to be New or in Sync\r\n"));
 }
 
@@ -49,7 +50,8 @@ RecordCases<TdbTextTranslation, TdbTextTranslationFields> TranslationCases()
 {
     RecordCases<TdbTextTranslation, TdbTextTranslationFields> cases;
     cases.ClassCode = QStringLiteral("TT");
-    cases.WriteFailed = TextTranslationWriteFailed;
+    cases.WriteFailed = 52003;
+    cases.ExceptionSite = "W3";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbTextTranslation>(&c);
         r->TBB = 1;
@@ -109,7 +111,7 @@ TEST_F(RecordTest, TextTranslationDefaultsAndMissingLanguage)
     r.TID = 20;
     r.LANG = 1031;
     r.SetRecordChanged(true);
-    EXPECT_EQ(r.Read(), TextTranslationReadFailed);
+    EXPECT_EQ(r.Read(), 52004);
     EXPECT_EQ(r.RecordState(), drsChanged) << "no row: the record stays as it was";
     EXPECT_TRUE(r.TXT.isEmpty());
     EXPECT_TRUE(r.GetMessages().isEmpty());
@@ -119,7 +121,8 @@ RecordCases<TdbTextIcon, TdbTextIconFields> IconCases()
 {
     RecordCases<TdbTextIcon, TdbTextIconFields> cases;
     cases.ClassCode = QStringLiteral("OTI");
-    cases.WriteFailed = TextIconWriteFailed;
+    cases.WriteFailed = 52010;
+    cases.ExceptionSite = "W3";
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<TdbTextIcon>(&c);
         r->TBB = 1;
@@ -191,7 +194,9 @@ RecordCases<tdbInterfaceTextTranslation, tdbInterfaceTextTranslationFields> Inte
 {
     RecordCases<tdbInterfaceTextTranslation, tdbInterfaceTextTranslationFields> cases;
     cases.ClassCode = QStringLiteral("ITT");
-    cases.WriteFailed = InterfaceTextTranslationWriteFailed;
+    cases.WriteFailed = 52001;
+    cases.ExceptionSite = "W4";
+    cases.WriteProcedure = QStringLiteral("dbo.ITT_W");  // written at once, never as a line
     cases.MakeValid = [](TskMeshvaultConnection& c) {
         auto r = std::make_unique<tdbInterfaceTextTranslation>(&c);
         r->AMID = 2;

@@ -113,41 +113,61 @@ TEST_F(ValueRecordsTest, ValueLineNewAndChangedAlikeWithTheForceFlag)
     EXPECT_EQ(V.GetMessages(), QStringLiteral(" [OPV.W] \tDummy method\r\n"));
 }
 
-TEST_F(ValueRecordsTest, ValueChecksInOrderAndStates)
+TEST_F(ValueRecordsTest, ValueWriteRulesAndStates)
 {
     TskMeshvaultConnection& c = Session();
-    struct Case {
-        const char* Site;
-        const char* Message;
-        std::function<void(TdbObjectPropertyValue&)> Break;
-    };
-    const std::vector<Case> cases = {
-        {"W1", "ObjectProperty key is missing", [](TdbObjectPropertyValue& V) { V.OPID = -1; V.OID = -1; }},
-        {"W2", "ObjectTypeProperty key is missing", [](TdbObjectPropertyValue& V) { V.OTPBB = -1; V.HOID = -1; }},
-        {"W3", "HomeOrganization key is missing", [](TdbObjectPropertyValue& V) { V.HOID = -1; V.TIM = -1; }},
-        {"W4", "Date and/or Time is not defined", [](TdbObjectPropertyValue& V) { V.TIM = -1; V.STAT = -1; }},
-        {"W5", "Status is not defined", [](TdbObjectPropertyValue& V) { V.STAT = -1; V.OBB = -1; }},
-        {"W6", "Object key is missing", [](TdbObjectPropertyValue& V) { V.OBB = -1; }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Site);
-        TdbObjectPropertyValue V(&c);
-        Fill(V);
-        k.Break(V);
-        TskMeshvaultScript script;
-        EXPECT_EQ(V.Write(1, &script, false), ObjectPropertyValueWriteFailed);
-        EXPECT_TRUE(script.isEmpty());
-        EXPECT_EQ(OwnMessages(V), QStringList{QStringLiteral(" [OPV.%1] \t%2").arg(QLatin1String(k.Site), QLatin1String(k.Message))});
-    }
+    using V = TdbObjectPropertyValue;
+    auto rules = kvtest::RulesOf<V>("OPV", [](V& R) { Fill(R); }, "W7", 52026);
+    rules.Validations = {{"W1", "ObjectProperty key is missing", [](V& R) { R.OPID = -1; }},
+                         {"W2", "ObjectTypeProperty key is missing", [](V& R) { R.OTPBB = -1; }},
+                         {"W3", "HomeOrganization key is missing", [](V& R) { R.HOID = -1; }},
+                         {"W4", "Date and/or Time is not defined", [](V& R) { R.TIM = -1; }},
+                         {"W5", "Status is not defined", [](V& R) { R.STAT = -1; }},
+                         {"W6", "Object key is missing", [](V& R) { R.OBB = -1; }}};
+    kvtest::CheckWriteRules(c, rules);
     for (TdbRecordState state : {drsSync, drsUndefined, drsDelete, drsDeleted}) {
         SCOPED_TRACE(kvtest::StateName(state));
-        TdbObjectPropertyValue V(&c);
-        PutInState(V, state);  // unfilled: a state that writes would fail a check
+        TdbObjectPropertyValue R(&c);
+        PutInState(R, state);  // unfilled: a state that writes would fail a check
         TskMeshvaultScript script;
-        EXPECT_EQ(V.Write(1, &script, false), state == drsSync ? 1 : ObjectPropertyValueWriteFailed);
+        EXPECT_EQ(R.Write(1, &script, false), state == drsSync ? 1 : 52026);
         EXPECT_TRUE(script.isEmpty());
-        EXPECT_TRUE(V.GetMessages().isEmpty());
+        EXPECT_TRUE(R.GetMessages().isEmpty());
     }
+}
+
+TEST_F(ValueRecordsTest, WriteRulesOfTheOtherValueRecords)
+{
+    TskMeshvaultConnection& c = Session();
+    using VOT = TdbVirtualObjectTypePropertyValue;
+    auto virtualValue = kvtest::RulesOf<VOT>("VOT", [](VOT& R) { R.VOTBB = R.VOTID = R.OTPBB = R.OTPID = 1; }, "W3", 52024);
+    virtualValue.Validations = {{"W1", "VirtualObjectType key is missing", [](VOT& R) { R.VOTBB = -1; }},
+                                {"W2", "ObjectTypeProperty key is missing", [](VOT& R) { R.OTPID = -1; }}};
+    kvtest::CheckWriteRules(c, virtualValue);
+
+    using T = TdbObjectPropertyValueTextTranslation;
+    auto translation = kvtest::RulesOf<T>("OPVTT", {}, "W4", 52036);
+    translation.MakeValid = [](TskMeshvaultConnection& AConnection) {
+        auto R = std::make_unique<T>(&AConnection, tttShort);
+        Fill(*R, 1031, QStringLiteral("x"));
+        return R;
+    };
+    translation.Validations = {{"W1", "ObjectPropertyValue key is missing", [](T& R) { R.OPVTIM = -1; }},
+                               {"W2", "Language is missing", [](T& R) { R.LANG = -1; }},
+                               {"W3", "Text is missing", [](T& R) { R.TXT.clear(); }}};
+    kvtest::CheckWriteRules(c, translation);
+
+    using F = TdbObjectPropertyValueWindowsFile;
+    auto file = kvtest::RulesOf<F>(
+        "OPVWF",
+        [](F& R) {
+            FillValueKey(R);
+            R.STAT = 1;
+        },
+        "W5", 52039);
+    file.Validations = {{"W1", "ObjectPropertyValue key is missing", [](F& R) { R.OPVOPID = -1; }},
+                        {"W2", "Status is undefined", [](F& R) { R.STAT = -1; }}};
+    kvtest::CheckWriteRules(c, file);
 }
 
 TEST_F(ValueRecordsTest, ValuesOfEachStoredKindReadBack)
@@ -192,7 +212,7 @@ TEST_F(ValueRecordsTest, ValuesOfEachStoredKindReadBack)
     TdbObjectPropertyValue missing(&c);
     Fill(missing);
     missing.TIM = 1;
-    EXPECT_EQ(missing.Read(), ObjectPropertyValueReadFailed);
+    EXPECT_EQ(missing.Read(), 52027);
     EXPECT_TRUE(missing.GetMessages().isEmpty());
 
     missing.STAT = 0;
@@ -234,14 +254,14 @@ TEST_F(ValueRecordsTest, WhichStatesWriteForTheOtherValueRecords)
              V->VOTBB = V->VOTID = V->OTPBB = V->OTPID = 1;
              return std::unique_ptr<TdbBaseObject>(std::move(V));
          },
-         VirtualObjectTypePropertyValueWriteFailed, 1, 1},
+         52024, 1, 1},
         {"short translation",
          [&] {
              auto T = std::make_unique<TdbObjectPropertyValueTextTranslation>(&c, tttShort);
              Fill(*T, 1031, QStringLiteral("x"));
              return std::unique_ptr<TdbBaseObject>(std::move(T));
          },
-         ObjectPropertyValueTextTranslationWriteFailed, 2, 1},
+         52036, 2, 1},
         {"file",
          [&] {
              auto F = std::make_unique<TdbObjectPropertyValueWindowsFile>(&c);
@@ -249,7 +269,7 @@ TEST_F(ValueRecordsTest, WhichStatesWriteForTheOtherValueRecords)
              F->STAT = 1;
              return std::unique_ptr<TdbBaseObject>(std::move(F));
          },
-         ObjectPropertyValueWindowsFileWriteFailed, 1, 1},
+         52039, 1, 1},
     };
     for (const Kind& kind : kinds) {
         for (TdbRecordState state : {drsNew, drsChanged, drsSync, drsUndefined, drsDelete, drsDeleted}) {
@@ -288,23 +308,11 @@ TEST_F(ValueRecordsTest, VirtualTypeValueJoinsTheCallersScript)
     back.VOTID = 12;
     back.OTPBB = 3;
     back.OTPID = 44;
-    EXPECT_EQ(back.Read(), VirtualObjectTypePropertyValueReadFailed) << "nothing written before the script runs";
+    EXPECT_EQ(back.Read(), 52025) << "nothing written before the script runs";
     ASSERT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
     ASSERT_EQ(back.Read(), 1) << back.GetMessages().toStdString();
     EXPECT_EQ(back.VFLT, 2.25);
     EXPECT_EQ(back.VDAT, -1.0);
-
-    for (const auto& [site, message, votbb, otpid] :
-         {std::tuple{"W1", "VirtualObjectType key is missing", -1, -1}, std::tuple{"W2", "ObjectTypeProperty key is missing", 7, -1}}) {
-        TdbVirtualObjectTypePropertyValue broken(&c);
-        broken.Assign(V);
-        broken.VOTBB = votbb;
-        broken.OTPID = otpid;
-        script.clear();
-        EXPECT_EQ(broken.Write(&script), VirtualObjectTypePropertyValueWriteFailed);
-        EXPECT_TRUE(script.isEmpty());
-        EXPECT_EQ(broken.GetMessages(), QStringLiteral(" [VOT.%1] \t%2\r\n").arg(QLatin1String(site), QLatin1String(message)));
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -366,31 +374,6 @@ TEST_F(ValueRecordsTest, NewTranslationsAreTwoLinesInOrderChangedOnesOne)
     EXPECT_EQ(back.TXT, QStringLiteral("neu"));
 }
 
-TEST_F(ValueRecordsTest, TranslationChecksInOrder)
-{
-    TskMeshvaultConnection& c = Session();
-    struct Case {
-        const char* Site;
-        const char* Message;
-        std::function<void(TdbObjectPropertyValueTextTranslation&)> Break;
-    };
-    const std::vector<Case> cases = {
-        {"W1", "ObjectPropertyValue key is missing", [](auto& T) { T.OPVTIM = -1; T.LANG = -1; }},
-        {"W2", "Language is missing", [](auto& T) { T.LANG = -1; T.TXT.clear(); }},
-        {"W3", "Text is missing", [](auto& T) { T.TXT.clear(); }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.Site);
-        TdbObjectPropertyValueTextTranslation T(&c, tttShort);
-        Fill(T, 1031, QStringLiteral("x"));
-        k.Break(T);
-        TskMeshvaultScript script;
-        EXPECT_EQ(T.Write(&script), ObjectPropertyValueTextTranslationWriteFailed);
-        EXPECT_TRUE(script.isEmpty());
-        EXPECT_EQ(T.GetMessages(), QStringLiteral(" [OPVTT.%1] \t%2\r\n").arg(QLatin1String(k.Site), QLatin1String(k.Message)));
-    }
-}
-
 TEST_F(ValueRecordsTest, TranslationReadsWithoutRowKeyOrMatchingType)
 {
     TskMeshvaultConnection& c = Session();
@@ -401,7 +384,7 @@ TEST_F(ValueRecordsTest, TranslationReadsWithoutRowKeyOrMatchingType)
     EXPECT_EQ(T.TXT, QStringLiteral("ancien"));
 
     T.OPVDAT = -1;
-    EXPECT_EQ(T.Read(), ObjectPropertyValueTextTranslationReadFailed);
+    EXPECT_EQ(T.Read(), 52037);
     EXPECT_EQ(T.GetMessages(), QStringLiteral(" [OPVTT.R] \tObjectPropertyValue is not available\r\n"));
 
     QList<FieldDef> fields;
@@ -414,7 +397,7 @@ TEST_F(ValueRecordsTest, TranslationReadsWithoutRowKeyOrMatchingType)
     TdbObjectPropertyValueTextTranslation S(&c, tttShort);
     S.SetRecordChanged(true);
     S.TXT = QStringLiteral("kept");
-    EXPECT_EQ(S.ReadFromDataSet(longRow), ObjectPropertyValueTextTranslationReadFromDataSetFailed);
+    EXPECT_EQ(S.ReadFromDataSet(longRow), 52038);
     EXPECT_EQ(S.GetMessages(), QStringLiteral(" [OPVTT.RFD2] \tText Translation types do not match\r\n"));
     EXPECT_EQ(S.RecordState(), drsChanged) << "the record state stays";
     EXPECT_EQ(S.OPVTIM, 9) << "the value key read before the refusal";
@@ -485,11 +468,11 @@ TEST_F(ValueRecordsTest, FileWithoutContentChecksAndReads)
     EXPECT_EQ(F.STAT, -1);
     FillValueKey(F);
     TskMeshvaultScript script;
-    EXPECT_EQ(F.Write(&script), ObjectPropertyValueWindowsFileWriteFailed);
+    EXPECT_EQ(F.Write(&script), 52039);
     EXPECT_EQ(F.GetMessages(), QStringLiteral(" [OPVWF.W2] \tStatus is undefined\r\n"));
     F.ClearMessages();
     F.OPVOPID = -1;
-    EXPECT_EQ(F.Write(&script), ObjectPropertyValueWindowsFileWriteFailed);
+    EXPECT_EQ(F.Write(&script), 52039);
     EXPECT_EQ(F.GetMessages(), QStringLiteral(" [OPVWF.W1] \tObjectPropertyValue key is missing\r\n"));
     EXPECT_EQ(F.Read(), 20) << "an incomplete key: no call";
 

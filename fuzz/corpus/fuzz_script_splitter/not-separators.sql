@@ -1,0 +1,10 @@
+GOTO done
+GOAL
+SELECT 1 AS GO
+GO
+
+
+GO
+GO 0
+GO -1
+GO x

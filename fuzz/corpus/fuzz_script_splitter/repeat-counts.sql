@@ -1,0 +1,4 @@
+EXEC dbo.KVTEST_WN @K1=1, @K2=1, @REQ=1
+GO 3
+  Go	2  
+SELECT 1

@@ -1,0 +1,2 @@
+   EXEC dbo.OT_W                @BB=1, @ID=10, @HB=7, @HOBB=3, @HOID=5000000000, @CLSS=5, @STAT=1, @TBB=1, @TID=11, @HIST=0, @PSID=NULL, @DTBB=NULL, @DTID=NULL, @CAT=1
+EXEC dbo.OT_R @BB=1, @ID=10

@@ -1,0 +1,2 @@
+EXEC dbo.KVTEST_W @K1=2, @K2=0, @I=NULL, @B=NULL, @F=NULL, @S=N'', @A='', @V=0x, @G=NULL, @BT=False, @D=NULL, @SM=NULL, @TI=NULL, @REQ=0
+EXEC dbo.KVTEST_W @K1=3, @K2=0, @S=NULL, @A=NULL, @V=NULL, @BT=NULL, @REQ=0

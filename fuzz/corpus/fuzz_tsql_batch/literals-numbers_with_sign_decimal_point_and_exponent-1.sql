@@ -1,0 +1,2 @@
+EXEC dbo.KVTEST_W @K1=+4, @K2=-1, @F=-0.5, @D=1e3, @I=12.9, @B=2E2, @REQ=-0
+EXEC dbo.KVTEST_W @K1=5, @K2=1, @F=.25, @D=36526.999988425923, @REQ=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVMAP_WU @BB=1, @ID=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=1, @S=0x41, @REQ=1

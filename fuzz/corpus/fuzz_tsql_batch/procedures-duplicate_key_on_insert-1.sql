@@ -1,0 +1,2 @@
+EXEC dbo.KVTEST_WN @K1=5, @K2=6, @REQ=1
+EXEC dbo.KVTEST_WN @K1=5, @K2=6, @REQ=1

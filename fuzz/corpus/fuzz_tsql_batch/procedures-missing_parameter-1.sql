@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_R @K2=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_WN @K1=5, @K2=6, @REQ=NULL

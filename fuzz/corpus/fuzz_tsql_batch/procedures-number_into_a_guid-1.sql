@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=1, @G=5, @REQ=1

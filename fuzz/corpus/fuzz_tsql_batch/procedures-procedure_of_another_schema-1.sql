@@ -1,0 +1,1 @@
+EXEC other.KVTEST_R @K1=1, @K2=1

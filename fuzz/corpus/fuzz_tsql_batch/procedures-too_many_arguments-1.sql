@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_R 1, 2, 3

@@ -1,0 +1,1 @@
+EXEC dbo.NOPE @A=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_WU @K1=5, @K2=6, @REQ=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=1, @TI=256, @REQ=1

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_R @K1=1, @K3=1

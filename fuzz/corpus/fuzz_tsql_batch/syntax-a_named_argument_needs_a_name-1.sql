@@ -1,0 +1,1 @@
+EXEC nosuchproc @a=1, @=2

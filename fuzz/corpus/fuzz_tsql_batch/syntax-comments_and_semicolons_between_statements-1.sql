@@ -1,0 +1,2 @@
+/* leading /* nested */ comment */ SELECT 1 AS [A] -- trailing
+;; SELECT 'x' AS "B";

@@ -1,0 +1,1 @@
+SELECT -5 AS I, 3000000000 AS L, 1.5 AS F, 2e-1 AS E, N'n''t' AS W, 'v' AS V, 0x0A AS X, NULL AS Z, (7) AS P

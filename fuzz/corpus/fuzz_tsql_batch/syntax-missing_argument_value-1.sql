@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_W @K1=, @K2=1

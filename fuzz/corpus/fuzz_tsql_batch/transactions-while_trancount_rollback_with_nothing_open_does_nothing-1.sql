@@ -1,0 +1,1 @@
+while @@trancount > 0 rollback
