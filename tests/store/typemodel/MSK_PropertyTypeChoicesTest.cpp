@@ -9,7 +9,7 @@
 namespace kvtest {
 namespace {
 
-struct ChoiceSpec {
+struct ChoiceRow {
     int32_t ID;
     bool Enabled = true;
     bool Deleted = false;
@@ -19,28 +19,28 @@ struct ChoiceSpec {
 
 class ChoiceTest : public TypeModelTest {
 protected:
-    // A type of kind AKind whose choices are stored ones as ASpecs give them, in that order.
+    // A type of kind AKind whose choices are stored ones as ARows give them, in that order.
     std::unique_ptr<TskObjectTypePropertyType> TypeWith(TskMeshvaultConnection& c, uint8_t AKind, int16_t ASubType,
-                                                        const std::vector<ChoiceSpec>& ASpecs)
+                                                        const std::vector<ChoiceRow>& ARows)
     {
         auto type = std::make_unique<TskObjectTypePropertyType>(&c, nullptr, QUuid());
         type->SetKey({1, 20});
         EXPECT_TRUE(type->SetType(AKind, ASubType));
         TskObjectTypePropertyTypeChoiceList& choices = *type->Choices();
-        for (size_t i = 0; i < ASpecs.size(); ++i) {
+        for (size_t i = 0; i < ARows.size(); ++i) {
             auto* choice = new TskObjectTypePropertyTypeChoice(&c, type.get());
-            choice->ID = ASpecs[i].ID;
+            choice->ID = ARows[i].ID;
             choice->ORDR = int16_t(i);
-            choice->ENBL = ASpecs[i].Enabled;
-            if (*ASpecs[i].Text)
-                choice->Text()->SetTranslation(0, QString::fromUtf8(ASpecs[i].Text), false);
-            if (ASpecs[i].Icon) {
+            choice->ENBL = ARows[i].Enabled;
+            if (*ARows[i].Text)
+                choice->Text()->SetTranslation(0, QString::fromUtf8(ARows[i].Text), false);
+            if (ARows[i].Icon) {
                 QImage image(16, 16, QImage::Format_ARGB32);
                 image.fill(Qt::red);
                 EXPECT_TRUE(choice->SetIcon(image, QStringLiteral("icon")));
             }
             choice->SetRecordSync();
-            if (ASpecs[i].Deleted)
+            if (ARows[i].Deleted)
                 choice->SetRecordDelete();
             choices.Add(choice);
         }
@@ -58,14 +58,14 @@ protected:
 
 TEST_F(ChoiceTest, ANewChoiceTakesTheNextFreeIdentifier)
 {
-    std::vector<ChoiceSpec> all64;
+    std::vector<ChoiceRow> all64;
     for (int32_t id = 0; id < 64; ++id)
         all64.push_back({id});
     struct Case {
         const char* Name;
         uint8_t Kind;
         int16_t SubType;
-        std::vector<ChoiceSpec> Choices;
+        std::vector<ChoiceRow> Choices;
         int32_t Result;
         int32_t Identifier;
     } cases[] = {
@@ -122,7 +122,7 @@ TEST_F(ChoiceTest, ChecksBeforeASave)
 {
     struct Case {
         const char* Name;
-        std::vector<ChoiceSpec> Choices;
+        std::vector<ChoiceRow> Choices;
         int32_t Disabled, Duplicates, Icons;
     } cases[] = {
         {"empty", {}, 1, 1, 1},
