@@ -85,6 +85,28 @@ void deleteProperty(ProcedureCall& call) {  // BB, ID
                              {QStringLiteral("DELETE FROM OTP WHERE OTP_BB = ?1 AND OTP_ID = ?2"), key}});
 }
 
+// OTBB, OTID, OTPBB, OTPID, HOBB, HOID: one home organization's option of a property in a
+// type, with the generator target actions that decide its states.
+void deletePropertyOption(ProcedureCall& call) {
+    const QList<QVariant> key = {call.arg(0), call.arg(1), call.arg(2), call.arg(3), call.arg(4), call.arg(5)};
+    runStatementsAtomically(call.session,
+                            {{QStringLiteral("DELETE FROM GTA WHERE GTA_OTPOOTBB = ?1 AND GTA_OTPOOTID = ?2"
+                                             " AND GTA_OTPOOTPBB = ?3 AND GTA_OTPOOTPID = ?4 AND GTA_OTPOHOBB = ?5"
+                                             " AND GTA_OTPOHOID = ?6"),
+                              key},
+                             {QStringLiteral("DELETE FROM OTPO WHERE OTPO_OTBB = ?1 AND OTPO_OTID = ?2 AND OTPO_OTPBB = ?3"
+                                             " AND OTPO_OTPID = ?4 AND OTPO_HOBB = ?5 AND OTPO_HOID = ?6"),
+                              key}});
+}
+
+// OTBB, OTID, OTPBB, OTPID, HOBB, HOID: one home organization's position of a property in a type.
+void deletePropertyPosition(ProcedureCall& call) {
+    runStatementsAtomically(call.session,
+                            {{QStringLiteral("DELETE FROM OTPP WHERE OTPP_OTBB = ?1 AND OTPP_OTID = ?2 AND OTPP_OTPBB = ?3"
+                                             " AND OTPP_OTPID = ?4 AND OTPP_HOBB = ?5 AND OTPP_HOID = ?6"),
+                              {call.arg(0), call.arg(1), call.arg(2), call.arg(3), call.arg(4), call.arg(5)}}});
+}
+
 void propertyReferences(ProcedureCall& call) {  // OTPBB, OTPID, HOBB, HOID, LANG
     static const QList<FieldDef> fields = {{QStringLiteral("REF_TN"), ftWideString, 10},
                                            {QStringLiteral("REF_OTBB"), ftInteger},
@@ -122,6 +144,10 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKOTP_IIU"), {in("BB", ftInteger), in("ID", ftInteger), inUse}, isPropertyInUse});
     registry.add({QStringLiteral("dbo.SKOTP_D"), {in("BB", ftInteger), in("ID", ftInteger)}, deleteProperty});
     // HOID travels as 64 bits, as every home-organization identifier does.
+    const std::vector<ProcedureParam> partKey = {in("OTBB", ftInteger),  in("OTID", ftInteger), in("OTPBB", ftInteger),
+                                           in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint)};
+    registry.add({QStringLiteral("dbo.SKOTPO_D"), partKey, deletePropertyOption});
+    registry.add({QStringLiteral("dbo.SKOTPP_D"), partKey, deletePropertyPosition});
     registry.add({QStringLiteral("dbo.SKOTP_GREF"),
                   {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
                    in("LANG", ftInteger)},

@@ -221,6 +221,23 @@ TskObjectTypePropertyList* TskObjectType::Properties()
     return normal->Properties();
 }
 
+TskObjectTypeProperty* TskObjectType::IncludeProperty()
+{
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; properties && i < properties->Count(); ++i) {
+        TskObjectTypeProperty* property = properties->ItemsByIndex(i);
+        if (property->IsInclude())
+            return property->IsActive() ? property : nullptr;
+    }
+    return nullptr;
+}
+
+TskObjectType* TskObjectType::IncludedObjectType()
+{
+    const TskObjectTypeProperty* include = IncludeProperty();
+    return include ? include->PropertyType()->LinkObjectType() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Icons
 

@@ -9,6 +9,8 @@
 #include "MSK_ObjectTypeParts.h"
 #include "MSK_ObjectTypePropertyList.h"
 #include "MSK_ObjectTypeRecords.h"
+#include "MSK_PropertyOptions.h"
+#include "MSK_PropertyPositions.h"
 #include "MSK_Texts.h"
 
 #include <QUuid>
@@ -71,6 +73,10 @@ public:
     // message GP, when the list lacks it).
     TskObjectTypePropertyList* Properties();
     IskObjectTypePropertyList* GetProperties() override { return Properties(); }
+    // The active property named as the include property, and the type it links to; nullptr
+    // without one or when its link type is not in the model.
+    TskObjectTypeProperty* IncludeProperty();
+    TskObjectType* IncludedObjectType();
     TskObjectTypePropertyOptionList* Options() const { return FOptions.get(); }
     TskObjectTypePropertyPositionList* Positions() const { return FPositions.get(); }
     TskObjectTypeExportModels* ExportModels() const { return FExportModels.get(); }

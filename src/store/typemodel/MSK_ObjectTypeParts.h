@@ -1,9 +1,9 @@
 #pragma once
-// The lists that hang on an object type besides its texts and properties: the options and
-// positions of properties within it, its export models and, for a virtual type, its fixed
-// property values. Each is read from the definition data sets and written in one of the
-// type's write steps. Their definitions come with the property model; until then they hold
-// no items, and reading them finds nothing to read.
+// The lists that hang on an object type besides its texts and properties (the options and
+// positions of properties have units of their own): its export models and, for a virtual
+// type, its fixed property values. Each is read from the definition data sets and written in
+// one of the type's write steps. Their definitions come later; until then they hold no items,
+// and reading them finds nothing to read.
 
 #include "MSK_ObjectTypeIDs.h"
 
@@ -37,18 +37,6 @@ public:
 private:
     TskObjectTypeList* FObjectTypeList;
     QUuid FParentGuid;
-};
-
-class TskObjectTypePropertyOptionList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPOL"); }
-};
-
-class TskObjectTypePropertyPositionList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPPL"); }
 };
 
 class TskObjectTypeExportModels : public TskObjectTypePartList {

@@ -1,0 +1,140 @@
+#include "MSK_PropertyOptions.h"
+
+#include "MSK_DeletedLogEntries.h"
+#include "MSK_MeshvaultCache.h"
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_ObjectType.h"
+
+// ---------------------------------------------------------------------------------------
+// TskObjectTypePropertyOption
+
+TskObjectTypePropertyOption::TskObjectTypePropertyOption(TskMeshvaultConnection* AMeshvaultConnection,
+                                                         TskObjectTypeList* AObjectTypeList,
+                                                         const QUuid& AParentObjectTypeGuid,
+                                                         const QUuid& AObjectTypePropertyGuid)
+    : TdbObjectTypePropertyOptions(AMeshvaultConnection),
+      TskPropertyPart(AObjectTypeList, AParentObjectTypeGuid, AObjectTypePropertyGuid),
+      FPropertyTypeProp(std::make_unique<TskObjectTypePropertyTypeProp>([this] { PropertyTypePropChanged(); }))
+{
+    RefuseVirtualParent(*this);
+    TakeParentKey(OTBB, OTID);
+    FGeneratedValueList = std::make_unique<TskGeneratedValueList>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid);
+    FGeneratorTargetActionList =
+        std::make_unique<TskGeneratorTargetActionList>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid);
+    FValueEditGenerators =
+        std::make_unique<TskGeneratorTargetActionList>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid);
+}
+
+TskObjectTypePropertyOption::~TskObjectTypePropertyOption() = default;
+
+std::vector<TskObjectTypePartList*> TskObjectTypePropertyOption::Lists() const
+{
+    return {FGeneratedValueList.get(), FGeneratorTargetActionList.get(), FValueEditGenerators.get()};
+}
+
+void TskObjectTypePropertyOption::GetMessageList(QStringList& AList) const
+{
+    TdbObjectTypePropertyOptions::GetMessageList(AList);
+    for (const TskObjectTypePartList* list : Lists())
+        list->GetMessageList(AList);
+}
+
+void TskObjectTypePropertyOption::Assign(const TskObjectTypePropertyOption& Source)
+{
+    TdbObjectTypePropertyOptions::Assign(Source);
+    FParentObjectTypeGuid = Source.FParentObjectTypeGuid;
+    FObjectTypePropertyGuid = Source.FObjectTypePropertyGuid;
+    FPropertyTypeProp->Assign(*Source.FPropertyTypeProp);
+    FGeneratedValueList->Assign(*Source.FGeneratedValueList);
+    FGeneratorTargetActionList->Assign(*Source.FGeneratorTargetActionList);
+    FValueEditGenerators->Assign(*Source.FValueEditGenerators);
+    FVTYPChanged = Source.FVTYPChanged;
+}
+
+void TskObjectTypePropertyOption::_SetValueType(int8_t AValue)
+{
+    if (VTYP == AValue)
+        return;
+    SetColumn(VTYP, AValue);
+    FVTYPChanged = true;
+}
+
+void TskObjectTypePropertyOption::PropertyTypePropChanged()
+{
+    const QString text = FPropertyTypeProp->GetText();
+    if (text == PROP)
+        return;
+    PROP = text;
+    SetRecordChanged();
+}
+
+int32_t TskObjectTypePropertyOption::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
+{
+    const int32_t result = ReadFromDataSet(ADataSets.ObjectTypePropertyOptions.Dataset());
+    if (result != 1)
+        return result;
+    if (TakePropertyByKey(*this, OTPBB, OTPID) != 1)
+        return PropertyPartPropertyNotAvailable;
+    _LoadPropertyTypeProp();
+    return 1;
+}
+
+int32_t TskObjectTypePropertyOption::Write(TskMeshvaultScript* AScript)
+{
+    if (!TakeWriteKeys(*this, OTBB, OTID, OTPBB, OTPID))
+        return PropertyOptionPropertyNotAssigned;
+    int32_t result = TdbObjectTypePropertyOptions::Write(AScript);
+    if (result == 1)
+        result = FGeneratorTargetActionList->Write(DbListWriteAll, AScript);
+    if (result == 1)
+        result = FValueEditGenerators->Write(DbListWriteAll, AScript);
+    return result;
+}
+
+int32_t TskObjectTypePropertyOption::Delete(TskMeshvaultScript* AScript)
+{
+    int32_t result = DeletePartRow(*this, QStringLiteral("dbo.SKOTPO_D"), AScript);
+    for (TskObjectTypePartList* list : Lists()) {
+        if (result != 1)
+            break;
+        list->DeleteAll(false);
+        result = list->Write(DbListDeleteOnly, AScript);
+    }
+    return result;
+}
+
+void TskObjectTypePropertyOption::WriteSucceeded()
+{
+    TdbObjectTypePropertyOptions::WriteSucceeded();
+    for (TskObjectTypePartList* list : Lists())
+        list->WriteSucceeded();
+    FPropertyTypeProp->WriteSucceeded();
+    FVTYPChanged = false;
+}
+
+TdbRecordState TskObjectTypePropertyOption::RecordState() const
+{
+    const TdbRecordState own = TdbObjectTypePropertyOptions::RecordState();
+    if (own != drsSync)
+        return own;
+    for (const TskObjectTypePartList* list : Lists())
+        if (list->RecordState() != drsSync)
+            return list->RecordState();
+    return drsSync;
+}
+
+void TskObjectTypePropertyOption::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const
+{
+    const TskObjectTypeObjectTypePropertyKey key =
+        AddPartDeletedLogEntry(*this, QStringLiteral("OTPO"), TdbObjectTypePropertyOptions::RecordState(), AKey);
+    for (const TskObjectTypePartList* list : Lists())
+        list->AddDeletedLogEntries(key);
+}
+
+// ---------------------------------------------------------------------------------------
+// TskObjectTypePropertyOptionList
+
+int32_t TskObjectTypePropertyOptionList::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
+{
+    return ReadItems(ADataSets, ADataSets.ObjectTypePropertyOptions, QStringLiteral("OTPO"), false, PropertyOptionsReadFailed);
+}
