@@ -475,3 +475,252 @@ int32_t TskObjectTypeProperty::GetReferences(TskMeshvaultADOStoredProc& ADataSet
         return HandleException(E, QStringLiteral("TskObjectTypeProperty.GetReferences"));
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Behaviour per object type
+
+namespace {
+
+// Kinds whose values can stand in the caption (list states 1 and 3), and those that may
+// further show in lists (list state 2).
+bool KindAllowsListState(uint8_t AKind, uint8_t AState)
+{
+    static const QList<uint8_t> caption = {0, 1, 2, 3, 4, 10, 11};
+    static const QList<uint8_t> listed = {0, 1, 2, 3, 4, 9, 10, 11};
+    switch (AState) {
+    case 0: return true;
+    case 1:
+    case 3: return caption.contains(AKind);
+    case 2: return listed.contains(AKind);
+    default: return false;
+    }
+}
+
+bool IsCaptionListState(uint8_t AState)
+{
+    return AState == 1 || AState == 3;
+}
+
+// The home-organization item of AList for the property, else a new one: a copy of the
+// default item owned by the home organization when there is one, a fresh item otherwise.
+template <class TList, class TItem>
+TItem* ProvideHomeOrganizationItem(TList& AList, const TskObjectTypeProperty& AProperty, TItem* AHome, TItem* ADefault)
+{
+    if (AHome)
+        return AHome;
+    TItem* item = AList.New(&AProperty);
+    if (ADefault) {
+        item->Assign(*ADefault);
+        item->SetRecordNew();
+        CopyHomeOrganizationKey(*item, item->HOBB, item->HOID);
+    }
+    return item;
+}
+
+}  // namespace
+
+bool TskObjectTypeProperty::IsOwnObjectType(const TskObjectType* T) const
+{
+    const TskObjectType* parent = ParentObjectType();
+    if (!T || !parent)
+        return false;
+    return T == parent || (!parent->Key().IsUndefinedKey() && MatchKeys(parent->Key(), T->Key()));
+}
+
+TskObjectTypePropertyOption* TskObjectTypeProperty::GetDefaultOption(TskObjectType* T) const
+{
+    return T ? T->Options()->GetDefaultOption(this) : nullptr;
+}
+
+TskObjectTypePropertyOption* TskObjectTypeProperty::ProvideHomeOrganizationOption(TskObjectType* T) const
+{
+    if (!T || (IsSystemClass() && !IsCaption() && !IsMailAddressUserAuthentication()))
+        return nullptr;
+    TskObjectTypePropertyOptionList& options = *T->Options();
+    return ProvideHomeOrganizationItem(options, *this, options.GetHomeOrganizationOption(this), options.GetDefaultOption(this));
+}
+
+TskObjectTypePropertyOption* TskObjectTypeProperty::GetOption(TskObjectType* T) const
+{
+    return IsSystemClass() ? GetDefaultOption(T) : ProvideHomeOrganizationOption(T);
+}
+
+TskObjectTypePropertyPosition* TskObjectTypeProperty::GetDefaultPosition(TskObjectType* T) const
+{
+    return T ? T->Positions()->GetDefaultPosition(this) : nullptr;
+}
+
+TskObjectTypePropertyPosition* TskObjectTypeProperty::ProvideHomeOrganizationPosition(TskObjectType* T) const
+{
+    if (!T || (IsSystemClass() && !IsCaption() && !IsMailAddressUserAuthentication()))
+        return nullptr;
+    TskObjectTypePropertyPositionList& positions = *T->Positions();
+    return ProvideHomeOrganizationItem(positions, *this, positions.GetHomeOrganizationPosition(this),
+                                       positions.GetDefaultPosition(this));
+}
+
+TskObjectTypePropertyPosition* TskObjectTypeProperty::_GetPosition(TskObjectType* T) const
+{
+    return IsSystemClass() ? nullptr : ProvideHomeOrganizationPosition(T);
+}
+
+uint8_t TskObjectTypeProperty::OptionState(TskObjectType* T, int8_t (TskObjectTypePropertyOption::*AColumn)() const,
+                                           uint8_t ANoOption) const
+{
+    if (!T)
+        return 255;
+    const TskObjectTypePropertyOption* option = GetOption(T);
+    return option ? uint8_t((option->*AColumn)()) : ANoOption;
+}
+
+uint8_t TskObjectTypeProperty::_GetState(TskObjectType* T) const
+{
+    return OptionState(T, &TskObjectTypePropertyOption::_GetState, IsSystemClass() ? 1 : 255);
+}
+
+uint8_t TskObjectTypeProperty::_GetVisibleState(TskObjectType* T) const
+{
+    return OptionState(T, &TskObjectTypePropertyOption::_GetVisibleState, 1);
+}
+
+uint8_t TskObjectTypeProperty::_GetMandatoryState(TskObjectType* T) const
+{
+    return OptionState(T, &TskObjectTypePropertyOption::_GetMandatoryState, 0);
+}
+
+uint8_t TskObjectTypeProperty::_GetLockState(TskObjectType* T) const
+{
+    return OptionState(T, &TskObjectTypePropertyOption::_GetLockState, 0);
+}
+
+uint8_t TskObjectTypeProperty::_GetListState(TskObjectType* T) const
+{
+    return OptionState(T, &TskObjectTypePropertyOption::_GetListState, 0);
+}
+
+int32_t TskObjectTypeProperty::_GetSourceLanguage(TskObjectType* T) const
+{
+    const TskObjectTypePropertyOption* option = T ? GetOption(T) : nullptr;
+    return option ? option->GetSourceLanguage() : -1;
+}
+
+uint8_t TskObjectTypeProperty::_GetValueType(TskObjectType* T) const
+{
+    const TskObjectTypePropertyOption* option = T ? GetOption(T) : nullptr;
+    return option ? uint8_t(option->_GetValueType()) : 255;
+}
+
+uint8_t TskObjectTypeProperty::_GetHistoryState(TskObjectType* T) const
+{
+    if (FPropertyType->_GetType() == PropertyKindChoiceAlternative)
+        return 1;
+    if (!T)
+        return 255;
+    const TskObjectTypePropertyOption* option = GetOption(T);
+    const uint8_t state = option ? uint8_t(option->_GetHistoryState()) : 255;
+    const TskObjectType* parent = ParentObjectType();
+    return state == 255 && parent ? uint8_t(parent->History()) : state;
+}
+
+bool TskObjectTypeProperty::IsPartOfCaption(TskObjectType* T) const
+{
+    return IsCaptionListState(_GetListState(T));
+}
+
+TskObjectTypePropertyOption* TskObjectTypeProperty::ChangeableOption(TskObjectType* T) const
+{
+    return IsSystemClass() ? nullptr : ProvideHomeOrganizationOption(T);
+}
+
+void TskObjectTypeProperty::SetListState(uint8_t AValue, TskObjectType* T)
+{
+    if (IsSystemClass() || !KindAllowsListState(FPropertyType->_GetType(), AValue))
+        return;
+    TskObjectTypePropertyOption* option = ChangeableOption(T);
+    if (!option)
+        return;
+    if (IsCaptionListState(uint8_t(option->_GetListState())) || IsCaptionListState(AValue))
+        T->SetCaptionChanged(true);
+    option->_SetListState(int8_t(AValue));
+}
+
+void TskObjectTypeProperty::SetState(uint8_t AValue, TskObjectType* T)
+{
+    TskObjectTypePropertyOption* option = ChangeableOption(T);
+    if (!option)
+        return;
+    option->_SetState(int8_t(AValue));
+    if (IsPartOfCaption(T))
+        T->SetCaptionChanged(true);
+}
+
+void TskObjectTypeProperty::SetHistoryState(uint8_t AValue, TskObjectType* T)
+{
+    if (TskObjectTypePropertyOption* option = ChangeableOption(T))
+        option->_SetHistoryState(int8_t(AValue));
+}
+
+void TskObjectTypeProperty::SetSourceLanguage(int32_t AValue, TskObjectType* T)
+{
+    if (TskObjectTypePropertyOption* option = ChangeableOption(T))
+        option->SetSourceLanguage(AValue);
+}
+
+int32_t TskObjectTypeProperty::SetValueType(uint8_t AValue, TskObjectType*)
+{
+    TskObjectTypePropertyOption* option = ProvideHomeOrganizationOption(ParentObjectType());
+    if (!option) {
+        AddMessage(QStringLiteral("Value type home organization option is undefined"), QStringLiteral("SVT"));
+        return ObjectTypePropertyNoHomeOrganizationOption;
+    }
+    option->_SetValueType(int8_t(AValue));
+    return 1;
+}
+
+int16_t TskObjectTypeProperty::_GetOrder(TskObjectType* T) const
+{
+    const TskObjectTypePropertyPosition* position = T ? T->Positions()->ItemsByObjectTypeProperty(this) : nullptr;
+    return position ? position->GetOrder() : int16_t(-1);
+}
+
+void TskObjectTypeProperty::_SetOrder(TskObjectType* T, int16_t AValue)
+{
+    TskObjectTypePropertyPosition* position = _GetPosition(T);
+    if (!position || position->GetOrder() == AValue)
+        return;
+    position->SetOrder(AValue);
+    if (IsPartOfCaption(T))
+        T->SetCaptionChanged(true);
+}
+
+void TskObjectTypeProperty::ChangeOrderTo(int16_t AOrder, TskObjectType* T)
+{
+    const int16_t old = _GetOrder(T);
+    if (!T || AOrder == old)
+        return;
+    TskObjectTypePropertyList* list = T->Properties();
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        TskObjectTypeProperty* other = list->ItemsByIndex(i);
+        if (other == this)
+            continue;
+        const int16_t x = other->_GetOrder(T);
+        if (old > AOrder && x >= AOrder && x < old)
+            other->_SetOrder(T, int16_t(x + 1));
+        else if (old < AOrder && x > old && x <= AOrder)
+            other->_SetOrder(T, int16_t(x - 1));
+    }
+    _SetOrder(T, AOrder);
+    list->OrderSort(T);
+}
+
+int32_t TskObjectTypeProperty::DeleteOption(TskObjectType* T, bool AForce)
+{
+    TskObjectTypePropertyOption* option = T ? T->Options()->GetHomeOrganizationOption(this) : nullptr;
+    return option ? T->Options()->Delete(option, AForce) : 1;
+}
+
+int32_t TskObjectTypeProperty::DeletePosition(TskObjectType* T, bool AForce)
+{
+    TskObjectTypePropertyPosition* position = T ? T->Positions()->GetHomeOrganizationPosition(this) : nullptr;
+    return position ? T->Positions()->Delete(position, AForce) : 1;
+}

@@ -12,11 +12,14 @@
 #include <memory>
 
 class TskObjectType;
+class TskObjectTypePropertyOption;
+class TskObjectTypePropertyPosition;
 
 // Codes of the property.
 inline constexpr int32_t ObjectTypePropertyKindMismatch = 130;
 inline constexpr int32_t ObjectTypePropertyLanguageMissing = 134;
 inline constexpr int32_t ObjectTypePropertyNameNotFound = 53046;
+inline constexpr int32_t ObjectTypePropertyNoHomeOrganizationOption = 53048;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
 
 // The rule groups of a property; filled by the rule-group model.
@@ -42,6 +45,7 @@ public:
 
     // --- identity and keys
     QUuid Guid() const { return FGuid; }
+    QUuid ParentObjectTypeGuid() const { return FParentObjectTypeGuid; }
     TskObjectTypePropertyKey Key() const { return TskObjectTypePropertyKey::Create(BB, ID); }
     TskObjectTypePropertyKey GetKey() override { return Key(); }
     // Resets every column, then sets the key; the record state becomes undefined.
@@ -83,6 +87,49 @@ public:
     bool CanEditChoiceList() const;
     bool DescriptionIsMandatory() const;
     bool SecondaryNameIsMandatory() const;
+
+    // --- behaviour per object type T (the parent type or one that includes the property)
+    // T is the property's own type: the parent itself, or a type with the parent's defined key.
+    bool IsOwnObjectType(const TskObjectType* T) const;
+    TskObjectTypePropertyOption* GetDefaultOption(TskObjectType* T) const;
+    // The session's home-organization option that changes go to; a missing one is made as a
+    // new copy of the default option (or a fresh option). nullptr without T, and for classes
+    // 0 and 2 except the caption and the mail-address authentication property.
+    TskObjectTypePropertyOption* ProvideHomeOrganizationOption(TskObjectType* T) const;
+    // The option reads go to: the default option for classes 0 and 2, else the provided one.
+    TskObjectTypePropertyOption* GetOption(TskObjectType* T) const;
+    TskObjectTypePropertyPosition* GetDefaultPosition(TskObjectType* T) const;
+    TskObjectTypePropertyPosition* ProvideHomeOrganizationPosition(TskObjectType* T) const;
+    // nullptr for classes 0 and 2, else the provided position.
+    TskObjectTypePropertyPosition* _GetPosition(TskObjectType* T) const;
+    // Without T 255; without option 1 for classes 0 and 2 (else 255), 1, 0, 0, 0, -1, 255.
+    uint8_t _GetState(TskObjectType* T) const;
+    uint8_t _GetVisibleState(TskObjectType* T) const;
+    uint8_t _GetMandatoryState(TskObjectType* T) const;
+    uint8_t _GetLockState(TskObjectType* T) const;
+    uint8_t _GetListState(TskObjectType* T) const;
+    int32_t _GetSourceLanguage(TskObjectType* T) const;
+    uint8_t _GetValueType(TskObjectType* T) const;
+    // 1 for events; else the option's, with 255 standing for the parent type's history state.
+    uint8_t _GetHistoryState(TskObjectType* T) const;
+    bool IsPartOfCaption(TskObjectType* T) const;
+    // Classes 1, 3, 4 and 5 only; a value the property's kind does not allow changes nothing.
+    void SetListState(uint8_t AValue, TskObjectType* T);
+    void SetState(uint8_t AValue, TskObjectType* T);
+    void SetHistoryState(uint8_t AValue, TskObjectType* T);
+    void SetSourceLanguage(int32_t AValue, TskObjectType* T);
+    // Always on the parent type's home-organization option; 53048 without it.
+    int32_t SetValueType(uint8_t AValue, TskObjectType* T);
+    // The order in T (home position, else default; none made): -1 without.
+    int16_t _GetOrder(TskObjectType* T) const;
+    // Classes 1, 3, 4 and 5 only; a caption property's change marks T's caption changed.
+    void _SetOrder(TskObjectType* T, int16_t AValue);
+    // Moves to AOrder; the properties in between shift by one, then T's list renumbers.
+    void ChangeOrderTo(int16_t AOrder, TskObjectType* T);
+    // The home organization's option (position) of the property in T leaves T's list: 1 also
+    // when there is none.
+    int32_t DeleteOption(TskObjectType* T, bool AForce);
+    int32_t DeletePosition(TskObjectType* T, bool AForce);
 
     // --- icons of the name
     QImage Icon(int16_t ASize) { return FName->Icon(ASize); }
@@ -128,6 +175,12 @@ public:
     int32_t GetReferences(TskMeshvaultADOStoredProc& ADataSet, uint8_t AExecuteMode);
 
 private:
+    // Classes 0 and 2 are the system's own properties: no options of their own, no position.
+    bool IsSystemClass() const { return CLSS == 0 || CLSS == 2; }
+    // A state column of the option reads go to; 255 without T, ANoOption without option.
+    uint8_t OptionState(TskObjectType* T, int8_t (TskObjectTypePropertyOption::*AColumn)() const, uint8_t ANoOption) const;
+    // The home-organization option for a change of a class 1, 3, 4 or 5 property; nullptr else.
+    TskObjectTypePropertyOption* ChangeableOption(TskObjectType* T) const;
     // The classes whose texts and type the checks look at, while the property is alive.
     bool IsChecked() const;
     int32_t ReadText(TdbObjectTypeDataSets& ADataSets, TskText& AText, const TskTextKey& AKey, bool ARequired,

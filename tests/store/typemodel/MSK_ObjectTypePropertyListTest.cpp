@@ -140,5 +140,155 @@ TEST_F(PropertyListTest, TheTypesWriteStepsWriteItsProperties)
     EXPECT_EQ(due->PropertyType()->_GetSubType(), 21);
 }
 
+// The orders of properties in their type, read from the positions that apply.
+std::vector<int16_t> OrdersOf(TskObjectType& AType, const std::vector<TskObjectTypeProperty*>& AProperties)
+{
+    std::vector<int16_t> orders;
+    for (TskObjectTypeProperty* property : AProperties)
+        orders.push_back(property->_GetOrder(&AType));
+    return orders;
+}
+
+TEST_F(PropertyListTest, OrdersRunFromZeroAndCountersFromTenThousand)
+{
+    StoreSample();
+    StoreProperty(302, 30, "Amount", 1, 1000);
+    StoreProperty(303, 30, "Number", 12, -1);
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList* properties = project->Properties();
+    std::vector<TskObjectTypeProperty*> p;
+    for (int32_t id : {300, 301, 302, 303})
+        p.push_back(properties->ItemsByKey(TskObjectTypePropertyKey::Create(1, id)));
+    const int16_t stored[] = {0, 5, 7, 10004};
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i]->_SetOrder(project, stored[i]);
+    properties->OrderSort(project);
+    EXPECT_EQ(OrdersOf(*project, p), (std::vector<int16_t>{0, 1, 2, 10000}));
+    EXPECT_EQ(properties->_GetMaxOrder(project), 10000);
+    EXPECT_EQ(properties->_GetMinOrder(project), 0);
+
+    TskObjectTypeProperty* counter = properties->NewCounterProperty();
+    EXPECT_EQ(counter->PropertyType()->_GetType(), 12);
+    EXPECT_EQ(counter->_GetOrder(project), 10001);
+    for (int32_t i = 0; i < 3; ++i)
+        p.push_back(properties->New());
+    EXPECT_EQ(OrdersOf(*project, {p[0], p[1], p[2], p[4], p[5], p[6]}), (std::vector<int16_t>{0, 1, 2, 3, 4, 5}));
+
+    p[6]->ChangeOrderTo(2, project);
+    EXPECT_EQ(OrdersOf(*project, {p[0], p[1], p[6], p[2], p[4], p[5]}), (std::vector<int16_t>{0, 1, 2, 3, 4, 5}))
+        << "the properties at 2, 3 and 4 move to 3, 4 and 5";
+    EXPECT_EQ(OrdersOf(*project, {p[3], counter}), (std::vector<int16_t>{10000, 10001}));
+
+    // A system property keeps no order; one marked delete goes last and loses its order.
+    TskObjectTypeProperty* system = properties->NewSystemProperty(TskObjectKey::Create(0, 0));
+    EXPECT_EQ(system->CLSS, 0);
+    ASSERT_EQ(properties->Delete(project, p[1]), 1);
+    EXPECT_EQ(p[1]->RecordState(), drsDelete) << "a stored property waits for the write";
+    EXPECT_EQ(OrdersOf(*project, {p[0], p[6], p[2], p[4], p[5], p[1], system}),
+              (std::vector<int16_t>{0, 1, 2, 3, 4, -1, -1}));
+    EXPECT_EQ(properties->Delete(project, TskObjectTypePropertyKey::Create(1, 999)), 53043);
+    EXPECT_TRUE(properties->Messages().contains(QStringLiteral("[SK_OTPL.D1]"))) << properties->Messages().toStdString();
+}
+
+TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypeProperty* code = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
+    struct Case {
+        const char* Name;
+        int8_t Class;
+        int8_t DefaultVisible;  // the shared owner's option; -1 for none
+        uint8_t Visible;
+        uint8_t State;
+        int32_t Options;        // options of the type afterwards
+        bool HomeMade;          // a new home-organization option was made
+    } cases[] = {
+        {"class 5 without option", 5, -1, 1, 1, 1, true},
+        {"class 5 with a default option", 5, 3, 3, 2, 2, true},
+        {"class 0 without option", 0, -1, 1, 1, 0, false},
+        {"class 2 with a default option", 2, 0, 0, 2, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        project->Options()->Clear();
+        code->CLSS = k.Class;
+        if (k.DefaultVisible >= 0) {
+            TskObjectTypePropertyOption* shared = project->Options()->New(code);
+            shared->HOBB = 0;
+            shared->HOID = 0;
+            shared->_SetVisibleState(k.DefaultVisible);
+            shared->_SetState(2);
+            shared->_SetListState(1);
+            shared->SetRecordSync();
+        }
+        EXPECT_EQ(code->_GetVisibleState(project), k.Visible);
+        EXPECT_EQ(code->_GetState(project), k.State);
+        EXPECT_EQ(code->_GetVisibleState(nullptr), 255);
+        EXPECT_EQ(project->Options()->Count(), k.Options);
+        const TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
+        EXPECT_EQ(home != nullptr, k.HomeMade);
+        if (home) {
+            EXPECT_EQ(home->RecordState(), drsNew);
+            EXPECT_TRUE(MatchKeys(home->OwnerKey(), TestHomeOrganization));
+            EXPECT_EQ(home->_GetListState(), k.DefaultVisible >= 0 ? 1 : 0) << "a copy keeps all values but the owner";
+        }
+    }
+}
+
+TEST_F(PropertyListTest, CaptionKeysFollowLinksAndStopAtACycle)
+{
+    StoreSample();
+    StoreProperty(311, 31, "Project", 4, 40, 30);  // Task links back to Project
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectType* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31));
+    // Project: Tasks (0), Code (1); Task: Title (0), Project (1); all in the caption.
+    for (auto [type, id, order] : {std::tuple{project, 300, 0}, {project, 301, 1}, {task, 310, 0}, {task, 311, 1}}) {
+        TskObjectTypeProperty* property = type->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, id));
+        property->SetListState(1, type);
+        property->_SetOrder(type, int16_t(order));
+    }
+    EXPECT_TRUE(project->IsCaptionProperiesChanged());
+    TskObjectTypePropertyKeys keys;
+    project->Properties()->GetCaptionOTPKeysByOrder(keys);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_TRUE(MatchKeys(keys[0], TskObjectTypePropertyKey::Create(1, 310))) << "the linked type's caption first";
+    EXPECT_TRUE(MatchKeys(keys[1], TskObjectTypePropertyKey::Create(1, 301)));
+}
+
+TEST_F(PropertyListTest, WriteModesWriteOrDeleteOwnProperties)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel(SharedOwner);
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList* properties = project->Properties();
+    properties->ItemsByKey(TskObjectTypePropertyKey::Create(1, 300))->SetRecordChanged();
+    ASSERT_EQ(properties->Delete(project, TskObjectTypePropertyKey::Create(1, 301)), 1);
+    struct Case {
+        int32_t Mode;
+        int32_t Writes;
+        int32_t Deletes;
+    } cases[] = {{DbListWriteAll, 1, 1}, {DbListWriteOnly, 1, 0}, {DbListDeleteOnly, 0, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Mode);
+        TskMeshvaultScript script;
+        ASSERT_EQ(properties->Write(k.Mode, &script, 1), 1) << properties->Messages().toStdString();
+        const QString text = script.join(u'\n');
+        EXPECT_EQ(text.count(QStringLiteral("dbo.OTP_W")), k.Writes) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("dbo.SKOTP_D")), k.Deletes) << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kvtest
