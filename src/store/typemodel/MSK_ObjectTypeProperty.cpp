@@ -7,6 +7,7 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
+#include "MSK_PropertyLinks.h"
 
 namespace {
 
@@ -723,4 +724,293 @@ int32_t TskObjectTypeProperty::DeletePosition(TskObjectType* T, bool AForce)
 {
     TskObjectTypePropertyPosition* position = T ? T->Positions()->GetHomeOrganizationPosition(this) : nullptr;
     return position ? T->Positions()->Delete(position, AForce) : 1;
+}
+
+int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t),
+                                              uint8_t AValue, const QString& AMessage, const QString& ASite)
+{
+    if (IsSystemClass())
+        return 1;
+    TskObjectTypePropertyOption* option = ProvideHomeOrganizationOption(T);
+    if (!option) {
+        AddMessage(AMessage, ASite);
+        return ObjectTypePropertyNoHomeOrganizationOption;
+    }
+    (option->*ASetter)(int8_t(AValue));
+    return 1;
+}
+
+int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
+{
+    return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
+                          QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"));
+}
+
+int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
+{
+    return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
+                          QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"));
+}
+
+int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)
+{
+    return SetOptionState(T, &TskObjectTypePropertyOption::_SetLockState, AValue,
+                          QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Named settings per object type
+
+TskObjectTypePropertyTypeProp* TskObjectTypeProperty::GetHomeOrganizationSettings(TskObjectType* T) const
+{
+    TskObjectTypePropertyOption* option = ProvideHomeOrganizationOption(T);
+    return option ? option->PropertyTypeProp() : nullptr;
+}
+
+TskObjectTypePropertyTypeProp* TskObjectTypeProperty::GetDefaultSettings(TskObjectType* T) const
+{
+    TskObjectTypePropertyOption* option = GetDefaultOption(T);
+    return option ? option->PropertyTypeProp() : nullptr;
+}
+
+TskObjectTypePropertyTypeProp* TskObjectTypeProperty::FindSettings(const QString& AName, TskObjectType* T) const
+{
+    TskObjectTypePropertyTypeProp* fixed = &FPropertyType->PropertyTypeProp();
+    if (IsSystemClass() || fixed->PropNameAvailable(AName))
+        return fixed;
+    for (TskObjectType* type = T; type;) {
+        TskObjectTypePropertyTypeProp* home = GetHomeOrganizationSettings(type);
+        if (home && home->PropNameAvailable(AName))
+            return home;
+        TskObjectTypePropertyTypeProp* shared = GetDefaultSettings(type);
+        if (shared && shared->PropNameAvailable(AName))
+            return shared;
+        // An included property keeps its settings with its own type too.
+        TskObjectType* parent = ParentObjectType();
+        type = type->Properties() && !type->Properties()->IsOwnProperty(this) && parent != type ? parent : nullptr;
+    }
+    return T ? GetHomeOrganizationSettings(T) : nullptr;
+}
+
+namespace {
+
+template <class V>
+int32_t ReadSetting(const TskObjectTypePropertyTypeProp* ASettings, const QString& AName, V& AValue,
+                    int32_t (TskObjectTypePropertyTypeProp::*AGetter)(const QString&, V&) const)
+{
+    return ASettings ? (ASettings->*AGetter)(AName, AValue) : ObjectTypePropertyNoSettingsToRead;
+}
+
+}  // namespace
+
+int32_t TskObjectTypeProperty::GetPropInteger(const QString& AName, int64_t& AValue, TskObjectType* T) const
+{
+    return ReadSetting(FindSettings(AName, T), AName, AValue, &TskObjectTypePropertyTypeProp::GetPropInteger);
+}
+
+int32_t TskObjectTypeProperty::GetPropFloat(const QString& AName, double& AValue, TskObjectType* T) const
+{
+    return ReadSetting(FindSettings(AName, T), AName, AValue, &TskObjectTypePropertyTypeProp::GetPropFloat);
+}
+
+int32_t TskObjectTypeProperty::GetPropBoolean(const QString& AName, bool& AValue, TskObjectType* T) const
+{
+    return ReadSetting(FindSettings(AName, T), AName, AValue, &TskObjectTypePropertyTypeProp::GetPropBoolean);
+}
+
+int32_t TskObjectTypeProperty::GetPropString(const QString& AName, QString& AValue, TskObjectType* T) const
+{
+    return ReadSetting(FindSettings(AName, T), AName, AValue, &TskObjectTypePropertyTypeProp::GetPropString);
+}
+
+TskObjectTypePropertyTypeProp* TskObjectTypeProperty::SettingsToChange(TskObjectType* T, int32_t& AResult) const
+{
+    TskObjectTypePropertyTypeProp* settings = T ? GetHomeOrganizationSettings(T) : nullptr;
+    AResult = !T ? ObjectTypePropertyNoObjectType : settings ? 1 : ObjectTypePropertyNoSettingsToChange;
+    return settings;
+}
+
+int32_t TskObjectTypeProperty::SetPropInteger(const QString& AName, int64_t AValue, TskObjectType* T)
+{
+    int32_t result = 1;
+    TskObjectTypePropertyTypeProp* settings = SettingsToChange(T, result);
+    return settings ? settings->SetPropInteger(AName, AValue) : result;
+}
+
+int32_t TskObjectTypeProperty::SetPropFloat(const QString& AName, double AValue, TskObjectType* T)
+{
+    int32_t result = 1;
+    TskObjectTypePropertyTypeProp* settings = SettingsToChange(T, result);
+    return settings ? settings->SetPropFloat(AName, AValue) : result;
+}
+
+int32_t TskObjectTypeProperty::SetPropBoolean(const QString& AName, bool AValue, TskObjectType* T)
+{
+    int32_t result = 1;
+    TskObjectTypePropertyTypeProp* settings = SettingsToChange(T, result);
+    return settings ? settings->SetPropBoolean(AName, AValue) : result;
+}
+
+int32_t TskObjectTypeProperty::SetPropString(const QString& AName, const QString& AValue, TskObjectType* T)
+{
+    int32_t result = 1;
+    TskObjectTypePropertyTypeProp* settings = SettingsToChange(T, result);
+    return settings ? settings->SetPropString(AName, AValue) : result;
+}
+
+int32_t TskObjectTypeProperty::ClearProp(const QString& AName, TskObjectType* T)
+{
+    int32_t result = 1;
+    TskObjectTypePropertyTypeProp* settings = SettingsToChange(T, result);
+    return settings ? settings->ClearProp(AName) : result;
+}
+
+bool TskObjectTypeProperty::CanChangeProp(const QString& AName, TskObjectType* T) const
+{
+    if (!T)
+        return false;
+    if (IsSystemClass())
+        return !FPropertyType->PropertyTypeProp().PropNameAvailable(AName);
+    return GetHomeOrganizationSettings(T) != nullptr;
+}
+
+int32_t TskObjectTypeProperty::IsPropValueChanged(const QString& AName, bool& AChanged, TskObjectType* T) const
+{
+    const TskObjectTypePropertyTypeProp* settings = FindSettings(AName, T);
+    if (!settings)
+        return ObjectTypePropertyNoSettingsToRead;
+    AChanged = settings->PropValueChanged(AName);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Typed settings
+
+namespace {
+
+constexpr int32_t MaxTextLines = 5;
+constexpr int32_t MaxTextLength = 450;
+
+// A setting read as an integer; a bound that is not set (133) counts as 0 with 1.
+int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
+{
+    if (AResult == ObjectTypePropertyPropNameNotAvailable) {
+        AValue = 0;
+        return 1;
+    }
+    return AResult;
+}
+
+}  // namespace
+
+int32_t TskObjectTypeProperty::GetLines(int32_t& AValue, TskObjectType* T) const
+{
+    return GetTextInteger(QStringLiteral("Lines"), AValue, MaxTextLines, T);
+}
+
+int32_t TskObjectTypeProperty::SetLines(int32_t AValue, TskObjectType* T)
+{
+    const int32_t result = IsTextType();
+    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, MaxTextLines), T) : result;
+}
+
+int32_t TskObjectTypeProperty::GetMaxLength(int32_t& AValue, TskObjectType* T) const
+{
+    return GetTextInteger(QStringLiteral("Max"), AValue, MaxTextLength, T);
+}
+
+int32_t TskObjectTypeProperty::GetMinLength(int32_t& AValue, TskObjectType* T) const
+{
+    return GetTextInteger(QStringLiteral("Min"), AValue, INT32_MAX, T);
+}
+
+int32_t TskObjectTypeProperty::GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const
+{
+    int64_t value = 0;
+    const int32_t result = IsType(PropertyKindText) == 1 || IsType(PropertyKindLongText) == 1
+                               ? GetPropInteger(AName, value, T)
+                               : ObjectTypePropertyKindMismatch;
+    if (result == 1)
+        AValue = int32_t(std::min<int64_t>(value, ACap));
+    return result;
+}
+
+int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, TskObjectType* T)
+{
+    int32_t result = IsTextType();
+    if (result != 1)
+        return result;
+    if (AValue < 1)
+        return ClearProp(AName, T);
+    const bool max = AName == QLatin1String("Max");
+    int64_t other = 0;
+    result = BoundOrZero(GetPropInteger(max ? QStringLiteral("Min") : QStringLiteral("Max"), other, T), other);
+    if (result != 1)
+        return result;
+    if (max && AValue < other) {
+        AddMessage(QStringLiteral("ObjectTypePropertyText Max cannot be smaller than Min"), QStringLiteral("SMNOL"));
+        return ObjectTypePropertyPropValueError;
+    }
+    if (!max && other != 0 && std::min<int64_t>(other, MaxTextLength) < AValue) {
+        AddMessage(QStringLiteral("ObjectTypePropertyText Min cannot be larger than Max"), QStringLiteral("SMNOL"));
+        return ObjectTypePropertyPropValueError;
+    }
+    return SetPropInteger(AName, max ? std::min(AValue, MaxTextLength) : AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetMaxLength(int32_t AValue, TskObjectType* T)
+{
+    return SetLength(QStringLiteral("Max"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetMinLength(int32_t AValue, TskObjectType* T)
+{
+    return SetLength(QStringLiteral("Min"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::GetUnique(uint8_t& AValue, TskObjectType* T) const
+{
+    AValue = 0;
+    int64_t value = 0;
+    const int32_t result = GetPropInteger(QStringLiteral("Unique"), value, T);
+    if (result == 1)
+        AValue = uint8_t(value & 0xFF);
+    return result;
+}
+
+int32_t TskObjectTypeProperty::GetUseInBasedOn(bool& AValue, TskObjectType* T) const
+{
+    return GetPropBoolean(QStringLiteral("UseInBasedOn"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetUseInBasedOn(bool AValue, TskObjectType* T)
+{
+    if (AValue) {
+        uint8_t unique = 0;
+        const int32_t read = GetUnique(unique, T);
+        if (read != ObjectTypePropertyPropNameNotAvailable && !(read == 1 && unique == 0)) {
+            AddMessage(QStringLiteral("The UseInBasedOn and Unique cannot be set at the same time"), QStringLiteral("SUIBO"));
+            return ObjectTypePropertyUseInBasedOnWithUnique;
+        }
+    }
+    return SetPropBoolean(QStringLiteral("UseInBasedOn"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetUnique(uint8_t AValue, TskObjectType* T)
+{
+    int32_t result = 1;
+    if (AValue == 0) {
+        result = ClearProp(QStringLiteral("Unique"), T);
+    } else {
+        bool basedOn = false;
+        const int32_t read = GetUseInBasedOn(basedOn, T);
+        if (read != ObjectTypePropertyPropNameNotAvailable && !(read == 1 && !basedOn)) {
+            AddMessage(QStringLiteral("The Unique and UseInBasedOn cannot be set at the same time"), QStringLiteral("SU1"));
+            return ObjectTypePropertyUniqueWithUseInBasedOn;
+        }
+        result = SetPropInteger(QStringLiteral("Unique"), AValue, T);
+    }
+    if (result != 1)
+        return result;
+    return TskObjectTypePropertyLinks(*this).MatchPartnerLimit(AValue != 0, T);
 }

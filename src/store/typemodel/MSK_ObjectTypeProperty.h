@@ -19,7 +19,12 @@ class TskObjectTypePropertyPosition;
 inline constexpr int32_t ObjectTypePropertyKindMismatch = 130;
 inline constexpr int32_t ObjectTypePropertyLanguageMissing = 134;
 inline constexpr int32_t ObjectTypePropertyNameNotFound = 53046;
+inline constexpr int32_t ObjectTypePropertyUniqueWithUseInBasedOn = 53044;
+inline constexpr int32_t ObjectTypePropertyUseInBasedOnWithUnique = 53045;
 inline constexpr int32_t ObjectTypePropertyNoHomeOrganizationOption = 53048;
+inline constexpr int32_t ObjectTypePropertyNoSettingsToChange = 53049;
+inline constexpr int32_t ObjectTypePropertyNoSettingsToRead = 53050;
+inline constexpr int32_t ObjectTypePropertyNoObjectType = 53051;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
 
 // The rule groups of a property; filled by the rule-group model.
@@ -131,6 +136,48 @@ public:
     int32_t DeleteOption(TskObjectType* T, bool AForce);
     int32_t DeletePosition(TskObjectType* T, bool AForce);
 
+    // Classes 1, 3, 4 and 5: the state goes to the home-organization option; 53048 without.
+    int32_t SetVisibleState(uint8_t AValue, TskObjectType* T);
+    int32_t SetMandatoryState(uint8_t AValue, TskObjectType* T);
+    int32_t SetLockState(uint8_t AValue, TskObjectType* T);
+
+    // --- named settings per object type
+    TskObjectTypePropertyTypeProp* GetHomeOrganizationSettings(TskObjectType* T) const;
+    TskObjectTypePropertyTypeProp* GetDefaultSettings(TskObjectType* T) const;
+    // Where AName is read: what the property type fixes, else the home organization's, else
+    // the default option's; an included property looks in its own type too.
+    TskObjectTypePropertyTypeProp* FindSettings(const QString& AName, TskObjectType* T) const;
+    // Reads: 53050 without settings, else the settings' answer (1, 133, 132).
+    int32_t GetPropInteger(const QString& AName, int64_t& AValue, TskObjectType* T) const;
+    int32_t GetPropFloat(const QString& AName, double& AValue, TskObjectType* T) const;
+    int32_t GetPropBoolean(const QString& AName, bool& AValue, TskObjectType* T) const;
+    int32_t GetPropString(const QString& AName, QString& AValue, TskObjectType* T) const;
+    // Changes go to the home organization's settings: 53051 without T, 53049 without them.
+    int32_t SetPropInteger(const QString& AName, int64_t AValue, TskObjectType* T);
+    int32_t SetPropFloat(const QString& AName, double AValue, TskObjectType* T);
+    int32_t SetPropBoolean(const QString& AName, bool AValue, TskObjectType* T);
+    int32_t SetPropString(const QString& AName, const QString& AValue, TskObjectType* T);
+    int32_t ClearProp(const QString& AName, TskObjectType* T);
+    bool CanChangeProp(const QString& AName, TskObjectType* T) const;
+    int32_t IsPropValueChanged(const QString& AName, bool& AChanged, TskObjectType* T) const;
+
+    // --- typed settings
+    // "Lines" of text properties: 1 to 5.
+    int32_t GetLines(int32_t& AValue, TskObjectType* T) const;
+    int32_t SetLines(int32_t AValue, TskObjectType* T);
+    // "Max"/"Min" length of text properties: at most 450, the maximum not below the minimum;
+    // a value below 1 removes the bound.
+    int32_t GetMaxLength(int32_t& AValue, TskObjectType* T) const;
+    int32_t SetMaxLength(int32_t AValue, TskObjectType* T);
+    int32_t GetMinLength(int32_t& AValue, TskObjectType* T) const;
+    int32_t SetMinLength(int32_t AValue, TskObjectType* T);
+    // "Unique": 0 not, 1 or 2 unique; never together with "UseInBasedOn" (53044, 53045). A
+    // link's reverse link (and a reverse link's link) allows one link exactly while unique.
+    int32_t GetUnique(uint8_t& AValue, TskObjectType* T) const;
+    int32_t SetUnique(uint8_t AValue, TskObjectType* T);
+    int32_t GetUseInBasedOn(bool& AValue, TskObjectType* T) const;
+    int32_t SetUseInBasedOn(bool AValue, TskObjectType* T);
+
     // --- icons of the name
     QImage Icon(int16_t ASize) { return FName->Icon(ASize); }
     bool SetIcon(const QImage& AImage, const QString& AIconName) { return FName->SetIcon(AImage, AIconName); }
@@ -177,6 +224,16 @@ public:
 private:
     // Classes 0 and 2 are the system's own properties: no options of their own, no position.
     bool IsSystemClass() const { return CLSS == 0 || CLSS == 2; }
+    // The state change of SetVisibleState and its kin: the option, or 53048 with AMessage.
+    int32_t SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t), uint8_t AValue,
+                           const QString& AMessage, const QString& ASite);
+    // The settings of the home-organization option, nullptr without T or when missing (53051,
+    // 53049 through AResult).
+    TskObjectTypePropertyTypeProp* SettingsToChange(TskObjectType* T, int32_t& AResult) const;
+    // An integer setting of a text property, read no larger than ACap; 130 for other kinds.
+    int32_t GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const;
+    // A text property's length bound AName, capped at 450.
+    int32_t SetLength(const QString& AName, int32_t AValue, TskObjectType* T);
     // A state column of the option reads go to; 255 without T, ANoOption without option.
     uint8_t OptionState(TskObjectType* T, int8_t (TskObjectTypePropertyOption::*AColumn)() const, uint8_t ANoOption) const;
     // The home-organization option for a change of a class 1, 3, 4 or 5 property; nullptr else.

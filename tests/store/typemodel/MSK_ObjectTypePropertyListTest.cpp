@@ -290,5 +290,56 @@ TEST_F(PropertyListTest, WriteModesWriteOrDeleteOwnProperties)
     }
 }
 
+TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
+{
+    StoreSample();
+    StoreProperty(302, 30, "Tags", 9, 90);
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypeProperty* code = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
+    TskObjectTypeProperty* tags = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 302));
+    const auto stored = [&](TskObjectTypeProperty* AProperty, const char* AName) {
+        int64_t value = -1;
+        const int32_t result = AProperty->GetPropInteger(QString::fromLatin1(AName), value, project);
+        return result == 1 ? value : -int64_t(result);
+    };
+    // Each case changes one property and reads one setting back (nullptr: a list state).
+    struct Case {
+        const char* Name;
+        TskObjectTypeProperty* Property;
+        std::function<int32_t()> Set;
+        const char* Setting;
+        int32_t Result;
+        int64_t Stored;  // the stored value, or minus the read's code
+    } cases[] = {
+        {"a length above 450", code, [&] { return code->SetMaxLength(600, project); }, "Max", 1, 450},
+        {"a minimum above the maximum", code, [&] { return code->SetMinLength(451, project); }, "Min", 132, -133},
+        {"a maximum below the minimum", code,
+         [&] { code->SetMaxLength(0, project); code->SetMinLength(20, project); return code->SetMaxLength(10, project); },
+         "Max", 132, -133},
+        {"nine lines", code, [&] { return code->SetLines(9, project); }, "Lines", 1, 5},
+        {"no lines", code, [&] { return code->SetLines(0, project); }, "Lines", 1, 1},
+        {"lines of a multi-choice", tags, [&] { return tags->SetLines(3, project); }, "Lines", 130, -133},
+        {"unique after based-on", code,
+         [&] { code->SetUseInBasedOn(true, project); return code->SetUnique(1, project); }, "Unique", 53044, -133},
+        {"based-on after unique", code,
+         [&] { code->SetUseInBasedOn(false, project); code->SetUnique(2, project); return code->SetUseInBasedOn(true, project); },
+         "Unique", 53045, 2},
+        {"multi-choice in the caption", tags,
+         [&] { tags->SetListState(1, project); return int32_t(tags->_GetListState(project)); }, nullptr, 0, 0},
+        {"multi-choice in lists", tags,
+         [&] { tags->SetListState(2, project); return int32_t(tags->_GetListState(project)); }, nullptr, 2, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(k.Set(), k.Result);
+        if (k.Setting) {
+            EXPECT_EQ(stored(k.Property, k.Setting), k.Stored);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kvtest
