@@ -99,6 +99,19 @@ void deletePropertyOption(ProcedureCall& call) {
                               key}});
 }
 
+// GVSBB, GVSID, OTPOOTBB, OTPOOTID, OTPOOTPBB, OTPOOTPID, OTPOHOBB, OTPOHOID, TA, POTPBB, POTPID:
+// one generator target action of a property option (a parent key of -1 matches none stored).
+void deleteGeneratorTargetAction(ProcedureCall& call) {
+    QList<QVariant> key;
+    for (int i = 0; i < 11; ++i) key << call.arg(i);
+    runStatementsAtomically(call.session,
+                            {{QStringLiteral("DELETE FROM GTA WHERE GTA_GVSBB = ?1 AND GTA_GVSID = ?2 AND GTA_OTPOOTBB = ?3"
+                                             " AND GTA_OTPOOTID = ?4 AND GTA_OTPOOTPBB = ?5 AND GTA_OTPOOTPID = ?6"
+                                             " AND GTA_OTPOHOBB = ?7 AND GTA_OTPOHOID = ?8 AND GTA_TA = ?9"
+                                             " AND COALESCE(GTA_POTPBB, -1) = ?10 AND COALESCE(GTA_POTPID, -1) = ?11"),
+                              key}});
+}
+
 // OTBB, OTID, OTPBB, OTPID, HOBB, HOID: one home organization's position of a property in a type.
 void deletePropertyPosition(ProcedureCall& call) {
     runStatementsAtomically(call.session,
@@ -148,6 +161,11 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
                                            in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint)};
     registry.add({QStringLiteral("dbo.SKOTPO_D"), partKey, deletePropertyOption});
     registry.add({QStringLiteral("dbo.SKOTPP_D"), partKey, deletePropertyPosition});
+    registry.add({QStringLiteral("dbo.SKGTA_D"),
+                  {in("GVSBB", ftInteger), in("GVSID", ftInteger), in("OTPOOTBB", ftInteger), in("OTPOOTID", ftInteger),
+                   in("OTPOOTPBB", ftInteger), in("OTPOOTPID", ftInteger), in("OTPOHOBB", ftInteger),
+                   in("OTPOHOID", ftLargeint), in("TA", ftSmallint), in("POTPBB", ftInteger), in("POTPID", ftInteger)},
+                  deleteGeneratorTargetAction});
     registry.add({QStringLiteral("dbo.SKOTP_GREF"),
                   {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
                    in("LANG", ftInteger)},

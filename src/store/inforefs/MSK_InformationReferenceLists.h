@@ -31,14 +31,6 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_GVL"); }
 };
 
-// The generator target actions of a property option: those that decide its states, or those
-// whose parent property is the option's property (value-edit generators).
-class TskGeneratorTargetActionList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_GTAL"); }
-};
-
 // The resource connectors of a property.
 class TskResourceConnectorList : public TskObjectTypePartList {
 public:

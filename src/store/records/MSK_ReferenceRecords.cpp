@@ -334,6 +334,23 @@ int32_t TdbGeneratorTargetAction::ReadFromDataSet(const kvp::db::Dataset& ADataS
     });
 }
 
+TdbParameterList TdbGeneratorTargetAction::KeyParameters() const
+{
+    TdbParameterList p;
+    p.Integer(QStringLiteral("GVSBB"), GVSBB)
+        .Integer(QStringLiteral("GVSID"), GVSID)
+        .Integer(QStringLiteral("OTPOOTBB"), OTPOOTBB)
+        .Integer(QStringLiteral("OTPOOTID"), OTPOOTID)
+        .Integer(QStringLiteral("OTPOOTPBB"), OTPOOTPBB)
+        .Integer(QStringLiteral("OTPOOTPID"), OTPOOTPID)
+        .Integer(QStringLiteral("OTPOHOBB"), OTPOHOBB)
+        .Largeint(QStringLiteral("OTPOHOID"), OTPOHOID)
+        .Shortint(QStringLiteral("TA"), TA)
+        .Integer(QStringLiteral("POTPBB"), POTPBB)
+        .Integer(QStringLiteral("POTPID"), POTPID);
+    return p;
+}
+
 int32_t TdbGeneratorTargetAction::Write(TskMeshvaultScript* AScript)
 {
     if (const auto early = BeginCodedRecordWrite(*this))
@@ -347,19 +364,7 @@ int32_t TdbGeneratorTargetAction::Write(TskMeshvaultScript* AScript)
         failed != 1)
         return failed;
     CopyHomeOrganizationKey(*this, OTPOHOBB, OTPOHOID);
-    TdbParameterList p;
-    p.Integer(QStringLiteral("GVSBB"), GVSBB)
-        .Integer(QStringLiteral("GVSID"), GVSID)
-        .Integer(QStringLiteral("OTPOOTBB"), OTPOOTBB)
-        .Integer(QStringLiteral("OTPOOTID"), OTPOOTID)
-        .Integer(QStringLiteral("OTPOOTPBB"), OTPOOTPBB)
-        .Integer(QStringLiteral("OTPOOTPID"), OTPOOTPID)
-        .Integer(QStringLiteral("OTPOHOBB"), OTPOHOBB)
-        .Largeint(QStringLiteral("OTPOHOID"), OTPOHOID)
-        .Shortint(QStringLiteral("TA"), TA)
-        .Integer(QStringLiteral("POTPBB"), POTPBB)
-        .Integer(QStringLiteral("POTPID"), POTPID)
-        .Integer(QStringLiteral("PRSST"), PRSST)
-        .Integer(QStringLiteral("OVRD"), OVRD);
+    TdbParameterList p = KeyParameters();
+    p.Integer(QStringLiteral("PRSST"), PRSST).Integer(QStringLiteral("OVRD"), OVRD);
     return WriteRecordProcedure(*this, QStringLiteral("dbo.GTA_W"), p, AScript, QStringLiteral("W4"));
 }

@@ -183,4 +183,6 @@ public:
     virtual int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
     virtual void Reset();
     void Assign(const TdbGeneratorTargetAction& Source);
+    // GVSBB to POTPID, the row's key and its target action as the store's deletes take them.
+    TdbParameterList KeyParameters() const;
 };

@@ -727,35 +727,41 @@ int32_t TskObjectTypeProperty::DeletePosition(TskObjectType* T, bool AForce)
 }
 
 int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t),
-                                              uint8_t AValue, const QString& AMessage, const QString& ASite)
+                                              uint8_t AValue, const TskStateChange& AChange)
 {
     if (IsSystemClass())
         return 1;
     TskObjectTypePropertyOption* option = ProvideHomeOrganizationOption(T);
     if (!option) {
-        AddMessage(AMessage, ASite);
+        AddMessage(AChange.Message, AChange.Site);
         return ObjectTypePropertyNoHomeOrganizationOption;
     }
     (option->*ASetter)(int8_t(AValue));
-    return 1;
+    // Only the own type's actions follow the state; a type that includes the property keeps its own.
+    if (!IsOwnObjectType(T) || AChange.KeepsActions.contains(AValue))
+        return 1;
+    return option->GeneratorTargetActionList()->DeleteByType(AChange.TargetAction);
 }
 
 int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
-                          QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"));
+                          {QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"),
+                           GeneratorTargetActionVisible, {3, 4}});
 }
 
 int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
-                          QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"));
+                          {QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"),
+                           GeneratorTargetActionMandatory, {4, 5}});
 }
 
 int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetLockState, AValue,
-                          QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"));
+                          {QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"),
+                           GeneratorTargetActionLock, {1, 2}});
 }
 
 // ---------------------------------------------------------------------------------------

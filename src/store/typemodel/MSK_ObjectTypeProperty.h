@@ -137,6 +137,8 @@ public:
     int32_t DeletePosition(TskObjectType* T, bool AForce);
 
     // Classes 1, 3, 4 and 5: the state goes to the home-organization option; 53048 without.
+    // In the property's own type a state that no longer asks for generator target actions
+    // drops the option's actions of its type (visibility 1, mandatory 2, lock 4).
     int32_t SetVisibleState(uint8_t AValue, TskObjectType* T);
     int32_t SetMandatoryState(uint8_t AValue, TskObjectType* T);
     int32_t SetLockState(uint8_t AValue, TskObjectType* T);
@@ -224,9 +226,17 @@ public:
 private:
     // Classes 0 and 2 are the system's own properties: no options of their own, no position.
     bool IsSystemClass() const { return CLSS == 0 || CLSS == 2; }
-    // The state change of SetVisibleState and its kin: the option, or 53048 with AMessage.
+    // How a state setter treats the option's generator target actions: the states that keep
+    // the actions of its type, the others deleting them in the property's own type.
+    struct TskStateChange {
+        QString Message;  // no option to change
+        QString Site;
+        uint8_t TargetAction;
+        QList<uint8_t> KeepsActions;
+    };
+    // The state change of SetVisibleState and its kin: the option, or 53048 with the message.
     int32_t SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t), uint8_t AValue,
-                           const QString& AMessage, const QString& ASite);
+                           const TskStateChange& AChange);
     // The settings of the home-organization option, nullptr without T or when missing (53051,
     // 53049 through AResult).
     TskObjectTypePropertyTypeProp* SettingsToChange(TskObjectType* T, int32_t& AResult) const;

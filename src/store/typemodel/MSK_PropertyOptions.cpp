@@ -1,5 +1,6 @@
 #include "MSK_PropertyOptions.h"
 
+#include "MSK_DefinitionQueries.h"
 #include "MSK_DeletedLogEntries.h"
 #include "MSK_MeshvaultCache.h"
 #include "MSK_MeshvaultConnection.h"
@@ -70,13 +71,42 @@ void TskObjectTypePropertyOption::PropertyTypePropChanged()
 
 int32_t TskObjectTypePropertyOption::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
 {
-    const int32_t result = ReadFromDataSet(ADataSets.ObjectTypePropertyOptions.Dataset());
+    int32_t result = ReadFromDataSet(ADataSets.ObjectTypePropertyOptions.Dataset());
     if (result != 1)
         return result;
     if (TakePropertyByKey(*this, OTPBB, OTPID) != 1)
         return PropertyPartPropertyNotAvailable;
     _LoadPropertyTypeProp();
-    return 1;
+    if (IsUndefinedPair(OTBB, OTID) || IsUndefinedPair(OTPBB, OTPID) || IsUndefinedPair(HOBB, HOID) ||
+        !ADataSets.GeneratorTargetAction.Active())
+        return 1;
+    const QString option = QStringLiteral("GTA_OTPOOTBB = %1 AND GTA_OTPOOTID = %2 AND GTA_OTPOOTPBB = %3 AND GTA_OTPOOTPID = %4")
+                               .arg(OTBB).arg(OTID).arg(OTPBB).arg(OTPID);
+    const QString noParent = QStringLiteral(" AND GTA_POTPBB = -1 AND GTA_POTPID = -1 ");
+    // The option's own actions; an option without any takes those of the shared option.
+    result = WithFilteredDataSet(
+        ADataSets.GeneratorTargetAction,
+        option + QStringLiteral(" AND GTA_OTPOHOBB = %1 AND GTA_OTPOHOID = %2").arg(HOBB).arg(HOID) + noParent,
+        [&](bool AHasRow) { return AHasRow ? ReadActions(*FGeneratorTargetActionList, ADataSets) : -1; });
+    if (result == -1)
+        result = WithFilteredDataSet(ADataSets.GeneratorTargetAction,
+                                      option + QStringLiteral(" AND GTA_OTPOHOBB = 0 AND GTA_OTPOHOID = 0") + noParent,
+                                      [&](bool) { return ReadActions(*FGeneratorTargetActionList, ADataSets); });
+    if (result != 1)
+        return result;
+    return WithFilteredDataSet(ADataSets.GeneratorTargetAction,
+                               QStringLiteral("GTA_POTPBB = %1 AND GTA_POTPID = %2").arg(OTPBB).arg(OTPID),
+                               [&](bool) { return ReadActions(*FValueEditGenerators, ADataSets); });
+}
+
+int32_t TskObjectTypePropertyOption::ReadActions(TskGeneratorTargetActionList& AList, TdbObjectTypeDataSets& ADataSets)
+{
+    const int32_t result = AList.ReadFromDataSets(ADataSets);
+    if (result != 1) {
+        AList.GetMessageList(FInternalMessageList);
+        AList.Clear();
+    }
+    return result;
 }
 
 int32_t TskObjectTypePropertyOption::Write(TskMeshvaultScript* AScript)
@@ -84,11 +114,39 @@ int32_t TskObjectTypePropertyOption::Write(TskMeshvaultScript* AScript)
     if (!TakeWriteKeys(*this, OTBB, OTID, OTPBB, OTPID))
         return PropertyOptionPropertyNotAssigned;
     int32_t result = TdbObjectTypePropertyOptions::Write(AScript);
-    if (result == 1)
-        result = FGeneratorTargetActionList->Write(DbListWriteAll, AScript);
-    if (result == 1)
-        result = FValueEditGenerators->Write(DbListWriteAll, AScript);
-    return result;
+    if (result != 1)
+        return result;
+    for (int32_t i = 0; i < FGeneratorTargetActionList->Count(); ++i) {
+        TskGeneratorTargetAction* action = FGeneratorTargetActionList->ItemsByIndex(i);
+        if (action->IsActive())
+            TakeOptionKey(*action);
+    }
+    result = FGeneratorTargetActionList->Write(DbListWriteAll, AScript);
+    if (result != 1)
+        return result;
+    TskObjectType* parent = ParentObjectType();
+    for (int32_t i = 0; i < FValueEditGenerators->Count(); ++i) {
+        TskGeneratorTargetAction* action = FValueEditGenerators->ItemsByIndex(i);
+        if (!action->IsActive())
+            continue;
+        TakeOptionKey(*action);
+        const TskObjectTypeProperty* target = parent ? parent->Properties()->ItemsByGuid(action->TargetGuid()) : nullptr;
+        action->OTPOOTPBB = target ? target->BB : -1;
+        action->OTPOOTPID = target ? target->ID : -1;
+        action->POTPBB = OTPBB;
+        action->POTPID = OTPID;
+    }
+    return FValueEditGenerators->Write(DbListWriteAll, AScript);
+}
+
+void TskObjectTypePropertyOption::TakeOptionKey(TskGeneratorTargetAction& AAction) const
+{
+    AAction.OTPOOTBB = OTBB;
+    AAction.OTPOOTID = OTID;
+    AAction.OTPOOTPBB = OTPBB;
+    AAction.OTPOOTPID = OTPID;
+    AAction.OTPOHOBB = HOBB;
+    AAction.OTPOHOID = HOID;
 }
 
 int32_t TskObjectTypePropertyOption::Delete(TskMeshvaultScript* AScript)

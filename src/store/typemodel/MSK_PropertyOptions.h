@@ -5,6 +5,7 @@
 // decide states and values. A shared row never overrides the type owner's default option; a
 // row of the session's home organization refines it in an option of its own.
 
+#include "MSK_GeneratorTargetActions.h"
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_PropertyParts.h"
 #include "MSK_PropertyRecords.h"
@@ -79,6 +80,10 @@ private:
         AColumn = AValue;
         SetRecordChanged();
     }
+    // The actions of the rows AList's data set is filtered to; a failure leaves AList empty.
+    int32_t ReadActions(TskGeneratorTargetActionList& AList, TdbObjectTypeDataSets& ADataSets);
+    // The option's row key as the action's option key.
+    void TakeOptionKey(TskGeneratorTargetAction& AAction) const;
     // The generated values, then both action lists.
     std::vector<TskObjectTypePartList*> Lists() const;
 

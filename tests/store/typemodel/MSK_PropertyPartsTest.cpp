@@ -258,5 +258,66 @@ TEST_F(PropertyPartsTest, AnOptionKeepsItsSettingsAndValueTypeInStep)
     }
 }
 
+TEST_F(PropertyPartsTest, AnOptionsActionsFollowItsStatesInTheOwnTypeOnly)
+{
+    // Shared and home options of "Code"; actions of the shared one only: visibility with
+    // override, mandatory state with persistence.
+    StoreRows(QStringLiteral("INSERT INTO OTPO (OTPO_OTBB, OTPO_OTID, OTPO_OTPBB, OTPO_OTPID, OTPO_HOBB, OTPO_HOID, OTPO_HB,"
+                             " OTPO_STAT, OTPO_VSBL, OTPO_MAND, OTPO_LCK, OTPO_LST, OTPO_VTYP) VALUES (1, 30, 1, 301, ?, ?, 1, 1, 4, 5, 0, 0, 0)"),
+              {{0, 0}, {7, 1}});
+    StoreRows(QStringLiteral("INSERT INTO GTA (GTA_GVSBB, GTA_GVSID, GTA_OTPOOTBB, GTA_OTPOOTID, GTA_OTPOOTPBB, GTA_OTPOOTPID,"
+                             " GTA_OTPOHOBB, GTA_OTPOHOID, GTA_TA, GTA_POTPBB, GTA_POTPID, GTA_PRSST, GTA_OVRD)"
+                             " VALUES (1, ?, 1, 30, 1, 301, 0, 0, ?, NULL, NULL, ?, ?)"),
+              {{5, 1, 0, 1}, {6, 2, 1, 0}});
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    TskObjectType* project = ReadProject(list);
+    ASSERT_NE(project, nullptr);
+    TskObjectType* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31));
+    TskObjectTypeProperty* code = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
+    TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
+    ASSERT_NE(home, nullptr);
+    TskGeneratorTargetActionList* actions = home->GeneratorTargetActionList();
+    ASSERT_EQ(actions->Count(), 2) << "the shared option's actions stand in for missing own ones";
+    const TskGeneratorTargetAction* visible = actions->_GetItemsByTargetActionType(1);
+    ASSERT_NE(visible, nullptr);
+    EXPECT_EQ(visible->GetOVRD(), 1);
+    EXPECT_EQ(visible->GetPRSST(), 0);
+    EXPECT_EQ(visible->TargetGuid(), code->Guid());
+    EXPECT_EQ(actions->_GetItemsByTargetActionType(2)->GetPRSST(), 1);
+    EXPECT_EQ(actions->_GetItemsByTargetActionType(4), nullptr);
+
+    TskObjectTypePropertyOption* elsewhere = code->ProvideHomeOrganizationOption(task);
+    elsewhere->GeneratorTargetActionList()->AddItem()->SetTA(1);
+    EXPECT_EQ(code->SetVisibleState(1, task), 1);
+    EXPECT_NE(elsewhere->GeneratorTargetActionList()->_GetItemsByTargetActionType(1), nullptr)
+        << "a type that is not the property's own keeps its actions";
+    EXPECT_EQ(code->SetVisibleState(3, project), 1);
+    EXPECT_NE(actions->_GetItemsByTargetActionType(1), nullptr) << "visible like the included object keeps them";
+    EXPECT_EQ(code->SetVisibleState(1, project), 1);
+    EXPECT_EQ(actions->_GetItemsByTargetActionType(1), nullptr);
+    EXPECT_NE(actions->_GetItemsByTargetActionType(2), nullptr);
+    TskDeletedLogEntries::Instance().Clear();
+    TskObjectTypeObjectTypePropertyKey key;
+    key.SetUndefined();
+    home->AddDeletedLogEntries(key);
+    const std::vector<TskDeletedLogEntry> entries = TskDeletedLogEntries::Instance().Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].TN, QStringLiteral("GTA"));
+    EXPECT_EQ(entries[0].PK, QStringLiteral("GVBB=1|GVID=5|OTPOOTBB=1|OTPOOTID=30|OTPOOTPBB=1|OTPOOTPID=301|TA=1"));
+    TskDeletedLogEntries::Instance().Clear();
+
+    TskGeneratorTargetAction* lock = actions->AddItem();
+    lock->SetTA(4);
+    lock->GVSBB = 1;
+    lock->GVSID = 7;
+    TskMeshvaultScript script;
+    ASSERT_EQ(home->Write(&script), 1) << home->Messages().toStdString();
+    ASSERT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM GTA WHERE GTA_TA = 4 AND GTA_OTPOHOBB = 7 AND GTA_OTPOHOID = 1"
+                                         " AND GTA_OTPOOTPID = 301")),
+              1) << "a new action is written under its option";
+}
+
 }  // namespace
 }  // namespace kvtest
