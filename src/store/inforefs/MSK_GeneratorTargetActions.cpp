@@ -21,6 +21,7 @@ void TskGeneratorTargetAction::Assign(const TskGeneratorTargetAction& Source)
     TdbGeneratorTargetAction::Assign(Source);
     FParentObjectTypeGuid = Source.FParentObjectTypeGuid;
     FTargetGuid = Source.FTargetGuid;
+    FGeneratedValueSetGuid = Source.FGeneratedValueSetGuid;
 }
 
 void TskGeneratorTargetAction::SetTA(uint8_t ATargetAction)
@@ -29,6 +30,12 @@ void TskGeneratorTargetAction::SetTA(uint8_t ATargetAction)
         return;
     TA = int8_t(ATargetAction);
     SetRecordChanged();
+}
+
+IskCaptionObjectType* TskGeneratorTargetAction::ParentObjectType()
+{
+    TskObjectType* parent = FObjectTypeList ? FObjectTypeList->ItemsByGuid(FParentObjectTypeGuid) : nullptr;
+    return parent ? &parent->CaptionType() : nullptr;
 }
 
 int32_t TskGeneratorTargetAction::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
@@ -71,7 +78,7 @@ void TskGeneratorTargetAction::AddDeletedLogEntries(const TskObjectTypeObjectTyp
 // ---------------------------------------------------------------------------------------
 // TskGeneratorTargetActionList
 
-TskGeneratorTargetAction* TskGeneratorTargetActionList::_GetItemsByTargetActionType(uint8_t ATargetAction) const
+TskGeneratorTargetAction* TskGeneratorTargetActionList::ItemsByTargetActionType(uint8_t ATargetAction) const
 {
     for (int32_t i = 0; i < Count(); ++i) {
         TskGeneratorTargetAction* action = ItemsByIndex(i);

@@ -5,6 +5,7 @@
 // it has set. A property's value-edit generators are actions of the same form whose parent
 // property is the property itself.
 
+#include "MSK_CaptionModel.h"
 #include "MSK_ObjectTypeParts.h"
 #include "MSK_ReferenceRecords.h"
 
@@ -15,7 +16,7 @@ inline constexpr uint8_t GeneratorTargetActionVisible = 1;
 inline constexpr uint8_t GeneratorTargetActionMandatory = 2;
 inline constexpr uint8_t GeneratorTargetActionLock = 4;
 
-class TskGeneratorTargetAction : public TdbGeneratorTargetAction {
+class TskGeneratorTargetAction : public TdbGeneratorTargetAction, public IskGeneratorTargetAction {
 public:
     TskGeneratorTargetAction(TskMeshvaultConnection* AMeshvaultConnection, TskObjectTypeList* AObjectTypeList,
                              const QUuid& AParentObjectTypeGuid);
@@ -25,7 +26,13 @@ public:
     void Assign(const TskGeneratorTargetAction& Source);
 
     uint8_t GetTA() const { return uint8_t(TA); }
-    void SetTA(uint8_t ATargetAction);
+    void SetTA(uint8_t ATargetAction) override;
+    // The parent type as the caption generator sees it.
+    IskCaptionObjectType* ParentObjectType() override;
+    // Sets come with the generated-value model; until then the action finds none.
+    IskGeneratedValueSet* GetGeneratedValueSet() override { return nullptr; }
+    void SetGeneratedValueSetGuid(const QUuid& AGuid) override { FGeneratedValueSetGuid = AGuid; }
+    QUuid GeneratedValueSetGuid() const { return FGeneratedValueSetGuid; }
     // 1: a command may override the state the action sets.
     uint8_t GetOVRD() const { return uint8_t(OVRD); }
     // 1: a rule does not take back a state it has set.
@@ -44,9 +51,10 @@ private:
     TskObjectTypeList* FObjectTypeList;
     QUuid FParentObjectTypeGuid;
     QUuid FTargetGuid;
+    QUuid FGeneratedValueSetGuid;
 };
 
-class TskGeneratorTargetActionList : public TskObjectTypePartList {
+class TskGeneratorTargetActionList : public TskObjectTypePartList, public IskGeneratorTargetActionList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
     QString GetMessageClassCode() const override { return QStringLiteral("SK_GTAL"); }
@@ -56,8 +64,12 @@ public:
         return static_cast<TskGeneratorTargetAction*>(Items(AIndex));
     }
     // The first live action of that type, or nullptr.
-    TskGeneratorTargetAction* _GetItemsByTargetActionType(uint8_t ATargetAction) const;
-    TskGeneratorTargetAction* AddItem();
+    TskGeneratorTargetAction* ItemsByTargetActionType(uint8_t ATargetAction) const;
+    TskGeneratorTargetAction* _GetItemsByTargetActionType(uint8_t ATargetAction) override
+    {
+        return ItemsByTargetActionType(ATargetAction);
+    }
+    TskGeneratorTargetAction* AddItem() override;
 
     // The rows the GeneratorTargetAction data set is filtered to; with at least one row they
     // replace the items, without any the list keeps what it has.

@@ -4,6 +4,7 @@
 // the object-type model holds them. Their definitions come with the information-reference
 // model; until then the lists hold no items.
 
+#include "MSK_CaptionModel.h"
 #include "MSK_ObjectTypeParts.h"
 
 class TskIRFilterList : public TskObjectTypePartList {
@@ -18,10 +19,12 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_CNDL"); }
 };
 
-class TskGeneratedValueSetList : public TskObjectTypePartList {
+class TskGeneratedValueSetList : public TskObjectTypePartList, public IskGeneratedValueSetList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
     QString GetMessageClassCode() const override { return QStringLiteral("SK_GVSL"); }
+    // Sets come with the generated-value model; until then there is none to add.
+    IskGeneratedValueSet* AddItem() override { return nullptr; }
 };
 
 // The generated value that computes a property type's values (at most the first item counts).

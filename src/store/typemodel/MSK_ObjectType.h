@@ -4,6 +4,7 @@
 // normal type narrowed by fixed property values; it uses the properties of its normal type.
 // Edit copies of a type live in its copy list and stand in for it in index access.
 
+#include "MSK_CaptionObjectType.h"
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_ModelInterfaces.h"
 #include "MSK_ObjectTypeParts.h"
@@ -77,6 +78,8 @@ public:
     // without one or when its link type is not in the model.
     TskObjectTypeProperty* IncludeProperty();
     TskObjectType* IncludedObjectType();
+    // The type as the caption generator sees it.
+    TskCaptionObjectType& CaptionType() { return FCaptionType; }
     TskObjectTypePropertyOptionList* Options() const { return FOptions.get(); }
     TskObjectTypePropertyPositionList* Positions() const { return FPositions.get(); }
     TskObjectTypeExportModels* ExportModels() const { return FExportModels.get(); }
@@ -148,6 +151,7 @@ public:
     virtual void AddDeletedLogEntries() const;
 
 private:
+    TskCaptionObjectType FCaptionType{*this};
     void CreateParts(bool AVirtual);
     // The parts in the order they share a step of every walk.
     std::vector<TskObjectTypePartList*> Parts() const;

@@ -473,3 +473,11 @@ int32_t TskObjectTypeList::CanUseToWriteInformation()
         return result;
     return current ? 1 : ObjectTypeVersionMismatch;
 }
+
+IskCaptionObjectType* TskObjectTypeList::_GetItemsByKey(const TskObjectTypeKey& AKey)
+{
+    TskObjectType* type = ItemsByKey(AKey);
+    if (type && type->IsVirtual())
+        type = ItemsByKey(type->NormalKey());
+    return type ? &type->CaptionType() : nullptr;
+}

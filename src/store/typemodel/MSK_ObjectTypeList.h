@@ -4,6 +4,7 @@
 // lookup first asks for it. One list per process; worker threads look types up, so the
 // on-demand instantiation and every data-set filter run under the model's one lock.
 
+#include "MSK_CaptionModel.h"
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_MeshvaultCache.h"
 #include "MSK_ModelInterfaces.h"
@@ -19,7 +20,7 @@
 // Progress of a long load: position and total.
 using TskProgressProcedure = std::function<void(int64_t APosition, int64_t ATotal)>;
 
-class TskObjectTypeList : public TdbBaseList, public IskObjectTypeList {
+class TskObjectTypeList : public TdbBaseList, public IskObjectTypeList, public IskCaptionObjectTypeList {
 public:
     // ACache answers where the data sets come from and whether types come on demand; the list
     // does not own it (nullptr: everything is read at once, from the store).
@@ -52,6 +53,8 @@ public:
 
     // Lookups: index order, first hit; an edit copy stands in for its original.
     TskObjectType* ItemsByIndex(int32_t Index) const;
+    // The type with that key as the caption generator sees it; a virtual type's normal type.
+    IskCaptionObjectType* _GetItemsByKey(const TskObjectTypeKey& AKey) override;
     // On demand, a type of the data sets not yet in the list is instantiated here.
     TskObjectType* ItemsByKey(const TskObjectTypeKey& AKey);
     TskObjectType* ItemsByGuid(const QUuid& AGuid) const;

@@ -1020,3 +1020,12 @@ int32_t TskObjectTypeProperty::SetUnique(uint8_t AValue, TskObjectType* T)
         return result;
     return TskObjectTypePropertyLinks(*this).MatchPartnerLimit(AValue != 0, T);
 }
+
+IskGeneratorTargetActionList& TskObjectTypeProperty::GetGeneratorTargetActionList()
+{
+    if (TskObjectTypePropertyOption* option = GetOption(ParentObjectType()))
+        return *option->GeneratorTargetActionList();
+    if (!FNoActions)
+        FNoActions = std::make_unique<TskGeneratorTargetActionList>(MeshvaultConnection(), FObjectTypeList, FParentObjectTypeGuid);
+    return *FNoActions;
+}

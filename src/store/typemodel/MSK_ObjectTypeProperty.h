@@ -4,6 +4,8 @@
 // parent, which it finds by GUID in the model; what differs per object type (options,
 // positions, states, settings) lives in the object types' option and position lists.
 
+#include "MSK_CaptionObjectType.h"
+#include "MSK_GeneratorTargetActions.h"
 #include "MSK_ModelInterfaces.h"
 #include "MSK_PropertyRecords.h"
 #include "MSK_PropertyTypes.h"
@@ -34,7 +36,9 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPRGL"); }
 };
 
-class TskObjectTypeProperty : public TdbObjectTypeProperty, public IskObjectTypeProperty {
+class TskObjectTypeProperty : public TdbObjectTypeProperty,
+                              public IskObjectTypeProperty,
+                              public IskCaptionObjectTypeProperty {
 public:
     TskObjectTypeProperty(TskMeshvaultConnection* AMeshvaultConnection, TskObjectTypeList* AObjectTypeList,
                           const QUuid& AParentObjectTypeGuid);
@@ -125,6 +129,20 @@ public:
     void SetSourceLanguage(int32_t AValue, TskObjectType* T);
     // Always on the parent type's home-organization option; 53048 without it.
     int32_t SetValueType(uint8_t AValue, TskObjectType* T);
+
+    // --- as the caption generator sees the property
+    uint8_t _GetState(IskCaptionObjectType* AObjectType) override { return _GetState(TskCaptionObjectType::TypeOf(AObjectType)); }
+    bool IsPartOfCaption(IskCaptionObjectType* AObjectType) override
+    {
+        return IsPartOfCaption(TskCaptionObjectType::TypeOf(AObjectType));
+    }
+    int32_t SetValueType(uint8_t AValueType, IskCaptionObjectType* AObjectType) override
+    {
+        return SetValueType(AValueType, TskCaptionObjectType::TypeOf(AObjectType));
+    }
+    // The actions of the option the parent type reads; an empty list without one.
+    IskGeneratorTargetActionList& GetGeneratorTargetActionList() override;
+    IskCaptionPropertyType* GetPropertyType() override { return FPropertyType.get(); }
     // The order in T (home position, else default; none made): -1 without.
     int16_t _GetOrder(TskObjectType* T) const;
     // Classes 1, 3, 4 and 5 only; a caption property's change marks T's caption changed.
@@ -265,4 +283,6 @@ private:
     std::unique_ptr<TskObjectTypePropertyRuleGroupList> FRuleGroups;
     std::unique_ptr<TskResourceConnectorList> FResourceConnectorList;
     bool FAutoCreateChanged = false;
+    // What GetGeneratorTargetActionList gives without an option.
+    std::unique_ptr<TskGeneratorTargetActionList> FNoActions;
 };

@@ -243,7 +243,8 @@ TskObjectTypeKey TskObjectTypePropertyType::LinkObjectTypeKey() const
 
 IskCaptionObjectType* TskObjectTypePropertyType::GetLinkObjectType()
 {
-    return dynamic_cast<IskCaptionObjectType*>(LinkObjectType());
+    TskObjectType* linked = LinkObjectType();
+    return linked ? &linked->CaptionType() : nullptr;
 }
 
 TskObjectTypeProperty* TskObjectTypePropertyType::LinkObjectTypeProperty() const

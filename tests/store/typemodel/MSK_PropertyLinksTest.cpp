@@ -137,5 +137,43 @@ TEST_F(PropertyLinksTest, OnlyOneLinkOfEachKindShowsInThePreview)
     EXPECT_EQ(TskObjectTypePropertyLinks(*Property(FProject, 303)).SetUseInPreview(true, nullptr), 53051);
 }
 
+TEST_F(PropertyLinksTest, TheCaptionGeneratorSeesTypesThroughTheirOrdersAndOwnerLinks)
+{
+    IskCaptionObjectTypeList& model = *FList;
+    IskCaptionObjectType* project = model._GetItemsByKey(FProject->Key());
+    IskCaptionObjectType* task = model._GetItemsByKey(FTask->Key());
+    ASSERT_EQ(project, &FProject->CaptionType());
+    ASSERT_EQ(task, &FTask->CaptionType());
+    TskObjectTypeProperty* lead = Property(FProject, 302);
+    FTasks->_SetOrder(FProject, 1);
+    lead->_SetOrder(FProject, 0);
+    EXPECT_GT(project->CompareOTPOrder(FTasks, lead), 0);
+    EXPECT_LT(project->CompareOTPOrder(lead, FTasks), 0);
+    EXPECT_EQ(project->GetProperties().size(), 4u);
+    EXPECT_EQ(project->GetCaptionProperty(), nullptr);
+
+    TskObjectTypeObjectTypePropertyGuids owners;
+    task->GetOwnerLinks(owners);
+    EXPECT_TRUE(owners.isEmpty());
+    ASSERT_EQ(FTasks->SetPropBoolean(QStringLiteral("Owner"), true, FProject), 1);
+    task->GetOwnerLinks(owners);
+    ASSERT_EQ(owners.size(), 1);
+    EXPECT_EQ(owners[0].ObjectTypeGuid, FProject->Guid());
+    EXPECT_EQ(owners[0].ObjectTypePropertyGuid, FTasks->Guid());
+
+    IskCaptionObjectTypeProperty& tasks = *FTasks;
+    EXPECT_EQ(tasks._GetState(project), 1);
+    EXPECT_EQ(tasks.GetPropertyType()->GetLinkObjectType(), task);
+    IskGeneratorTargetActionList& actions = tasks.GetGeneratorTargetActionList();
+    EXPECT_EQ(actions._GetItemsByTargetActionType(0), nullptr);
+    IskGeneratorTargetAction* value = actions.AddItem();
+    value->SetTA(0);
+    EXPECT_EQ(actions._GetItemsByTargetActionType(0), value);
+    EXPECT_EQ(value->ParentObjectType(), project);
+    EXPECT_EQ(&actions, static_cast<IskGeneratorTargetActionList*>(
+                            FProject->Options()->GetHomeOrganizationOption(FTasks)->GeneratorTargetActionList()))
+        << "the actions of the option the type reads";
+}
+
 }  // namespace
 }  // namespace kvtest

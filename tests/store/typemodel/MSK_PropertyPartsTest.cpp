@@ -279,24 +279,24 @@ TEST_F(PropertyPartsTest, AnOptionsActionsFollowItsStatesInTheOwnTypeOnly)
     ASSERT_NE(home, nullptr);
     TskGeneratorTargetActionList* actions = home->GeneratorTargetActionList();
     ASSERT_EQ(actions->Count(), 2) << "the shared option's actions stand in for missing own ones";
-    const TskGeneratorTargetAction* visible = actions->_GetItemsByTargetActionType(1);
+    const TskGeneratorTargetAction* visible = actions->ItemsByTargetActionType(1);
     ASSERT_NE(visible, nullptr);
     EXPECT_EQ(visible->GetOVRD(), 1);
     EXPECT_EQ(visible->GetPRSST(), 0);
     EXPECT_EQ(visible->TargetGuid(), code->Guid());
-    EXPECT_EQ(actions->_GetItemsByTargetActionType(2)->GetPRSST(), 1);
-    EXPECT_EQ(actions->_GetItemsByTargetActionType(4), nullptr);
+    EXPECT_EQ(actions->ItemsByTargetActionType(2)->GetPRSST(), 1);
+    EXPECT_EQ(actions->ItemsByTargetActionType(4), nullptr);
 
     TskObjectTypePropertyOption* elsewhere = code->ProvideHomeOrganizationOption(task);
     elsewhere->GeneratorTargetActionList()->AddItem()->SetTA(1);
     EXPECT_EQ(code->SetVisibleState(1, task), 1);
-    EXPECT_NE(elsewhere->GeneratorTargetActionList()->_GetItemsByTargetActionType(1), nullptr)
+    EXPECT_NE(elsewhere->GeneratorTargetActionList()->ItemsByTargetActionType(1), nullptr)
         << "a type that is not the property's own keeps its actions";
     EXPECT_EQ(code->SetVisibleState(3, project), 1);
-    EXPECT_NE(actions->_GetItemsByTargetActionType(1), nullptr) << "visible like the included object keeps them";
+    EXPECT_NE(actions->ItemsByTargetActionType(1), nullptr) << "visible like the included object keeps them";
     EXPECT_EQ(code->SetVisibleState(1, project), 1);
-    EXPECT_EQ(actions->_GetItemsByTargetActionType(1), nullptr);
-    EXPECT_NE(actions->_GetItemsByTargetActionType(2), nullptr);
+    EXPECT_EQ(actions->ItemsByTargetActionType(1), nullptr);
+    EXPECT_NE(actions->ItemsByTargetActionType(2), nullptr);
     TskDeletedLogEntries::Instance().Clear();
     TskObjectTypeObjectTypePropertyKey key;
     key.SetUndefined();
