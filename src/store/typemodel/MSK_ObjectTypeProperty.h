@@ -7,6 +7,7 @@
 #include "MSK_CaptionObjectType.h"
 #include "MSK_GeneratorTargetActions.h"
 #include "MSK_ModelInterfaces.h"
+#include "MSK_PropertySql.h"
 #include "MSK_PropertyRecords.h"
 #include "MSK_PropertyTypes.h"
 
@@ -233,6 +234,9 @@ public:
     int32_t CheckFallbackLanguages(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes,
                                    bool AIncludePropertyType);
     int32_t IsValid(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes);
+
+    // --- the query fragment that reads the property's values; empty for kinds without one
+    QString GetSQL(const TskPropertySqlRequest& ARequest) { return GetPropertySQL(*this, ARequest); }
 
     // --- store queries
     // dbo.SKOTP_IIU: whether values of the property exist.
