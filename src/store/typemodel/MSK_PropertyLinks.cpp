@@ -282,3 +282,69 @@ int32_t TskObjectTypePropertyLinks::SetUseInPreview(bool AValue, TskObjectType* 
     }
     return result;
 }
+
+int32_t TskObjectTypePropertyLinks::GetAllowCreate(bool& AValue, TskObjectType* T) const
+{
+    const int32_t result = CheckKind();
+    return result == 1 ? FProperty.GetPropBoolean(QStringLiteral("AllowCreate"), AValue, T) : result;
+}
+
+int32_t TskObjectTypePropertyLinks::GetAllowSelect(bool& AValue, TskObjectType* T) const
+{
+    const int32_t result = CheckKind();
+    if (result != 1)
+        return result;
+    const int32_t read = FProperty.GetPropBoolean(QStringLiteral("AllowSelect"), AValue, T);
+    if (read != ObjectTypePropertyPropNameNotAvailable)
+        return read;
+    AValue = true;
+    return 1;
+}
+
+int32_t TskObjectTypePropertyLinks::SetAllowCreate(bool AValue, TskObjectType* T)
+{
+    bool select = true;
+    const int32_t result = GetAllowSelect(select, T);
+    if (result != 1)
+        return result;
+    if (!select && !AValue) {
+        FProperty.AddMessage(QStringLiteral("ObjectTypePropertyLinks Create Create can only be cleared if Allow Select is set"),
+                             QStringLiteral("SCD"));
+        return ObjectTypePropertyPropValueError;
+    }
+    return FProperty.SetPropBoolean(QStringLiteral("AllowCreate"), AValue, T);
+}
+
+int32_t TskObjectTypePropertyLinks::SetAllowSelect(bool AValue, TskObjectType* T)
+{
+    bool create = false;
+    int32_t result = GetAllowCreate(create, T);
+    if (result == ObjectTypePropertyPropNameNotAvailable) {
+        create = false;
+        result = 1;
+    }
+    if (result != 1)
+        return result;
+    if (!create && !AValue) {
+        FProperty.AddMessage(QStringLiteral("ObjectTypePropertyLinks Create Select can only be cleared if Allow Create is set"),
+                             QStringLiteral("SCD"));
+        return ObjectTypePropertyPropValueError;
+    }
+    return FProperty.SetPropBoolean(QStringLiteral("AllowSelect"), AValue, T);
+}
+
+int32_t TskObjectTypePropertyLinks::SetFixed(bool AValue, TskObjectType* T)
+{
+    const QString fixed = QStringLiteral("Fixed");
+    if (CheckKind() != 1)
+        return FProperty.SetPropBoolean(fixed, AValue, T);
+    TskObjectTypeProperty* partner = nullptr;
+    TskObjectType* partnerType = nullptr;
+    int32_t result = 1;
+    if (!FindPartner(T, QStringLiteral("SF1"), partner, partnerType, result))
+        return result;
+    result = FProperty.SetPropBoolean(fixed, AValue, T);
+    if (!partner || !partnerType || !IsSetOrAbsent(result))
+        return result;
+    return partner->SetPropBoolean(fixed, AValue, partnerType);
+}

@@ -35,6 +35,15 @@ public:
     // Merge unless one link only; without "Max" the property's class decides (135 for an
     // unknown class, also written to the store error log).
     int32_t GetDefaultLinksWriteOption(uint8_t& AValue, TskObjectType* T) const;
+    // "AllowCreate" and "AllowSelect": at least one stays true (132 for clearing the last);
+    // a missing "AllowSelect" reads as true.
+    int32_t GetAllowCreate(bool& AValue, TskObjectType* T) const;
+    int32_t SetAllowCreate(bool AValue, TskObjectType* T);
+    int32_t GetAllowSelect(bool& AValue, TskObjectType* T) const;
+    int32_t SetAllowSelect(bool AValue, TskObjectType* T);
+    // "Fixed" of the property and then of its partner (for the partner's type); a reverse
+    // link without partner answers 132.
+    int32_t SetFixed(bool AValue, TskObjectType* T);
     // "UseInPreview": at most one property of each kind per type keeps it.
     int32_t GetUseInPreview(bool& AValue, TskObjectType* T) const;
     int32_t SetUseInPreview(bool AValue, TskObjectType* T);

@@ -175,5 +175,27 @@ TEST_F(PropertyLinksTest, TheCaptionGeneratorSeesTypesThroughTheirOrdersAndOwner
         << "the actions of the option the type reads";
 }
 
+TEST_F(PropertyLinksTest, CreateOrSelectStaysAllowedAndFixedHoldsForBothSides)
+{
+    TskObjectTypePropertyLinks links(*FTasks);
+    bool value = false;
+    EXPECT_EQ(links.GetAllowSelect(value, FProject), 1);
+    EXPECT_TRUE(value) << "selecting is allowed unless said otherwise";
+    EXPECT_EQ(links.GetAllowCreate(value, FProject), 133);
+    EXPECT_EQ(links.SetAllowCreate(false, FProject), 1) << "select is still allowed";
+    EXPECT_EQ(links.SetAllowSelect(false, FProject), 132) << "neither would be allowed";
+    EXPECT_TRUE(FTasks->Messages().contains(QStringLiteral("[SK_OTP.SCD]"))) << FTasks->Messages().toStdString();
+    EXPECT_EQ(links.SetAllowCreate(true, FProject), 1);
+    EXPECT_EQ(links.SetAllowSelect(false, FProject), 1);
+    EXPECT_EQ(links.SetAllowCreate(false, FProject), 132);
+
+    EXPECT_EQ(links.SetFixed(true, FProject), 1);
+    EXPECT_EQ(FReverse->GetPropBoolean(QStringLiteral("Fixed"), value, FTask), 1);
+    EXPECT_TRUE(value) << "the reverse link is fixed with its link";
+    TskObjectTypeProperty* sources = Property(FProject, 303);
+    EXPECT_EQ(TskObjectTypePropertyLinks(*sources).SetFixed(true, FProject), 132);
+    EXPECT_TRUE(sources->Messages().contains(QStringLiteral("[SK_OTP.SF1]")));
+}
+
 }  // namespace
 }  // namespace kvtest
