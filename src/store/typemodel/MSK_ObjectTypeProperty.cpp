@@ -1029,3 +1029,73 @@ IskGeneratorTargetActionList& TskObjectTypeProperty::GetGeneratorTargetActionLis
         FNoActions = std::make_unique<TskGeneratorTargetActionList>(MeshvaultConnection(), FObjectTypeList, FParentObjectTypeGuid);
     return *FNoActions;
 }
+
+int32_t TskObjectTypeProperty::GetMax(double& AValue, TskObjectType* T) const
+{
+    const int32_t result = IsType(PropertyKindNumber);
+    return result == 1 ? GetPropFloat(QStringLiteral("Max"), AValue, T) : result;
+}
+
+int32_t TskObjectTypeProperty::GetMin(double& AValue, TskObjectType* T) const
+{
+    const int32_t result = IsType(PropertyKindNumber);
+    return result == 1 ? GetPropFloat(QStringLiteral("Min"), AValue, T) : result;
+}
+
+int32_t TskObjectTypeProperty::SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T)
+{
+    int32_t result = IsType(PropertyKindNumber);
+    if (result != 1)
+        return result;
+    double other = 0;
+    result = GetPropFloat(AOther, other, T);
+    const bool max = AName == QLatin1String("Max");
+    if (result == 1 && (max ? AValue < other : AValue > other)) {
+        AddMessage(max ? QStringLiteral("ObjectTypePropertyNumber Max cannot be smaller than Min")
+                       : QStringLiteral("ObjectTypePropertyNumber Min cannot be larger than Max"),
+                   QStringLiteral("SMNOL"));
+        return ObjectTypePropertyPropValueError;
+    }
+    if (result != 1 && result != ObjectTypePropertyPropNameNotAvailable)
+        return result;
+    return SetPropFloat(AName, AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetMax(double AValue, TskObjectType* T)
+{
+    return SetNumberBound(QStringLiteral("Max"), QStringLiteral("Min"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::SetMin(double AValue, TskObjectType* T)
+{
+    return SetNumberBound(QStringLiteral("Min"), QStringLiteral("Max"), AValue, T);
+}
+
+int32_t TskObjectTypeProperty::ClearMax(TskObjectType* T)
+{
+    const int32_t result = IsType(PropertyKindNumber);
+    return result == 1 ? ClearProp(QStringLiteral("Max"), T) : result;
+}
+
+int32_t TskObjectTypeProperty::ClearMin(TskObjectType* T)
+{
+    const int32_t result = IsType(PropertyKindNumber);
+    return result == 1 ? ClearProp(QStringLiteral("Min"), T) : result;
+}
+
+int32_t TskObjectTypeProperty::GetDefaultSelection(int64_t& AValue, TskObjectType* T) const
+{
+    const int32_t result = IsType(PropertyKindChoice);
+    return result == 1 ? GetPropInteger(QStringLiteral("Default"), AValue, T) : result;
+}
+
+int32_t TskObjectTypeProperty::SetDefaultSelection(int64_t AValue, TskObjectType* T)
+{
+    const int32_t result = IsType(PropertyKindChoice);
+    if (result != 1)
+        return result;
+    const TskObjectTypePropertyTypeChoiceList* choices = FPropertyType->Choices();
+    if (choices && choices->ItemsByID(int32_t(AValue)))
+        return SetPropInteger(QStringLiteral("Default"), AValue, T);
+    return ClearProp(QStringLiteral("Default"), T);
+}

@@ -198,6 +198,17 @@ public:
     int32_t SetUnique(uint8_t AValue, TskObjectType* T);
     int32_t GetUseInBasedOn(bool& AValue, TskObjectType* T) const;
     int32_t SetUseInBasedOn(bool AValue, TskObjectType* T);
+    // Bounds of number properties: the maximum never below the minimum (132); a bound not
+    // set allows any value.
+    int32_t GetMax(double& AValue, TskObjectType* T) const;
+    int32_t GetMin(double& AValue, TskObjectType* T) const;
+    int32_t SetMax(double AValue, TskObjectType* T);
+    int32_t SetMin(double AValue, TskObjectType* T);
+    int32_t ClearMax(TskObjectType* T);
+    int32_t ClearMin(TskObjectType* T);
+    // The default choice of a choice property: stored when the type has the choice, else cleared.
+    int32_t GetDefaultSelection(int64_t& AValue, TskObjectType* T) const;
+    int32_t SetDefaultSelection(int64_t AValue, TskObjectType* T);
 
     // --- icons of the name
     QImage Icon(int16_t ASize) { return FName->Icon(ASize); }
@@ -264,6 +275,8 @@ private:
     TskObjectTypePropertyTypeProp* SettingsToChange(TskObjectType* T, int32_t& AResult) const;
     // An integer setting of a text property, read no larger than ACap; 130 for other kinds.
     int32_t GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const;
+    // A number bound: AName stored unless it crosses the other bound (AOther) the wrong way.
+    int32_t SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T);
     // A text property's length bound AName, capped at 450.
     int32_t SetLength(const QString& AName, int32_t AValue, TskObjectType* T);
     // A state column of the option reads go to; 255 without T, ANoOption without option.

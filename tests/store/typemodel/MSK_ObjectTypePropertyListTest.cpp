@@ -294,12 +294,18 @@ TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
 {
     StoreSample();
     StoreProperty(302, 30, "Tags", 9, 90);
+    StoreProperty(303, 30, "Amount", 1, 1000);
+    StoreProperty(304, 30, "Stage", 3, 30);
     TskMeshvaultConnection& c = LoggedInModel();
     TskObjectTypeList list(&c);
     ASSERT_EQ(list.Read(), 1);
     TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
     TskObjectTypeProperty* code = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
     TskObjectTypeProperty* tags = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 302));
+    TskObjectTypeProperty* amount = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 303));
+    TskObjectTypeProperty* stage = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 304));
+    TskObjectTypePropertyTypeChoice* choice = nullptr;
+    ASSERT_EQ(stage->PropertyType()->Choices()->New(choice), 1);
     const auto stored = [&](TskObjectTypeProperty* AProperty, const char* AName) {
         int64_t value = -1;
         const int32_t result = AProperty->GetPropInteger(QString::fromLatin1(AName), value, project);
@@ -327,6 +333,14 @@ TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
         {"based-on after unique", code,
          [&] { code->SetUseInBasedOn(false, project); code->SetUnique(2, project); return code->SetUseInBasedOn(true, project); },
          "Unique", 53045, 2},
+        {"a number maximum without minimum", amount, [&] { return amount->SetMax(10.5, project); }, "Max", 1, -132},
+        {"a number minimum above the maximum", amount, [&] { return amount->SetMin(11, project); }, "Min", 132, -133},
+        {"a number minimum below it", amount, [&] { return amount->SetMin(-3, project); }, "Min", 1, -3},
+        {"a number maximum below the minimum", amount, [&] { return amount->SetMax(-4, project); }, "Max", 132, -132},
+        {"bounds of a text", code, [&] { return code->SetMax(1, project); }, "Lines", 130, 1},
+        {"a default choice the type has", stage, [&] { return stage->SetDefaultSelection(choice->Identifier(), project); },
+         "Default", 1, 0},
+        {"a default choice the type lacks", stage, [&] { return stage->SetDefaultSelection(9, project); }, "Default", 1, -133},
         {"multi-choice in the caption", tags,
          [&] { tags->SetListState(1, project); return int32_t(tags->_GetListState(project)); }, nullptr, 0, 0},
         {"multi-choice in lists", tags,
