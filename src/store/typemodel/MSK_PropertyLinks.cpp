@@ -348,3 +348,42 @@ int32_t TskObjectTypePropertyLinks::SetFixed(bool AValue, TskObjectType* T)
         return result;
     return partner->SetPropBoolean(fixed, AValue, partnerType);
 }
+
+int32_t TskObjectTypePropertyLinks::SetReverseObjectLinkType(TskObjectType* T, TskObjectType* ALinkType,
+                                                            TskObjectTypeProperty* ALink)
+{
+    int32_t result = FProperty.PropertyType()->SetReverseObjectLinkType(T, ALinkType, ALink);
+    if (result != 1 || !ALink || !ALinkType)
+        return result;
+    bool fixed = false;
+    result = ALink->GetPropBoolean(QStringLiteral("Fixed"), fixed, ALinkType);
+    if (result == 1 && fixed)
+        result = FProperty.SetPropBoolean(QStringLiteral("Fixed"), true, T);
+    if (!IsSetOrAbsent(result)) {
+        FProperty.AddMessage(QStringLiteral("Setting Reverse Links Prop fixed based on original link failed!"),
+                             QStringLiteral("SROLT1"));
+        return result;
+    }
+    int64_t max = 0;
+    uint8_t unique = 0;
+    result = ReadOrZero(*ALink, MaxName, max, ALinkType);
+    if (result == 1)
+        result = ALink->GetUnique(unique, ALinkType);
+    if (!IsSetOrAbsent(result)) {
+        FProperty.AddMessage(QStringLiteral("Setting Reverse Links Prop Unique & Max Number of Links based on original link failed!!"),
+                             QStringLiteral("SROLT2"));
+        return result;
+    }
+    // Straight to the settings: the partner is being built, so nothing is kept in step here.
+    result = unique != 0 ? FProperty.SetPropInteger(MaxName, 1, T) : FProperty.ClearProp(MaxName, T);
+    if (IsSetOrAbsent(result) && max == 1)
+        result = FProperty.SetPropBoolean(QStringLiteral("UseInBasedOn"), false, T);
+    if (IsSetOrAbsent(result))
+        result = max == 1 ? FProperty.SetPropInteger(QStringLiteral("Unique"), 1, T)
+                          : FProperty.ClearProp(QStringLiteral("Unique"), T);
+    if (IsSetOrAbsent(result))
+        return 1;
+    FProperty.AddMessage(QStringLiteral("Setting Reverse Links Prop Unique & Max Number of Links based on original link failed!!"),
+                         QStringLiteral("SROLT3"));
+    return result;
+}

@@ -48,6 +48,11 @@ public:
     int32_t GetUseInPreview(bool& AValue, TskObjectType* T) const;
     int32_t SetUseInPreview(bool AValue, TskObjectType* T);
 
+    // A reverse link takes its target (the link L of type ALinkType pointing to T) and, from
+    // L, its settings: "Fixed" when L is fixed, "Max" 1 when L is unique, "Unique" 1 and
+    // "UseInBasedOn" false when L allows one link. The names are not copied here.
+    int32_t SetReverseObjectLinkType(TskObjectType* T, TskObjectType* ALinkType, TskObjectTypeProperty* ALink);
+
     // After the property's uniqueness changed: the partner allows one link exactly while the
     // property is unique. A reverse link without partner answers 132.
     int32_t MatchPartnerLimit(bool AUnique, TskObjectType* T);

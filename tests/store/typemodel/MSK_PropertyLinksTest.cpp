@@ -197,5 +197,45 @@ TEST_F(PropertyLinksTest, CreateOrSelectStaysAllowedAndFixedHoldsForBothSides)
     EXPECT_TRUE(sources->Messages().contains(QStringLiteral("[SK_OTP.SF1]")));
 }
 
+TEST_F(PropertyLinksTest, AReverseLinkTakesItsSettingsFromItsLink)
+{
+    struct Case {
+        const char* Name;
+        int32_t LinkMax;  // 0: none
+        bool LinkUnique;
+        int64_t Max;      // the reverse link's, or minus the read's code
+        int64_t Unique;
+        int32_t BasedOn;  // the reverse link's "UseInBasedOn": 0, 1, or minus the code
+    } cases[] = {
+        {"neither", 0, false, -133, -133, -133},
+        {"one link", 1, false, -133, 1, 0},
+        {"unique", 3, true, 1, -133, -133},
+    };
+    TskObjectTypeProperty* projects = Property(FTask, 311);
+    TskObjectTypePropertyLinks links(*FTasks);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        FTasks->ClearProp(QStringLiteral("Unique"), FProject);
+        FTasks->ClearProp(QStringLiteral("Max"), FProject);
+        if (k.LinkMax)
+            FTasks->SetPropInteger(QStringLiteral("Max"), k.LinkMax, FProject);
+        if (k.LinkUnique)
+            FTasks->SetPropInteger(QStringLiteral("Unique"), 1, FProject);
+        projects->ClearProp(QStringLiteral("UseInBasedOn"), FTask);
+        ASSERT_EQ(TskObjectTypePropertyLinks(*projects).SetReverseObjectLinkType(FTask, FProject, FTasks), 1)
+            << projects->Messages().toStdString();
+        const auto read = [&](const char* AName) {
+            int64_t value = 0;
+            const int32_t result = projects->GetPropInteger(QString::fromLatin1(AName), value, FTask);
+            return result == 1 ? value : -int64_t(result);
+        };
+        EXPECT_EQ(read("Max"), k.Max);
+        EXPECT_EQ(read("Unique"), k.Unique);
+        bool basedOn = true;
+        const int32_t result = projects->GetPropBoolean(QStringLiteral("UseInBasedOn"), basedOn, FTask);
+        EXPECT_EQ(result == 1 ? int32_t(basedOn) : -result, k.BasedOn);
+    }
+}
+
 }  // namespace
 }  // namespace kvtest
