@@ -9,6 +9,7 @@
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
+#include "ObjectProcedures.h"
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
@@ -190,6 +191,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
+    addObjectProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

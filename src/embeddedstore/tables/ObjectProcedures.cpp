@@ -1,0 +1,160 @@
+#include "ObjectProcedures.h"
+
+#include "ProcedureHelpers.h"
+#include "ProcedureRegistry.h"
+
+namespace kves {
+
+using namespace kvp::db;
+
+namespace {
+
+ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
+
+const QList<FieldDef>& propertyReadFields() {
+    static const QList<FieldDef> fields = {
+        {QStringLiteral("OP_BB"), ftInteger, 0},     {QStringLiteral("OP_ID"), ftLargeint, 0},
+        {QStringLiteral("OP_OBB"), ftInteger, 0},    {QStringLiteral("OP_OID"), ftLargeint, 0},
+        {QStringLiteral("OP_OTPBB"), ftInteger, 0},  {QStringLiteral("OP_OTPID"), ftInteger, 0},
+        {QStringLiteral("OP_HB"), ftInteger, 0},     {QStringLiteral("OP_HOBB"), ftInteger, 0},
+        {QStringLiteral("OP_HOID"), ftLargeint, 0},  {QStringLiteral("OP_STAT"), ftSmallint, 0},
+        {QStringLiteral("OP_IG"), ftBoolean, 0},     {QStringLiteral("OP_IO"), ftBoolean, 0},
+        {QStringLiteral("OPV_OPBB"), ftInteger, 0},  {QStringLiteral("OPV_OPID"), ftLargeint, 0},
+        {QStringLiteral("OPV_DAT"), ftInteger, 0},   {QStringLiteral("OPV_TIM"), ftInteger, 0},
+        {QStringLiteral("OPV_OTPBB"), ftInteger, 0}, {QStringLiteral("OPV_OTPID"), ftInteger, 0},
+        {QStringLiteral("OPV_HOBB"), ftInteger, 0},  {QStringLiteral("OPV_HOID"), ftLargeint, 0},
+        {QStringLiteral("OPV_STAT"), ftSmallint, 0}, {QStringLiteral("OPV_OBB"), ftInteger, 0},
+        {QStringLiteral("OPV_OID"), ftLargeint, 0},  {QStringLiteral("OPV_VFLT"), ftFloat, 0},
+        {QStringLiteral("OPV_VDAT"), ftFloat, 0},    {QStringLiteral("OPV_VCHC"), ftLargeint, 0}};
+    return fields;
+}
+
+// The newest version of each property's value not later than ?3, ?4: versions compare by
+// date, then by time.
+const QString kPropertyRows = QStringLiteral(
+    "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
+    " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC"
+    " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
+    "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
+    "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
+    "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
+    " WHERE OP_OBB = ?1 AND OP_OID = ?2"
+    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID");
+
+void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, ...
+    call.result.recordSets.push_back(
+        queryTyped(call.session, kPropertyRows, {call.arg(8), call.arg(9), call.arg(10), call.arg(11)}, propertyReadFields()));
+}
+
+// ---- deletes --------------------------------------------------------------------------------
+
+// The value rows of the property rows that ?1, ?2 select, by the column names of a sub-value
+// table (its property key columns).
+QString valueRowsOf(const char* table, const QString& prefix, const QString& properties) {
+    return QStringLiteral("DELETE FROM %1 WHERE (%2BB, %2ID) IN (%3)").arg(QString::fromLatin1(table), prefix, properties);
+}
+
+// One delete step: the statements it runs for its key (?1, ?2). A step whose rows the store does
+// not keep yet runs none.
+struct DeleteStep {
+    const char* procedure;        // by the property row (OPBB, OPID)
+    const char* objectProcedure;  // by the object (OBB, OID), for every property row; none: nullptr
+    std::vector<std::pair<const char*, const char*>> tables;  // table, its "BB" column prefix
+};
+
+// The rows of a property, in the order the client deletes them; each table names the property
+// row in its columns <prefix>BB, <prefix>ID.
+const std::vector<DeleteStep>& propertyDeleteSteps() {
+    static const std::vector<DeleteStep> steps = {
+        {"dbo.SKOP_OPVWF_D", "dbo.SKO_OPVWF_D", {{"OPVWF", "OPVWF_OPVOP"}}},
+        {"dbo.SKOP_OPVTT_D", "dbo.SKO_OPVTT_D", {{"OPVTT", "OPVTT_OPVOP"}}},
+        {"dbo.SKOP_OPVOTPL_D", "dbo.SKO_OPVOTPL_D", {{"OPVOTPL", "OPVOTPL_OPVOP"}}},
+        {"dbo.SKOP_OPVVOTL_D", "dbo.SKO_OPVVOTL_D", {}},
+        {"dbo.SKOP_OPVOTL_D", "dbo.SKO_OPVOTL_D", {{"OPVOTL", "OPVOTL_OPVOP"}}},
+        {"dbo.SKOP_OPVOL_D", "dbo.SKO_OPVOL_D", {{"OPVOL", "OPVOL_OPVOP"}}},
+        {"dbo.SKOP_OPR_D", "dbo.SKO_OPR_D", {}},
+        {"dbo.SKOP_OPV_D", "dbo.SKO_OPV_D", {{"OPV", "OPV_OP"}}},
+        {"dbo.SKOP_OPS_D", nullptr, {}},
+        {"dbo.SKOP_OP_D", "dbo.SKO_OP_D", {{"OP", "OP_"}}}};
+    return steps;
+}
+
+std::vector<std::pair<QString, QList<QVariant>>> stepStatements(const DeleteStep& step, const QString& properties,
+                                                                const QList<QVariant>& key) {
+    std::vector<std::pair<QString, QList<QVariant>>> statements;
+    for (const auto& [table, prefix] : step.tables)
+        statements.push_back({valueRowsOf(table, QString::fromLatin1(prefix), properties), key});
+    return statements;
+}
+
+ProcedureDef propertyDelete(const DeleteStep& step) {
+    return {QString::fromLatin1(step.procedure), {in("OPBB", ftInteger), in("OPID", ftLargeint)},
+            [step](ProcedureCall& call) {
+                runStatementsAtomically(call.session, stepStatements(step, QStringLiteral("SELECT ?1, ?2"),
+                                                                     {call.arg(0), call.arg(1)}));
+            }};
+}
+
+// The same steps for every property row of the object ?1, ?2.
+ProcedureDef objectDelete(const DeleteStep& step) {
+    return {QString::fromLatin1(step.objectProcedure), {in("OBB", ftInteger), in("OID", ftLargeint)},
+            [step](ProcedureCall& call) {
+                runStatementsAtomically(
+                    call.session, stepStatements(step, QStringLiteral("SELECT OP_BB, OP_ID FROM OP WHERE OP_OBB = ?1 AND OP_OID = ?2"),
+                                                 {call.arg(0), call.arg(1)}));
+            }};
+}
+
+void runOnObject(ProcedureCall& call, const QString& sql) {
+    runStatementsAtomically(call.session, {{sql, {call.arg(0), call.arg(1)}}});
+}
+
+void addDeletes(ProcedureRegistry& registry) {
+    for (const DeleteStep& step : propertyDeleteSteps()) registry.add(propertyDelete(step));
+    for (const DeleteStep& step : propertyDeleteSteps())
+        if (step.objectProcedure) registry.add(objectDelete(step));
+    // The associate map of the object: the store keeps none yet.
+    registry.add({QStringLiteral("dbo.SK_OAM_D"), {in("NOBB", ftInteger), in("NOID", ftLargeint)}, [](ProcedureCall&) {}});
+    // Links of other objects to this one.
+    registry.add({QStringLiteral("dbo.SKO_DLTO"), {in("OBB", ftInteger), in("OID", ftLargeint)}, [](ProcedureCall& call) {
+                      runOnObject(call, QStringLiteral("DELETE FROM OPVOL WHERE OPVOL_OBB = ?1 AND OPVOL_OID = ?2"));
+                  }});
+    registry.add({QStringLiteral("dbo.SKO_O_D"), {in("OBB", ftInteger), in("OID", ftLargeint)}, [](ProcedureCall& call) {
+                      runOnObject(call, QStringLiteral("DELETE FROM O WHERE O_BB = ?1 AND O_ID = ?2"));
+                  }});
+    // The object's state and, for a deleted object, the state of its property rows.
+    registry.add({QStringLiteral("dbo.SKOP_SS"), {in("OBB", ftInteger), in("OID", ftLargeint), in("STAT", ftSmallint)},
+                  [](ProcedureCall& call) {
+                      runStatementsAtomically(call.session,
+                                              {{QStringLiteral("UPDATE O SET O_STAT = ?3 WHERE O_BB = ?1 AND O_ID = ?2"),
+                                                {call.arg(0), call.arg(1), call.arg(2)}}});
+                  }});
+    registry.add({QStringLiteral("dbo.SKO_OP_R"),
+                  {in("OBB", ftInteger), in("OID", ftLargeint), in("HOBB", ftInteger), in("HOID", ftLargeint)},
+                  [](ProcedureCall& call) {
+                      static const QList<FieldDef> fields = {{QStringLiteral("BB"), ftInteger, 0},
+                                                             {QStringLiteral("ID"), ftLargeint, 0},
+                                                             {QStringLiteral("OTPBB"), ftInteger, 0},
+                                                             {QStringLiteral("OTPID"), ftInteger, 0}};
+                      call.result.recordSets.push_back(queryTyped(
+                          call.session,
+                          QStringLiteral("SELECT OP_BB, OP_ID, OP_OTPBB, OP_OTPID FROM OP WHERE OP_OBB = ?1 AND OP_OID = ?2"
+                                         " ORDER BY OP_OTPBB, OP_OTPID"),
+                          {call.arg(0), call.arg(1)}, fields));
+                  }});
+}
+
+}  // namespace
+
+void addObjectProcedures(ProcedureRegistry& registry) {
+    addDeletes(registry);
+    registry.add({QStringLiteral("dbo.SKOP_READ"),
+                  {in("HOBB", ftInteger), in("HOID", ftLargeint), in("ABB", ftInteger), in("AID", ftLargeint),
+                   in("UOBB", ftInteger), in("UOID", ftLargeint), in("EBB", ftInteger), in("EID", ftLargeint),
+                   in("OBB", ftInteger), in("OID", ftLargeint), in("DAT", ftInteger), in("TIM", ftInteger),
+                   in("LANG", ftInteger), in("FBLANG", ftInteger), in("IS", ftBoolean)},
+                  readProperties});
+}
+
+}  // namespace kves

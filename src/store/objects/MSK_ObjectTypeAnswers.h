@@ -1,0 +1,24 @@
+#pragma once
+// What the objects ask of their object type about one of its properties. Until the object
+// type answers these itself per type (options, positions, behaviour), they take the answer an
+// object type gives for a property without options of its own.
+#include <cstdint>
+
+class TskObjectType;
+class TskObjectTypeProperty;
+
+// The kind (TYP) of the property's type; 255 without a property type.
+uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty);
+// Whether the property keeps older versions of its values: always for events (kind 8),
+// otherwise the object type's history setting (a property without an option of its own).
+int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// Whether the property belongs to the object type itself rather than being included from
+// another one.
+bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// The list state of the property for the type (1 and 3: part of the caption) and its order
+// there; without an option none and -1.
+int8_t ObjectPropertyListState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+int32_t ObjectPropertyOrder(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// Whether a virtual object type fixes the value of the property; none is fixed until the
+// type's fixed values can be looked up by property.
+bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);

@@ -1,0 +1,256 @@
+#include "MSK_PropertyValue.h"
+
+#include "MSK_ObjectProperty.h"
+#include "MSK_ObjectTypeAnswers.h"
+#include "MSK_ObjectTypeProperty.h"
+#include "MSK_MeshvaultConnection.h"
+
+#include <cmath>
+
+namespace {
+
+bool SameFloat(double A, double B)
+{
+    return std::fabs(A - B) < 1e-10;
+}
+
+}  // namespace
+
+TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection,
+                                               TskObjectProperty* AParentObjectProperty)
+    : TdbObjectPropertyValue(AMeshvaultConnection), FParentObjectProperty(AParentObjectProperty)
+{
+    Clear();
+}
+
+TskObjectTypeProperty* TskObjectPropertyValue::ObjectTypeProperty() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->ObjectTypeProperty() : nullptr;
+}
+
+uint8_t TskObjectPropertyValue::Kind() const
+{
+    return ObjectPropertyKind(ObjectTypeProperty());
+}
+
+int8_t TskObjectPropertyValue::GetHistoryState() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->GetHistoryState() : 0;
+}
+
+void TskObjectPropertyValue::Clear()
+{
+    if (FParentObjectProperty) {
+        OPBB = FParentObjectProperty->BB;
+        OPID = FParentObjectProperty->ID;
+    }
+    SetNoValue();
+    Reset();
+}
+
+void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
+{
+    TdbObjectPropertyValue::Assign(Source);
+}
+
+TdbRecordState TskObjectPropertyValue::RecordState() const
+{
+    // The sub-values of the other kinds join here when they exist; a plain value is its row.
+    return FRecordState;
+}
+
+void TskObjectPropertyValue::SetRecordChanged(bool Forced)
+{
+    // A value whose property has no row yet is a new value, not a changed one.
+    if (!Forced && FRecordState == drsSync && FParentObjectProperty && FParentObjectProperty->Key().IsUndefinedKey()) {
+        FRecordState = drsNew;
+        return;
+    }
+    TdbObjectPropertyValue::SetRecordChanged(Forced);
+}
+
+bool TskObjectPropertyValue::KeyAvailable() const
+{
+    if (IsUndefinedPair(OPBB, OPID))
+        return false;
+    return !(DAT == -1 && TIM == -1);
+}
+
+TskObjectKey TskObjectPropertyValue::GetLastModifiedBy() const
+{
+    return KeyAvailable() ? TskObjectKey::Create(OBB, OID) : FMeshvaultConnection->CurrentAssociateKey;
+}
+
+void TskObjectPropertyValue::StoreChanged()
+{
+    SetRecordChanged(false);
+}
+
+void TskObjectPropertyValue::_SetState(int8_t AState)
+{
+    if (AState != STAT) {
+        STAT = AState;
+        StoreChanged();
+    }
+    if (FParentObjectProperty && FParentObjectProperty->TdbBaseObject::RecordState() == drsSync &&
+        FParentObjectProperty->Key().IsUndefinedKey())
+        FParentObjectProperty->SetRecordNew();
+}
+
+void TskObjectPropertyValue::SetValueNumber(double AValue)
+{
+    // -1.0 on an empty value is a number like any other: the value gets it.
+    if (SameFloat(AValue, VFLT) && !(STAT == 0 && SameFloat(AValue, -1.0)))
+        return;
+    VFLT = AValue;
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueDateTime(double AValue)
+{
+    if (SameFloat(AValue, VDAT))
+        return;
+    VDAT = AValue;
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueChoice(int64_t AValue)
+{
+    // Setting the same event again is an event of its own.
+    if (AValue == VCHC && Kind() != PropertyKindChoiceAlternative)
+        return;
+    VCHC = AValue;
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueBitRange(const TskBitRange& AValue)
+{
+    if (AValue.Bits0 == ValueBitRange().Bits0)
+        return;
+    VCHC = AValue.Bits0;
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueCounter(int64_t AValue)
+{
+    if (SameFloat(double(AValue), VFLT))
+        return;
+    VFLT = double(AValue);
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetDateTime(const TskObjectPropertyValueDateTime& AValue)
+{
+    if (CompareOPVDateTime(AValue, DateTime()) == 0)
+        return;
+    DAT = AValue.Date;
+    TIM = AValue.Time;
+    StoreChanged();
+}
+
+void TskObjectPropertyValue::SetNoValue()
+{
+    const uint8_t kind = Kind();
+    if (kind == PropertyKindNone) {
+        STAT = -1;
+        return;
+    }
+    switch (kind) {
+    case PropertyKindNumber:
+    case PropertyKindCounter: VFLT = -1.0; break;
+    case PropertyKindDateTime: VDAT = -1.0; break;
+    case PropertyKindChoice:
+    case PropertyKindChoiceAlternative: VCHC = -1; break;
+    case PropertyKindMultiChoice: VCHC = 0; break;
+    default: break;
+    }
+    _SetState(0);
+}
+
+int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
+{
+    const int32_t result = TdbObjectPropertyValue::ReadFromDataSet(ADataSet);
+    if (result != 1)
+        return result;
+    const TskObjectProperty& parent = *FParentObjectProperty;
+    if (OTPBB != parent.OTPBB || OTPID != parent.OTPID || HOBB != parent.HOBB || HOID != parent.HOID) {
+        AddMessage(QStringLiteral("ObjectProperty and ObjectPropertyValue mismatch"), QStringLiteral("RFD"));
+        return ObjectPropertyValueMismatch;
+    }
+    if (STAT != 0 && STAT != 1)
+        return ObjectPropertyValueUndefined;
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                      TskMeshvaultScript* AScript, bool AForce)
+{
+    TskObjectProperty& parent = *FParentObjectProperty;
+    if (RecordState() != drsSync && parent.GetIsLocked() && !AForce && !parent.IsOpenToMutateValue()) {
+        TskObjectTypeProperty* definition = ObjectTypeProperty();
+        AddMessage((definition ? definition->GetNameText() : QString()) + QStringLiteral(" is locked and cannot be written."),
+                   QStringLiteral("W"));
+        const int8_t propertyClass = definition ? definition->CLSS : -1;
+        return propertyClass == 0 || propertyClass == 2 ? 1 : ObjectPropertyValueLocked;
+    }
+    if (!AForce && RecordState() == drsSync)
+        return 1;
+    OPBB = parent.BB;
+    OPID = parent.ID;
+    OTPBB = parent.OTPBB;
+    OTPID = parent.OTPID;
+    HOBB = parent.HOBB;
+    HOID = parent.HOID;
+    const TskObjectKey writer = AWriterKey.IsUndefinedKey() ? NoActingAssociateObjectKey : AWriterKey;
+    OBB = writer.Birthbase;
+    OID = writer.Identifier;
+    FPreviousDateTime = DateTime();
+    FCanRestorePreviousDateTime = true;
+    TskObjectPropertyValueDateTime next = ADateTime;
+    if (CompareOPVDateTime(next, DateTime()) == 0)
+        ++next.Time;
+    // A reverse-link value keeps no row of its own.
+    const uint8_t kind = Kind();
+    const bool writeRow = kind != PropertyKindReverseLink;
+    DAT = next.Date;
+    TIM = next.Time;
+    int32_t result = 1;
+    if (writeRow)
+        result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
+    if (result == 1 && STAT != 0 && STAT != 1) {
+        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
+        result = ObjectPropertyValueUndefined;
+    }
+    return result;
+}
+
+void TskObjectPropertyValue::WriteSucceeded()
+{
+    TdbObjectPropertyValue::WriteSucceeded();
+    FCanRestorePreviousDateTime = false;
+}
+
+void TskObjectPropertyValue::WriteFailed()
+{
+    TdbObjectPropertyValue::WriteFailed();
+    if (FParentObjectProperty) {
+        const TskObjectProperty& parent = *FParentObjectProperty;
+        OPBB = parent.BB;
+        OPID = parent.ID;
+        OTPBB = parent.OTPBB;
+        OTPID = parent.OTPID;
+        HOBB = parent.HOBB;
+        HOID = parent.HOID;
+    }
+    OBB = -1;
+    OID = -1;
+    if (FCanRestorePreviousDateTime) {
+        SetDateTime(FPreviousDateTime);
+        FCanRestorePreviousDateTime = false;
+    }
+}
