@@ -101,7 +101,7 @@ public:
             ado->beginTrans();
             for (TskObject* object : AObjects)
                 if (object->RecordState() == drsChanged && result == 1)
-                    result = object->ResolveNewPropertyKeys(true);
+                    result = object->ResolveNewPropertyKeys(false);  // the embedded store holds no transaction locks yet
             for (int32_t mode : {ObjectWriteRowOnly, ObjectWritePropertiesOnly})
                 for (TskObject* object : AObjects)
                     if ((object->RecordState() == drsNew || object->RecordState() == drsChanged) && result == 1)
