@@ -2,6 +2,7 @@
 
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
+#include "RecordTables.h"
 
 namespace kves {
 
@@ -25,22 +26,38 @@ const QList<FieldDef>& propertyReadFields() {
         {QStringLiteral("OPV_HOBB"), ftInteger, 0},  {QStringLiteral("OPV_HOID"), ftLargeint, 0},
         {QStringLiteral("OPV_STAT"), ftSmallint, 0}, {QStringLiteral("OPV_OBB"), ftInteger, 0},
         {QStringLiteral("OPV_OID"), ftLargeint, 0},  {QStringLiteral("OPV_VFLT"), ftFloat, 0},
-        {QStringLiteral("OPV_VDAT"), ftFloat, 0},    {QStringLiteral("OPV_VCHC"), ftLargeint, 0}};
+        {QStringLiteral("OPV_VDAT"), ftFloat, 0},    {QStringLiteral("OPV_VCHC"), ftLargeint, 0},
+        {QStringLiteral("OPSM_STAT"), ftSmallint, 0}, {QStringLiteral("OPSA_STAT"), ftSmallint, 0},
+        {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0}};
     return fields;
 }
 
-// The newest version of each property's value not later than ?3, ?4: versions compare by
+// A version of the property row's entry in table T not later than ?3, ?4: versions compare by
 // date, then by time.
+QString notLater(const char* table) {
+    return QStringLiteral("v.%1_OPBB = OP_BB AND v.%1_OPID = OP_ID AND (v.%1_DAT < ?3 OR (v.%1_DAT = ?3 AND v.%1_TIM <= ?4))"
+                          " ORDER BY v.%1_DAT DESC, v.%1_TIM DESC LIMIT 1")
+        .arg(QString::fromLatin1(table));
+}
+
+// The newest state of the kind at the read's date-time.
+QString newestState(const char* table, const char* column) {
+    return QStringLiteral("(SELECT v.%1 FROM %2 v WHERE %3)").arg(QString::fromLatin1(column), QString::fromLatin1(table), notLater(table));
+}
+
+// The newest version of each property's value and states not later than ?3, ?4.
 const QString kPropertyRows = QStringLiteral(
     "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
     " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
-    " OPV_VFLT, OPV_VDAT, OPV_VCHC"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
     "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
     " WHERE OP_OBB = ?1 AND OP_OID = ?2"
-    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID");
+    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID")
+        .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),
+             newestState("OPSL", "OPSL_STAT"));
 
 void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, ...
     call.result.recordSets.push_back(
@@ -75,7 +92,7 @@ const std::vector<DeleteStep>& propertyDeleteSteps() {
         {"dbo.SKOP_OPVOL_D", "dbo.SKO_OPVOL_D", {{"OPVOL", "OPVOL_OPVOP"}}},
         {"dbo.SKOP_OPR_D", "dbo.SKO_OPR_D", {}},
         {"dbo.SKOP_OPV_D", "dbo.SKO_OPV_D", {{"OPV", "OPV_OP"}}},
-        {"dbo.SKOP_OPS_D", nullptr, {}},
+        {"dbo.SKOP_OPS_D", nullptr, {{"OPSM", "OPSM_OP"}, {"OPSA", "OPSA_OP"}, {"OPSL", "OPSL_OP"}}},
         {"dbo.SKOP_OP_D", "dbo.SKO_OP_D", {{"OP", "OP_"}}}};
     return steps;
 }
@@ -145,9 +162,32 @@ void addDeletes(ProcedureRegistry& registry) {
                   }});
 }
 
+
+// The state overrides of property rows, one table per kind, versioned like the values.
+void addStates(ProcedureRegistry& registry) {
+    for (const char* kind : {"OPSM", "OPSA", "OPSL"}) {
+        const QString name = QString::fromLatin1(kind);
+        const bool lock = name == QStringLiteral("OPSL");
+        std::vector<RecordColumn> columns = {{"OPBB", ftInteger}, {"OPID", ftLargeint}, {"DAT", ftInteger}, {"TIM", ftInteger}};
+        std::vector<ProcedureParam> write = {recordParam("OPBB", ftInteger), recordParam("OPID", ftLargeint),
+                                             recordParam("DAT", ftInteger), recordParam("TIM", ftInteger)};
+        if (lock) {
+            columns.push_back({"OVRDN", ftSmallint, true});
+            write.push_back(recordParam("OVRDN", ftInteger));
+        }
+        columns.push_back({"STAT", ftSmallint});
+        write.push_back(recordParam("STAT", ftInteger));
+        addRecordTable(registry,
+                       recordTable(name, name, columns,
+                                   {QStringLiteral("OPBB"), QStringLiteral("OPID"), QStringLiteral("DAT"), QStringLiteral("TIM")}),
+                       {{QStringLiteral("dbo.%1_WN").arg(name), tpWrite, write}});
+    }
+}
+
 }  // namespace
 
 void addObjectProcedures(ProcedureRegistry& registry) {
+    addStates(registry);
     addDeletes(registry);
     registry.add({QStringLiteral("dbo.SKOP_READ"),
                   {in("HOBB", ftInteger), in("HOID", ftLargeint), in("ABB", ftInteger), in("AID", ftLargeint),

@@ -99,6 +99,8 @@ bool TskObject::CanActivateChangeListener() const
 void TskObject::ActivateChangeListener(bool AValue)
 {
     FChangeListenerActive = AValue;
+    for (int32_t i = 0; FProperties && i < FProperties->Count(); ++i)
+        FProperties->ItemsByIndex(i)->PropertyValue()->ActivateChangeListener(AValue);
 }
 
 int32_t TskObject::GetMeshvaultID() const

@@ -3,6 +3,7 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectStates.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_PropertyValue.h"
@@ -25,6 +26,12 @@ TskObjectProperty::TskObjectProperty(TskMeshvaultConnection* AMeshvaultConnectio
     : TdbObjectProperty(AMeshvaultConnection), FParentObject(AParentObject), FObjectTypeProperty(ATypeProperty)
 {
     FPropertyValue = std::make_unique<TskObjectPropertyValue>(AMeshvaultConnection, this);
+    FStates = std::make_unique<TskObjectPropertyStates>(AMeshvaultConnection);
+    if (AParentObject && AParentObject->CanActivateChangeListener()) {
+        FStates->Add(new TskObjectPropertyMandatoryState(AMeshvaultConnection, this));
+        FStates->Add(new TskObjectPropertyVisibilityState(AMeshvaultConnection, this));
+        FStates->Add(new TskObjectPropertyLockState(AMeshvaultConnection, this));
+    }
     Clear();
 }
 
@@ -77,6 +84,7 @@ void TskObjectProperty::Clear()
 void TskObjectProperty::Assign(const TskObjectProperty& Source)
 {
     TdbObjectProperty::Assign(Source);
+    FStates->Assign(*Source.FStates);
     FPropertyValue->Assign(*Source.FPropertyValue);
 }
 
@@ -84,6 +92,8 @@ TdbRecordState TskObjectProperty::RecordState() const
 {
     if (FRecordState != drsSync)
         return FRecordState;
+    if (const TdbRecordState states = FStates->RecordState(); states != drsSync)
+        return states;
     switch (FPropertyValue->RecordState()) {
     case drsNew:
     case drsChanged: return drsChanged;
@@ -113,13 +123,49 @@ void TskObjectProperty::SetRecordNew()
 void TskObjectProperty::SetRecordSync()
 {
     TdbObjectProperty::SetRecordSync();
+    FStates->SetRecordSync();
     FPropertyValue->SetRecordSync();
 }
 
 void TskObjectProperty::SetRecordDelete()
 {
     TdbObjectProperty::SetRecordDelete();
+    FStates->SetRecordDelete();
     FPropertyValue->SetRecordDelete();
+}
+
+bool TskObjectProperty::GetIsMandatory() const
+{
+    const TskObjectPropertyStateType* state = FStates->ItemsByType(ObjectPropertyStateMandatory);
+    return state && state->GetState() == 1;
+}
+
+bool TskObjectProperty::GetIsVisible() const
+{
+    const TskObjectPropertyStateType* state = FStates->ItemsByType(ObjectPropertyStateVisibility);
+    return !state || state->GetState() == 1;
+}
+
+bool TskObjectProperty::GetIsLocked() const
+{
+    const TskObjectPropertyStateType* state = FStates->ItemsByType(ObjectPropertyStateLock);
+    return state && state->GetState() == 1;
+}
+
+bool TskObjectProperty::IsOpenToMutateValue() const
+{
+    const auto* lock = static_cast<const TskObjectPropertyLockState*>(FStates->ItemsByType(ObjectPropertyStateLock));
+    return !lock || lock->IsOpenToMutatePropertyValue();
+}
+
+int32_t TskObjectProperty::SetStateByCommand(uint8_t AStateType, int8_t AState)
+{
+    return TskCommandOPSEditor(AStateType).Edit(this, AState);
+}
+
+int32_t TskObjectProperty::ClearOverride(uint8_t AStateType)
+{
+    return TskCommandOPSEditor(AStateType).ClearOverride(this);
 }
 
 void TskObjectProperty::SetState(int8_t AState)
@@ -180,6 +226,8 @@ void TskObjectProperty::SetNoValue()
 int32_t TskObjectProperty::ReadFromDataset(const kvp::db::Dataset& ADataSet)
 {
     int32_t result = TdbObjectProperty::ReadFromDataSet(ADataSet);
+    if (result == 1)
+        result = FStates->ReadFromDataset(ADataSet);
     if (result == 1) {
         const TdbRowReader R(ADataSet);
         if (!R.IsNull(QStringLiteral("OPV_OPBB")) && !R.IsNull(QStringLiteral("OPV_OPID")))
@@ -190,6 +238,7 @@ int32_t TskObjectProperty::ReadFromDataset(const kvp::db::Dataset& ADataSet)
 
 void TskObjectProperty::ReadSucceeded()
 {
+    FStates->ReadSucceeded();
     FPropertyValue->ReadSucceeded();
 }
 
@@ -224,7 +273,7 @@ int32_t TskObjectProperty::Write(const TskObjectPropertyValueDateTime& ADateTime
             AddMessage(QStringLiteral("ObjectProperty is unable to delete"), QStringLiteral("W4"));
         return result;
     }
-    if (state == drsNew && IsNoValue())
+    if (state == drsNew && IsNoValue() && !FStates->NeedToWrite())
         return 1;
     OBB = FParentObject->BB;
     OID = FParentObject->ID;
@@ -241,14 +290,17 @@ int32_t TskObjectProperty::Write(const TskObjectPropertyValueDateTime& ADateTime
     }
     if (result == 1 && TdbBaseObject::RecordState() != drsSync)
         result = TdbObjectProperty::Write(AScript);
-    if (result == 1 && IsOpenToMutateValue())
+    if (result == 1)
+        result = FStates->Write(ADateTime, AScript);
+    if (result == 1 && !(state == drsNew && IsNoValue()) && IsOpenToMutateValue())
         result = FPropertyValue->Write(ADateTime, AWriterKey, AScript, state == drsNew && GetIsLocked());
     return result;
 }
 
 bool TskObjectProperty::NeedsNewID() const
 {
-    return TdbBaseObject::RecordState() == drsNew && Kind() != PropertyKindReverseLink && HasValue();
+    return TdbBaseObject::RecordState() == drsNew && Kind() != PropertyKindReverseLink &&
+           (HasValue() || FStates->RecordState() != drsSync);
 }
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
@@ -398,6 +450,7 @@ void TskObjectProperty::WriteSucceeded()
     if (TdbBaseObject::RecordState() == drsNew && IsNoValue())
         ClearNewIDs();
     TdbObjectProperty::WriteSucceeded();
+    FStates->WriteSucceeded();
     FPropertyValue->WriteSucceeded();
     if (TdbBaseObject::RecordState() == drsDeleted) {
         Clear();

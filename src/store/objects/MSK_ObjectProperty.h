@@ -9,6 +9,7 @@
 #include <memory>
 
 class TskObject;
+class TskObjectPropertyStates;
 class TskObjectPropertyValue;
 class TskObjectTypeProperty;
 
@@ -78,9 +79,15 @@ public:
     bool IsNoValue() const;
     bool HasValue() const { return !IsNoValue(); }
     void SetNoValue();
-    // Without state overrides a property is never locked and always open to a value change.
-    bool GetIsLocked() const { return false; }
-    bool IsOpenToMutateValue() const { return true; }
+    // The per-object state overrides (none for objects that track no changes).
+    TskObjectPropertyStates* States() const { return FStates.get(); }
+    bool GetIsMandatory() const;
+    bool GetIsVisible() const;
+    bool GetIsLocked() const;
+    bool IsOpenToMutateValue() const;
+    // A command's state of AStateType for this property.
+    int32_t SetStateByCommand(uint8_t AStateType, int8_t AState);
+    int32_t ClearOverride(uint8_t AStateType);
 
     int32_t ReadFromDataset(const kvp::db::Dataset& ADataSet);
     void ReadSucceeded();
@@ -103,5 +110,6 @@ private:
 
     TskObject* FParentObject = nullptr;
     TskObjectTypeProperty* FObjectTypeProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyStates> FStates;
     std::unique_ptr<TskObjectPropertyValue> FPropertyValue;
 };

@@ -4,6 +4,8 @@
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_PropertyTypes.h"
 
+#include <mutex>
+
 uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty)
 {
     if (!AProperty || !AProperty->PropertyType())
@@ -37,4 +39,37 @@ int32_t ObjectPropertyOrder(const TskObjectTypeProperty&, const TskObjectType&)
 bool HasFixedPropertyValue(const TskObjectType&, int32_t, int32_t)
 {
     return false;
+}
+
+namespace {
+
+std::mutex& ProviderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+TskTargetActionProvider& Provider()
+{
+    static TskTargetActionProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider)
+{
+    std::lock_guard<std::mutex> guard(ProviderLock());
+    Provider() = std::move(AProvider);
+}
+
+const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
+                                                           uint8_t ATargetActionId)
+{
+    TskTargetActionProvider provider;
+    {
+        std::lock_guard<std::mutex> guard(ProviderLock());
+        provider = Provider();
+    }
+    return provider ? provider(AProperty, ATargetActionId) : nullptr;
 }

@@ -3,7 +3,9 @@
 // type answers these itself per type (options, positions, behaviour), they take the answer an
 // object type gives for a property without options of its own.
 #include <cstdint>
+#include <functional>
 
+class TdbGeneratorTargetAction;
 class TskObjectType;
 class TskObjectTypeProperty;
 
@@ -22,3 +24,11 @@ int32_t ObjectPropertyOrder(const TskObjectTypeProperty& AProperty, const TskObj
 // Whether a virtual object type fixes the value of the property; none is fixed until the
 // type's fixed values can be looked up by property.
 bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);
+
+// The generator target action of the property with the target-action id, or nullptr. Until the
+// property answers it itself, an installed provider does (none: no action).
+using TskTargetActionProvider =
+    std::function<const TdbGeneratorTargetAction*(const TskObjectTypeProperty&, uint8_t ATargetActionId)>;
+void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider);
+const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
+                                                           uint8_t ATargetActionId);

@@ -1,5 +1,6 @@
 #include "MSK_PropertyValue.h"
 
+#include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
@@ -21,6 +22,37 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
     : TdbObjectPropertyValue(AMeshvaultConnection), FParentObjectProperty(AParentObjectProperty)
 {
     Clear();
+    if (FParentObjectProperty && FParentObjectProperty->Parent() && FParentObjectProperty->Parent()->SupportsChangeTracking())
+        FChanges = std::make_unique<TskObjectPropertyValueChanges>();
+}
+
+void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
+{
+    if (FChanges)
+        FChanges->Activate(AValue);
+}
+
+void TskObjectPropertyValue::RecordChange()
+{
+    if (!FChanges || !FChanges->Activated())
+        return;
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    const int8_t propertyClass = definition ? definition->CLSS : -1;
+    // The local object cache would hear of the user's changes here; there is none yet.
+    if (propertyClass == 1 || propertyClass == 3 || propertyClass == 4 || propertyClass == 5)
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordStateChange()
+{
+    if (FChanges && FChanges->Activated())
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::ReadSucceeded()
+{
+    if (FChanges)
+        FChanges->ReadSucceeded();
 }
 
 TskObjectTypeProperty* TskObjectPropertyValue::ObjectTypeProperty() const
@@ -91,6 +123,7 @@ void TskObjectPropertyValue::_SetState(int8_t AState)
     if (AState != STAT) {
         STAT = AState;
         StoreChanged();
+        RecordChange();
     }
     if (FParentObjectProperty && FParentObjectProperty->TdbBaseObject::RecordState() == drsSync &&
         FParentObjectProperty->Key().IsUndefinedKey())
@@ -104,6 +137,7 @@ void TskObjectPropertyValue::SetValueNumber(double AValue)
         return;
     VFLT = AValue;
     StoreChanged();
+    RecordChange();
     _SetState(1);
 }
 
@@ -113,6 +147,7 @@ void TskObjectPropertyValue::SetValueDateTime(double AValue)
         return;
     VDAT = AValue;
     StoreChanged();
+    RecordChange();
     _SetState(1);
 }
 
@@ -123,6 +158,7 @@ void TskObjectPropertyValue::SetValueChoice(int64_t AValue)
         return;
     VCHC = AValue;
     StoreChanged();
+    RecordChange();
     _SetState(1);
 }
 
@@ -132,6 +168,7 @@ void TskObjectPropertyValue::SetValueBitRange(const TskBitRange& AValue)
         return;
     VCHC = AValue.Bits0;
     StoreChanged();
+    RecordChange();
     _SetState(1);
 }
 
@@ -226,6 +263,8 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
         result = ObjectPropertyValueUndefined;
     }
+    if (result == 1 && FChanges)
+        FChanges->SetRequiresOutdation(writeRow);
     return result;
 }
 
@@ -233,6 +272,8 @@ void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
     FCanRestorePreviousDateTime = false;
+    if (FChanges)
+        FChanges->WriteSucceeded();
 }
 
 void TskObjectPropertyValue::WriteFailed()

@@ -6,7 +6,10 @@
 // Every write of a changed value stores a new version under a new date-time. The date-time of
 // a version never equals the one before it (Time + 1 on a repeat); a failed write gives the
 // value its previous date-time back, so that the same value can be written again.
+#include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
+
+#include <memory>
 
 class TskObjectProperty;
 class TskObjectTypeProperty;
@@ -61,13 +64,22 @@ public:
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
     int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
-    void ReadSucceeded() {}
+    void ReadSucceeded();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
     // one) on behalf of AWriterKey (the undefined key: nobody). AForce writes even an unchanged
     // value.
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript, bool AForce);
+
+    // The change records; none for objects that track no changes.
+    TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }
+    void ActivateChangeListener(bool AValue);
+    bool IsChangedByUser() const { return FChanges && FChanges->Contains(ChangedByUser); }
+    // A change of the value (recorded for properties of the tracked classes) and of one of its
+    // property's states (always recorded), while change listening is on.
+    void RecordChange();
+    void RecordStateChange();
 
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
@@ -77,6 +89,7 @@ private:
     void StoreChanged();
 
     TskObjectProperty* FParentObjectProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
 };

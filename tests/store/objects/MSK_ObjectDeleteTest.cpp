@@ -2,8 +2,6 @@
 // and new properties that another writer added to the store first.
 #include "ObjectTestSupport.h"
 
-#include "FaultInjector.h"
-
 namespace kvtest {
 namespace {
 
@@ -15,7 +13,6 @@ protected:
     void SetUp() override
     {
         ObjectTest::SetUp();
-        kves::FaultInjector::clear();
         StoreObjectType(HistoryType, 1);
         StoreObjectType(PlainType, 0);
         StoreProperty(501, HistoryType, 1, 1000);
@@ -23,13 +20,6 @@ protected:
         StoreProperty(511, PlainType, 1, 1000);
         StoreProperty(512, PlainType, 3, 30);
     }
-    void TearDown() override
-    {
-        kves::FaultInjector::clear();
-        ObjectTest::TearDown();
-    }
-
-    static TskObjectTypePropertyKey P(int32_t AID) { return TskObjectTypePropertyKey::Create(1, AID); }
 
     std::unique_ptr<TskObject> Written(int32_t AType, int32_t AProperty)
     {

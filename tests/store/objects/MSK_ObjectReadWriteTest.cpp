@@ -3,8 +3,6 @@
 // date-time; the read's result codes.
 #include "ObjectTestSupport.h"
 
-#include "FaultInjector.h"
-
 #include <functional>
 
 namespace kvtest {
@@ -19,7 +17,6 @@ protected:
     void SetUp() override
     {
         ObjectTest::SetUp();
-        kves::FaultInjector::clear();
         StoreObjectType(PlainType, 1);
         StoreObjectType(EmptyType, 1);
         StoreObjectType(OtherType, 1);
@@ -31,13 +28,6 @@ protected:
         StoreProperty(412, PlainType, 12, 1000);
         StoreProperty(421, OtherType, 1, 1000);
     }
-    void TearDown() override
-    {
-        kves::FaultInjector::clear();
-        ObjectTest::TearDown();
-    }
-
-    static TskObjectTypePropertyKey P(int32_t AID) { return TskObjectTypePropertyKey::Create(1, AID); }
 };
 
 // One plain kind: how a test sets a value and reads it back as a number to compare.

@@ -9,6 +9,8 @@
 #include "MSK_PropertyValue.h"
 #include "TypeModelTestSupport.h"
 
+#include "FaultInjector.h"
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,20 @@ inline constexpr TskObjectPropertyValueDateTime Later{45000, 500};
 
 class ObjectTest : public TypeModelTest {
 protected:
+    // No armed fault outlives its test.
+    void SetUp() override
+    {
+        TypeModelTest::SetUp();
+        kves::FaultInjector::clear();
+    }
+    void TearDown() override
+    {
+        kves::FaultInjector::clear();
+        TypeModelTest::TearDown();
+    }
+
+    static TskObjectTypePropertyKey P(int32_t AID) { return TskObjectTypePropertyKey::Create(1, AID); }
+
     void StoreText(int32_t AID, const QString& AText)
     {
         StoreRows(QStringLiteral("INSERT INTO T (T_BB, T_ID) VALUES (1, ?)"), {{AID}});
