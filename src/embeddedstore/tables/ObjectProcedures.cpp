@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "RecordTables.h"
+#include "Sqlite.h"
 
 namespace kves {
 
@@ -184,10 +185,72 @@ void addStates(ProcedureRegistry& registry) {
     }
 }
 
+// Counters, one per property and home organisation: a new value is the last one handed out plus
+// one, taken in one statement, so that two sessions never get the same value.
+void addCounters(ProcedureRegistry& registry) {
+    addRecordTableWith(registry,
+                       recordTable(QStringLiteral("OPVC"), QStringLiteral("OPVC"),
+                                   {{"OTPBB", ftInteger}, {"OTPID", ftInteger}, {"HOBB", ftInteger}, {"HOID", ftLargeint},
+                                    {"VALUE", ftLargeint}},
+                                   {QStringLiteral("OTPBB"), QStringLiteral("OTPID"), QStringLiteral("HOBB"), QStringLiteral("HOID")}),
+                       {});
+    // BB, ID, OTBB, OTID, OTPBB, OTPID, UBB, UID, HOBB, HOID
+    registry.add({QStringLiteral("dbo.SKOPV_GNCV"),
+                  {in("BB", ftInteger), in("ID", ftLargeint), in("OTBB", ftInteger), in("OTID", ftInteger),
+                   in("OTPBB", ftInteger), in("OTPID", ftInteger), in("UBB", ftInteger), in("UID", ftLargeint),
+                   in("HOBB", ftInteger), in("HOID", ftLargeint)},
+                  [](ProcedureCall& call) {
+                      static const QList<FieldDef> fields = {{QStringLiteral("VFLT"), ftFloat, 0}};
+                      call.result.recordSets.push_back(queryTyped(
+                          call.session,
+                          QStringLiteral("INSERT INTO OPVC (OPVC_OTPBB, OPVC_OTPID, OPVC_HOBB, OPVC_HOID, OPVC_VALUE)"
+                                         " VALUES (?1, ?2, ?3, ?4, 1) ON CONFLICT (OPVC_OTPBB, OPVC_OTPID, OPVC_HOBB, OPVC_HOID)"
+                                         " DO UPDATE SET OPVC_VALUE = OPVC_VALUE + 1 RETURNING OPVC_VALUE"),
+                          {call.arg(4), call.arg(5), call.arg(8), call.arg(9)}, fields));
+                  }});
+    // OBB, OID, OTPBB, OTPID, UBB, UID, HOBB, HOID, VALUE OUTPUT: the counter the object holds now.
+    ProcedureParam value = outParam(QStringLiteral("VALUE"), ftInteger);
+    registry.add({QStringLiteral("dbo.SKOPV_GCV"),
+                  {in("OBB", ftInteger), in("OID", ftLargeint), in("OTPBB", ftInteger), in("OTPID", ftInteger),
+                   in("UBB", ftInteger), in("UID", ftLargeint), in("HOBB", ftInteger), in("HOID", ftLargeint), value},
+                  [](ProcedureCall& call) {
+                      const RecordSetPtr rows = queryRecordSet(
+                          call.session.db(),
+                          QStringLiteral("SELECT OPV_VFLT FROM OP JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID"
+                                         " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND OP_OTPBB = ?3 AND OP_OTPID = ?4"
+                                         " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1"),
+                          {call.arg(0), call.arg(1), call.arg(2), call.arg(3)}, call.session.spid());
+                      const bool none = rows->rows.empty() || rows->rows.at(0).at(0).isNull();
+                      call.setOutput(8, none ? QVariant() : QVariant(qint64(rows->rows.at(0).at(0).toDouble())));
+                  }});
+}
+
+// OBB, OID, HOBB, HOID, LatestValueDAT OUTPUT, LatestValueTIM OUTPUT: the newest value
+// date-time of the object, leaving out the property (0, 281); both outputs stay as sent when
+// the object has no value.
+void latestValue(ProcedureCall& call) {
+    const RecordSetPtr rows = queryRecordSet(
+        call.session.db(),
+        QStringLiteral("SELECT OPV_DAT, OPV_TIM FROM OP JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID"
+                       " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND NOT (OP_OTPBB = 0 AND OP_OTPID = 281)"
+                       " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1"),
+        {call.arg(0), call.arg(1)}, call.session.spid());
+    if (rows->rows.empty()) return;
+    call.setOutput(4, rows->rows.at(0).at(0));
+    call.setOutput(5, rows->rows.at(0).at(1));
+}
+
 }  // namespace
 
 void addObjectProcedures(ProcedureRegistry& registry) {
+    ProcedureParam latestDate = outParam(QStringLiteral("LatestValueDAT"), ftInteger);
+    ProcedureParam latestTime = outParam(QStringLiteral("LatestValueTIM"), ftInteger);
+    registry.add({QStringLiteral("dbo.SKO_GLV"),
+                  {in("OBB", ftInteger), in("OID", ftLargeint), in("HOBB", ftInteger), in("HOID", ftLargeint), latestDate,
+                   latestTime},
+                  latestValue});
     addStates(registry);
+    addCounters(registry);
     addDeletes(registry);
     registry.add({QStringLiteral("dbo.SKOP_READ"),
                   {in("HOBB", ftInteger), in("HOID", ftLargeint), in("ABB", ftInteger), in("AID", ftLargeint),

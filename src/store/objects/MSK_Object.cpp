@@ -209,6 +209,33 @@ bool TskObject::HasValues() const
     return false;
 }
 
+int32_t TskObject::IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    try {
+        TskMeshvaultADOStoredProc procedure(c.GetADOConnection());
+        procedure.SetProcedureName(QStringLiteral("dbo.SKO_GLV"));
+        procedure.CreateParameter(QStringLiteral("OBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, BB);
+        procedure.CreateParameter(QStringLiteral("OID"), kvp::db::ftLargeint, kvp::db::pdInput, 0, qint64(ID));
+        procedure.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, c.HomeOrganizationKey.Birthbase);
+        procedure.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(c.HomeOrganizationKey.Identifier));
+        procedure.CreateParameter(QStringLiteral("LatestValueDAT"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, -1);
+        procedure.CreateParameter(QStringLiteral("LatestValueTIM"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, -1);
+        procedure.ExecProc();
+        const TskObjectPropertyValueDateTime stored{procedure.ParamByName(QStringLiteral("LatestValueDAT")).value.toInt(),
+                                                    procedure.ParamByName(QStringLiteral("LatestValueTIM")).value.toInt()};
+        AIsCurrent = CompareOPVDateTime(stored, FProperties->LatestValue()) == 0;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("GIC"));
+    }
+    // Without reverse-link values there are no reverse-link check sums to compare yet.
+    static_cast<void>(AIgnoreReverseLinks);
+    return 1;
+}
+
 // ---- typed values -----------------------------------------------------------------------
 
 int32_t TskObject::Logged(int32_t AResult, const TskObjectTypePropertyKey& AKey)

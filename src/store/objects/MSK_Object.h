@@ -83,6 +83,9 @@ public:
     int32_t ReadObjectProperties(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
     void ReadSucceeded();
     bool HasValues() const;
+    // Whether the values in memory are still the newest the store holds (dbo.SKO_GLV); the
+    // reverse links' check sums are left out when AIgnoreReverseLinks is set.
+    virtual int32_t IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks);
 
     // ---- typed values by object-type-property key: 131 without the property, 130 for
     // another kind, 20 without a value (getters), 24 on a fixed value.

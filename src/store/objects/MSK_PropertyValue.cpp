@@ -4,7 +4,12 @@
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
+#include "MSK_ErrorLog.h"
+#include "MSK_MeshvaultADOConnection.h"
 #include "MSK_MeshvaultConnection.h"
+#include "MSK_MeshvaultDatasets.h"
+#include "MSK_ObjectType.h"
+#include "MSK_RecordMachinery.h"
 
 #include <cmath>
 
@@ -294,4 +299,93 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
+}
+
+// ---- counters ---------------------------------------------------------------------------
+
+namespace {
+
+// Every failing counter result names the property and its object in the store's error log.
+int32_t LoggedCounterResult(int32_t AResult, TskObjectProperty* AProperty)
+{
+    if (AResult != 1 && AProperty)
+        TskMeshvaultErrorLog::LogErrorDetails(AResult, *AProperty);
+    return AResult;
+}
+
+}  // namespace
+
+int32_t TskObjectPropertyValue::GetCounterValue(int64_t& ACounter)
+{
+    if (Kind() != PropertyKindCounter)
+        return LoggedCounterResult(130, FParentObjectProperty);
+    if (const int32_t connected = FMeshvaultConnection->IsConnected(); connected != 1)
+        return LoggedCounterResult(connected, FParentObjectProperty);
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    const TskObject& object = *FParentObjectProperty->Parent();
+    try {
+        TskMeshvaultADOStoredProc procedure(c.GetADOConnection());
+        procedure.SetProcedureName(QStringLiteral("dbo.SKOPV_GCV"));
+        procedure.CreateParameter(QStringLiteral("OBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, object.BB);
+        procedure.CreateParameter(QStringLiteral("OID"), kvp::db::ftLargeint, kvp::db::pdInput, 0, qint64(object.ID));
+        procedure.CreateParameter(QStringLiteral("OTPBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, FParentObjectProperty->OTPBB);
+        procedure.CreateParameter(QStringLiteral("OTPID"), kvp::db::ftInteger, kvp::db::pdInput, 0, FParentObjectProperty->OTPID);
+        procedure.CreateParameter(QStringLiteral("UBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, c.CurrentAssociateKey.Birthbase);
+        procedure.CreateParameter(QStringLiteral("UID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(c.CurrentAssociateKey.Identifier));
+        procedure.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, c.HomeOrganizationKey.Birthbase);
+        procedure.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(c.HomeOrganizationKey.Identifier));
+        procedure.CreateParameter(QStringLiteral("VALUE"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, QVariant());
+        procedure.ExecProc();
+        const kvp::db::Parameter& value = procedure.ParamByName(QStringLiteral("VALUE"));
+        ACounter = value.isNull() ? -1 : value.value.toLongLong();
+        return 1;
+    } catch (const std::exception& E) {
+        return LoggedCounterResult(HandleException(E, QStringLiteral("RC")), FParentObjectProperty);
+    }
+}
+
+int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
+{
+    if (Kind() != PropertyKindCounter)
+        return LoggedCounterResult(130, FParentObjectProperty);
+    if (const int32_t connected = FMeshvaultConnection->IsConnected(); connected != 1)
+        return LoggedCounterResult(connected, FParentObjectProperty);
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    const TskObject& object = *FParentObjectProperty->Parent();
+    TskMeshvaultADOConnection* ado = c.GetADOConnection();
+    const bool ownTransaction = !ado->inTransaction();
+    int32_t result = ObjectPropertyValueNoNewCounterValue;
+    try {
+        if (ownTransaction)
+            ado->beginTrans();
+        TdbParameterList p;
+        p.Integer(QStringLiteral("BB"), object.BB)
+            .Largeint(QStringLiteral("ID"), object.ID)
+            .Integer(QStringLiteral("OTBB"), object.ObjectType()->BB)
+            .Integer(QStringLiteral("OTID"), object.ObjectType()->ID)
+            .Integer(QStringLiteral("OTPBB"), FParentObjectProperty->OTPBB)
+            .Integer(QStringLiteral("OTPID"), FParentObjectProperty->OTPID)
+            .Integer(QStringLiteral("UBB"), c.CurrentAssociateKey.Birthbase)
+            .Largeint(QStringLiteral("UID"), c.CurrentAssociateKey.Identifier)
+            .Integer(QStringLiteral("HOBB"), c.HomeOrganizationKey.Birthbase)
+            .Largeint(QStringLiteral("HOID"), c.HomeOrganizationKey.Identifier);
+        const std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
+            PreparedProcedure(FMeshvaultConnection, QStringLiteral("dbo.SKOPV_GNCV"), p);
+        procedure->Open();
+        procedure->Dataset().first();
+        if (!procedure->Dataset().eof() && procedure->Dataset().hasCurrentRecord()) {
+            ACounter = int64_t(TdbRowReader(procedure->Dataset()).Float(QStringLiteral("VFLT"), -1.0));
+            result = 1;
+        }
+        procedure->Close();
+        if (ownTransaction)
+            result == 1 ? ado->commitTrans() : ado->RollbackTrans();
+    } catch (const std::exception& E) {
+        if (ownTransaction)
+            ado->RollbackTrans();
+        result = HandleException(E, QStringLiteral("GNCV"));
+    }
+    return LoggedCounterResult(result, FParentObjectProperty);
 }

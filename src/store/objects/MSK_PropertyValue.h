@@ -15,6 +15,7 @@ class TskObjectProperty;
 class TskObjectTypeProperty;
 
 // Result codes of values.
+inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
 inline constexpr int32_t ObjectPropertyValueSubValueMissing = 37;
 inline constexpr int32_t ObjectPropertyValueUndefined = 38;
 inline constexpr int32_t ObjectPropertyValueMismatch = 39;
@@ -80,6 +81,12 @@ public:
     // property's states (always recorded), while change listening is on.
     void RecordChange();
     void RecordStateChange();
+
+    // Counters (kind 12; 130 for any other): the counter the store holds for the object, -1
+    // when none; and a new counter value, taken in a transaction of its own when the caller
+    // holds none (36 when the store gives none). Neither sets the value.
+    int32_t GetCounterValue(int64_t& ACounter);
+    int32_t GetNewCounterValue(int64_t& ACounter);
 
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
