@@ -11,7 +11,16 @@
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ObjectTypePropertyList.h"
 #include "MSK_PropertyValue.h"
+#include "MSK_GlobalRoutines.h"
+#include "MSK_PropertyTypeChoices.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_RecordMachinery.h"
+#include "MSK_Texts.h"
+
+#include "FormatSettings.h"
+#include "FormatUtils.h"
+
+#include <QMap>
 
 #include <cmath>
 
@@ -402,9 +411,49 @@ int32_t TskObject::GetValueMutationDateTime(const TskObjectTypePropertyKey& AKey
 
 // ---- caption ----------------------------------------------------------------------------
 
+QString TskObject::CaptionPart(TskObjectTypeProperty& AProperty)
+{
+    const TskObjectTypePropertyKey key = AProperty.Key();
+    switch (ObjectPropertyKind(&AProperty)) {
+    case PropertyKindNumber: {
+        double number = 0;
+        return GetValueNumberFloat(key, number) == 1 ? FloatToStr(number) : QString();
+    }
+    case PropertyKindDateTime: {
+        double at = 0;
+        return GetValueDateTime(key, at) == 1 ? kvp::FormatDateTime(kvp::FormatSettings::system().ShortDateFormat, at)
+                                              : QString();
+    }
+    case PropertyKindChoice: {
+        // The choice named by its identifier, wherever the sorted list keeps it.
+        int32_t choice = -1;
+        if (GetValueChoice(key, choice) != 1 || choice < 0 || !AProperty.PropertyType())
+            return QString();
+        const TskObjectTypePropertyTypeChoice* item = AProperty.PropertyType()->Choices()->ItemsByID(choice);
+        return item ? item->Text()->Text() : QString();
+    }
+    default: return QString();
+    }
+}
+
 QString TskObject::GetCaption()
 {
-    return QString();
+    // The caption property's text and the text parts join here with the text values.
+    TskObjectTypePropertyList* definitions = FObjectType->Properties();
+    QMap<int32_t, QString> parts;
+    for (int32_t i = 0; definitions && i < definitions->Count(); ++i) {
+        TskObjectTypeProperty* definition = definitions->ItemsByIndex(i);
+        const TskCaptionPlace place = ObjectPropertyCaptionPlace(*definition, *FObjectType);
+        if ((place.ListState != 1 && place.ListState != 3) || place.Order < 0)
+            continue;
+        const QString part = CaptionPart(*definition);
+        if (!part.isEmpty())
+            parts.insert(place.Order, part);
+    }
+    QStringList joined;
+    for (const QString& part : parts)
+        joined << part;
+    return joined.join(u' ');
 }
 
 // ---- writing ----------------------------------------------------------------------------

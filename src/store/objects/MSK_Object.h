@@ -16,6 +16,7 @@
 #include <memory>
 
 class TskObjectType;
+class TskObjectTypeProperty;
 
 inline constexpr int32_t ObjectEmpty = 141;
 inline constexpr int32_t ObjectTypeMismatch = 66;
@@ -153,6 +154,7 @@ private:
                      const TskPlainValue& AValue);
     int32_t ReadRowAndProperties(const QString& AMismatchSite, const std::function<int32_t()>& AReadRow,
                                  const std::function<int32_t()>& AReadProperties);
+    QString CaptionPart(TskObjectTypeProperty& AProperty);
     void AddObjectComment(TskMeshvaultScript* AScript, const QString& AFormat) const;
     int32_t RunDeleteCalls(TskMeshvaultScript* AScript);
 };

@@ -26,15 +26,6 @@ bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskOb
     return parent && (parent == &AObjectType || parent->Guid() == AObjectType.Guid());
 }
 
-int8_t ObjectPropertyListState(const TskObjectTypeProperty&, const TskObjectType&)
-{
-    return -1;
-}
-
-int32_t ObjectPropertyOrder(const TskObjectTypeProperty&, const TskObjectType&)
-{
-    return -1;
-}
 
 bool HasFixedPropertyValue(const TskObjectType&, int32_t, int32_t)
 {
@@ -49,27 +40,54 @@ std::mutex& ProviderLock()
     return lock;
 }
 
-TskTargetActionProvider& Provider()
+TskTargetActionProvider& TargetActionProvider()
 {
     static TskTargetActionProvider provider;
     return provider;
+}
+
+TskCaptionPlaceProvider& CaptionPlaceProvider()
+{
+    static TskCaptionPlaceProvider provider;
+    return provider;
+}
+
+template <typename F>
+void Install(F& AHeld, F AProvider)
+{
+    std::lock_guard<std::mutex> guard(ProviderLock());
+    AHeld = std::move(AProvider);
+}
+
+// A copy, so that the call runs outside the lock.
+template <typename F>
+F Installed(const F& AHeld)
+{
+    std::lock_guard<std::mutex> guard(ProviderLock());
+    return AHeld;
 }
 
 }  // namespace
 
 void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider)
 {
-    std::lock_guard<std::mutex> guard(ProviderLock());
-    Provider() = std::move(AProvider);
+    Install(TargetActionProvider(), std::move(AProvider));
 }
 
 const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
                                                            uint8_t ATargetActionId)
 {
-    TskTargetActionProvider provider;
-    {
-        std::lock_guard<std::mutex> guard(ProviderLock());
-        provider = Provider();
-    }
+    const TskTargetActionProvider provider = Installed(TargetActionProvider());
     return provider ? provider(AProperty, ATargetActionId) : nullptr;
+}
+
+void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider)
+{
+    Install(CaptionPlaceProvider(), std::move(AProvider));
+}
+
+TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
+{
+    const TskCaptionPlaceProvider provider = Installed(CaptionPlaceProvider());
+    return provider ? provider(AProperty, AObjectType) : TskCaptionPlace();
 }

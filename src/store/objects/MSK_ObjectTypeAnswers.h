@@ -18,9 +18,15 @@ int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const 
 // another one.
 bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
 // The list state of the property for the type (1 and 3: part of the caption) and its order
-// there; without an option none and -1.
-int8_t ObjectPropertyListState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
-int32_t ObjectPropertyOrder(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// there. Until the type answers them from its options and positions, an installed provider
+// does (none: no list state, order -1).
+struct TskCaptionPlace {
+    int8_t ListState = -1;
+    int32_t Order = -1;
+};
+using TskCaptionPlaceProvider = std::function<TskCaptionPlace(const TskObjectTypeProperty&, const TskObjectType&)>;
+void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider);
+TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
 // Whether a virtual object type fixes the value of the property; none is fixed until the
 // type's fixed values can be looked up by property.
 bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);

@@ -315,12 +315,15 @@ int32_t LoggedCounterResult(int32_t AResult, TskObjectProperty* AProperty)
 
 }  // namespace
 
+int32_t TskObjectPropertyValue::CounterUsable() const
+{
+    return Kind() != PropertyKindCounter ? 130 : FMeshvaultConnection->IsConnected();
+}
+
 int32_t TskObjectPropertyValue::GetCounterValue(int64_t& ACounter)
 {
-    if (Kind() != PropertyKindCounter)
-        return LoggedCounterResult(130, FParentObjectProperty);
-    if (const int32_t connected = FMeshvaultConnection->IsConnected(); connected != 1)
-        return LoggedCounterResult(connected, FParentObjectProperty);
+    if (const int32_t usable = CounterUsable(); usable != 1)
+        return LoggedCounterResult(usable, FParentObjectProperty);
     TskMeshvaultConnection& c = *FMeshvaultConnection;
     const TskObject& object = *FParentObjectProperty->Parent();
     try {
@@ -348,10 +351,8 @@ int32_t TskObjectPropertyValue::GetCounterValue(int64_t& ACounter)
 
 int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
 {
-    if (Kind() != PropertyKindCounter)
-        return LoggedCounterResult(130, FParentObjectProperty);
-    if (const int32_t connected = FMeshvaultConnection->IsConnected(); connected != 1)
-        return LoggedCounterResult(connected, FParentObjectProperty);
+    if (const int32_t usable = CounterUsable(); usable != 1)
+        return LoggedCounterResult(usable, FParentObjectProperty);
     TskMeshvaultConnection& c = *FMeshvaultConnection;
     const TskObject& object = *FParentObjectProperty->Parent();
     TskMeshvaultADOConnection* ado = c.GetADOConnection();

@@ -93,6 +93,8 @@ public:
 
 private:
     void _SetState(int8_t AState);
+    // 130 for a property of another kind, else whether the connection is up.
+    int32_t CounterUsable() const;
     void StoreChanged();
 
     TskObjectProperty* FParentObjectProperty = nullptr;
