@@ -117,7 +117,7 @@ public:
             ado->beginTrans();
             for (TskObject* object : AObjects)
                 if (object->RecordState() == drsChanged && result == 1)
-                    result = object->ResolveNewPropertyKeys(false);  // the embedded store holds no transaction locks yet
+                    result = object->ResolveNewPropertyKeys(true);
             for (int32_t mode : {ObjectWriteRowOnly, ObjectWritePropertiesOnly})
                 for (TskObject* object : AObjects)
                     if ((object->RecordState() == drsNew || object->RecordState() == drsChanged) && result == 1)
