@@ -94,7 +94,8 @@ const std::vector<DeleteStep>& propertyDeleteSteps() {
         {"dbo.SKOP_OPR_D", "dbo.SKO_OPR_D", {}},
         {"dbo.SKOP_OPV_D", "dbo.SKO_OPV_D", {{"OPV", "OPV_OP"}}},
         {"dbo.SKOP_OPS_D", nullptr, {{"OPSM", "OPSM_OP"}, {"OPSA", "OPSA_OP"}, {"OPSL", "OPSL_OP"}}},
-        {"dbo.SKOP_OP_D", "dbo.SKO_OP_D", {{"OP", "OP_"}}}};
+        // The property row takes the states with it, also when the object goes as a whole.
+        {"dbo.SKOP_OP_D", "dbo.SKO_OP_D", {{"OPSM", "OPSM_OP"}, {"OPSA", "OPSA_OP"}, {"OPSL", "OPSL_OP"}, {"OP", "OP_"}}}};
     return steps;
 }
 
@@ -114,13 +115,25 @@ ProcedureDef propertyDelete(const DeleteStep& step) {
             }};
 }
 
+const QString kPropertiesOfObject = QStringLiteral("SELECT OP_BB, OP_ID FROM OP WHERE OP_OBB = ?1 AND OP_OID = ?2");
+const QString kObjectRow = QStringLiteral("DELETE FROM O WHERE O_BB = ?1 AND O_ID = ?2");
+
+// Every row of the object ?1, ?2 at once: the rows of its properties, then the object row. The
+// store keeps no property-path sets of owned objects yet, so only the object's own rows go.
+void deleteObjectThroughSets(ProcedureCall& call) {  // OBB, OID, DAT, TIM
+    const QList<QVariant> key = {call.arg(0), call.arg(1)};
+    std::vector<std::pair<QString, QList<QVariant>>> statements;
+    for (const DeleteStep& step : propertyDeleteSteps())
+        for (auto& statement : stepStatements(step, kPropertiesOfObject, key)) statements.push_back(std::move(statement));
+    statements.push_back({kObjectRow, key});
+    runStatementsAtomically(call.session, statements);
+}
+
 // The same steps for every property row of the object ?1, ?2.
 ProcedureDef objectDelete(const DeleteStep& step) {
     return {QString::fromLatin1(step.objectProcedure), {in("OBB", ftInteger), in("OID", ftLargeint)},
             [step](ProcedureCall& call) {
-                runStatementsAtomically(
-                    call.session, stepStatements(step, QStringLiteral("SELECT OP_BB, OP_ID FROM OP WHERE OP_OBB = ?1 AND OP_OID = ?2"),
-                                                 {call.arg(0), call.arg(1)}));
+                runStatementsAtomically(call.session, stepStatements(step, kPropertiesOfObject, {call.arg(0), call.arg(1)}));
             }};
 }
 
@@ -139,9 +152,12 @@ void addDeletes(ProcedureRegistry& registry) {
                       runOnObject(call, QStringLiteral("DELETE FROM OPVOL WHERE OPVOL_OBB = ?1 AND OPVOL_OID = ?2"));
                   }});
     registry.add({QStringLiteral("dbo.SKO_O_D"), {in("OBB", ftInteger), in("OID", ftLargeint)}, [](ProcedureCall& call) {
-                      runOnObject(call, QStringLiteral("DELETE FROM O WHERE O_BB = ?1 AND O_ID = ?2"));
+                      runOnObject(call, kObjectRow);
                   }});
-    // The object's state and, for a deleted object, the state of its property rows.
+    registry.add({QStringLiteral("dbo.SKO_D_SO_FQOTPS"),
+                  {in("OBB", ftInteger), in("OID", ftLargeint), in("DAT", ftInteger), in("TIM", ftInteger)},
+                  deleteObjectThroughSets});
+    // The object's state.
     registry.add({QStringLiteral("dbo.SKOP_SS"), {in("OBB", ftInteger), in("OID", ftLargeint), in("STAT", ftSmallint)},
                   [](ProcedureCall& call) {
                       runStatementsAtomically(call.session,

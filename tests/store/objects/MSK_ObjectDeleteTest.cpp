@@ -93,6 +93,28 @@ TEST_F(ObjectDeleteTest, AScriptGetsTheTwelveCallsInOrder)
     EXPECT_EQ(Rows("O", *object), 1);
 }
 
+TEST_F(ObjectDeleteTest, DeletingThroughPathSetsOnlyWithoutHistory)
+{
+    Model();
+    auto kept = Written(HistoryType, 501);
+    EXPECT_EQ(kept->DeleteUsingFQOTPSSet(nullptr), 63);
+    EXPECT_EQ(Rows("O", *kept), 1);
+
+    auto object = Written(PlainType, 511);
+    const TskObjectPropertyValueDateTime at = object->DateTimeUTC();
+    TskMeshvaultScript script;
+    ProcedureSpy spy({QStringLiteral("dbo.SKO_D_SO_FQOTPS")});
+    ASSERT_EQ(object->DeleteUsingFQOTPSSet(&script), 1);
+    EXPECT_TRUE(spy.Calls().empty());
+    EXPECT_EQ(script.filter(QStringLiteral("dbo.SKO_D_SO_FQOTPS")).size(), 1);
+    ASSERT_EQ(object->DeleteUsingFQOTPSSet(nullptr), 1);
+    ASSERT_EQ(spy.Calls().size(), 1u);
+    EXPECT_EQ(spy.Calls()[0].Arg("DAT").toInt(), at.Date);
+    EXPECT_EQ(spy.Calls()[0].Arg("TIM").toInt(), at.Time);
+    for (const char* table : {"O", "OP", "OPV"})
+        EXPECT_EQ(Rows(table, *object), 0) << table;
+}
+
 TEST_F(ObjectDeleteTest, DeletingANewObjectRunsNothing)
 {
     Model();
