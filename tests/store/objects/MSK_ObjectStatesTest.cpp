@@ -110,6 +110,8 @@ TEST_F(ObjectStatesTest, StatesAreWrittenAndReadBackWithANullOverride)
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPSL WHERE OPSL_OVRDN IS NULL AND OPSL_STAT = 1")), 1);
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPSA")), 0);
 
+    // States are versions like values: a read at the write's own date-time sees them.
+    EXPECT_TRUE(ReadObject(TrackedType, object->Key(), Earlier)->PropertyByTypeKey(P(601))->GetIsLocked());
     auto read = ReadObject(TrackedType, object->Key(), UnsetObjectPropertyValueDateTime);
     EXPECT_TRUE(read->PropertyByTypeKey(P(601))->GetIsLocked());
     EXPECT_TRUE(read->PropertyByTypeKey(P(601))->GetIsMandatory());
