@@ -105,6 +105,9 @@ public:
     int32_t DeleteAllValues(TskMeshvaultScript* AScript);
 
 private:
+    // The generated and overridden flags of a generated or automatically created property
+    // follow the source of its value's last change.
+    void TakeFlagsFromLastChange();
     bool NeedsNewID() const;
     bool IsDeletable() const;
 

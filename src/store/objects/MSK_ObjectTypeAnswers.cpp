@@ -20,6 +20,11 @@ int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const 
     return AObjectType.History();
 }
 
+bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty)
+{
+    return AProperty.PropertyType() && AProperty.PropertyType()->IsGeneratedType();
+}
+
 bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
 {
     const TskObjectType* parent = AProperty.ParentObjectType();

@@ -14,6 +14,9 @@ uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty);
 // Whether the property keeps older versions of its values: always for events (kind 8),
 // otherwise the object type's history setting (a property without an option of its own).
 int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// Whether the property's values come from a generator or are created automatically; until the
+// property answers it per type, its property type's value type says so.
+bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty);
 // Whether the property belongs to the object type itself rather than being included from
 // another one.
 bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);

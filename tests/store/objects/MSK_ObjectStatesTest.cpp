@@ -192,5 +192,27 @@ TEST_F(ObjectStatesTest, ChangeRecordsByTheirSources)
     EXPECT_EQ(value.Changes()->Count(), before + 1);
 }
 
+TEST_F(ObjectStatesTest, AGeneratedPropertysFlagsFollowItsLastChange)
+{
+    StoreRows(QStringLiteral("UPDATE OTPT SET OTPT_VTYP = 1 WHERE OTPT_ID = 602"), {{}});
+    Model();
+    struct Case {
+        TskChangedBy Source;
+        bool Generated;
+        bool Overridden;
+    };
+    TestObjectWriter writer(*Type(TrackedType)->MeshvaultConnection());
+    for (const Case& c : {Case{1, true, false}, Case{0, false, true}, Case{2, false, false}, Case{3, false, true}}) {
+        SCOPED_TRACE(int(c.Source));
+        auto object = NewObject(TrackedType);
+        TskObjectProperty& property = *object->PropertyByTypeKey(P(602));
+        property.PropertyValue()->Changes()->SetChangedBy(c.Source);
+        ASSERT_EQ(object->SetValueChoice(P(602), 4), 1);
+        ASSERT_EQ(writer.Write({object.get()}, Earlier), 1) << object->Messages().toStdString();
+        EXPECT_EQ(StoredCount(QStringLiteral("SELECT OP_IG FROM OP WHERE OP_ID = %1").arg(property.ID)), c.Generated);
+        EXPECT_EQ(StoredCount(QStringLiteral("SELECT OP_IO FROM OP WHERE OP_ID = %1").arg(property.ID)), c.Overridden);
+    }
+}
+
 }  // namespace
 }  // namespace kvtest
