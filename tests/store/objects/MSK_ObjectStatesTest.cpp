@@ -206,6 +206,7 @@ TEST_F(ObjectStatesTest, AGeneratedPropertysFlagsFollowItsLastChange)
         SCOPED_TRACE(int(c.Source));
         auto object = NewObject(TrackedType);
         TskObjectProperty& property = *object->PropertyByTypeKey(P(602));
+        property.IG = property.IO = true;  // whatever the flags were, the source decides both
         property.PropertyValue()->Changes()->SetChangedBy(c.Source);
         ASSERT_EQ(object->SetValueChoice(P(602), 4), 1);
         ASSERT_EQ(writer.Write({object.get()}, Earlier), 1) << object->Messages().toStdString();
