@@ -277,6 +277,7 @@ int32_t TskObjectProperty::Write(const TskObjectPropertyValueDateTime& ADateTime
         return 1;
     OBB = FParentObject->BB;
     OID = FParentObject->ID;
+    TakeFlagsFromLastChange();
     const uint8_t kind = Kind();
     int32_t result = 1;
     if (kind == PropertyKindReverseLink)
@@ -295,6 +296,29 @@ int32_t TskObjectProperty::Write(const TskObjectPropertyValueDateTime& ADateTime
     if (result == 1 && !(state == drsNew && IsNoValue()) && IsOpenToMutateValue())
         result = FPropertyValue->Write(ADateTime, AWriterKey, AScript, state == drsNew && GetIsLocked());
     return result;
+}
+
+void TskObjectProperty::TakeFlagsFromLastChange()
+{
+    const TskObjectPropertyValueChanges* changes = FPropertyValue->Changes();
+    if (FParentObject->IsInCalculationMode() || !FObjectTypeProperty || !changes ||
+        !IsGeneratedOrAutoCreatedProperty(*FObjectTypeProperty))
+        return;
+    // A generator's value is generated; the user's or a custom generator's overrides it; the
+    // system's is neither.
+    switch (changes->LastChangedBy()) {
+    case ChangedByGenerator:
+        IG = true;
+        IO = false;
+        break;
+    case ChangedBySystem: IG = IO = false; break;
+    case ChangedByUser:
+    case ChangedByCustomGenerator:
+        IG = false;
+        IO = true;
+        break;
+    default: break;
+    }
 }
 
 bool TskObjectProperty::NeedsNewID() const
