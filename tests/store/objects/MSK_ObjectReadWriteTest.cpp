@@ -214,6 +214,30 @@ TEST_F(ObjectReadWriteTest, RowsOfUnknownPropertiesAreSkipped)
     EXPECT_EQ(counter, 9);
 }
 
+TEST_F(ObjectReadWriteTest, ASystemPropertyWritesAlone)
+{
+    StoreRows(QStringLiteral("UPDATE OTP SET OTP_CLSS = 0 WHERE OTP_ID = 412"), {{}});
+    Model();
+    TestObjectWriter writer(*Type(PlainType)->MeshvaultConnection());
+    auto object = NewObject(PlainType);
+    ASSERT_EQ(object->SetValueNumberFloat(P(401), 1.0), 1);
+    ASSERT_EQ(writer.Write({object.get()}, Earlier), 1);
+
+    ASSERT_EQ(object->SetValueCounter(P(412), 5), 1);
+    ASSERT_EQ(object->SetValueNumberFloat(P(401), 2.0), 1);
+    EXPECT_EQ(object->PropertyByTypeKey(P(401))->WriteSingleProperty(UndefinedObjectKey), 91);
+    ASSERT_EQ(object->PropertyByTypeKey(P(412))->WriteSingleProperty(UndefinedObjectKey), 1) << object->Messages().toStdString();
+    EXPECT_EQ(object->PropertyByTypeKey(P(412))->RecordState(), drsSync);
+    EXPECT_FALSE(object->PropertyByTypeKey(P(412))->Key().IsUndefinedKey());
+    auto read = ReadObject(PlainType, object->Key(), UnsetObjectPropertyValueDateTime);
+    int64_t counter = 0;
+    double number = 0;
+    EXPECT_EQ(read->GetValueCounter(P(412), counter), 1);
+    EXPECT_EQ(counter, 5);
+    EXPECT_EQ(read->GetValueNumberFloat(P(401), number), 1);
+    EXPECT_EQ(number, 1.0);  // the other property's change waits for the object's write
+}
+
 TEST_F(ObjectReadWriteTest, CheckWriteRefusesAnEmptyOrUndefinedObject)
 {
     Model();
