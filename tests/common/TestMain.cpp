@@ -2,6 +2,7 @@
 // user's settings, runtime and data folders pointed into a private temporary folder so that
 // tests never touch the real ones. A child process of a test runs its entry point instead.
 #include "ChildProcess.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #ifdef KOVALIN_TSAN_SUPPRESSIONS
 // ThreadSanitizer asks for its defaults before main runs, in the tests and in their child
@@ -18,6 +20,14 @@ extern "C" const char* __tsan_default_options() {
     return "suppressions=" KOVALIN_TSAN_SUPPRESSIONS ":second_deadlock_stack=1:history_size=4";
 }
 #endif
+
+namespace kvtest {
+namespace {
+ApplicationFactory factory_ = nullptr;
+}
+void setApplicationFactory(ApplicationFactory factory) { factory_ = factory; }
+ApplicationFactory applicationFactory() { return factory_; }
+}  // namespace kvtest
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +42,8 @@ int main(int argc, char** argv) {
         for (const char* sub : {"/config", "/data", "/runtime", "/settings"}) QDir().mkpath(home.path() + sub);
         QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        kvtest::applicationFactory() ? kvtest::applicationFactory()(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // A child process of a test runs its entry point instead of the tests.
     if (const QString child = qEnvironmentVariable(kvtest::kChildVariable); !child.isEmpty()) {
         qunsetenv(kvtest::kChildVariable);

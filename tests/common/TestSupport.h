@@ -5,7 +5,15 @@
 #include <memory>
 #include <string>
 
+class QCoreApplication;
+
 namespace kvtest {
+
+// The test main makes a QCoreApplication; a test binary whose tests need widgets registers a
+// factory for a QApplication from a static initialiser. argc must outlive the application.
+using ApplicationFactory = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
+void setApplicationFactory(ApplicationFactory factory);
+ApplicationFactory applicationFactory();
 
 // A fresh folder for one test, removed afterwards.
 class TempFolder {

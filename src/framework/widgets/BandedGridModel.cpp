@@ -1,0 +1,342 @@
+#include "BandedGridModel.h"
+
+#include "GridValue.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kvw {
+
+BandedGridModel::BandedGridModel(QObject* parent) : QObject(parent) {
+    bands_.push_back({});
+    connect(&filter_, &GridFilterCriteria::changed, this, [this] { requestRebuild(true); });
+}
+
+void BandedGridModel::setRecordSet(kvp::db::RecordSetPtr recordSet) {
+    recordSet_ = std::move(recordSet);
+    unbound_.clear();
+    requestRebuild(true);
+}
+
+int BandedGridModel::recordCount() const { return recordSet_ ? int(recordSet_->rows.size()) : 0; }
+
+int BandedGridModel::addBand(const QString& caption) {
+    bands_.push_back({caption, true, {}});
+    emit columnsChanged();
+    return int(bands_.size()) - 1;
+}
+
+void BandedGridModel::setBandVisible(int index, bool visible) {
+    bands_.at(index).visible = visible;
+    emit columnsChanged();
+}
+
+int BandedGridModel::addColumn(int field, int band, const QString& caption) {
+    GridColumn column;
+    column.field = field;
+    column.band = band;
+    column.caption = caption;
+    if (caption.isEmpty() && recordSet_ && field >= 0 && field < recordSet_->fields.size())
+        column.caption = recordSet_->fields[field].name;
+    columns_.push_back(column);
+    const int index = int(columns_.size()) - 1;
+    bands_.at(band).columns.push_back(index);
+    emit columnsChanged();
+    return index;
+}
+
+void BandedGridModel::createColumns(int band) {
+    if (!recordSet_) return;
+    for (int f = 0; f < recordSet_->fields.size(); ++f) addColumn(f, band);
+}
+
+void BandedGridModel::moveColumn(int column, int band, int position) {
+    auto& from = bands_.at(columns_.at(column).band).columns;
+    from.erase(std::find(from.begin(), from.end(), column));
+    auto& to = bands_.at(band).columns;
+    to.insert(to.begin() + std::clamp(position, 0, int(to.size())), column);
+    columns_[column].band = band;
+    emit columnsChanged();
+}
+
+void BandedGridModel::setColumnVisible(int column, bool visible) {
+    columns_.at(column).visible = visible;
+    emit columnsChanged();
+}
+
+int BandedGridModel::columnByTag(int tag) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[i].tag == tag) return i;
+    return -1;
+}
+
+QVariant BandedGridModel::value(int record, int column) const {
+    const GridColumn& c = columns_[column];
+    if (c.field >= 0) return recordSet_->rows[record][c.field];
+    const auto it = unbound_.find(column);
+    return it == unbound_.end() ? QVariant() : it->second[record];
+}
+
+void BandedGridModel::setUnboundValue(int record, int column, const QVariant& value) {
+    auto& cells = unbound_[column];
+    if (cells.empty()) cells.resize(recordCount());
+    cells.at(record) = value;
+}
+
+void BandedGridModel::beginUpdate() { ++updateCount_; }
+
+void BandedGridModel::endUpdate() {
+    if (updateCount_ > 0 && --updateCount_ == 0 && pendingRebuild_) rebuild();
+}
+
+void BandedGridModel::refresh() { requestRebuild(true); }
+
+void BandedGridModel::requestRebuild(bool refilter) {
+    pendingRefilter_ = pendingRefilter_ || refilter;
+    pendingRebuild_ = true;
+    if (updateCount_ == 0) rebuild();
+}
+
+void BandedGridModel::rebuild() {
+    if (pendingRefilter_) applyFilter();
+    applySort();
+    groups_.clear();
+    const std::vector<int> grouped = groupedColumns();
+    if (!grouped.empty()) buildGroups(grouped, 0, 0, int(records_.size()), {});
+    buildRows();
+    pendingRebuild_ = pendingRefilter_ = false;
+    emit rowsChanged();
+}
+
+void BandedGridModel::applyFilter() {
+    ++filterPasses_;
+    const int count = recordCount();
+    records_.clear();
+    records_.reserve(count);
+    const bool criteria = filter_.filtering();
+    for (int r = 0; r < count; ++r) {
+        bool accept = !criteria || filter_.accepts([&](int column) { return value(r, column); });
+        if (accept && onFilterRecord) onFilterRecord(r, accept);
+        if (accept) records_.push_back(r);
+    }
+}
+
+void BandedGridModel::applySort() {
+    struct Key {
+        int column;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    for (int c : groupedColumns()) keys.push_back({c, columns_[c].sortOrder == SortOrder::Descending});
+    for (int c : sortedColumns())
+        if (columns_[c].groupIndex < 0) keys.push_back({c, columns_[c].sortOrder == SortOrder::Descending});
+    // Equal keys keep record order, whatever order an earlier sort left.
+    std::sort(records_.begin(), records_.end());
+    if (keys.empty()) return;
+    const bool ci = filter_.caseInsensitive();
+    std::stable_sort(records_.begin(), records_.end(), [&](int a, int b) {
+        for (const Key& key : keys) {
+            const QVariant va = value(a, key.column), vb = value(b, key.column);
+            int result = compareValues(va, vb, ci);
+            if (onCompare) onCompare(a, b, key.column, va, vb, result);
+            if (result != 0) return key.descending ? result > 0 : result < 0;
+        }
+        return false;
+    });
+}
+
+void BandedGridModel::buildGroups(const std::vector<int>& grouped, int level, int begin, int end, const QString& parentKey) {
+    const int column = grouped[level];
+    const bool ci = filter_.caseInsensitive();
+    for (int first = begin; first < end;) {
+        const QVariant v = value(records_[first], column);
+        int last = first + 1;
+        while (last < end && compareValues(value(records_[last], column), v, ci) == 0) ++last;
+        const QString key = parentKey + QChar(0x1f) + v.toString();
+        groups_.push_back({level, first, last, key});
+        if (level + 1 < int(grouped.size())) buildGroups(grouped, level + 1, first, last, key);
+        first = last;
+    }
+}
+
+void BandedGridModel::buildRows() {
+    rows_.clear();
+    recordRow_.assign(recordCount(), -1);
+    const int levels = groupLevelCount();
+    const auto addData = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            recordRow_[records_[i]] = int(rows_.size());
+            rows_.push_back({GridRowKind::Data, levels, records_[i], -1});
+        }
+    };
+    if (levels == 0) {
+        addData(0, int(records_.size()));
+        return;
+    }
+    // Groups are in pre-order; a collapsed group hides every group inside its range.
+    int hiddenUntil = -1, hiddenLevel = 0;
+    for (int g = 0; g < int(groups_.size()); ++g) {
+        const Group& group = groups_[g];
+        if (group.begin < hiddenUntil && group.level > hiddenLevel) continue;
+        hiddenUntil = -1;
+        rows_.push_back({GridRowKind::Group, group.level, records_[group.begin], g});
+        if (!expandedKeys_.contains(group.key)) {
+            hiddenUntil = group.end;
+            hiddenLevel = group.level;
+        } else if (group.level == levels - 1) {
+            addData(group.begin, group.end);
+        }
+    }
+}
+
+int BandedGridModel::rowOfRecord(int record) const {
+    return record >= 0 && record < int(recordRow_.size()) ? recordRow_[record] : -1;
+}
+
+int BandedGridModel::findRecord(int record) {
+    const auto at = std::find(records_.begin(), records_.end(), record);
+    if (at == records_.end()) return -1;
+    const int position = int(at - records_.begin());
+    bool opened = false;
+    for (const Group& group : groups_) {
+        if (position < group.begin || position >= group.end || expandedKeys_.contains(group.key)) continue;
+        expandedKeys_.insert(group.key);
+        opened = true;
+    }
+    if (opened) {
+        buildRows();
+        emit rowsChanged();
+    }
+    return rowOfRecord(record);
+}
+
+int BandedGridModel::groupRecordCount(int row) const {
+    const GridRow& r = rows_.at(row);
+    return r.kind == GridRowKind::Group ? groups_[r.group].end - groups_[r.group].begin : 1;
+}
+
+QVariant BandedGridModel::groupValue(int row) const {
+    const int column = groupColumn(row);
+    return column < 0 ? QVariant() : value(rows_[row].record, column);
+}
+
+int BandedGridModel::groupColumn(int row) const {
+    const GridRow& r = rows_.at(row);
+    return r.kind == GridRowKind::Group ? groupedColumns()[r.level] : -1;
+}
+
+bool BandedGridModel::expanded(int row) const {
+    const GridRow& r = rows_.at(row);
+    return r.kind == GridRowKind::Group && expandedKeys_.contains(groups_[r.group].key);
+}
+
+void BandedGridModel::setExpanded(int row, bool expanded) {
+    const GridRow& r = rows_.at(row);
+    if (r.kind != GridRowKind::Group || this->expanded(row) == expanded) return;
+    if (expanded)
+        expandedKeys_.insert(groups_[r.group].key);
+    else
+        expandedKeys_.remove(groups_[r.group].key);
+    buildRows();
+    emit rowsChanged();
+}
+
+void BandedGridModel::expandAll() {
+    for (const Group& group : groups_) expandedKeys_.insert(group.key);
+    buildRows();
+    emit rowsChanged();
+}
+
+void BandedGridModel::collapseAll() {
+    expandedKeys_.clear();
+    buildRows();
+    emit rowsChanged();
+}
+
+void BandedGridModel::setSortOrder(int column, SortOrder order, bool add) {
+    if (!add)
+        for (GridColumn& c : columns_) {
+            c.sortOrder = SortOrder::None;
+            c.sortIndex = -1;
+        }
+    const std::vector<int> sorted = sortedColumns();
+    GridColumn& c = columns_.at(column);
+    const bool wasSorted = c.sortOrder != SortOrder::None;
+    c.sortOrder = order;
+    if (order == SortOrder::None) {
+        c.sortIndex = -1;
+    } else if (!wasSorted) {
+        c.sortIndex = int(sorted.size());
+    }
+    // Keep the sort indexes dense.
+    int next = 0;
+    for (int s : sortedColumns()) columns_[s].sortIndex = next++;
+    requestRebuild(false);
+}
+
+void BandedGridModel::clearSorting() {
+    for (GridColumn& c : columns_) {
+        c.sortOrder = SortOrder::None;
+        c.sortIndex = -1;
+    }
+    requestRebuild(false);
+}
+
+std::vector<int> BandedGridModel::sortedColumns() const {
+    std::vector<int> result;
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[i].sortOrder != SortOrder::None) result.push_back(i);
+    std::stable_sort(result.begin(), result.end(), [&](int a, int b) { return columns_[a].sortIndex < columns_[b].sortIndex; });
+    return result;
+}
+
+void BandedGridModel::setGroupIndex(int column, int index) {
+    std::vector<int> grouped = groupedColumns();
+    grouped.erase(std::remove(grouped.begin(), grouped.end(), column), grouped.end());
+    if (index >= 0) grouped.insert(grouped.begin() + std::min(index, int(grouped.size())), column);
+    for (GridColumn& c : columns_) c.groupIndex = -1;
+    for (int level = 0; level < int(grouped.size()); ++level) columns_[grouped[level]].groupIndex = level;
+    requestRebuild(false);
+}
+
+std::vector<int> BandedGridModel::groupedColumns() const {
+    std::vector<int> result;
+    for (int i = 0; i < columnCount(); ++i)
+        if (columns_[i].groupIndex >= 0) result.push_back(i);
+    std::stable_sort(result.begin(), result.end(), [&](int a, int b) { return columns_[a].groupIndex < columns_[b].groupIndex; });
+    return result;
+}
+
+int BandedGridModel::addSummary(int column, SummaryKind kind) {
+    summaries_.push_back({column, kind});
+    return int(summaries_.size()) - 1;
+}
+
+QVariant BandedGridModel::summaryValue(int index) const {
+    const GridSummary& s = summaries_.at(index);
+    double total = 0, count = 0, values = 0;
+    QVariant extreme;
+    const bool ci = filter_.caseInsensitive();
+    for (int record : records_) {
+        GridSummaryEventArgs args{index, record, value(record, s.column)};
+        if (onSummary) onSummary(args);
+        if (args.skip) continue;
+        count += args.countDelta;
+        if (isNullValue(args.value)) continue;
+        count += 1;
+        values += 1;
+        total += args.value.toDouble();
+        const int side = s.kind == SummaryKind::Min ? -1 : 1;
+        if (isNullValue(extreme) || compareValues(args.value, extreme, ci) * side > 0) extreme = args.value;
+    }
+    switch (s.kind) {
+    case SummaryKind::Sum: return total;
+    case SummaryKind::Count: return count;
+    case SummaryKind::Average: return values > 0 ? QVariant(total / values) : QVariant();
+    case SummaryKind::Min:
+    case SummaryKind::Max: return extreme;
+    }
+    return {};
+}
+
+}  // namespace kvw
