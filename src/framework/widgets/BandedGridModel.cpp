@@ -31,6 +31,11 @@ void BandedGridModel::setBandVisible(int index, bool visible) {
     emit columnsChanged();
 }
 
+void BandedGridModel::setBandCaption(int index, const QString& caption) {
+    bands_.at(index).caption = caption;
+    emit columnsChanged();
+}
+
 int BandedGridModel::addColumn(int field, int band, const QString& caption) {
     GridColumn column;
     column.field = field;

@@ -44,6 +44,7 @@ public:
     int bandCount() const { return int(bands_.size()); }
     const GridBand& band(int index) const { return bands_.at(index); }
     void setBandVisible(int index, bool visible);
+    void setBandCaption(int index, const QString& caption);
     int addColumn(int field, int band = 0, const QString& caption = {});  // field -1: unbound
     void createColumns(int band = 0);
     int columnCount() const { return int(columns_.size()); }
