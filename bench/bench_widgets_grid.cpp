@@ -70,11 +70,11 @@ BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
 void BM_SortKeysPlain(benchmark::State& state) {
     const RecordSetPtr rs = people(1000000);
     for (auto _ : state) {
+        std::vector<qint64> keys(rs->rows.size());
+        for (size_t r = 0; r < keys.size(); ++r) keys[r] = rs->rows[r][0].toLongLong();
         std::vector<int> order(rs->rows.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return compareValues(rs->rows[a][0], rs->rows[b][0], false) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
         benchmark::DoNotOptimize(order.front());
     }
 }

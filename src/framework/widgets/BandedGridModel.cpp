@@ -75,11 +75,12 @@ int BandedGridModel::columnByTag(int tag) const {
     return -1;
 }
 
-QVariant BandedGridModel::value(int record, int column) const {
+const QVariant& BandedGridModel::value(int record, int column) const {
+    static const QVariant null;
     const GridColumn& c = columns_[column];
     if (c.field >= 0) return recordSet_->rows[record][c.field];
     const auto it = unbound_.find(column);
-    return it == unbound_.end() ? QVariant() : it->second[record];
+    return it == unbound_.end() ? null : it->second[record];
 }
 
 void BandedGridModel::setUnboundValue(int record, int column, const QVariant& value) {
@@ -106,8 +107,7 @@ void BandedGridModel::rebuild() {
     if (pendingRefilter_) applyFilter();
     applySort();
     groups_.clear();
-    const std::vector<int> grouped = groupedColumns();
-    if (!grouped.empty()) buildGroups(grouped, 0, 0, int(records_.size()), {});
+    if (groupLevelCount() > 0) buildGroups(0, 0, int(records_.size()), {});
     buildRows();
     pendingRebuild_ = pendingRefilter_ = false;
     emit rowsChanged();
@@ -120,46 +120,116 @@ void BandedGridModel::applyFilter() {
     records_.reserve(count);
     const bool criteria = filter_.filtering();
     for (int r = 0; r < count; ++r) {
-        bool accept = !criteria || filter_.accepts([&](int column) { return value(r, column); });
+        bool accept = !criteria || filter_.accepts([&](int column) -> const QVariant& { return value(r, column); });
         if (accept && onFilterRecord) onFilterRecord(r, accept);
         if (accept) records_.push_back(r);
     }
 }
 
+// One sort column's values read once, typed, so that sorting and grouping compare plain
+// numbers or texts. Columns of mixed values, and sorts with a compare event, compare the
+// values themselves.
+struct BandedGridModel::SortKey {
+    int column = -1;
+    bool descending = false;
+    enum class Kind { Integer, Number, Text, Variant } kind = Kind::Variant;
+    std::vector<qint64> integers;       // by record
+    std::vector<double> numbers;        // by record
+    std::vector<const QString*> texts;  // by record
+    std::vector<char> nulls;            // by record
+};
+
+namespace {
+
+template <typename T>
+int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+bool isIntegerType(int type) {
+    return type != QMetaType::Double && type != QMetaType::Float;
+}
+
+}  // namespace
+
+BandedGridModel::~BandedGridModel() = default;
+
+void BandedGridModel::readSortKey(SortKey& key) const {
+    // The kind of the first value decides; a value of another kind makes it Variant.
+    key.kind = SortKey::Kind::Variant;
+    if (onCompare) return;
+    int kind = -1;  // 0 integer, 1 number, 2 text
+    key.nulls.assign(recordCount(), 0);
+    for (int r : records_) {
+        const QVariant& v = value(r, key.column);
+        if (isNullValue(v)) {
+            key.nulls[r] = 1;
+            continue;
+        }
+        const int type = v.typeId();
+        const int own = type == QMetaType::QString ? 2 : (isNumericValue(v) ? (isIntegerType(type) ? 0 : 1) : 3);
+        if (kind < 0) {
+            kind = own;
+            if (kind == 0) key.integers.assign(recordCount(), 0);
+            if (kind == 1) key.numbers.assign(recordCount(), 0);
+            if (kind == 2) key.texts.assign(recordCount(), nullptr);
+        }
+        if (own != kind || kind == 3) return;
+        if (kind == 0) key.integers[r] = v.toLongLong();
+        if (kind == 1) key.numbers[r] = v.toDouble();
+        if (kind == 2) key.texts[r] = static_cast<const QString*>(v.constData());
+    }
+    key.kind = kind == 0 ? SortKey::Kind::Integer : kind == 1 ? SortKey::Kind::Number : kind == 2 ? SortKey::Kind::Text
+                                                                                               : SortKey::Kind::Variant;
+}
+
+int BandedGridModel::compareKey(const SortKey& key, int a, int b) const {
+    switch (key.kind) {
+    case SortKey::Kind::Variant: {
+        const QVariant &va = value(a, key.column), &vb = value(b, key.column);
+        int result = compareValues(va, vb, filter_.caseInsensitive());
+        if (onCompare) onCompare(a, b, key.column, va, vb, result);
+        return result;
+    }
+    case SortKey::Kind::Integer:
+        return key.nulls[a] || key.nulls[b] ? int(key.nulls[b]) - int(key.nulls[a]) : threeWay(key.integers[a], key.integers[b]);
+    case SortKey::Kind::Number:
+        return key.nulls[a] || key.nulls[b] ? int(key.nulls[b]) - int(key.nulls[a]) : threeWay(key.numbers[a], key.numbers[b]);
+    case SortKey::Kind::Text:
+        return key.nulls[a] || key.nulls[b]
+                   ? int(key.nulls[b]) - int(key.nulls[a])
+                   : QString::compare(*key.texts[a], *key.texts[b], filter_.caseInsensitive() ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    }
+    return 0;
+}
+
 void BandedGridModel::applySort() {
-    struct Key {
-        int column;
-        bool descending;
+    sortKeys_.clear();
+    const auto addKey = [&](int c) {
+        sortKeys_.emplace_back();
+        sortKeys_.back().column = c;
+        sortKeys_.back().descending = columns_[c].sortOrder == SortOrder::Descending;
     };
-    std::vector<Key> keys;
-    for (int c : groupedColumns()) keys.push_back({c, columns_[c].sortOrder == SortOrder::Descending});
+    for (int c : groupedColumns()) addKey(c);
     for (int c : sortedColumns())
-        if (columns_[c].groupIndex < 0) keys.push_back({c, columns_[c].sortOrder == SortOrder::Descending});
+        if (columns_[c].groupIndex < 0) addKey(c);
     // Equal keys keep record order, whatever order an earlier sort left.
     std::sort(records_.begin(), records_.end());
-    if (keys.empty()) return;
-    const bool ci = filter_.caseInsensitive();
+    if (sortKeys_.empty()) return;
+    for (SortKey& key : sortKeys_) readSortKey(key);
     std::stable_sort(records_.begin(), records_.end(), [&](int a, int b) {
-        for (const Key& key : keys) {
-            const QVariant va = value(a, key.column), vb = value(b, key.column);
-            int result = compareValues(va, vb, ci);
-            if (onCompare) onCompare(a, b, key.column, va, vb, result);
-            if (result != 0) return key.descending ? result > 0 : result < 0;
-        }
+        for (const SortKey& key : sortKeys_)
+            if (const int result = compareKey(key, a, b); result != 0) return key.descending ? result > 0 : result < 0;
         return false;
     });
 }
 
-void BandedGridModel::buildGroups(const std::vector<int>& grouped, int level, int begin, int end, const QString& parentKey) {
-    const int column = grouped[level];
-    const bool ci = filter_.caseInsensitive();
+void BandedGridModel::buildGroups(int level, int begin, int end, const QString& parentKey) {
+    const SortKey& key = sortKeys_[level];
     for (int first = begin; first < end;) {
-        const QVariant v = value(records_[first], column);
         int last = first + 1;
-        while (last < end && compareValues(value(records_[last], column), v, ci) == 0) ++last;
-        const QString key = parentKey + QChar(0x1f) + v.toString();
-        groups_.push_back({level, first, last, key});
-        if (level + 1 < int(grouped.size())) buildGroups(grouped, level + 1, first, last, key);
+        while (last < end && compareKey(key, records_[first], records_[last]) == 0) ++last;
+        const QString groupKey = parentKey + QChar(0x1f) + value(records_[first], key.column).toString();
+        groups_.push_back({level, first, last, groupKey});
+        if (level + 1 < groupLevelCount()) buildGroups(level + 1, first, last, groupKey);
         first = last;
     }
 }

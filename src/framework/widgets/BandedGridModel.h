@@ -33,6 +33,7 @@ class BandedGridModel : public QObject {
     Q_OBJECT
 public:
     explicit BandedGridModel(QObject* parent = nullptr);
+    ~BandedGridModel() override;
 
     // Binds the result set (shared, not copied) and drops the unbound cells. Columns stay.
     void setRecordSet(kvp::db::RecordSetPtr recordSet);
@@ -54,7 +55,7 @@ public:
     void setColumnVisible(int column, bool visible);
     int columnByTag(int tag) const;  // -1 when none
 
-    QVariant value(int record, int column) const;
+    const QVariant& value(int record, int column) const;  // invalid for NULL
     void setUnboundValue(int record, int column, const QVariant& value);  // call refresh() after a batch
 
     // The data controller's bracket: changes inside it rebuild the rows once at the end.
@@ -114,8 +115,11 @@ private:
     };
     void rebuild();
     void applyFilter();
+    struct SortKey;
     void applySort();
-    void buildGroups(const std::vector<int>& grouped, int level, int begin, int end, const QString& parentKey);
+    void readSortKey(SortKey& key) const;
+    int compareKey(const SortKey& key, int a, int b) const;  // ascending
+    void buildGroups(int level, int begin, int end, const QString& parentKey);
     void buildRows();
     void requestRebuild(bool refilter);
 
@@ -127,6 +131,7 @@ private:
     std::vector<GridSummary> summaries_;
 
     std::vector<int> records_;  // visible records, sorted
+    std::vector<SortKey> sortKeys_;  // group columns first, by level
     std::vector<Group> groups_;
     std::vector<GridRow> rows_;
     std::vector<int> recordRow_;  // record -> row, -1 when not shown

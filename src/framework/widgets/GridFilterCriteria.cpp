@@ -13,7 +13,7 @@ void GridFilterList::setBoolOperator(FilterBoolOperator op) {
 
 const GridFilterItem& GridFilterList::addItem(int column, FilterOperator op, const QVariant& value, const QString& displayText,
                                               const QVariant& value2) {
-    items_.push_back({column, op, value, value2, displayText});
+    items_.push_back({column, op, value, value2, displayText, value.toString().split(owner_.anyCharacters())});
     owner_.notify();
     return items_.back();
 }
@@ -38,6 +38,11 @@ void GridFilterList::clear() {
     items_.clear();
     lists_.clear();
     owner_.notify();
+}
+
+void GridFilterList::splitPatterns() {
+    for (GridFilterItem& item : items_) item.likeRuns = item.value.toString().split(owner_.anyCharacters());
+    for (auto& list : lists_) list->splitPatterns();
 }
 
 bool GridFilterList::isEmpty() const {
@@ -70,6 +75,7 @@ void GridFilterCriteria::setIgnoreNull(bool on) {
 void GridFilterCriteria::setAnyCharacters(QChar wildcard) {
     if (anyCharacters_ == wildcard) return;
     anyCharacters_ = wildcard;
+    root_.splitPatterns();
     notify();
 }
 
@@ -90,12 +96,10 @@ void GridFilterCriteria::notify() {
     emit changed();
 }
 
-bool GridFilterCriteria::like(const QString& text, const QString& pattern) const {
+bool GridFilterCriteria::likeRuns(QStringView subject, const QStringList& runs) const {
     // The pattern is fixed runs separated by wildcards: the first run anchors the start, the
     // last the end, the ones between must follow each other in order.
     const Qt::CaseSensitivity cs = caseInsensitive_ ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QList<QStringView> runs = QStringView(pattern).split(anyCharacters_);
-    const QStringView subject(text);
     if (runs.size() == 1) return subject.compare(runs[0], cs) == 0;
     if (!subject.startsWith(runs.front(), cs)) return false;
     qsizetype from = runs.front().size();
@@ -120,8 +124,13 @@ bool GridFilterCriteria::itemAccepts(const GridFilterItem& item, const QVariant&
     case FilterOperator::LessEqual: return cmp(item.value) <= 0;
     case FilterOperator::Greater: return cmp(item.value) > 0;
     case FilterOperator::GreaterEqual: return cmp(item.value) >= 0;
-    case FilterOperator::Like: return !isNullValue(cell) && like(cell.toString(), item.value.toString());
-    case FilterOperator::NotLike: return isNullValue(cell) || !like(cell.toString(), item.value.toString());
+    case FilterOperator::Like:
+    case FilterOperator::NotLike: {
+        const bool matches = !isNullValue(cell) && (cell.typeId() == QMetaType::QString
+                                                        ? likeRuns(*static_cast<const QString*>(cell.constData()), item.likeRuns)
+                                                        : likeRuns(cell.toString(), item.likeRuns));
+        return matches == (item.op == FilterOperator::Like);
+    }
     case FilterOperator::Between: return cmp(item.value) >= 0 && cmp(item.value2) <= 0;
     case FilterOperator::NotBetween: return cmp(item.value) < 0 || cmp(item.value2) > 0;
     }

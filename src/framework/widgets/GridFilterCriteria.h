@@ -4,6 +4,7 @@
 // the criteria supplies cell values. Changes inside a begin/end bracket are announced once.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -20,6 +21,8 @@ struct GridFilterItem {
     QVariant value;
     QVariant value2;  // upper bound of Between and NotBetween
     QString displayText;
+    // The like pattern split at the wildcard, made when the item is added or the wildcard changes.
+    QStringList likeRuns;
 };
 
 class GridFilterCriteria;
@@ -49,6 +52,8 @@ public:
     bool accepts(const Cell& cell) const;
 
 private:
+    friend class GridFilterCriteria;
+    void splitPatterns();
     GridFilterCriteria& owner_;
     FilterBoolOperator boolOperator_;
     std::vector<GridFilterItem> items_;
@@ -81,7 +86,7 @@ public:
     template <typename Cell>
     bool accepts(const Cell& cell) const { return !active_ || root_.accepts(cell); }
     bool itemAccepts(const GridFilterItem& item, const QVariant& cell) const;
-    bool like(const QString& text, const QString& pattern) const;
+    bool likeRuns(QStringView text, const QStringList& runs) const;
 
 signals:
     void changed();

@@ -5,9 +5,7 @@
 
 namespace kvw {
 
-namespace {
-
-bool isNumeric(const QVariant& v) {
+bool isNumericValue(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool: case QMetaType::Short:
@@ -19,6 +17,8 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
+namespace {
+
 template <typename T>
 int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
@@ -29,7 +29,7 @@ bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNul
 int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn) return int(bn) - int(an);
-    if (isNumeric(a) && isNumeric(b)) {
+    if (isNumericValue(a) && isNumericValue(b)) {
         const bool integral = a.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float &&
                               b.typeId() != QMetaType::Double && b.typeId() != QMetaType::Float;
         return integral ? threeWay(a.toLongLong(), b.toLongLong()) : threeWay(a.toDouble(), b.toDouble());

@@ -6,6 +6,7 @@
 namespace kvw {
 
 bool isNullValue(const QVariant& value);
+bool isNumericValue(const QVariant& value);  // integers, floating point and Boolean
 // <0, 0, >0 like strcmp.
 int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive);
 
