@@ -106,6 +106,7 @@ private:
 
 template <typename Cell>
 bool GridFilterList::accepts(const Cell& cell) const {
+    // AND stops at the first refusal, OR at the first acceptance; empty lists take no part.
     const bool all = boolOperator_ == FilterBoolOperator::And;
     bool any = false;
     for (const GridFilterItem& item : items_) {

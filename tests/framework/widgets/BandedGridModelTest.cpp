@@ -45,6 +45,8 @@ TEST_F(GridModelTest, CriteriaTable) {
          {0, 3}},
         {"like inside", [](auto& f, auto&) { f.root().addItem(fName, Op::Like, "%r%"); }, {2, 3, 4}},
         {"like two runs", [](auto& f, auto&) { f.root().addItem(fName, Op::Like, "%n%s"); }, {3}},
+        {"like runs in order, each once", [](auto& f, auto&) { f.root().addItem(fName, Op::Like, "%a%a%"); }, {}},
+        {"like runs may not overlap", [](auto& f, auto&) { f.root().addItem(fName, Op::Like, "Ann%nna"); }, {}},
         {"like whole text", [](auto& f, auto&) { f.root().addItem(fName, Op::Like, "Eve"); }, {5}},
         {"like other wildcard",
          [](auto& f, auto&) {
@@ -139,6 +141,8 @@ TEST_F(GridModelTest, SortsStablyByTwoColumns) {
     model.setSortOrder(fName, SortOrder::Ascending);  // replaces
     EXPECT_EQ(model.sortedColumns(), (std::vector<int>{fName}));
     EXPECT_EQ(model.visibleRecords(), (std::vector<int>{0, 2, 4, 5, 3, 1}));  // case respected: upper first
+    model.setSortOrder(fCity, SortOrder::Ascending);  // ties in record order, not in the last order
+    EXPECT_EQ(model.visibleRecords(), (std::vector<int>{1, 3, 0, 2, 4, 5}));
 }
 
 TEST_F(GridModelTest, CompareEventKeepsOneRecordLastInBothDirections) {

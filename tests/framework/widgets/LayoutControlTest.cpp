@@ -54,6 +54,16 @@ TEST_F(LayoutControlTest, FiftyChangesInOneBracketLayOutOnce) {
     EXPECT_EQ(control.layoutPasses(), before + 1);
     group->setCaption("One");
     EXPECT_EQ(control.layoutPasses(), before + 2);
+    control.beginUpdate();
+    control.beginUpdate();
+    group->setCaption("Two");
+    control.endUpdate();
+    EXPECT_EQ(control.layoutPasses(), before + 2);  // still inside the outer bracket
+    control.endUpdate();
+    EXPECT_EQ(control.layoutPasses(), before + 3);
+    control.beginUpdate();
+    control.endUpdate();
+    EXPECT_EQ(control.layoutPasses(), before + 3);  // nothing changed
 }
 
 TEST_F(LayoutControlTest, ClientHeightFollowsTheParent) {
