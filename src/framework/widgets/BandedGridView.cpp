@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvw {
 
@@ -236,18 +237,20 @@ std::pair<int, int> BandedGridView::selectedColumnRange() const {
 
 void BandedGridView::mousePressEvent(QMouseEvent* event) {
     setFocus();
-    const GridHitTest hit = hitTest(event->position().toPoint());
-    pressPos_ = event->position().toPoint();
+    const QPoint at = event->position().toPoint();
+    const GridHitTest hit = hitTest(at);
+    pressPos_ = at;
     pressedOnSelection_ = false;
+    headerAction_ = HeaderAction::None;
     if (event->button() != Qt::LeftButton) return;
     switch (hit.kind) {
     case GridHitKind::Header: {
-        const GridColumn& c = model_->column(hit.column);
-        emit headerClicked(hit.column);
-        if (!c.sortable) break;
-        const bool add = event->modifiers() & Qt::ShiftModifier;
-        const SortOrder order = c.sortOrder == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
-        model_->setSortOrder(hit.column, order, add);
+        // Near its right edge a sizable column is sized; elsewhere the press becomes a click
+        // (sorting) or a drag (moving, or grouping when dropped on the group-by box).
+        const QRect rect = columnHeaderRect(hit.column);
+        headerColumn_ = hit.column;
+        headerStartWidth_ = rect.width();
+        headerAction_ = model_->column(hit.column).sizable && at.x() >= rect.right() - 3 ? HeaderAction::Size : HeaderAction::Click;
         break;
     }
     case GridHitKind::GroupRow:
@@ -267,8 +270,20 @@ void BandedGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void BandedGridView::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || selected_.isEmpty()) return;
-    if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const QPoint at = event->position().toPoint();
+    if (headerAction_ == HeaderAction::Size) {
+        GridColumn& c = model_->editColumn(headerColumn_);
+        c.width = std::max(c.minWidth, headerStartWidth_ + at.x() - pressPos_.x());
+        relayout();
+        return;
+    }
+    if ((at - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+    if (headerAction_ == HeaderAction::Click) {
+        headerAction_ = HeaderAction::Drag;
+        return;
+    }
+    if (headerAction_ != HeaderAction::None || selected_.isEmpty()) return;
     const GridHitTest start = hitTest(pressPos_);
     if (start.kind != GridHitKind::Cell && start.kind != GridHitKind::Row) return;
     pressPos_ = QPoint(-10000, -10000);  // one drag per press
@@ -276,8 +291,33 @@ void BandedGridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BandedGridView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const GridHitTest hit = hitTest(at);
+    const HeaderAction action = std::exchange(headerAction_, HeaderAction::None);
+    if (action == HeaderAction::Click) {
+        const GridColumn& c = model_->column(headerColumn_);
+        emit headerClicked(headerColumn_);
+        if (!c.sortable) return;
+        const SortOrder order = c.sortOrder == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+        model_->setSortOrder(headerColumn_, order, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (action == HeaderAction::Drag) {
+        if (hit.kind == GridHitKind::GroupByBox && showGroupByBox) {
+            model_->setGroupIndex(headerColumn_, model_->groupLevelCount());
+        } else if (hit.kind == GridHitKind::Header && hit.column != headerColumn_ && model_->column(headerColumn_).movable) {
+            // Dropped on the left half of a header it goes before that column, else after it.
+            const std::vector<int>& inBand = model_->band(hit.band).columns;
+            int position = int(std::find(inBand.begin(), inBand.end(), hit.column) - inBand.begin());
+            if (at.x() > columnHeaderRect(hit.column).center().x()) ++position;
+            const int from = model_->column(headerColumn_).band == hit.band
+                                 ? int(std::find(inBand.begin(), inBand.end(), headerColumn_) - inBand.begin())
+                                 : int(inBand.size());
+            model_->moveColumn(headerColumn_, hit.band, from < position ? position - 1 : position);
+        }
+        return;
+    }
     // A click on a selected record without dragging narrows the selection to it.
-    const GridHitTest hit = hitTest(event->position().toPoint());
     if (pressedOnSelection_ && hit.record >= 0 && event->modifiers() == Qt::NoModifier && pressPos_.x() > -10000)
         selectRow(hit.row);
     pressedOnSelection_ = false;
@@ -432,7 +472,13 @@ void BandedGridView::paintEvent(QPaintEvent*) {
         if (onDrawHeader) onDrawHeader(p, rect, s.column, done);
         if (done) continue;
         const GridColumn& c = model_->column(s.column);
-        headerCell(rect, c.caption, Qt::AlignLeft | Qt::AlignVCenter);
+        if (c.headerImage.isNull()) {
+            headerCell(rect, c.caption, Qt::AlignLeft | Qt::AlignVCenter);
+        } else {
+            headerCell(rect, QString(), Qt::AlignLeft);
+            c.headerImage.paint(&p, QRect(rect.x() + 2, rect.y() + 2, 16, 16));
+            p.drawText(rect.adjusted(22, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, c.caption);
+        }
         if (c.sortOrder != SortOrder::None)
             p.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                        c.sortOrder == SortOrder::Ascending ? QStringLiteral("▲") : QStringLiteral("▼"));

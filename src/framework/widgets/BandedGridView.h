@@ -127,6 +127,10 @@ private:
     int anchorRow_ = -1;
     int anchorColumn_ = -1;
     QSet<int> selected_;
+    enum class HeaderAction { None, Click, Size, Drag };
+    HeaderAction headerAction_ = HeaderAction::None;
+    int headerColumn_ = -1;
+    int headerStartWidth_ = 0;
     QPoint pressPos_;
     bool pressedOnSelection_ = false;
 };

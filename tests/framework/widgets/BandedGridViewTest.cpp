@@ -37,6 +37,16 @@ protected:
     void click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
     }
+    // Press, move with the left button down, release.
+    void drag(const QPoint& from, const QPoint& to) {
+        QWidget* target = view->viewport();
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint& at : {from + (to - from) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, to);
+    }
 
     BandedGridModel model;
     QWidget parent;
@@ -142,12 +152,7 @@ TEST_F(GridViewTest, DoubleClickDragAndGroupToggle) {
     EXPECT_EQ(doubles[0][1].toInt(), fNote);
 
     QSignalSpy drags(view.get(), &BandedGridView::dragStarted);
-    const QPoint from = cellCentre(4, fName);
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, 30), view->viewport()->mapToGlobal(from + QPoint(0, 30)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 30));
+    drag(cellCentre(4, fName), cellCentre(4, fName) + QPoint(0, 30));
     ASSERT_EQ(drags.count(), 1);
     EXPECT_EQ(drags[0][0].value<QList<int>>(), (QList<int>{4}));
 
@@ -157,6 +162,34 @@ TEST_F(GridViewTest, DoubleClickDragAndGroupToggle) {
     EXPECT_EQ(model.rowCount(), 5);
     click(QPoint(5, 45));
     EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(GridViewTest, HeaderDragsSizeMoveAndGroup) {
+    // The right edge of City (x 80..159) sizes it, down to its minimum.
+    drag(QPoint(158, 30), QPoint(198, 30));
+    EXPECT_EQ(model.column(fCity).width, 120);
+    drag(QPoint(198, 30), QPoint(20, 30));
+    EXPECT_EQ(model.column(fCity).width, model.column(fCity).minWidth);
+    model.editColumn(fCity).width = 80;
+    view->relayout();
+
+    // Name dropped on the right half of City goes after it; Note into the other band, first.
+    drag(view->columnHeaderRect(fName).center(), view->columnHeaderRect(fCity).center() + QPoint(10, 0));
+    EXPECT_EQ(model.band(0).columns, (std::vector<int>{fCity, fName}));
+    drag(view->columnHeaderRect(fNote).center(), view->columnHeaderRect(fCity).topLeft() + QPoint(2, 5));
+    EXPECT_EQ(model.band(0).columns, (std::vector<int>{fNote, fCity, fName}));
+    EXPECT_EQ(model.column(fNote).band, 0);
+    EXPECT_EQ(view->visibleColumns(), (std::vector<int>{fNote, fCity, fName, fAmount, fDate}));
+    model.editColumn(fDate).movable = false;
+    drag(view->columnHeaderRect(fDate).center(), view->columnHeaderRect(fAmount).center() - QPoint(10, 0));
+    EXPECT_EQ(model.band(1).columns, (std::vector<int>{fAmount, fDate}));
+    EXPECT_TRUE(model.sortedColumns().empty());  // drags are no clicks
+
+    view->showGroupByBox = true;
+    view->relayout();
+    drag(view->columnHeaderRect(fCity).center(), QPoint(200, 10));
+    drag(view->columnHeaderRect(fNote).center(), QPoint(200, 10));
+    EXPECT_EQ(model.groupedColumns(), (std::vector<int>{fCity, fNote}));
 }
 
 TEST_F(GridViewTest, WheelIsLeftUnhandledAtTheEnds) {
