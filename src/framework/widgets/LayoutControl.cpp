@@ -1,5 +1,6 @@
 #include "LayoutControl.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -7,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvw {
 
@@ -93,10 +95,7 @@ void LayoutControl::placeGroup(LayoutGroup* group, const QRect& rect, bool shown
         const QFontMetrics fm(font());
         int x = inner.x();
         for (int i = 0; i < group->count(); ++i) {
-            const int width = fm.horizontalAdvance(group->tabCaption(i)) + 16 + (group->at(i)->kind() == LayoutElement::Kind::Group &&
-                                                                                  static_cast<LayoutGroup*>(group->at(i))->imageIndex >= 0
-                                                                              ? 20
-                                                                              : 0);
+            const int width = fm.horizontalAdvance(group->tabCaption(i)) + 16 + (group->tabImageIndex(i) >= 0 ? 20 : 0);
             group->tabRects_.push_back(group->at(i)->visible() ? QRect(x, inner.y(), width, kTabHeight) : QRect());
             if (group->at(i)->visible()) x += width;
         }
@@ -241,8 +240,14 @@ void LayoutControl::paintGroup(QPainter& p, LayoutGroup* group) {
         p.fillRect(tab.adjusted(0, 0, -1, 0), active ? QColor(Qt::white) : hot ? QColor(0xDD, 0xE8, 0xF8) : QColor(0xE0, 0xE0, 0xE0));
         p.setPen(QColor(0xA0, 0xA0, 0xA0));
         p.drawRect(tab.adjusted(0, 0, -1, active ? 0 : -1));
+        QRect text = tab;
+        const int imageIndex = group->tabImageIndex(i);
+        if (imageIndex >= 0) {
+            image(imageIndex).paint(&p, QRect(tab.x() + 4, tab.y() + 3, 16, 16));
+            text.setLeft(tab.x() + 20);
+        }
         p.setPen(lf.captionColor);
-        p.drawText(tab, Qt::AlignCenter, group->tabCaption(i));
+        p.drawText(text, Qt::AlignCenter, group->tabCaption(i));
     }
     for (int i = 0; i < group->count(); ++i) {
         LayoutElement* e = group->at(i);
@@ -254,8 +259,13 @@ void LayoutControl::paintGroup(QPainter& p, LayoutGroup* group) {
         } else if (e->kind() == LayoutElement::Kind::Item) {
             auto* item = static_cast<LayoutItem*>(e);
             if (item->captionRect().isEmpty()) continue;
+            QRect caption = item->captionRect();
+            if (item->imageIndex >= 0) {
+                image(item->imageIndex).paint(&p, QRect(caption.x(), caption.center().y() - 8, 16, 16));
+                caption.setLeft(caption.x() + 20);
+            }
             p.setPen(lf.captionColor);
-            p.drawText(item->captionRect(), Qt::AlignLeft | (item->captionCentred() ? Qt::AlignVCenter : Qt::AlignTop), item->caption());
+            p.drawText(caption, Qt::AlignLeft | (item->captionCentred() ? Qt::AlignVCenter : Qt::AlignTop), item->caption());
         }
     }
 }
@@ -270,10 +280,23 @@ void LayoutControl::resizeEvent(QResizeEvent*) { requestLayout(); }
 
 void LayoutControl::mousePressEvent(QMouseEvent* event) {
     const auto [group, index] = tabAt(event->position().toPoint());
-    if (group && event->button() == Qt::LeftButton) group->setActiveTabIndex(index);
+    if (event->button() != Qt::LeftButton) return;
+    if (group) {
+        group->setActiveTabIndex(index);
+        return;
+    }
+    pressPos_ = event->position().toPoint();
+    pressed_ = elementAt(pressPos_);
 }
 
+void LayoutControl::mouseReleaseEvent(QMouseEvent*) { pressed_ = nullptr; }
+
 void LayoutControl::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        emit dragStarted(std::exchange(pressed_, nullptr));
+        return;
+    }
     const auto [group, index] = tabAt(event->position().toPoint());
     if (group == hotGroup_ && index == hotTab_) return;
     hotGroup_ = group;

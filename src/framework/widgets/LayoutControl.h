@@ -5,6 +5,8 @@
 #include "LayoutGroup.h"
 #include "LayoutLookAndFeel.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMap>
 #include <QWidget>
 
@@ -34,6 +36,8 @@ public:
     void requestLayout();
     int layoutPasses() const { return layoutPasses_; }
     bool autoSize = false;  // the control takes the root's preferred size
+    QList<QIcon> images;     // what items' and groups' image indexes name
+    std::pair<LayoutGroup*, int> hotTab() const { return {hotGroup_, hotTab_}; }
 
     // Hands the group's elements to its parent, in its place, and deletes it.
     void freeGroup(LayoutGroup* group);
@@ -54,12 +58,14 @@ signals:
     void contextMenuRequested(kvw::LayoutElement* element, const QPoint& at);
     void elementDoubleClicked(kvw::LayoutElement* element);
     void dropped(kvw::LayoutElement* target, const QMimeData* data);
+    void dragStarted(kvw::LayoutElement* element);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -72,6 +78,7 @@ private:
     void placeGroup(LayoutGroup* group, const QRect& rect, bool shown);
     void placeElement(LayoutElement* element, const QRect& rect, bool shown);
     void paintGroup(QPainter& p, LayoutGroup* group);
+    QIcon image(int index) const { return index >= 0 && index < images.size() ? images[index] : QIcon(); }
     LayoutElement* elementIn(LayoutGroup* group, const QPoint& point) const;
 
     std::unique_ptr<LayoutGroup> root_;
@@ -81,6 +88,8 @@ private:
     int layoutPasses_ = 0;
     LayoutGroup* hotGroup_ = nullptr;
     int hotTab_ = -1;
+    QPoint pressPos_;
+    LayoutElement* pressed_ = nullptr;
 };
 
 }  // namespace kvw

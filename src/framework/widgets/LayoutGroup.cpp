@@ -127,6 +127,13 @@ QString LayoutGroup::tabCaption(int index) const {
     return {};
 }
 
+int LayoutGroup::tabImageIndex(int index) const {
+    const LayoutElement* e = at(index);
+    if (e->kind() == Kind::Group) return static_cast<const LayoutGroup*>(e)->imageIndex;
+    if (e->kind() == Kind::Item) return static_cast<const LayoutItem*>(e)->imageIndex;
+    return -1;
+}
+
 void LayoutGroup::setLookAndFeelName(const QString& name) {
     lookAndFeel_ = name;
     changed();

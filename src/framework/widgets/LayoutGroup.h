@@ -47,6 +47,7 @@ public:
     bool hotTrack = true;
     QRect tabRect(int index) const;
     QString tabCaption(int index) const;
+    int tabImageIndex(int index) const;  // the child's image index
 
     // Look-and-feel by name; an empty name takes the parent's (the control's default at the root).
     QString lookAndFeelName() const { return lookAndFeel_; }

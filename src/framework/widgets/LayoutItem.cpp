@@ -81,9 +81,9 @@ void LayoutItem::setLayoutHeight(int height) {
 }
 
 int LayoutItem::captionWidth() const {
-    if (!showCaption_ || caption_.isEmpty()) return 0;
+    if (!showCaption_ || (caption_.isEmpty() && imageIndex < 0)) return 0;
     const LayoutControl* c = control();
-    return (c ? QFontMetrics(c->font()) : QFontMetrics(QFont())).horizontalAdvance(caption_) + 6;
+    return (c ? QFontMetrics(c->font()) : QFontMetrics(QFont())).horizontalAdvance(caption_) + 6 + (imageIndex >= 0 ? 20 : 0);
 }
 
 QSize LayoutItem::sizeHint() const {

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
+#include <QContextMenuEvent>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -97,6 +100,42 @@ TEST_F(LayoutControlTest, HitTestsForItemsAndTabs) {
     QTest::mouseDClick(&control, Qt::LeftButton, Qt::NoModifier, name->captionRect().center());
     ASSERT_EQ(doubles.count(), 1);
     EXPECT_EQ(doubles[0][0].value<LayoutElement*>(), name);
+}
+
+TEST_F(LayoutControlTest, HotTrackingContextMenuAndDragStart) {
+    LayoutItem* name = control.root()->addItem("Name", new QLineEdit);
+    LayoutGroup* tabs = control.root()->addGroup();
+    tabs->setTabbed(true);
+    tabs->addGroup("One");
+    LayoutGroup* two = tabs->addGroup("Two");
+    const int plainWidth = tabs->tabRect(1).width();
+    QPixmap dot(16, 16);
+    dot.fill(Qt::blue);
+    control.images = {QIcon(dot)};
+    two->imageIndex = 0;
+    control.requestLayout();
+    EXPECT_EQ(tabs->tabRect(1).width(), plainWidth + 20);  // room for the image
+
+    QTest::mouseMove(&control, tabs->tabRect(1).center());
+    EXPECT_EQ(control.hotTab(), std::make_pair(tabs, 1));
+    QTest::mouseMove(&control, name->geometry().center());
+    EXPECT_EQ(control.hotTab().second, -1);
+
+    QSignalSpy menus(&control, &LayoutControl::contextMenuRequested);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, name->captionRect().center(), control.mapToGlobal(name->captionRect().center()));
+    QApplication::sendEvent(&control, &menu);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_EQ(menus[0][0].value<LayoutElement*>(), name);
+
+    QSignalSpy drags(&control, &LayoutControl::dragStarted);
+    const QPoint from = name->captionRect().center();
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0), control.mapToGlobal(from + QPoint(30, 0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&control, &move);
+    QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
+    ASSERT_EQ(drags.count(), 1);
+    EXPECT_EQ(drags[0][0].value<LayoutElement*>(), name);
 }
 
 TEST_F(LayoutControlTest, FreeingAGroupReturnsItsItems) {
