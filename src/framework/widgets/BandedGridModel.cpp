@@ -109,6 +109,7 @@ void BandedGridModel::rebuild() {
     groups_.clear();
     if (groupLevelCount() > 0) buildGroups(0, 0, int(records_.size()), {});
     buildRows();
+    summaryValues_.assign(summaries_.size(), std::nullopt);
     pendingRebuild_ = pendingRefilter_ = false;
     emit rowsChanged();
 }
@@ -384,10 +385,17 @@ std::vector<int> BandedGridModel::groupedColumns() const {
 
 int BandedGridModel::addSummary(int column, SummaryKind kind) {
     summaries_.push_back({column, kind});
+    summaryValues_.resize(summaries_.size());
     return int(summaries_.size()) - 1;
 }
 
 QVariant BandedGridModel::summaryValue(int index) const {
+    std::optional<QVariant>& cached = summaryValues_.at(index);
+    if (!cached) cached = computeSummary(index);
+    return *cached;
+}
+
+QVariant BandedGridModel::computeSummary(int index) const {
     const GridSummary& s = summaries_.at(index);
     double total = 0, count = 0, values = 0;
     QVariant extreme;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kvw {
@@ -96,7 +97,8 @@ public:
     void expandAll();
     void collapseAll();
 
-    // Footer summaries.
+    // Footer summaries, computed on first request after each rebuild (refresh() after changing
+    // the summary event).
     int addSummary(int column, SummaryKind kind);
     int summaryCount() const { return int(summaries_.size()); }
     const GridSummary& summary(int index) const { return summaries_.at(index); }
@@ -121,6 +123,7 @@ private:
     int compareKey(const SortKey& key, int a, int b) const;  // ascending
     void buildGroups(int level, int begin, int end, const QString& parentKey);
     void buildRows();
+    QVariant computeSummary(int index) const;
     void requestRebuild(bool refilter);
 
     kvp::db::RecordSetPtr recordSet_;
@@ -136,6 +139,7 @@ private:
     std::vector<GridRow> rows_;
     std::vector<int> recordRow_;  // record -> row, -1 when not shown
     QSet<QString> expandedKeys_;
+    mutable std::vector<std::optional<QVariant>> summaryValues_;
     int updateCount_ = 0;
     bool pendingRebuild_ = false;
     bool pendingRefilter_ = false;

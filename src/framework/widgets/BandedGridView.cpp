@@ -377,16 +377,7 @@ void BandedGridView::scrollContentsBy(int, int) { viewport()->update(); }
 bool BandedGridView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const GridHitTest hit = hitTest(help->pos());
-        QString text;
-        if (hit.kind == GridHitKind::Cell) {
-            if (hintText) {
-                text = hintText(hit.record, hit.column);
-            } else {
-                const QString whole = displayText(hit.record, hit.column);
-                if (QFontMetrics(font()).horizontalAdvance(whole) + 8 > cellRect(hit.row, hit.column).width()) text = whole;
-            }
-        }
+        const QString text = hintAt(help->pos());
         if (text.isEmpty())
             QToolTip::hideText();
         else
@@ -394,6 +385,14 @@ bool BandedGridView::viewportEvent(QEvent* event) {
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+QString BandedGridView::hintAt(const QPoint& point) const {
+    const GridHitTest hit = hitTest(point);
+    if (hit.kind != GridHitKind::Cell) return {};
+    if (hintText) return hintText(hit.record, hit.column);
+    const QString whole = displayText(hit.record, hit.column);
+    return QFontMetrics(font()).horizontalAdvance(whole) + 8 > cellRect(hit.row, hit.column).width() ? whole : QString();
 }
 
 void BandedGridView::paintRow(QPainter& p, int row, const QRect& rect) {

@@ -51,6 +51,7 @@ public:
     std::function<void(QPainter&, const QRect&, int column, bool& done)> onDrawFooterCell;
     // The hint of a cell; without it a cell whose text is cut shows its whole text.
     std::function<QString(int record, int column)> hintText;
+    QString hintAt(const QPoint& point) const;  // empty where there is no hint
     void relayout();  // after changing the look
 
     // Geometry and hit tests, in viewport coordinates.

@@ -247,6 +247,8 @@ TEST_F(GridModelTest, SummaryEventCorrectsCount) {
         const int n = text.isEmpty() ? 0 : int(text.count(',')) + 1;
         args.countDelta += n - 1;
     };
+    EXPECT_EQ(model.summaryValue(count), 5.0);  // kept until the next rebuild
+    model.refresh();
     EXPECT_EQ(model.summaryValue(count), 7.0);  // 2 + 0 + 1 + 3 + 1 objects
 }
 

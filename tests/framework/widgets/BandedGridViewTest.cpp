@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace kvw;
@@ -236,6 +239,12 @@ TEST_F(GridViewTest, ThreeRecordsGiveThreeCards) {
     cards.relayout();
     cards.show();
     ASSERT_EQ(cards.cardCount(), 3);
+    const int width = cards.cardWidth();
+    cards.addRow(fDate, "A rather long caption for the date");
+    EXPECT_GT(cards.cardWidth(), width);  // the width follows the contents
+    cards.rows().pop_back();
+    cards.relayout();
+    EXPECT_EQ(cards.cardWidth(), width);
     EXPECT_EQ(cards.cardHeight(), 2 + 3 * 20);
     QSignalSpy doubles(&cards, &GridCardView::cardDoubleClicked);
     QTest::mouseDClick(cards.viewport(), Qt::LeftButton, Qt::NoModifier, cards.cardRect(1).center());
@@ -246,6 +255,34 @@ TEST_F(GridViewTest, ThreeRecordsGiveThreeCards) {
     EXPECT_EQ(cards.hitTest(second.topLeft() + QPoint(5, 5)).row, -1);
     EXPECT_EQ(cards.hitTest(second.topLeft() + QPoint(5, 5)).record, 4);
     EXPECT_EQ(cards.hitTest(second.topRight() + QPoint(3, 5)).card, -1);
+}
+
+TEST_F(GridViewTest, CustomCellDrawingAndHints) {
+    view->onDrawCell = [](QPainter& p, const QRect& rect, int record, int column, bool& done) {
+        if (record != 1 || column != fCity) return;
+        p.fillRect(rect, Qt::green);
+        done = true;
+    };
+    view->onDrawHeader = [](QPainter& p, const QRect& rect, int column, bool& done) {
+        if (column != fDate) return;
+        p.fillRect(rect, Qt::blue);
+        done = true;
+    };
+    const QImage image = view->grab().toImage();
+    EXPECT_EQ(image.pixelColor(cellCentre(1, fCity)), QColor(Qt::green));
+    EXPECT_NE(image.pixelColor(cellCentre(0, fCity)), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(view->columnHeaderRect(fDate).center()), QColor(Qt::blue));
+
+    model.editColumn(fName).width = 20;
+    view->relayout();
+    EXPECT_EQ(view->hintAt(cellCentre(3, fName)), "anders");  // cut, so the hint shows it whole
+    EXPECT_EQ(view->hintAt(cellCentre(3, fCity)), "");
+    EXPECT_EQ(view->hintAt(view->columnHeaderRect(fCity).center()), "");
+    QHelpEvent help(QEvent::ToolTip, cellCentre(3, fName), view->viewport()->mapToGlobal(cellCentre(3, fName)));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "anders");
+    view->hintText = [](int record, int column) { return QString("%1/%2").arg(record).arg(column); };
+    EXPECT_EQ(view->hintAt(cellCentre(3, fCity)), "3/1");
 }
 
 TEST_F(GridViewTest, PaintsBandsGroupsAndFooter) {

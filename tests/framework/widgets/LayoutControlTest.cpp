@@ -116,9 +116,13 @@ TEST_F(LayoutControlTest, HotTrackingContextMenuAndDragStart) {
     control.requestLayout();
     EXPECT_EQ(tabs->tabRect(1).width(), plainWidth + 20);  // room for the image
 
-    QTest::mouseMove(&control, tabs->tabRect(1).center());
+    const auto moveTo = [&](const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, at, control.mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&control, &move);
+    };
+    moveTo(tabs->tabRect(1).center(), Qt::NoButton);
     EXPECT_EQ(control.hotTab(), std::make_pair(tabs, 1));
-    QTest::mouseMove(&control, name->geometry().center());
+    moveTo(name->geometry().center(), Qt::NoButton);
     EXPECT_EQ(control.hotTab().second, -1);
 
     QSignalSpy menus(&control, &LayoutControl::contextMenuRequested);
@@ -130,9 +134,7 @@ TEST_F(LayoutControlTest, HotTrackingContextMenuAndDragStart) {
     QSignalSpy drags(&control, &LayoutControl::dragStarted);
     const QPoint from = name->captionRect().center();
     QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 0), control.mapToGlobal(from + QPoint(30, 0)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&control, &move);
+    moveTo(from + QPoint(30, 0), Qt::LeftButton);
     QTest::mouseRelease(&control, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
     ASSERT_EQ(drags.count(), 1);
     EXPECT_EQ(drags[0][0].value<LayoutElement*>(), name);
