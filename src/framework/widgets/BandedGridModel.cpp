@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace kvw {
 
@@ -104,8 +105,18 @@ void BandedGridModel::requestRebuild(bool refilter) {
 }
 
 void BandedGridModel::rebuild() {
-    if (pendingRefilter_) applyFilter();
-    applySort();
+    const bool plain = !filter_.filtering() && !onFilterRecord && sortedColumns().empty() && groupLevelCount() == 0;
+    if (plain) {
+        filterPasses_ += pendingRefilter_ ? 1 : 0;
+        identity_ = true;
+        records_.clear();
+    } else if (pendingRefilter_) {
+        applyFilter();
+    } else {
+        visibleRecords();  // the order an identity left
+    }
+    identity_ = plain;
+    if (!plain) applySort();
     groups_.clear();
     if (groupLevelCount() > 0) buildGroups(0, 0, int(records_.size()), {});
     buildRows();
@@ -235,20 +246,35 @@ void BandedGridModel::buildGroups(int level, int begin, int end, const QString& 
     }
 }
 
+int BandedGridModel::rowCount() const { return groupLevelCount() > 0 ? int(rows_.size()) : visibleRecordCount(); }
+
+GridRow BandedGridModel::row(int index) const {
+    if (groupLevelCount() > 0) return rows_.at(index);
+    if (index < 0 || index >= visibleRecordCount()) throw std::out_of_range("grid row");
+    return {GridRowKind::Data, 0, visibleRecord(index), -1};
+}
+
+const std::vector<int>& BandedGridModel::visibleRecords() const {
+    if (identity_ && int(records_.size()) != recordCount()) {
+        records_.resize(recordCount());
+        std::iota(records_.begin(), records_.end(), 0);
+    }
+    return records_;
+}
+
 void BandedGridModel::buildRows() {
     rows_.clear();
-    recordRow_.assign(recordCount(), -1);
+    recordRowValid_ = false;
     const int levels = groupLevelCount();
+    if (levels == 0) return;  // rows are the visible records; the reverse map is made on demand
+    recordRow_.assign(recordCount(), -1);
+    recordRowValid_ = true;
     const auto addData = [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             recordRow_[records_[i]] = int(rows_.size());
             rows_.push_back({GridRowKind::Data, levels, records_[i], -1});
         }
     };
-    if (levels == 0) {
-        addData(0, int(records_.size()));
-        return;
-    }
     // Groups are in pre-order; a collapsed group hides every group inside its range.
     int hiddenUntil = -1, hiddenLevel = 0;
     for (int g = 0; g < int(groups_.size()); ++g) {
@@ -266,10 +292,18 @@ void BandedGridModel::buildRows() {
 }
 
 int BandedGridModel::rowOfRecord(int record) const {
-    return record >= 0 && record < int(recordRow_.size()) ? recordRow_[record] : -1;
+    if (record < 0 || record >= recordCount()) return -1;
+    if (identity_) return record;
+    if (!recordRowValid_) {
+        recordRow_.assign(recordCount(), -1);
+        for (int i = 0; i < int(records_.size()); ++i) recordRow_[records_[i]] = i;
+        recordRowValid_ = true;
+    }
+    return recordRow_[record];
 }
 
 int BandedGridModel::findRecord(int record) {
+    if (groupLevelCount() == 0) return rowOfRecord(record);
     const auto at = std::find(records_.begin(), records_.end(), record);
     if (at == records_.end()) return -1;
     const int position = int(at - records_.begin());
@@ -287,27 +321,27 @@ int BandedGridModel::findRecord(int record) {
 }
 
 int BandedGridModel::groupRecordCount(int row) const {
-    const GridRow& r = rows_.at(row);
+    const GridRow r = this->row(row);
     return r.kind == GridRowKind::Group ? groups_[r.group].end - groups_[r.group].begin : 1;
 }
 
 QVariant BandedGridModel::groupValue(int row) const {
     const int column = groupColumn(row);
-    return column < 0 ? QVariant() : value(rows_[row].record, column);
+    return column < 0 ? QVariant() : value(rows_.at(row).record, column);
 }
 
 int BandedGridModel::groupColumn(int row) const {
-    const GridRow& r = rows_.at(row);
+    const GridRow r = this->row(row);
     return r.kind == GridRowKind::Group ? groupedColumns()[r.level] : -1;
 }
 
 bool BandedGridModel::expanded(int row) const {
-    const GridRow& r = rows_.at(row);
+    const GridRow r = this->row(row);
     return r.kind == GridRowKind::Group && expandedKeys_.contains(groups_[r.group].key);
 }
 
 void BandedGridModel::setExpanded(int row, bool expanded) {
-    const GridRow& r = rows_.at(row);
+    const GridRow r = this->row(row);
     if (r.kind != GridRowKind::Group || this->expanded(row) == expanded) return;
     if (expanded)
         expandedKeys_.insert(groups_[r.group].key);
@@ -400,7 +434,8 @@ QVariant BandedGridModel::computeSummary(int index) const {
     double total = 0, count = 0, values = 0;
     QVariant extreme;
     const bool ci = filter_.caseInsensitive();
-    for (int record : records_) {
+    for (int position = 0; position < visibleRecordCount(); ++position) {
+        const int record = visibleRecord(position);
         GridSummaryEventArgs args{index, record, value(record, s.column)};
         if (onSummary) onSummary(args);
         if (args.skip) continue;

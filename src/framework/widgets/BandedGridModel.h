@@ -84,11 +84,16 @@ public:
     int groupLevelCount() const { return int(groupedColumns().size()); }
 
     // Rows in display order.
-    int rowCount() const { return int(rows_.size()); }
-    const GridRow& row(int index) const { return rows_.at(index); }
+    int rowCount() const;
+    GridRow row(int index) const;
     int rowOfRecord(int record) const;  // -1 when filtered out or inside a collapsed group
     int findRecord(int record);         // opens the groups above the record; -1 when filtered out
-    const std::vector<int>& visibleRecords() const { return records_; }  // passing the filter, sorted
+    // The records passing the filter, sorted. Without filter, sort and groups the records are
+    // shown as they come and nothing is built per record, so that binding costs the same for
+    // any number of rows; visibleRecords() then makes the list on first use.
+    int visibleRecordCount() const { return identity_ ? recordCount() : int(records_.size()); }
+    int visibleRecord(int position) const { return identity_ ? position : records_[position]; }
+    const std::vector<int>& visibleRecords() const;
     int groupRecordCount(int row) const;
     QVariant groupValue(int row) const;
     int groupColumn(int row) const;
@@ -133,11 +138,13 @@ private:
     GridFilterCriteria filter_;
     std::vector<GridSummary> summaries_;
 
-    std::vector<int> records_;  // visible records, sorted
+    bool identity_ = true;  // records_ would be every record in order: it is not built
+    mutable std::vector<int> records_;  // visible records, sorted
     std::vector<SortKey> sortKeys_;  // group columns first, by level
     std::vector<Group> groups_;
     std::vector<GridRow> rows_;
-    std::vector<int> recordRow_;  // record -> row, -1 when not shown
+    mutable std::vector<int> recordRow_;  // record -> row, -1 when not shown
+    mutable bool recordRowValid_ = false;
     QSet<QString> expandedKeys_;
     mutable std::vector<std::optional<QVariant>> summaryValues_;
     int updateCount_ = 0;

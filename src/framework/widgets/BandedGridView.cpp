@@ -169,9 +169,8 @@ int BandedGridView::bestFitWidth(int column) const {
     const QFontMetrics fm(font());
     int width = fm.horizontalAdvance(c.caption) + 16;
     const int limit = c.bestFitMaxRecords >= 0 ? c.bestFitMaxRecords : bestFitMaxRecords;
-    const std::vector<int>& records = model_->visibleRecords();
-    for (int i = 0; i < std::min(limit, int(records.size())); ++i)
-        width = std::max(width, fm.horizontalAdvance(displayText(records[i], column)) + 8);
+    for (int i = 0; i < std::min(limit, model_->visibleRecordCount()); ++i)
+        width = std::max(width, fm.horizontalAdvance(displayText(model_->visibleRecord(i), column)) + 8);
     return std::max(c.minWidth, width + c.bestFitExtraWidth);
 }
 

@@ -32,11 +32,11 @@ QString GridCardView::rowCaption(const GridCardRow& row) const {
     return row.caption.isEmpty() ? model_->column(row.column).caption : row.caption;
 }
 
-int GridCardView::cardCount() const { return int(model_->visibleRecords().size()); }
+int GridCardView::cardCount() const { return model_->visibleRecordCount(); }
 
 int GridCardView::cardRecord(int card) const {
     // Cards follow the grid's display order, group rows aside.
-    return card >= 0 && card < cardCount() ? model_->visibleRecords()[card] : -1;
+    return card >= 0 && card < cardCount() ? model_->visibleRecord(card) : -1;
 }
 
 int GridCardView::cardHeight() const {

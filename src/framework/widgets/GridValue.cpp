@@ -29,6 +29,21 @@ bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNul
 int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn) return int(bn) - int(an);
+    // The common case first: two values of one type, read in place.
+    if (a.typeId() == b.typeId()) {
+        switch (a.typeId()) {
+        case QMetaType::Int: return threeWay(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
+        case QMetaType::LongLong:
+            return threeWay(*static_cast<const qlonglong*>(a.constData()), *static_cast<const qlonglong*>(b.constData()));
+        case QMetaType::Double:
+            return threeWay(*static_cast<const double*>(a.constData()), *static_cast<const double*>(b.constData()));
+        case QMetaType::QString:
+            return QString::compare(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()),
+                                    caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        default:
+            break;
+        }
+    }
     if (isNumericValue(a) && isNumericValue(b)) {
         const bool integral = a.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float &&
                               b.typeId() != QMetaType::Double && b.typeId() != QMetaType::Float;
@@ -37,9 +52,6 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
         return threeWay(a.toDateTime(), b.toDateTime());
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) return threeWay(a.toDate(), b.toDate());
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return QString::compare(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()),
-                                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     // Mixed kinds: a number against its text form compares as numbers when the text is one.
     bool okA = false, okB = false;
     const double da = a.toDouble(&okA), db = b.toDouble(&okB);
