@@ -202,7 +202,9 @@ TEST_F(GridModelTest, RowAndRecordIndexesAgreeAfterRandomChanges) {
     std::mt19937 rng(7);
     const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     for (int step = 0; step < 300; ++step) {
-        switch (pick(6)) {
+        switch (pick(8)) {
+        case 6: model.clearSorting(); break;
+        case 7: for (int c = 0; c < 5; ++c) model.setGroupIndex(c, -1); break;
         case 0: model.setSortOrder(pick(5), SortOrder(1 + pick(2)), pick(2) == 1); break;
         case 1: model.setGroupIndex(pick(5), pick(3) - 1); break;
         case 2: model.filter().root().clear(); break;
@@ -218,6 +220,8 @@ TEST_F(GridModelTest, RowAndRecordIndexesAgreeAfterRandomChanges) {
         for (int record = 0; record < 6; ++record)
             if (model.filter().accepts([&](int c) { return model.value(record, c); })) passing.push_back(record);
         std::vector<int> visible = model.visibleRecords();
+        ASSERT_EQ(model.visibleRecordCount(), int(visible.size()));
+        for (int i = 0; i < int(visible.size()); ++i) ASSERT_EQ(model.visibleRecord(i), visible[i]);
         std::sort(visible.begin(), visible.end());
         ASSERT_EQ(visible, passing) << step;
     }
