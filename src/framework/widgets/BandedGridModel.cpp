@@ -197,7 +197,7 @@ int BandedGridModel::compareKey(const SortKey& key, int a, int b) const {
     switch (key.kind) {
     case SortKey::Kind::Variant: {
         const QVariant &va = value(a, key.column), &vb = value(b, key.column);
-        int result = compareValues(va, vb, filter_.caseInsensitive());
+        int result = compareValues(va, vb, sortCaseInsensitive_);
         if (onCompare) onCompare(a, b, key.column, va, vb, result);
         return result;
     }
@@ -208,7 +208,7 @@ int BandedGridModel::compareKey(const SortKey& key, int a, int b) const {
     case SortKey::Kind::Text:
         return key.nulls[a] || key.nulls[b]
                    ? int(key.nulls[b]) - int(key.nulls[a])
-                   : QString::compare(*key.texts[a], *key.texts[b], filter_.caseInsensitive() ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                   : QString::compare(*key.texts[a], *key.texts[b], sortCaseInsensitive_ ? Qt::CaseInsensitive : Qt::CaseSensitive);
     }
     return 0;
 }
@@ -392,6 +392,11 @@ void BandedGridModel::clearSorting() {
     requestRebuild(false);
 }
 
+void BandedGridModel::setSortCaseInsensitive(bool on) {
+    sortCaseInsensitive_ = on;
+    requestRebuild(false);
+}
+
 std::vector<int> BandedGridModel::sortedColumns() const {
     std::vector<int> result;
     for (int i = 0; i < columnCount(); ++i)
@@ -433,7 +438,7 @@ QVariant BandedGridModel::computeSummary(int index) const {
     const GridSummary& s = summaries_.at(index);
     double total = 0, count = 0, values = 0;
     QVariant extreme;
-    const bool ci = filter_.caseInsensitive();
+    const bool ci = sortCaseInsensitive_;
     for (int position = 0; position < visibleRecordCount(); ++position) {
         const int record = visibleRecord(position);
         GridSummaryEventArgs args{index, record, value(record, s.column)};

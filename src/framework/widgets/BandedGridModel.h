@@ -72,6 +72,9 @@ public:
     // Sorting. Replacing sets this column alone; adding appends it to the sorted columns.
     void setSortOrder(int column, SortOrder order, bool add = false);
     void clearSorting();
+    // Texts sort and group ignoring case when set (the filter has its own option).
+    bool sortCaseInsensitive() const { return sortCaseInsensitive_; }
+    void setSortCaseInsensitive(bool on);
     std::vector<int> sortedColumns() const;  // by sort index
     // The compare event gets the ascending comparison of two records in one column and may
     // change it; descending order then reverses the result.
@@ -147,6 +150,7 @@ private:
     mutable bool recordRowValid_ = false;
     QSet<QString> expandedKeys_;
     mutable std::vector<std::optional<QVariant>> summaryValues_;
+    bool sortCaseInsensitive_ = false;
     int updateCount_ = 0;
     bool pendingRebuild_ = false;
     bool pendingRefilter_ = false;

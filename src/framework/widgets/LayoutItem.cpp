@@ -70,6 +70,7 @@ void LayoutItem::setCaptionCentred(bool centred) {
 }
 
 void LayoutItem::setWidget(QWidget* widget) {
+    if (widget_ != widget) delete widget_;
     widget_ = widget;
     if (widget_ && control()) widget_->setParent(control());
     changed();

@@ -141,6 +141,9 @@ TEST_F(GridModelTest, SortsStablyByTwoColumns) {
     model.setSortOrder(fName, SortOrder::Ascending);  // replaces
     EXPECT_EQ(model.sortedColumns(), (std::vector<int>{fName}));
     EXPECT_EQ(model.visibleRecords(), (std::vector<int>{0, 2, 4, 5, 3, 1}));  // case respected: upper first
+    model.setSortCaseInsensitive(true);
+    EXPECT_EQ(model.visibleRecords(), (std::vector<int>{3, 0, 1, 2, 4, 5}));
+    model.setSortCaseInsensitive(false);
     model.setSortOrder(fCity, SortOrder::Ascending);  // ties in record order, not in the last order
     EXPECT_EQ(model.visibleRecords(), (std::vector<int>{1, 3, 0, 2, 4, 5}));
 }
