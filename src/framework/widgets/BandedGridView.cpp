@@ -77,6 +77,18 @@ std::vector<int> BandedGridView::visibleColumns() const {
     return result;
 }
 
+std::vector<std::pair<int, QRect>> BandedGridView::groupByChips() const {
+    std::vector<std::pair<int, QRect>> chips;
+    if (!showGroupByBox) return chips;
+    int x = 4;
+    for (int c : model_->groupedColumns()) {
+        const QRect chip(x, 4, QFontMetrics(font()).horizontalAdvance(model_->column(c).caption) + 12, kHeaderHeight);
+        chips.emplace_back(c, chip);
+        x = chip.right() + 8;
+    }
+    return chips;
+}
+
 QRect BandedGridView::columnHeaderRect(int column) const {
     const int dx = horizontalScrollBar()->value();
     for (const Slot& s : slots_)
@@ -124,7 +136,11 @@ GridHitTest BandedGridView::hitTest(const QPoint& point) const {
     for (const BandSlot& s : bandSlots_)
         if (x >= s.x && x < s.x + s.width) hit.band = s.band;
     if (point.y() < headerTop()) {
+        // In the group-by box the column is that of the grouping chip under the point.
         hit.kind = GridHitKind::GroupByBox;
+        hit.column = hit.band = -1;
+        for (const auto& [column, chip] : groupByChips())
+            if (chip.contains(point)) hit.column = column;
         return hit;
     }
     if (showBandHeaders && point.y() < headerTop() + kHeaderHeight) {
@@ -252,6 +268,11 @@ void BandedGridView::mousePressEvent(QMouseEvent* event) {
         headerAction_ = model_->column(hit.column).sizable && at.x() >= rect.right() - 3 ? HeaderAction::Size : HeaderAction::Click;
         break;
     }
+    case GridHitKind::GroupByBox:
+        // A grouping chip dragged out of the box ungroups its column.
+        headerColumn_ = hit.column;
+        headerAction_ = hit.column >= 0 ? HeaderAction::Chip : HeaderAction::None;
+        break;
     case GridHitKind::GroupRow:
         setFocusedRow(hit.row);
         if (event->position().x() + horizontalScrollBar()->value() < (model_->row(hit.row).level + 1) * kIndent)
@@ -278,8 +299,8 @@ void BandedGridView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if ((at - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
-    if (headerAction_ == HeaderAction::Click) {
-        headerAction_ = HeaderAction::Drag;
+    if (headerAction_ == HeaderAction::Click || headerAction_ == HeaderAction::Chip) {
+        if (headerAction_ == HeaderAction::Click) headerAction_ = HeaderAction::Drag;
         return;
     }
     if (headerAction_ != HeaderAction::None || selected_.isEmpty()) return;
@@ -299,6 +320,10 @@ void BandedGridView::mouseReleaseEvent(QMouseEvent* event) {
         if (!c.sortable) return;
         const SortOrder order = c.sortOrder == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
         model_->setSortOrder(headerColumn_, order, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (action == HeaderAction::Chip) {
+        if (hit.kind != GridHitKind::GroupByBox) model_->setGroupIndex(headerColumn_, -1);
         return;
     }
     if (action == HeaderAction::Drag) {
@@ -443,23 +468,18 @@ void BandedGridView::paintEvent(QPaintEvent*) {
     p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     const int dx = horizontalScrollBar()->value();
     const QColor headerColor(0xEC, 0xEC, 0xEC), lineColor(0xB0, 0xB0, 0xB0);
-    const auto headerCell = [&](const QRect& rect, const QString& text, Qt::Alignment alignment) {
+    // The text leaves room for an image on the left and a sort mark on the right.
+    const auto headerCell = [&](const QRect& rect, const QString& text, Qt::Alignment alignment, int left = 0, int right = 0) {
         p.fillRect(rect, headerColor);
         p.setPen(lineColor);
         p.drawRect(rect.adjusted(0, 0, -1, -1));
         p.setPen(palette().color(QPalette::Text));
-        p.drawText(rect.adjusted(4, 0, -4, 0), int(alignment), text);
+        p.drawText(rect.adjusted(4 + left, 0, -4 - right, 0), int(alignment), text);
     };
     if (showGroupByBox) {
         const QRect box(0, 0, viewport()->width(), kGroupByBoxHeight);
         p.fillRect(box, QColor(0xA0, 0xA0, 0xA0));
-        int x = 4;
-        for (int c : model_->groupedColumns()) {
-            const QString caption = model_->column(c).caption;
-            const QRect chip(x, 4, QFontMetrics(font()).horizontalAdvance(caption) + 12, kHeaderHeight);
-            headerCell(chip, caption, Qt::AlignCenter);
-            x = chip.right() + 8;
-        }
+        for (const auto& [column, chip] : groupByChips()) headerCell(chip, model_->column(column).caption, Qt::AlignCenter);
     }
     if (showBandHeaders)
         for (const BandSlot& s : bandSlots_)
@@ -470,13 +490,9 @@ void BandedGridView::paintEvent(QPaintEvent*) {
         if (onDrawHeader) onDrawHeader(p, rect, s.column, done);
         if (done) continue;
         const GridColumn& c = model_->column(s.column);
-        if (c.headerImage.isNull()) {
-            headerCell(rect, c.caption, Qt::AlignLeft | Qt::AlignVCenter);
-        } else {
-            headerCell(rect, QString(), Qt::AlignLeft);
-            c.headerImage.paint(&p, QRect(rect.x() + 2, rect.y() + 2, 16, 16));
-            p.drawText(rect.adjusted(22, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, c.caption);
-        }
+        headerCell(rect, c.caption, Qt::AlignLeft | Qt::AlignVCenter, c.headerImage.isNull() ? 0 : 18,
+                   c.sortOrder == SortOrder::None ? 0 : 12);
+        if (!c.headerImage.isNull()) c.headerImage.paint(&p, QRect(rect.x() + 2, rect.y() + 2, 16, 16));
         if (c.sortOrder != SortOrder::None)
             p.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                        c.sortOrder == SortOrder::Ascending ? QStringLiteral("▲") : QStringLiteral("▼"));

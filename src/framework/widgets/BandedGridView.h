@@ -61,6 +61,7 @@ public:
     QRect rowRect(int row) const;              // empty when scrolled out
     QRect cellRect(int row, int column) const;
     QRect footerRect() const;
+    std::vector<std::pair<int, QRect>> groupByChips() const;  // grouped column and its chip in the box
     int dataTop() const;
     int visibleRowCount() const;  // whole rows that fit
     std::vector<int> visibleColumns() const;  // in display order
@@ -128,7 +129,7 @@ private:
     int anchorRow_ = -1;
     int anchorColumn_ = -1;
     QSet<int> selected_;
-    enum class HeaderAction { None, Click, Size, Drag };
+    enum class HeaderAction { None, Click, Size, Drag, Chip };
     HeaderAction headerAction_ = HeaderAction::None;
     int headerColumn_ = -1;
     int headerStartWidth_ = 0;

@@ -102,7 +102,8 @@ TEST_F(GridViewTest, HitTests) {
 
     view->showGroupByBox = true;
     view->relayout();
-    check({{{10, 10}, GridHitKind::GroupByBox, -1, -1, -1, -1}, {{30, 38}, GridHitKind::BandHeader, -1, -1, 0, 0}});
+    check({{{200, 10}, GridHitKind::GroupByBox, -1, -1, -1, -1}, {{10, 10}, GridHitKind::GroupByBox, -1, -1, fCity, -1},
+           {{30, 38}, GridHitKind::BandHeader, -1, -1, 0, 0}});
 
     model.filter().root().addItem(fCity, FilterOperator::Equal, "Paris");
     check({{{30, 120}, GridHitKind::NoData, -1, -1, 0, 0}});
@@ -193,6 +194,12 @@ TEST_F(GridViewTest, HeaderDragsSizeMoveAndGroup) {
     drag(view->columnHeaderRect(fCity).center(), QPoint(200, 10));
     drag(view->columnHeaderRect(fNote).center(), QPoint(200, 10));
     EXPECT_EQ(model.groupedColumns(), (std::vector<int>{fCity, fNote}));
+    const QRect cityChip = view->groupByChips().at(0).second;
+    EXPECT_EQ(view->hitTest(cityChip.center()).column, fCity);
+    drag(cityChip.center(), cityChip.center() + QPoint(40, 0));  // stays in the box
+    EXPECT_EQ(model.groupedColumns(), (std::vector<int>{fCity, fNote}));
+    drag(cityChip.center(), QPoint(200, 150));
+    EXPECT_EQ(model.groupedColumns(), (std::vector<int>{fNote}));
 }
 
 TEST_F(GridViewTest, WheelIsLeftUnhandledAtTheEnds) {
