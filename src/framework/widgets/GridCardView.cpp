@@ -12,6 +12,7 @@ namespace kvw {
 
 GridCardView::GridCardView(BandedGridModel* model, QWidget* parent) : QAbstractScrollArea(parent), model_(model) {
     connect(model_, &BandedGridModel::rowsChanged, this, &GridCardView::relayout);
+    connect(model_, &BandedGridModel::columnsChanged, this, &GridCardView::relayout);
     relayout();
 }
 

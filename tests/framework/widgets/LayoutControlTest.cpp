@@ -24,6 +24,53 @@ protected:
     LayoutControl control;
 };
 
+struct PlacementCase {
+    const char* name;
+    LayoutAlignH h;
+    LayoutAlignV v;
+    int layoutHeight;
+    QRect item, widget;
+};
+
+TEST_F(LayoutControlTest, ItemPlacementTable) {
+    // Root area (6, 6, 288, 188); padding 2; a 50 x 30 control without caption asks for 54 x 34.
+    const std::vector<PlacementCase> cases = {
+        {"client across, top", LayoutAlignH::Client, LayoutAlignV::Top, 0, {6, 6, 288, 34}, {8, 8, 284, 30}},
+        {"left", LayoutAlignH::Left, LayoutAlignV::Top, 0, {6, 6, 54, 34}, {8, 8, 50, 30}},
+        {"right", LayoutAlignH::Right, LayoutAlignV::Top, 0, {240, 6, 54, 34}, {242, 8, 50, 30}},
+        {"centre", LayoutAlignH::Center, LayoutAlignV::Top, 0, {123, 6, 54, 34}, {125, 8, 50, 30}},
+        {"layout height", LayoutAlignH::Client, LayoutAlignV::Top, 60, {6, 6, 288, 64}, {8, 8, 284, 60}},
+        {"client both ways", LayoutAlignH::Client, LayoutAlignV::Client, 0, {6, 6, 288, 188}, {8, 8, 284, 184}},
+    };
+    for (const PlacementCase& c : cases) {
+        LayoutControl layout;
+        layout.resize(300, 200);
+        auto* box = new QWidget;
+        box->setMinimumSize(50, 30);
+        LayoutItem* item = layout.root()->addItem({}, box);
+        item->setAlignment(c.h, c.v);
+        item->setLayoutHeight(c.layoutHeight);
+        EXPECT_EQ(item->geometry(), c.item) << c.name;
+        EXPECT_EQ(box->geometry(), c.widget) << c.name;
+    }
+}
+
+TEST_F(LayoutControlTest, CaptionsSitLeftOfTheControlAtTheTopOrCentred) {
+    auto* box = new QWidget;
+    box->setMinimumSize(50, 30);
+    LayoutItem* item = control.root()->addItem("Name", box);
+    item->setLayoutHeight(60);
+    const int caption = item->captionWidth();
+    EXPECT_EQ(item->captionRect(), QRect(8, 8, caption, 60));
+    EXPECT_EQ(box->geometry(), QRect(8 + caption, 8, 284 - caption, 60));
+    item->setCaptionCentred(false);
+    EXPECT_EQ(item->captionRect(), QRect(8, 8, caption, 20));
+    item->setShowCaption(false);
+    EXPECT_EQ(box->geometry(), QRect(8, 8, 284, 60));
+    item->setVisible(false);
+    EXPECT_FALSE(box->isVisible());
+}
+
 TEST_F(LayoutControlTest, OneTabChangeEventPerChange) {
     LayoutGroup* tabs = control.root()->addGroup("Tabs");
     tabs->setTabbed(true);
