@@ -2,10 +2,7 @@
 
 #include "SkinTestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -148,13 +145,7 @@ TEST_F(SkinCacheTest, CursorsHaveTheirHotSpotInTheMiddle) {
 
 // Without any "kvc" name, and without any skin, every lookup answers its fallback.
 TEST_F(SkinTest, EveryLookupFallsBackWithoutOwnNames) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Bare")));
-    QFile file(folder.filePath(QStringLiteral("Bare/skin.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"name": "Bare", "groups": {"Common": {"colors": {"Other": "#123456"}, "elements": {"Button": {"color": "#808080"}}}}})");
-    file.close();
-    TkSkinManager::SetSearchPaths({folder.path()});
+    UseBareSkin();
     for (const bool withSkin : {true, false}) {
         if (withSkin) Load(QStringLiteral("Bare"));
         else TkSkinManager::Unload();

@@ -4,7 +4,10 @@
 #include "K_Skin.h"
 #include "K_SkinUtils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QResource>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,16 @@ protected:
         DestroyKSkinCache();
         TkSkinManager::Unload();
     }
+    // A skin "Bare" without any own name, in a folder that becomes the only skin folder.
+    void UseBareSkin() {
+        ASSERT_TRUE(QDir(bareFolder.path()).mkpath(QStringLiteral("Bare")));
+        QFile file(bareFolder.filePath(QStringLiteral("Bare/skin.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name": "Bare", "groups": {"Common": {"colors": {"Other": "#123456"}, "elements": {"Button": {"color": "#808080"}}}}})");
+        file.close();
+        TkSkinManager::SetSearchPaths({bareFolder.path()});
+    }
+    QTemporaryDir bareFolder;
     static void Load(const QString& AName) {
         QString error;
         ASSERT_TRUE(TkSkinManager::LoadSkin(AName, &error)) << error.toStdString();
