@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -20,7 +21,10 @@ const char* const kGridColorNames[6] = {"ContentRowCaptionTextColor", "StyleCapt
 const char* const kEditorColorNames[4] = {"kvcEditorViewModeBackgroundColor", "kvcEditorEditModeBackgroundColor",
                                           "kvcEditorDragOverHighLightColor", "kvcEditorCacheItemHighLightColor"};
 
-bool BlankName(const QString& AName) { return AName.trimmed().isEmpty(); }
+// Empty after trimming blanks; asked on every lookup, so without making a trimmed copy.
+bool BlankName(const QString& AName) {
+    return std::all_of(AName.begin(), AName.end(), [](QChar c) { return c.isSpace(); });
+}
 
 const TkSkinProperty* ColorProperty(const TkSkinProperty* AProperty) {
     return AProperty && AProperty->IsColor ? AProperty : nullptr;
@@ -69,22 +73,20 @@ const TkSkinGroupDef* TkSkinCache::FindSkinGroup(const QString& AGroupName) {
 
 const TkSkinElementDef* TkSkinCache::FindCachedElement(const QString& AName, const QString& AGroupName, TkSkinElementArray& AList) {
     if (BlankName(AName) || BlankName(AGroupName)) return nullptr;
-    for (const auto& entry : AList)
-        if (entry.SkinElement->Name == AName && entry.Group == AGroupName) return entry.SkinElement;
+    if (const auto* cached = AList.Find(AName, AGroupName, &TkSkinElement::SkinElement)) return cached;
     const TkSkinGroupDef* group = FindSkinGroup(AGroupName);
     const TkSkinElementDef* element = group ? group->Element(AName) : nullptr;
-    if (element) AList.push_back({element, AGroupName});
+    if (element) AList.Add({element, AGroupName}, AName);
     return element;
 }
 
 TColor TkSkinCache::FindCachedColor(const QString& AName, const QString& AGroupName, TkSkinColorArray& AList) {
     if (BlankName(AName) || BlankName(AGroupName)) return clDefault;
-    for (const auto& entry : AList)
-        if (entry.SkinColor->Name == AName && entry.Group == AGroupName) return entry.SkinColor->Color;
+    if (const auto* cached = AList.Find(AName, AGroupName, &TkSkinColor::SkinColor)) return cached->Color;
     const TkSkinGroupDef* group = FindSkinGroup(AGroupName);
     const TkSkinProperty* property = group ? ColorProperty(group->Property(AName)) : nullptr;
     if (!property) return clDefault;
-    AList.push_back({property, AGroupName});
+    AList.Add({property, AGroupName}, AName);
     return property->Color;
 }
 

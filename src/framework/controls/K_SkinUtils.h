@@ -6,6 +6,7 @@
 #include "K_Skin.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 
@@ -20,8 +21,28 @@ struct TkSkinColor {
     const TkSkinProperty* SkinColor = nullptr;
     QString Group;
 };
-using TkSkinElementArray = std::vector<TkSkinElement>;
-using TkSkinColorArray = std::vector<TkSkinColor>;
+// A list of found pairs (name, requested group) in order of first lookup, with an index by name
+// so that a control asking while it paints does not walk the whole list.
+template <class Entry>
+struct TkSkinLookupList {
+    std::vector<Entry> Items;
+    QHash<QString, std::vector<uint32_t>> ByName;
+
+    template <class Object>
+    const Object* Find(const QString& AName, const QString& AGroupName, const Object* Entry::*AField) const {
+        const auto found = ByName.constFind(AName);
+        if (found == ByName.cend()) return nullptr;
+        for (const uint32_t position : *found)
+            if (Items[position].Group == AGroupName) return Items[position].*AField;
+        return nullptr;
+    }
+    void Add(Entry AEntry, const QString& AName) {
+        ByName[AName].push_back(uint32_t(Items.size()));
+        Items.push_back(std::move(AEntry));
+    }
+};
+using TkSkinElementArray = TkSkinLookupList<TkSkinElement>;
+using TkSkinColorArray = TkSkinLookupList<TkSkinColor>;
 using TkSkinGroupArray = std::vector<const TkSkinGroupDef*>;
 
 class TkSkinCache {
@@ -67,8 +88,8 @@ public:
 
     // For tests and diagnostics: the lists as they stand.
     const TkSkinGroupArray& Groups() const { return FKSkinGroupArray; }
-    const TkSkinElementArray& ButtonElements() const { return FKButtonElements; }
-    const TkSkinColorArray& AdditionalColors() const { return FAdditionalColors; }
+    const std::vector<TkSkinElement>& ButtonElements() const { return FKButtonElements.Items; }
+    const std::vector<TkSkinColor>& AdditionalColors() const { return FAdditionalColors.Items; }
 
 private:
     const TkSkinGroupDef* FindSkinGroup(const QString& AGroupName);
