@@ -145,13 +145,19 @@ void TkHintStyleController::SetHintIcon(const QImage& AIcon) { FWindow->Icon = A
 bool TkHintStyleController::HintVisible() const { return FWindow->isVisible(); }
 
 bool TkHintStyleController::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AEvent->type() != QEvent::ToolTip || !AWatched->isWidgetType()) return false;
+    // A tooltip goes when the mouse leaves its widget or the user clicks or types.
+    const QEvent::Type type = AEvent->type();
+    if (FTipWidget && ((type == QEvent::Leave && AWatched == FTipWidget) || type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
+        FTipWidget = nullptr;
+        HideHint();
+    }
+    if (type != QEvent::ToolTip || !AWatched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(AWatched);
     if (widget->toolTip().isEmpty()) {
         HideHint();
     } else {
         ShowHint(QString(), widget->toolTip(), static_cast<QHelpEvent*>(AEvent)->globalPos() + QPoint(0, ScaleValue(20)));
+        FTipWidget = widget;
     }
     return true;  // Qt's own tooltip never shows
 }
-

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -85,4 +86,5 @@ private:
     std::unique_ptr<TkHintWindow> FWindow;
     std::unique_ptr<TkHintTimer> FTimer;
     bool FRegistered = false;
+    QPointer<QWidget> FTipWidget;  // the widget whose tooltip is shown
 };

@@ -1,6 +1,7 @@
 #include "K_Skin.h"
 
 #include "K_ErrorHandler.h"
+#include "K_SkinUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,9 @@ bool TkSkinManager::LoadSkin(const QString& AName, QString* AError) {
         const QString folder = QDir(path).filePath(AName);
         if (!QFile::exists(QDir(folder).filePath(QStringLiteral("skin.json")))) continue;
         if (auto skin = TkSkin::Load(folder, &reason)) {
+            // The skin change has dropped the cache already; whoever else replaces the skin must
+            // not leave the cache or the last group pointing into the old one.
+            DestroyKSkinCache();
             ActiveSkinSlot() = std::move(skin);
             return true;
         }
@@ -263,7 +267,10 @@ bool TkSkinManager::LoadSkin(const QString& AName, QString* AError) {
     return false;
 }
 
-void TkSkinManager::Unload() { ActiveSkinSlot().reset(); }
+void TkSkinManager::Unload() {
+    DestroyKSkinCache();
+    ActiveSkinSlot().reset();
+}
 
 void TkSkinManager::SetSearchPaths(const QStringList& APaths) { SearchPathList() = APaths; }
 

@@ -121,9 +121,10 @@ public:
     static const TkSkin* ActiveSkin();
     static QString ActiveSkinName();
     // Loads the named skin from the first search folder that has it and makes it active; on
-    // failure the previous skin stays active, the reason is logged and given in AError.
+    // failure the previous skin stays active, the reason is logged and given in AError. A new
+    // skin destroys the skin cache first, which points into the old one.
     static bool LoadSkin(const QString& AName, QString* AError = nullptr);
-    // Drops the active skin (start-up state; tests).
+    // Drops the active skin and the skin cache (start-up state; tests).
     static void Unload();
     // The folders searched for "<name>/skin.json"; the resource bundle's ":/skins" by default.
     static void SetSearchPaths(const QStringList& APaths);

@@ -103,6 +103,9 @@ TEST_F(SkinTest, HintShowsInSkinColoursAndHidesTwentySecondsAfterTheLastShow) {
     QApplication::sendEvent(&control, &help);
     EXPECT_TRUE(controller->HintVisible());
     EXPECT_EQ(controller->HintWindow()->Text, u"Tip");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&control, &leave);
+    EXPECT_FALSE(controller->HintVisible());
     delete controller;
     ShowHintAt({10, 10}, QString(), QStringLiteral("Nobody shows this"));
 }

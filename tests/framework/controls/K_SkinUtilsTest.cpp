@@ -46,6 +46,7 @@ TEST_F(SkinCacheTest, ColourLookupsAnswerTheSkinOrTheirFallback) {
         {"container border", [&] { return cache->GetContainerBorderColor(); }, 0x404040},
         {"content", [&] { return cache->GetContentColor(); }, 0x202020},
         {"element colour property", [] { return GetColorFromSkin(kCommon, "kvcColor", "kvGray"); }, 0x707070},
+        {"element colour the element lacks", [] { return GetColorFromSkin(kCommon, "kvcColor", "kvControlEdit"); }, clWhite},
         {"element colour property of another kind", [] { return GetColorFromSkin(kCommon, "kvcColor", "kvWidth"); }, clWhite},
         {"element colour of a missing element", [] { return GetColorFromSkin(kCommon, "kvcMissing", "kvGray"); }, clWhite},
         {"element colour with a blank name", [] { return GetColorFromSkin(kCommon, "kvcColor", " "); }, clWhite},
@@ -112,6 +113,14 @@ TEST_F(SkinCacheTest, GlyphsReplaceTheImageOnlyWhenTheElementExists) {
     EXPECT_EQ(image.size(), QSize(16, 16));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(image.pixel(8, 8), qRgb(85, 87, 83));  // glyph 1: a grey square
+
+    ASSERT_TRUE(GetSkinElementImage(image, kCommon, "kvcFlags"));  // the test skin's flags have no image of their own
+    EXPECT_TRUE(image.isNull());
+    Load(QStringLiteral("KvLightGray"));  // drops the last group of the test skin
+    EXPECT_EQ(LastSkinGroup(), nullptr);
+    ASSERT_TRUE(GetSkinElementImage(image, kCommon, "kvcGroupPanel"));
+    EXPECT_EQ(image.size(), QSize(12, 12));
+    Load(QStringLiteral("KvTestDark"));
 
     EXPECT_FALSE(DrawSkinElementToGlyph(image, {20, 10}, nullptr, 0, esNormal));
     ASSERT_TRUE(DrawSkinElementToGlyph(image, {20, 10}, GetSkinElement(kCommon, "kvcGroupPanel"), -1, esNormal));
