@@ -2,6 +2,7 @@
 
 #include "MLK_Globals.h"
 #include "MLK_MeshvaultStatistics.h"
+#include "MLK_NumberUnits.h"
 #include "MLK_Profiler.h"
 
 #include "MSK_ErrorLog.h"
@@ -364,4 +365,66 @@ int32_t TlkMeshvault::ReadLongText(const TskObjectKey& AObjectKey, int64_t AProp
 int32_t TlkMeshvault::GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState)
 {
     return FConnection->GetObjectState(AAppKey, AObjectKey, AState);
+}
+
+// ---- number units
+
+uint8_t TlkMeshvault::NumberUnitType(int16_t AUnit) const
+{
+    return NumberUnitTypeOf(AUnit);
+}
+
+QString TlkMeshvault::NumberUnitName(int16_t AUnit) const
+{
+    const int32_t textID = NumberUnitNameTextID(AUnit);
+    return textID < 0 ? QString::fromUtf16(MissingTextMarker) : SystemTexts(PackTextKey({0, textID}));
+}
+
+QString TlkMeshvault::NumberUnitSymbol(int16_t AUnit) const
+{
+    const TlkNumberUnit* unit = FindNumberUnit(AUnit);
+    return QString::fromUtf16(unit ? unit->Symbol : MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitISOCode(int16_t AUnit) const
+{
+    const TlkNumberUnit* unit = FindNumberUnit(AUnit);
+    return QString::fromUtf16(unit && *unit->ISOCode ? unit->ISOCode : MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitTypeName(uint8_t AUnitType) const
+{
+    const TlkNumberUnitTypeInfo* info = NumberUnitTypeInfo(AUnitType);
+    return info ? SystemTexts(PackTextKey({0, info->TypeTextID})) : QString::fromUtf16(MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitTypeName(int16_t AUnit) const
+{
+    return NumberUnitTypeName(NumberUnitType(AUnit));
+}
+
+QImage TlkMeshvault::NumberUnitTypeGlyph(uint8_t AUnitType) const
+{
+    try {
+        const TlkNumberUnitTypeInfo* info = NumberUnitTypeInfo(AUnitType);
+        TskText* text = info ? FSystemTextList->ItemsByTextKey({0, info->TypeTextID}) : nullptr;
+        return text ? text->Icon(16) : QImage();
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+QImage TlkMeshvault::NumberUnitTypeGlyph(int16_t AUnit) const
+{
+    return NumberUnitTypeGlyph(NumberUnitType(AUnit));
+}
+
+int32_t TlkMeshvault::NumberUnitConversion(int16_t ASourceUnit, double AValue, int16_t ATargetUnit,
+                                           double& AConverted)
+{
+    const TlkNumberUnitConversionResult result = ConvertNumberUnit(ASourceUnit, AValue, ATargetUnit);
+    for (const TlkNumberUnitConversionResult::Message& message : result.Messages)
+        AddMessage(message.Text, message.Site);
+    AConverted = result.Value;
+    return result.Code;
 }

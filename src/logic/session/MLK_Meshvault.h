@@ -18,6 +18,7 @@
 
 #include "CriticalSection.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,21 @@ public:
     int32_t ReadLongText(const TskObjectKey& AObjectKey, int64_t APropertyKey, int64_t ADateTime, int32_t ALanguage,
                          TskMeshvaultADODataset* ADataset);
     int32_t GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState);
+
+    // ---- number units (the catalogue of MLK_NumberUnits; names and glyphs are system texts)
+    uint8_t NumberUnitType(int16_t AUnit) const;
+    // "<!>" for a code outside the catalogue or a missing text.
+    QString NumberUnitName(int16_t AUnit) const;
+    QString NumberUnitSymbol(int16_t AUnit) const;
+    // Currencies only; "<!>" for every other code.
+    QString NumberUnitISOCode(int16_t AUnit) const;
+    QString NumberUnitTypeName(uint8_t AUnitType) const;
+    QString NumberUnitTypeName(int16_t AUnit) const;
+    // The type's 16-pixel icon; a null image when there is none.
+    QImage NumberUnitTypeGlyph(uint8_t AUnitType) const;
+    QImage NumberUnitTypeGlyph(int16_t AUnit) const;
+    // 1 with AConverted set, or the failure's code with its messages (site "NUC1" .. "NUC5").
+    int32_t NumberUnitConversion(int16_t ASourceUnit, double AValue, int16_t ATargetUnit, double& AConverted);
 
     // ---- properties
     TskMeshvaultConnection* Connection() const { return FConnection.get(); }
