@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "Sqlite.h"
+#include "TableDescription.h"
 
 namespace kves {
 
@@ -13,6 +14,19 @@ namespace {
 // Built-in definitions the procedures read: the person type and its user-name property.
 constexpr int kPersonTypeId = 1;
 constexpr int kUserNamePropertyId = 13;
+constexpr int kAssociateTypeId = 6;
+
+// The objects of a type whose user-name property holds the name (the last bind), in any
+// letter case; the select list is the caller's.
+QString userNameQuery(const QString& selectList) {
+    return QStringLiteral("SELECT %1 FROM O o "
+                          "JOIN OP p ON p.OP_OBB = o.O_BB AND p.OP_OID = o.O_ID AND p.OP_OTPBB = 0 AND p.OP_OTPID = ? "
+                          "JOIN OPVTT t ON t.OPVTT_OPVOPBB = p.OP_BB AND t.OPVTT_OPVOPID = p.OP_ID "
+                          "JOIN OPVST s ON s.OPVST_ID = t.OPVTT_STID "
+                          "WHERE o.O_OTBB = 0 AND o.O_OTID = ? AND lower(s.OPVST_TXT) = lower(?) "
+                          "GROUP BY o.O_BB, o.O_ID ORDER BY o.O_BB, o.O_ID")
+        .arg(selectList);
+}
 
 ProcedureDef personOfUserName() {
     return ProcedureDef{
@@ -20,14 +34,7 @@ ProcedureDef personOfUserName() {
         {inParam(QStringLiteral("UN"), ftWideString, 1024), outParam(QStringLiteral("BB"), ftInteger),
          outParam(QStringLiteral("ID"), ftLargeint)},
         [](ProcedureCall& call) {
-            Statement statement(call.session.db(),
-                                QStringLiteral("SELECT o.O_BB, o.O_ID FROM O o "
-                                               "JOIN OP p ON p.OP_OBB = o.O_BB AND p.OP_OID = o.O_ID "
-                                               "AND p.OP_OTPBB = 0 AND p.OP_OTPID = ? "
-                                               "JOIN OPVTT t ON t.OPVTT_OPVOPBB = p.OP_BB AND t.OPVTT_OPVOPID = p.OP_ID "
-                                               "JOIN OPVST s ON s.OPVST_ID = t.OPVTT_STID "
-                                               "WHERE o.O_OTBB = 0 AND o.O_OTID = ? AND lower(s.OPVST_TXT) = lower(?) "
-                                               "ORDER BY o.O_BB, o.O_ID LIMIT 1"),
+            Statement statement(call.session.db(), userNameQuery(QStringLiteral("o.O_BB, o.O_ID")),
                                 call.session.spid());
             statement.bindAll({kUserNamePropertyId, kPersonTypeId, call.arg(0).toString()});
             const bool found = statement.next();
@@ -60,11 +67,70 @@ ProcedureDef longText() {
         }};
 }
 
+TableDescription administratorTable() {
+    TableDescription table;
+    table.name = QStringLiteral("HOA");
+    table.columns = {{QStringLiteral("HOA_ABB"), ftInteger, false, 0},
+                     {QStringLiteral("HOA_AID"), ftLargeint, false, 0},
+                     {QStringLiteral("HOA_HOBB"), ftInteger, false, 0},
+                     {QStringLiteral("HOA_HOID"), ftLargeint, false, 0}};
+    table.primaryKey = {QStringLiteral("HOA_ABB"), QStringLiteral("HOA_AID"), QStringLiteral("HOA_HOBB"),
+                        QStringLiteral("HOA_HOID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef associateIsAdministrator() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_AIA"),
+        {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
+         inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
+        [](ProcedureCall& call) {
+            call.result.recordSets.push_back(queryTyped(
+                call.session,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM HOA WHERE HOA_ABB = ?1 AND HOA_AID = ?2 AND HOA_HOBB = ?3 "
+                               "AND HOA_HOID = ?4) FROM O WHERE O_BB = ?1 AND O_ID = ?2 AND O_OTBB = 0 AND O_OTID = ?5"),
+                {call.arg(0), call.arg(1), call.arg(2), call.arg(3), kAssociateTypeId},
+                {FieldDef{QStringLiteral("ISADMIN"), ftBoolean, 0}}));
+        }};
+}
+
+ProcedureDef meshvaultUsers() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_GKLAU"), {}, [](ProcedureCall& call) {
+            call.result.recordSets.push_back(queryTyped(
+                call.session,
+                QStringLiteral("SELECT u.name, l.name, coalesce(l.enabled, 0) FROM kvsys_users u "
+                               "JOIN kvsys_role_members m ON m.user_id = u.user_id "
+                               "JOIN kvsys_roles r ON r.role_id = m.role_id AND r.name_key = 'meshvaultuser' "
+                               "LEFT JOIN kvsys_logins l ON l.login_id = u.login_id ORDER BY u.name_key"),
+                {},
+                {FieldDef{QStringLiteral("USR"), ftWideString, 128}, FieldDef{QStringLiteral("LOGIN"), ftWideString, 128},
+                 FieldDef{QStringLiteral("ENABLED"), ftBoolean, 0}}));
+        }};
+}
+
+ProcedureDef associatesOfUserName() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_GAUN"), {inParam(QStringLiteral("USR"), ftWideString, 255)}, [](ProcedureCall& call) {
+            call.result.recordSets.push_back(queryTyped(
+                call.session,
+                userNameQuery(QStringLiteral("printf('%08X%016X', o.O_BB & 4294967295, o.O_ID), o.O_BB, o.O_ID, "
+                                             "o.O_HOBB, o.O_HOID")),
+                {kUserNamePropertyId, kAssociateTypeId, call.arg(0).toString()},
+                {FieldDef{QStringLiteral("KEY"), ftString, 24}, FieldDef{QStringLiteral("BB"), ftInteger, 0},
+                 FieldDef{QStringLiteral("ID"), ftLargeint, 0}, FieldDef{QStringLiteral("HOBB"), ftInteger, 0},
+                 FieldDef{QStringLiteral("HOID"), ftLargeint, 0}}));
+        }};
+}
+
 }  // namespace
 
 void addPersonProcedures(ProcedureRegistry& registry) {
-    registry.add(personOfUserName());
-    registry.add(longText());
+    registry.registerTable(administratorTable());
+    for (const ProcedureDef& def :
+         {personOfUserName(), longText(), associateIsAdministrator(), meshvaultUsers(), associatesOfUserName()})
+        registry.add(def);
 }
 
 }  // namespace kves

@@ -329,6 +329,16 @@ int32_t TlkMeshvault::SystemTextLanguages(int64_t ATextKey) const
     return text ? text->Language() : -1;
 }
 
+void TlkMeshvault::PrepareProcedure(TskMeshvaultADODataset& ADataset, const QString& AProcedure)
+{
+    ADataset.Close();
+    ADataset.SetConnection(FConnection->GetADOConnection());
+    ADataset.Command().setCommandType(kvp::db::cmdStoredProc);
+    ADataset.Command().setCommandText(AProcedure);
+    ADataset.SetCommandTimeout(SessionReadTimeout);
+    ADataset.ClearParameters();
+}
+
 int32_t TlkMeshvault::ReadLongText(const TskObjectKey& AObjectKey, int64_t APropertyKey, int64_t ADateTime,
                                    int32_t ALanguage, TskMeshvaultADODataset* ADataset)
 {
@@ -342,12 +352,7 @@ int32_t TlkMeshvault::ReadLongText(const TskObjectKey& AObjectKey, int64_t AProp
         using namespace kvp::db;
         const auto low = [](int64_t AValue) { return qint32(uint32_t(uint64_t(AValue))); };
         const auto high = [](int64_t AValue) { return qint32(uint32_t(uint64_t(AValue) >> 32)); };
-        ADataset->Close();
-        ADataset->SetConnection(FConnection->GetADOConnection());
-        ADataset->Command().setCommandType(cmdStoredProc);
-        ADataset->Command().setCommandText(QStringLiteral("dbo.LKMV_RLT"));
-        ADataset->SetCommandTimeout(180);
-        ADataset->ClearParameters();
+        PrepareProcedure(*ADataset, QStringLiteral("dbo.LKMV_RLT"));
         ADataset->CreateParameter(QStringLiteral("BB"), ftInteger, pdInput, 0, AObjectKey.Birthbase);
         ADataset->CreateParameter(QStringLiteral("ID"), ftLargeint, pdInput, 0, qint64(AObjectKey.Identifier));
         ADataset->CreateParameter(QStringLiteral("OTPBB"), ftInteger, pdInput, 0, low(APropertyKey));
@@ -427,4 +432,224 @@ int32_t TlkMeshvault::NumberUnitConversion(int16_t ASourceUnit, double AValue, i
         AddMessage(message.Text, message.Site);
     AConverted = result.Value;
     return result.Code;
+}
+
+// ---- users, associates and administrative checks
+
+namespace {
+
+// Built-in definitions the user questions filter on.
+constexpr TskObjectTypeKey PersonTypeKey{0, 0, 1};
+constexpr TskObjectTypeKey AssociateTypeKey{0, 0, 6};
+constexpr TskObjectTypePropertyKey UserNamePropertyKey{0, 13};
+constexpr TskObjectTypePropertyKey LoginEnabledPropertyKey{0, 212};
+constexpr int32_t EqualityOperator = 8;
+
+}  // namespace
+
+int32_t TlkMeshvault::RunFilter(const TlkInternalFilter& AFilter,
+                                const std::function<int32_t(TskMeshvaultADODataset&, const QList<uint8_t>&)>& AUse)
+{
+    if (!FFilterExecutor) {
+        AddMessage(QStringLiteral("No filter service"), QStringLiteral("FLT"));
+        return MeshvaultMissingInput;
+    }
+    try {
+        TskMeshvaultADODataset dataset;
+        QList<uint8_t> kinds;
+        QStringList messages;
+        const int32_t result = FFilterExecutor->Execute(AFilter, dataset, kinds, messages);
+        for (const QString& message : messages)
+            FInternalMessageList.append(message);
+        return result == 1 ? AUse(dataset, kinds) : result;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("FLT"));
+    }
+}
+
+int32_t TlkMeshvault::IsUsernameInUse(const QString& AName, bool& AInUse)
+{
+    AInUse = false;
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AName.toLower() == AdministrativeLoginName().toLower()) {
+        AInUse = true;
+        return 1;
+    }
+    TlkInternalFilter filter;
+    filter.ObjectType = PersonTypeKey;
+    filter.Rule = {UserNamePropertyKey, 0, 0, AName, std::nullopt};
+    return RunFilter(filter, [&AInUse](TskMeshvaultADODataset& ADataset, const QList<uint8_t>&) {
+        AInUse = ADataset.Active() && ADataset.Dataset().recordCount() > 0;
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetLoginEnabledEmployees(TskObjectKeys& AKeys)
+{
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    if (organization.IsUndefinedKey() || MatchKeys(organization, WorldHOKey())) {
+        AddMessage(QStringLiteral("Home organization not available"), QStringLiteral("GLEE0"));
+        return MeshvaultHomeOrganizationNotAvailable;
+    }
+    TlkInternalFilter filter;
+    filter.ObjectType = AssociateTypeKey;
+    filter.FilterType = 0;
+    filter.ResultsSortOrder = 1;
+    filter.Fields = {LoginEnabledPropertyKey};
+    filter.Rule = {LoginEnabledPropertyKey, EqualityOperator, 0, std::nullopt, 1.0};
+    filter.IgnoreSecurity = true;
+    return RunFilter(filter, [this, &AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>&) {
+        AKeys.clear();
+        if (!ADataset.Active()) {
+            AddMessage(QStringLiteral("DataSet is inactive"), QStringLiteral("GLEE1"));
+            return MeshvaultDataSetInactive;
+        }
+        kvp::db::Dataset& rows = ADataset.Dataset();
+        const auto keyField = rows.findField(QStringLiteral("KEY"));
+        if (!keyField) {
+            AddMessage(QStringLiteral("KEY field not found"), QStringLiteral("GLEE2"));
+            return MeshvaultKeyFieldNotFound;
+        }
+        for (rows.first(); !rows.eof(); rows.next())
+            AKeys.append(MeshvaultOKeyToOKey(rows.fieldByName(QStringLiteral("KEY")).asString()));
+        return 1;
+    });
+}
+
+TskObjectKey TlkMeshvault::GetKSSAssociateKey()
+{
+    if (!GetKey(FKSSAssociateKey).IsUndefinedKey())
+        return GetKey(FKSSAssociateKey);
+    TlkInternalFilter filter;
+    filter.ObjectType = AssociateTypeKey;
+    filter.IgnoreSecurity = true;
+    filter.IgnoreObjectState = true;
+    filter.ResultsSortOrder = 1;
+    filter.Fields = {UserNamePropertyKey};
+    filter.Rule = {UserNamePropertyKey, EqualityOperator, 0, QString::fromUtf16(KSSAssociateUserName), std::nullopt};
+    RunFilter(filter, [this](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
+            kvp::db::Dataset& rows = ADataset.Dataset();
+            if (!ADataset.Active() || rows.recordCount() < 1 || rows.fieldCount() < 1)
+                return 1;
+            rows.first();
+            const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
+            if (keyColumn < 0 || keyColumn >= rows.fieldCount())
+                return 1;
+            const QVariant value = rows.value(int(keyColumn));
+            if (!value.isNull() && !value.toString().isEmpty())
+                SetKey(FKSSAssociateKey, MeshvaultOKeyToOKey(value.toString()));
+            return 1;
+        });
+    // Any failure counts as not found: the next call searches again.
+    return GetKey(FKSSAssociateKey);
+}
+
+bool TlkMeshvault::IsSystemUser(const TskObjectKey& AKey)
+{
+    if (MatchKeys(AKey, SystemUserKey))
+        return true;
+    // Without a system-service associate no key is one, the undefined key neither.
+    const TskObjectKey serviceAssociate = GetKSSAssociateKey();
+    return !serviceAssociate.IsUndefinedKey() && MatchKeys(AKey, serviceAssociate);
+}
+
+bool TlkMeshvault::IsThirdPartyLogin() const
+{
+    return !MatchKeys(CurrentHomeOrganizationKey(), CurrentAssociateEmployerKey());
+}
+
+bool TlkMeshvault::IsAdminApp() const
+{
+    const int32_t id = FConnection->GetApplicationID();
+    return id == 2 || id == 3;
+}
+
+bool TlkMeshvault::IsServiceApp() const
+{
+    const int32_t id = FConnection->GetApplicationID();
+    return id >= 4 && id <= 7;
+}
+
+int32_t TlkMeshvault::SQLUserIsServerRoleMember(const QString& AName, const QString& ARoleName)
+{
+    return FConnection->SQLUserIsServerRoleMember(AName, ARoleName);
+}
+
+int32_t TlkMeshvault::AssociateIsAdmin(const TskObjectKey& AAssociateKey, const TskObjectKey& AHomeOrganizationKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_AIA"));
+        proc.CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInput, 0, AAssociateKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(AAssociateKey.Identifier));
+        proc.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                             AHomeOrganizationKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(AHomeOrganizationKey.Identifier));
+        proc.Open();
+        kvp::db::Dataset& rows = proc.Dataset();
+        if (rows.recordCount() < 1)
+            return MeshvaultUserIsNotAdmin;
+        rows.first();
+        return rows.fieldByName(QStringLiteral("ISADMIN")).asInteger() == 1 ? 1 : MeshvaultUserIsNotAdmin;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("AIA"));
+    }
+}
+
+int32_t TlkMeshvault::UserHasMeshvaultAdminCredentials(const QString& AName, const TskObjectKey& AAssociateKey,
+                                                       const TskObjectKey& AHomeOrganizationKey)
+{
+    const std::function<int32_t()> checks[] = {
+        [&] { return AssociateIsAdmin(AAssociateKey, AHomeOrganizationKey); },
+        [&] { return FConnection->SQLUserIsMeshvaultRoleMember(AName, QStringLiteral("MeshvaultAdmin")); },
+        [&] { return FConnection->SQLUserIsMeshvaultRoleMember(AName, QStringLiteral("MeshvaultUser")); },
+        [&] { return FConnection->SQLUserIsServerRoleMember(AName, QStringLiteral("securityadmin")); },
+    };
+    for (const auto& check : checks) {
+        const int32_t result = check();
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+int32_t TlkMeshvault::OpenUserList(const QString& ASiteCode, const QString& AProcedure, const QString& AName,
+                                   TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (!ADataset) {
+        AddMessage(QStringLiteral("No DataSet supplied"), ASiteCode);
+        return 1;
+    }
+    try {
+        PrepareProcedure(*ADataset, AProcedure);
+        if (!AName.isNull())
+            ADataset->CreateParameter(QStringLiteral("USR"), kvp::db::ftWideString, kvp::db::pdInput, 255, AName);
+        if (AAsynchronous)
+            ADataset->Command().openAsync();
+        else
+            ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, ASiteCode);
+    }
+}
+
+int32_t TlkMeshvault::GetKovalinUsersLoginStatus(TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    return OpenUserList(QStringLiteral("GKLAU"), QStringLiteral("dbo.LKMV_GKLAU"), QString(), ADataset,
+                        AAsynchronous);
+}
+
+int32_t TlkMeshvault::GetAssociatesByUserID(const QString& AName, TskMeshvaultADODataset* ADataset,
+                                            bool AAsynchronous)
+{
+    return OpenUserList(QStringLiteral("GAU"), QStringLiteral("dbo.LKMV_GAUN"), AName.isNull() ? QStringLiteral("") : AName,
+                        ADataset, AAsynchronous);
 }

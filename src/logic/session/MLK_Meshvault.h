@@ -9,6 +9,7 @@
 // store-session thread; every other thread reads them. The keys are copied under a lock of
 // their own so that a reader never sees half a key.
 
+#include "MLK_SessionInterfaces.h"
 #include "MLK_SessionLists.h"
 
 #include "MSK_BaseClasses.h"
@@ -35,6 +36,19 @@ class TskMeshvaultCache;
 
 // Result codes of the session.
 inline constexpr int32_t MeshvaultNoObjectTypeList = 53201;
+inline constexpr int32_t MeshvaultMissingInput = 53202;
+inline constexpr int32_t MeshvaultKeyFieldNotFound = 53214;
+inline constexpr int32_t MeshvaultDataSetInactive = 53215;
+inline constexpr int32_t MeshvaultHomeOrganizationNotAvailable = 53217;
+inline constexpr int32_t MeshvaultUserIsNotAdmin = 210;
+
+// The command time-out (seconds) of the session's reads into a caller's dataset.
+inline constexpr int32_t SessionReadTimeout = 180;
+
+// The system user: the writer and owner of standard definitions.
+inline constexpr TskObjectKey SystemUserKey{-2, -2};
+// The user-name marker of the system-service associate.
+inline constexpr char16_t KSSAssociateUserName[] = u"##KSS##";
 
 // Where the per-user switches of the session live (CurrentUser, DWORD values).
 inline constexpr char16_t SessionSettingsKey[] = u"\\Software\\Kovalin Technologies\\Kovalin";
@@ -114,6 +128,33 @@ public:
                          TskMeshvaultADODataset* ADataset);
     int32_t GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState);
 
+    // ---- users, associates and administrative checks
+    // The filters the user questions run through (not owned; nullptr: those questions give
+    // 53202).
+    void SetFilterExecutor(IlkFilterExecutor* AExecutor) { FFilterExecutor = AExecutor; }
+    // AInUse: a person holds the login name (the administrative login name always counts).
+    int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // The keys of the current organization's associates that may log in.
+    int32_t GetLoginEnabledEmployees(TskObjectKeys& AKeys);
+    // The system-service associate, searched until found, then cached; undefined when none.
+    TskObjectKey GetKSSAssociateKey();
+    bool IsSystemUser(const TskObjectKey& AKey);
+    bool IsThirdPartyLogin() const;
+    bool IsAdminApp() const;
+    bool IsServiceApp() const;
+    int32_t SQLUserIsServerRoleMember(const QString& AName, const QString& ARoleName);
+    // The associate is an administrator of the organization (dbo.LKMV_AIA): 1, or 210.
+    int32_t AssociateIsAdmin(const TskObjectKey& AAssociateKey, const TskObjectKey& AHomeOrganizationKey);
+    // Administrator of the organization, then the roles "MeshvaultAdmin", "MeshvaultUser" and
+    // the server role "securityadmin"; the first code other than 1.
+    int32_t UserHasMeshvaultAdminCredentials(const QString& AName, const TskObjectKey& AAssociateKey,
+                                             const TskObjectKey& AHomeOrganizationKey);
+    // ADataset opened on dbo.LKMV_GKLAU / dbo.LKMV_GAUN: asynchronously, the command is only
+    // started (the caller waits on it and takes its result). 12; 1 with "No DataSet supplied"
+    // without a dataset; an exception's code.
+    int32_t GetKovalinUsersLoginStatus(TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+    int32_t GetAssociatesByUserID(const QString& AName, TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+
     // ---- number units (the catalogue of MLK_NumberUnits; names and glyphs are system texts)
     uint8_t NumberUnitType(int16_t AUnit) const;
     // "<!>" for a code outside the catalogue or a missing text.
@@ -157,6 +198,15 @@ public:
     TDataChangeEvent OnDataChange;
 
 protected:
+    // Runs an internal filter into a dataset of its own; the result code, the dataset and its
+    // column kinds for AUse (not called on a failure).
+    int32_t RunFilter(const TlkInternalFilter& AFilter,
+                      const std::function<int32_t(TskMeshvaultADODataset&, const QList<uint8_t>&)>& AUse);
+    // ADataset closed and set up for the procedure on the calling thread's session, with the
+    // session's read time-out and no parameters yet.
+    void PrepareProcedure(TskMeshvaultADODataset& ADataset, const QString& AProcedure);
+    int32_t OpenUserList(const QString& ASiteCode, const QString& AProcedure, const QString& AName,
+                         TskMeshvaultADODataset* ADataset, bool AAsynchronous);
     void SetKey(TskObjectKey& AField, const TskObjectKey& AValue);
     TskObjectKey GetKey(const TskObjectKey& AField) const;
     // The messages of the owned lists, in the session's order, without the session's own.
@@ -182,4 +232,5 @@ protected:
     TskObjectKey FCurrentAssociateEmployerKey = UndefinedObjectKey;
     TskObjectKey FDocumentGenerationJobKey = UndefinedObjectKey;
     TskObjectKey FKSSAssociateKey = UndefinedObjectKey;
+    IlkFilterExecutor* FFilterExecutor = nullptr;
 };
