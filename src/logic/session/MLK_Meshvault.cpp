@@ -88,6 +88,9 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     FInterfaceTexts = std::make_unique<TskInterfaceTextTranslationList>(connection);
     FSystemTextList = std::make_unique<TskTextList>(connection, WorldHOKey());
     FStatistics = std::make_unique<TlkMeshvaultStatistics>(connection);
+    FLastChangeComparer = std::make_shared<TlkOOTPKeyComparer>();
+    FLastChange = std::make_unique<TlkLastDataChange>(FLastChangeComparer);
+    FLastChange->Initialize();
     MeshvaultErrorLog = new TskMeshvaultErrorLog(FObjectTypeList.get(), connection);
     SetMergeJoinOn(true);
     ReadSessionSettings();
@@ -109,6 +112,7 @@ TlkMeshvault::~TlkMeshvault()
     FInterfaceTexts.reset();
     FViews.reset();
     FStatistics.reset();
+    FLastChange.reset();
     FCache.reset();
     FProfiler.reset();
 }

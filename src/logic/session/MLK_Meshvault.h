@@ -9,6 +9,7 @@
 // store-session thread; every other thread reads them. The keys are copied under a lock of
 // their own so that a reader never sees half a key.
 
+#include "MLK_LastDataChange.h"
 #include "MLK_SessionInterfaces.h"
 #include "MLK_SessionLists.h"
 
@@ -184,6 +185,7 @@ public:
     TskTextList* SystemTextList() const { return FSystemTextList.get(); }
     TlkMeshvaultStatistics* Statistics() const { return FStatistics.get(); }
     TlkProfiler* Profiler() const { return FProfiler.get(); }
+    TlkLastDataChange* LastChange() const { return FLastChange.get(); }
     TskMeshvaultCache* Cache() const { return FCache.get(); }
     QStringList AllMessages() const { return FConnection->MessageList(); }
 
@@ -224,6 +226,8 @@ protected:
     std::unique_ptr<TskTextList> FSystemTextList;
     std::unique_ptr<TlkMeshvaultStatistics> FStatistics;
     std::unique_ptr<TskMeshvaultCache> FCache;
+    std::shared_ptr<const TlkOOTPKeyComparer> FLastChangeComparer;  // handed to the dictionary
+    std::unique_ptr<TlkLastDataChange> FLastChange;
 
     mutable kvp::CriticalSection FKeyLock;  // guards the keys below
     TskObjectKey FCurrentPersonKey = UndefinedObjectKey;

@@ -42,6 +42,10 @@ TEST_F(MeshvaultTest, ACreatedSessionHasOnlyTheMainThreadAndNoKeys)
     EXPECT_TRUE(IsMergeJoinOn());
     EXPECT_NE(s.Statistics(), nullptr);
     EXPECT_NE(s.Cache(), nullptr);
+    ASSERT_NE(s.LastChange(), nullptr);
+    TskObjectKeys changed{TskObjectKey::Create(1, 1)};
+    s.LastChange()->GetKeys(changed);
+    EXPECT_TRUE(changed.isEmpty());
     session.reset();
     EXPECT_EQ(MeshvaultErrorLog.load(), nullptr) << "the session frees the process-wide error log";
 }
