@@ -197,6 +197,8 @@ void TlkMeshvault::LeaveHomeOrganization()
     FFilters->Clear();
     FViews->Clear();
     FLanguages->Clear();
+    if (FTemplateCache)
+        FTemplateCache->Clear();
     SetKey(FCurrentHomeOrganizationKey, WorldHOKey());
     SetKey(FCurrentAssociateKey, UndefinedObjectKey);
     SetKey(FCurrentAssociateEmployerKey, UndefinedObjectKey);
@@ -205,6 +207,8 @@ void TlkMeshvault::LeaveHomeOrganization()
     FConnection->CurrentAssociateEmployerKey = UndefinedObjectKey;
     FConnection->HomeOrganizationLanguages.clear();
     FConnection->HomeOrganizationFallbackLanguages.clear();
+    if (FLocalObjectCache && FCache->IsObjectCacheApplicable())
+        FLocalObjectCache->Uninitialize();
 }
 
 void TlkMeshvault::Logout()
@@ -533,18 +537,18 @@ TskObjectKey TlkMeshvault::GetKSSAssociateKey()
     filter.Fields = {UserNamePropertyKey};
     filter.Rule = {UserNamePropertyKey, EqualityOperator, 0, QString::fromUtf16(KSSAssociateUserName), std::nullopt};
     RunFilter(filter, [this](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
-            kvp::db::Dataset& rows = ADataset.Dataset();
-            if (!ADataset.Active() || rows.recordCount() < 1 || rows.fieldCount() < 1)
-                return 1;
-            rows.first();
-            const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
-            if (keyColumn < 0 || keyColumn >= rows.fieldCount())
-                return 1;
-            const QVariant value = rows.value(int(keyColumn));
-            if (!value.isNull() && !value.toString().isEmpty())
-                SetKey(FKSSAssociateKey, MeshvaultOKeyToOKey(value.toString()));
+        kvp::db::Dataset& rows = ADataset.Dataset();
+        if (!ADataset.Active() || rows.recordCount() < 1 || rows.fieldCount() < 1)
             return 1;
-        });
+        rows.first();
+        const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
+        if (keyColumn < 0 || keyColumn >= rows.fieldCount())
+            return 1;
+        const QVariant value = rows.value(int(keyColumn));
+        if (!value.isNull() && !value.toString().isEmpty())
+            SetKey(FKSSAssociateKey, MeshvaultOKeyToOKey(value.toString()));
+        return 1;
+    });
     // Any failure counts as not found: the next call searches again.
     return GetKey(FKSSAssociateKey);
 }

@@ -99,7 +99,8 @@ public:
     int32_t Login(const QString& AServerName, const QString& ADatabase, const QString& AUsername,
                   const QString& APassword, const TLoginCallback& ACallback = nullptr);
     void Logout();
-    // Forgets the home organization: its definitions, caches and keys.
+    // Forgets the home organization: its definitions, caches and keys; the local object cache
+    // is uninitialised where this application keeps one.
     void LeaveHomeOrganization();
     int32_t RegisterThread(const QString& AThreadName);
     void UnRegisterThread();
@@ -133,6 +134,9 @@ public:
     // The filters the user questions run through (not owned; nullptr: those questions give
     // 53202).
     void SetFilterExecutor(IlkFilterExecutor* AExecutor) { FFilterExecutor = AExecutor; }
+    // The caches that leaving a home organization empties (not owned; nullptr: none yet).
+    void SetTemplateCache(IlkTemplateCache* ACache) { FTemplateCache = ACache; }
+    void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
     // The keys of the current organization's associates that may log in.
@@ -237,4 +241,6 @@ protected:
     TskObjectKey FDocumentGenerationJobKey = UndefinedObjectKey;
     TskObjectKey FKSSAssociateKey = UndefinedObjectKey;
     IlkFilterExecutor* FFilterExecutor = nullptr;
+    IlkTemplateCache* FTemplateCache = nullptr;
+    IlkLocalObjectCache* FLocalObjectCache = nullptr;
 };

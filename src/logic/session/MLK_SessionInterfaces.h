@@ -1,6 +1,6 @@
 #pragma once
 // What the session needs of subsystems that come later, as narrow interfaces: the filters of
-// the query generator. The session holds them without owning them; the data-model facade
+// the query generator, the process-wide template cache and the local object cache. The session holds them without owning them; the data-model facade
 // hands the real ones over once they exist.
 
 #include "MSK_Globals.h"
@@ -46,4 +46,18 @@ public:
     // AMessages.
     virtual int32_t Execute(const TlkInternalFilter& AFilter, TskMeshvaultADODataset& ADataset,
                             QList<uint8_t>& AColumnKinds, QStringList& AMessages) = 0;
+};
+
+// The process-wide cache of document-generation templates.
+class IlkTemplateCache {
+public:
+    virtual ~IlkTemplateCache() = default;
+    virtual void Clear() = 0;
+};
+
+// The local cache of objects of the current home organization (desktop client only).
+class IlkLocalObjectCache {
+public:
+    virtual ~IlkLocalObjectCache() = default;
+    virtual void Uninitialize() = 0;
 };

@@ -248,6 +248,17 @@ TEST_F(MeshvaultTest, TheSystemTextKeysAreTheFixedSetInReadingOrder)
     EXPECT_EQ(keys.last().Identifier, 936);
 }
 
+TEST_F(MeshvaultTest, InterfaceTextsAreReadForTheIdsAskedFor)
+{
+    TlkMeshvault& s = NewSession();
+    EXPECT_EQ(s.ReadInterfaceTexts({1000001}), 12);
+    ASSERT_EQ(SessionLogin(s), 1);
+    ProcedureSpy spy({QStringLiteral("dbo.SKITT_R")});
+    EXPECT_EQ(s.ReadInterfaceTexts({1000001, 1000002}), 1) << s.Messages().toStdString();
+    ASSERT_EQ(spy.Calls().size(), 1u);
+    EXPECT_EQ(s.InterfaceTexts(1000003), QStringLiteral("<!>")) << "never read";
+}
+
 TEST_F(MeshvaultTest, LongTexts)
 {
     TlkMeshvault& s = NewSession();

@@ -8,7 +8,7 @@ namespace kvtest {
 namespace {
 
 // Records every filter it is asked to run and answers with the rows of a query on the
-// session's connection (no query: the result code alone).
+// session's connection, or of the associates of a user name (no query: the result code alone).
 class FilterDouble : public IlkFilterExecutor {
 public:
     explicit FilterDouble(TlkMeshvault& ASession) : FSession(ASession) {}
@@ -21,10 +21,13 @@ public:
             AMessages.append(QStringLiteral(" [LK_F.X] \tfilter failed"));
             return Result;
         }
-        if (!Query.isEmpty()) {
+        if (!Query.isEmpty() || !AssociatesOf.isEmpty()) {
             ADataset.SetConnection(FSession.Connection()->GetADOConnection());
-            ADataset.Command().setCommandType(kvp::db::cmdText);
-            ADataset.Command().setCommandText(Query);
+            ADataset.Command().setCommandType(Query.isEmpty() ? kvp::db::cmdStoredProc : kvp::db::cmdText);
+            ADataset.Command().setCommandText(Query.isEmpty() ? QStringLiteral("dbo.LKMV_GAUN") : Query);
+            if (Query.isEmpty())
+                ADataset.CreateParameter(QStringLiteral("USR"), kvp::db::ftWideString, kvp::db::pdInput, 255,
+                                         AssociatesOf);
             ADataset.Open();
         }
         AColumnKinds = ColumnKinds;
@@ -33,6 +36,7 @@ public:
 
     QList<TlkInternalFilter> Filters;
     QString Query;
+    QString AssociatesOf;
     QList<uint8_t> ColumnKinds{FilterColumnKey, FilterColumnValue};
     int32_t Result = 1;
 
@@ -40,8 +44,49 @@ private:
     TlkMeshvault& FSession;
 };
 
+// A session placed in a home organization as entering one would (that entry comes with the
+// home-organization operations).
+class EnteredMeshvault : public TlkMeshvault {
+public:
+    using TlkMeshvault::TlkMeshvault;
+
+    void Enter(const TskObjectKey& AOrganization, const TskObjectKey& AEmployer)
+    {
+        SetKey(FCurrentHomeOrganizationKey, AOrganization);
+        SetKey(FCurrentAssociateKey, TskObjectKey::Create(7, 500));
+        SetKey(FCurrentAssociateEmployerKey, AEmployer);
+    }
+};
+
+class TemplateCacheDouble : public IlkTemplateCache {
+public:
+    void Clear() override { ++Clears; }
+    int Clears = 0;
+};
+
+class LocalObjectCacheDouble : public IlkLocalObjectCache {
+public:
+    void Uninitialize() override { ++Uninitializations; }
+    int Uninitializations = 0;
+};
+
 class MeshvaultUsersTest : public LogicSessionTest {
 protected:
+    EnteredMeshvault& EnteredSession(const TskObjectKey& AOrganization, const TskObjectKey& AEmployer,
+                                     int32_t AApplicationID = 1)
+    {
+        connection.reset();
+        session.reset();
+        auto entered = std::make_unique<EnteredMeshvault>(SessionProperties(debug.path(), AApplicationID));
+        EnteredMeshvault& s = *entered;
+        session = std::move(entered);
+        EXPECT_EQ(SessionLogin(s), 1) << s.Messages().toStdString();
+        s.Enter(AOrganization, AEmployer);
+        filters = std::make_unique<FilterDouble>(s);
+        s.SetFilterExecutor(filters.get());
+        return s;
+    }
+
     TlkMeshvault& LoggedInSession()
     {
         TlkMeshvault& s = NewSession();
@@ -132,6 +177,89 @@ TEST_F(MeshvaultUsersTest, LoginEnabledEmployeesNeedAHomeOrganization)
     EXPECT_EQ(s.GetLoginEnabledEmployees(keys), 53217);
     EXPECT_EQ(s.Messages(), QStringLiteral(" [LK_MV.GLEE0] \tHome organization not available\r\n"));
     EXPECT_TRUE(filters->Filters.isEmpty());
+}
+
+TEST_F(MeshvaultUsersTest, LoginEnabledEmployeesOfTheOrganization)
+{
+    const TskObjectKey organization = TskObjectKey::Create(7, 600);
+    EnteredMeshvault& s = EnteredSession(organization, organization);
+    TskObjectKeys keys{TskObjectKey::Create(1, 1)};
+    for (const int64_t id : {42, 43}) {
+        StoreRows(QStringLiteral("INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
+                                 " VALUES (7, ?, 0, 6, 7, 7, 600, 1, 0)"),
+                  {{qint64(id)}});
+        StoreRows(QStringLiteral("INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB,"
+                                 " OP_HOID, OP_STAT) VALUES (7, ?, 7, ?, 0, 13, 7, 7, 600, 1)"),
+                  {{qint64(id + 100), qint64(id)}});
+        StoreRows(QStringLiteral("INSERT INTO OPVTT (OPVTT_OPVOPBB, OPVTT_OPVOPID, OPVTT_OPVDAT, OPVTT_OPVTIM,"
+                                 " OPVTT_LANG, OPVTT_STID) VALUES (7, ?, 45000, 0, 0, 9)"),
+                  {{qint64(id + 100)}});
+    }
+    StoreRows(QStringLiteral("INSERT INTO OPVST (OPVST_ID, OPVST_TXT) VALUES (9, 'employee')"));
+    filters->AssociatesOf = QStringLiteral("employee");
+    ASSERT_EQ(s.GetLoginEnabledEmployees(keys), 1) << s.Messages().toStdString();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_TRUE(MatchKeys(keys[0], TskObjectKey::Create(7, 42)));
+    EXPECT_TRUE(MatchKeys(keys[1], TskObjectKey::Create(7, 43)));
+    filters->AssociatesOf.clear();
+    ASSERT_EQ(filters->Filters.size(), 1);
+    const TlkInternalFilter& filter = filters->Filters[0];
+    EXPECT_EQ(filter.ObjectType.Identifier, 6);
+    EXPECT_EQ(filter.FilterType, 0);
+    EXPECT_EQ(filter.ResultsSortOrder, 1);
+    EXPECT_TRUE(filter.IgnoreSecurity);
+    EXPECT_FALSE(filter.IgnoreObjectState);
+    ASSERT_EQ(filter.Fields.size(), 1);
+    EXPECT_EQ(filter.Fields[0].Identifier, 212);
+    EXPECT_EQ(filter.Rule.Property.Identifier, 212);
+    EXPECT_EQ(filter.Rule.Operator, 8);
+    EXPECT_EQ(filter.Rule.ValueNumber, 1.0);
+    EXPECT_FALSE(filter.Rule.ValueText.has_value());
+
+    filters->Query = QStringLiteral("SELECT '%1' AS OTHER").arg(KSSKey);
+    EXPECT_EQ(s.GetLoginEnabledEmployees(keys), 53214);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_TRUE(s.Messages().endsWith(QStringLiteral(" [LK_MV.GLEE2] \tKEY field not found\r\n")));
+    filters->Query.clear();
+    EXPECT_EQ(s.GetLoginEnabledEmployees(keys), 53215);
+    EXPECT_TRUE(s.Messages().endsWith(QStringLiteral(" [LK_MV.GLEE1] \tDataSet is inactive\r\n")));
+    filters->Result = 77;
+    EXPECT_EQ(s.GetLoginEnabledEmployees(keys), 77);
+}
+
+TEST_F(MeshvaultUsersTest, ThirdPartyLogins)
+{
+    const TskObjectKey organization = TskObjectKey::Create(7, 600);
+    EXPECT_FALSE(EnteredSession(organization, organization).IsThirdPartyLogin());
+    EXPECT_TRUE(EnteredSession(organization, UndefinedObjectKey).IsThirdPartyLogin());
+    EXPECT_TRUE(EnteredSession(organization, TskObjectKey::Create(7, 601)).IsThirdPartyLogin());
+}
+
+TEST_F(MeshvaultUsersTest, LeavingTheOrganizationEmptiesItsCaches)
+{
+    for (const int32_t application : {1, 2}) {
+        SCOPED_TRACE(application);
+        const TskObjectKey organization = TskObjectKey::Create(7, 600);
+        EnteredMeshvault& s = EnteredSession(organization, organization, application);
+        TemplateCacheDouble templates;
+        LocalObjectCacheDouble objects;
+        s.SetTemplateCache(&templates);
+        s.SetLocalObjectCache(&objects);
+        s.Connection()->HomeOrganizationKey = organization;
+        s.Connection()->HomeOrganizationLanguages = {1031};
+        s.LeaveHomeOrganization();
+        EXPECT_EQ(templates.Clears, 1);
+        EXPECT_EQ(objects.Uninitializations, application == 1 ? 1 : 0) << "only the desktop client keeps one";
+        EXPECT_TRUE(MatchKeys(s.CurrentHomeOrganizationKey(), TlkMeshvault::WorldHOKey()));
+        EXPECT_TRUE(s.CurrentAssociateKey().IsUndefinedKey());
+        EXPECT_TRUE(s.CurrentAssociateEmployerKey().IsUndefinedKey());
+        EXPECT_TRUE(MatchKeys(s.Connection()->HomeOrganizationKey, TlkMeshvault::WorldHOKey()));
+        EXPECT_TRUE(s.Connection()->HomeOrganizationLanguages.isEmpty());
+        s.Logout();
+        EXPECT_EQ(templates.Clears, 2) << "logging out leaves the organization too";
+        s.SetTemplateCache(nullptr);
+        s.SetLocalObjectCache(nullptr);
+    }
 }
 
 TEST_F(MeshvaultUsersTest, ApplicationKinds)
