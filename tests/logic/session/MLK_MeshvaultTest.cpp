@@ -303,6 +303,43 @@ TEST_F(MeshvaultTest, LongTexts)
     EXPECT_EQ(s.Messages(), QStringLiteral(" [LK_MV.RLT] \tNo DataSet supplied\r\n"));
 }
 
+TEST_F(MeshvaultTest, StoreFailuresBecomeCodesWithTheSitesMessage)
+{
+    struct Case {
+        const char* Procedure;
+        const char* Site;
+        std::function<int32_t(TlkMeshvault&, TskMeshvaultADOStoredProc&)> Call;
+    };
+    const TskObjectKey someone = TskObjectKey::Create(7, 1);
+    const Case cases[] = {
+        {"LKMV_GP", "GCPFN", [](TlkMeshvault& s, TskMeshvaultADOStoredProc&) { return s.ReadCurrentPersonKey(StoreUser); }},
+        {"LKMV_RLT", "RLT",
+         [&](TlkMeshvault& s, TskMeshvaultADOStoredProc& d) { return s.ReadLongText(someone, 0, 0, 1033, &d); }},
+        {"LKMV_AIA", "AIA",
+         [&](TlkMeshvault& s, TskMeshvaultADOStoredProc&) { return s.AssociateIsAdmin(someone, someone); }},
+        {"LKMV_GKLAU", "GKLAU",
+         [](TlkMeshvault& s, TskMeshvaultADOStoredProc& d) { return s.GetKovalinUsersLoginStatus(&d, false); }},
+        {"LKMV_GAUN", "GAU",
+         [](TlkMeshvault& s, TskMeshvaultADOStoredProc& d) { return s.GetAssociatesByUserID(StoreUser, &d, false); }},
+    };
+    const std::pair<kves::FaultKind, int32_t> faults[] = {{kves::FaultKind::Deadlock, 53005},
+                                                          {kves::FaultKind::ConnectionLost, 12}};
+    TlkMeshvault& s = NewSession();
+    ASSERT_EQ(SessionLogin(s), 1);
+    for (const Case& k : cases) {
+        for (const auto& [fault, code] : faults) {
+            SCOPED_TRACE(testing::Message() << k.Procedure << " " << code);
+            s.ClearMessages();
+            kves::FaultInjector::armFault(QString::fromLatin1(k.Procedure), fault);
+            TskMeshvaultADOStoredProc dataset;
+            EXPECT_EQ(k.Call(s, dataset), code);
+            EXPECT_TRUE(s.Messages().startsWith(QStringLiteral(" [LK_MV.%1] \t").arg(QString::fromLatin1(k.Site))))
+                << s.Messages().toStdString();
+            ASSERT_EQ(s.Connection()->ReOpenADOConnection(), 1);
+        }
+    }
+}
+
 TEST_F(MeshvaultTest, MessagesOfTheSessionAndItsListsInOrder)
 {
     TlkMeshvault& s = NewSession();

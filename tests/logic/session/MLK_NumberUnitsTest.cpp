@@ -52,6 +52,47 @@ TEST(NumberUnitCatalogue, CodesThatNameNoUnit)
     }
 }
 
+TEST(NumberUnitCatalogue, EveryCodeAnswersWithoutReadingOutsideTheTable)
+{
+    for (int32_t code = -32768; code <= 32767; ++code) {
+        const TlkNumberUnit* unit = FindNumberUnit(code);
+        const int32_t text = NumberUnitNameTextID(code);
+        if (unit) {
+            ASSERT_EQ(unit->Code, code);
+            ASSERT_GE(text, 383);
+            ASSERT_LE(text, 500);
+        } else {
+            ASSERT_EQ(text, -1) << code;
+        }
+    }
+}
+
+TEST(NumberUnitCatalogue, ConversionsBetweenAnyCodesGiveAKnownCodeAndRoundTrip)
+{
+    QList<int32_t> codes{-32768, -5, -1, 0, 500, 1000, 2000, 2011, 3018, 14007, 15000, 32767};
+    for (uint8_t type = 1; type <= NumberUnitTypeCount; ++type)
+        for (const TlkNumberUnit& unit : NumberUnitsOfType(type))
+            codes.append(unit.Code);
+    const QSet<int32_t> known{1, 53204, 53205, 53207, 53208};
+    for (int32_t from : codes) {
+        for (int32_t to : codes) {
+            const TlkNumberUnitConversionResult there = ConvertNumberUnit(from, 12.5, to);
+            ASSERT_TRUE(known.contains(there.Code)) << from << " -> " << to << ": " << there.Code;
+            ASSERT_EQ(there.Code == 1, there.Messages.isEmpty());
+            if (there.Code != 1)
+                continue;
+            const TlkNumberUnitConversionResult back = ConvertNumberUnit(to, there.Value, from);
+            ASSERT_EQ(back.Code, 1);
+            EXPECT_NEAR(back.Value, 12.5, 1e-9) << from << " -> " << to;
+        }
+    }
+    const TlkNumberUnitConversionResult huge = ConvertNumberUnit(4009, 1e300, 4001);
+    EXPECT_EQ(huge.Code, 53206) << "an overflow is a failed conversion";
+    ASSERT_EQ(huge.Messages.size(), 1);
+    EXPECT_EQ(huge.Messages[0].Site, QStringLiteral("NUC3"));
+    EXPECT_TRUE(huge.Messages[0].Text.startsWith(QStringLiteral("Unit conversion failed: ")));
+}
+
 class NumberUnitsTest : public LogicSessionTest {};
 
 TEST_F(NumberUnitsTest, ConversionTable)
