@@ -15,8 +15,21 @@
 
 std::atomic<int32_t> OutdatedLevel{1};
 std::atomic<bool> JoinHintsOn{true};
+std::atomic<IlkSecurityDefinitionController*> SecurityDefinitionController{nullptr};
 
 namespace {
+
+TlkSecurityFactory& SecurityFactory()
+{
+    static TlkSecurityFactory factory;
+    return factory;
+}
+
+TlkSecurityDefinitionControllerFactory& ControllerFactory()
+{
+    static TlkSecurityDefinitionControllerFactory factory;
+    return factory;
+}
 
 // The session's switches from the user's settings: "GVLevel" (1 when missing) and
 // "JoinHints" (true when missing, otherwise true only for 1).
@@ -48,6 +61,12 @@ constexpr std::array<std::pair<int32_t, int32_t>, 20> SystemTextRanges{{
 }};
 
 }  // namespace
+
+void RegisterSecurityFactories(TlkSecurityFactory ASecurity, TlkSecurityDefinitionControllerFactory AController)
+{
+    SecurityFactory() = std::move(ASecurity);
+    ControllerFactory() = std::move(AController);
+}
 
 int64_t PackTextKey(const TskTextKey& AKey)
 {
@@ -87,21 +106,25 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     FLanguages = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_LCL"));
     FInterfaceTexts = std::make_unique<TskInterfaceTextTranslationList>(connection);
     FSystemTextList = std::make_unique<TskTextList>(connection, WorldHOKey());
+    if (SecurityFactory())
+        FSecurity = SecurityFactory()(this);
     FStatistics = std::make_unique<TlkMeshvaultStatistics>(connection);
     FLastChangeComparer = std::make_shared<TlkOOTPKeyComparer>();
     FLastChange = std::make_unique<TlkLastDataChange>(FLastChangeComparer);
     FLastChange->Initialize();
-    MeshvaultErrorLog = new TskMeshvaultErrorLog(FObjectTypeList.get(), connection);
+    FErrorLog.Set(std::make_unique<TskMeshvaultErrorLog>(FObjectTypeList.get(), connection));
     SetMergeJoinOn(true);
     ReadSessionSettings();
     FCache = std::make_unique<TskMeshvaultCache>(connection);
+    if (ControllerFactory())
+        FSecurityDefinitionController.Set(ControllerFactory()(connection));
 }
 
 TlkMeshvault::~TlkMeshvault()
 {
     // The error log names types through the object-type list: it goes first. The connection
     // is freed last of all, by its owner base, after every member that still uses it.
-    delete MeshvaultErrorLog.exchange(nullptr);
+    FErrorLog.Reset();
     FObjectTypeList.reset();
     FPropertyTypeList.reset();
     FWriteQueues.reset();
@@ -111,9 +134,11 @@ TlkMeshvault::~TlkMeshvault()
     FSystemTextList.reset();
     FInterfaceTexts.reset();
     FViews.reset();
+    FSecurity.reset();
     FStatistics.reset();
     FLastChange.reset();
     FCache.reset();
+    FSecurityDefinitionController.Reset();
     FProfiler.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "MLK_SessionLists.h"
 
 #include "MSK_BaseClasses.h"
+#include "MSK_ErrorLog.h"
 #include "MSK_InterfaceTextTranslations.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_TextList.h"
@@ -59,10 +60,33 @@ inline constexpr char16_t SessionSettingsKey[] = u"\\Software\\Kovalin Technolog
 // without a setting, true only for the value 1).
 extern std::atomic<int32_t> OutdatedLevel;
 extern std::atomic<bool> JoinHintsOn;
+// The process's security definition controller while a session lives (nullptr otherwise).
+extern std::atomic<IlkSecurityDefinitionController*> SecurityDefinitionController;
 
 // A text key packed into one 64-bit value: Birthbase in the low half, Identifier in the high.
 int64_t PackTextKey(const TskTextKey& AKey);
 TskTextKey UnpackTextKey(int64_t AValue);
+
+// A process-wide object the session owns: published in its slot while it lives, freed and
+// withdrawn with its holder (also when a later step of the session's construction fails).
+template <typename T>
+class TlkProcessWide {
+public:
+    explicit TlkProcessWide(std::atomic<T*>& ASlot) : FSlot(ASlot) {}
+    ~TlkProcessWide() { Reset(); }
+    TlkProcessWide(const TlkProcessWide&) = delete;
+    TlkProcessWide& operator=(const TlkProcessWide&) = delete;
+
+    void Set(std::unique_ptr<T> AObject)
+    {
+        Reset();
+        FSlot = AObject.release();
+    }
+    void Reset() { delete FSlot.exchange(nullptr); }
+
+private:
+    std::atomic<T*>& FSlot;
+};
 
 // The owner of the session's store connection: a base of the session so that the connection
 // is made (and the creating thread registered) before the session's own base object, and
@@ -190,6 +214,7 @@ public:
     TlkMeshvaultStatistics* Statistics() const { return FStatistics.get(); }
     TlkProfiler* Profiler() const { return FProfiler.get(); }
     TlkLastDataChange* LastChange() const { return FLastChange.get(); }
+    IlkSecurity* Security() const { return FSecurity.get(); }
     TskMeshvaultCache* Cache() const { return FCache.get(); }
     QStringList AllMessages() const { return FConnection->MessageList(); }
 
@@ -221,6 +246,8 @@ protected:
     std::unique_ptr<TlkProfiler> FProfiler;
     std::unique_ptr<TlkObjectTypeList> FObjectTypeList;
     std::unique_ptr<TlkObjectTypePropertyTypeList> FPropertyTypeList;
+    // Names types through the object-type list: declared after it, so freed before it.
+    TlkProcessWide<TskMeshvaultErrorLog> FErrorLog{MeshvaultErrorLog};
     std::unique_ptr<TlkObjectWriteQueueList> FWriteQueues;
     std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
@@ -230,6 +257,8 @@ protected:
     std::unique_ptr<TskTextList> FSystemTextList;
     std::unique_ptr<TlkMeshvaultStatistics> FStatistics;
     std::unique_ptr<TskMeshvaultCache> FCache;
+    TlkProcessWide<IlkSecurityDefinitionController> FSecurityDefinitionController{SecurityDefinitionController};
+    std::unique_ptr<IlkSecurity> FSecurity;
     std::shared_ptr<const TlkOOTPKeyComparer> FLastChangeComparer;  // handed to the dictionary
     std::unique_ptr<TlkLastDataChange> FLastChange;
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the session needs of subsystems that come later, as narrow interfaces: the filters of
-// the query generator, the process-wide template cache and the local object cache. The session holds them without owning them; the data-model facade
+// the query generator, the rights model, the security definition controller, the process-wide
+// template cache and the local object cache. The session creates the rights model and the
+// controller through factories that the layer above registers at start-up. The session holds them without owning them; the data-model facade
 // hands the real ones over once they exist.
 
 #include "MSK_Globals.h"
@@ -8,9 +10,13 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class TlkMeshvault;
 class TskMeshvaultADODataset;
+class TskMeshvaultConnection;
 
 // The one rule of an internal filter.
 struct TlkInternalFilterRule {
@@ -61,3 +67,25 @@ public:
     virtual ~IlkLocalObjectCache() = default;
     virtual void Uninitialize() = 0;
 };
+
+// The rights model of the session's user.
+class IlkSecurity {
+public:
+    virtual ~IlkSecurity() = default;
+    // Reads the user's rights in the current home organization; a result code.
+    virtual int32_t Initialize() = 0;
+};
+
+// Rebuilds and synchronises the store's security definitions; one per process.
+class IlkSecurityDefinitionController {
+public:
+    virtual ~IlkSecurityDefinitionController() = default;
+};
+
+using TlkSecurityFactory = std::function<std::unique_ptr<IlkSecurity>(TlkMeshvault* AMeshvault)>;
+using TlkSecurityDefinitionControllerFactory =
+    std::function<std::unique_ptr<IlkSecurityDefinitionController>(TskMeshvaultConnection* AConnection)>;
+
+// The factories the session creates its rights model and the process's controller with; none
+// registered: the session has neither. Registered before the session is created.
+void RegisterSecurityFactories(TlkSecurityFactory ASecurity, TlkSecurityDefinitionControllerFactory AController);

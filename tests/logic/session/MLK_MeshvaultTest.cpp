@@ -50,6 +50,48 @@ TEST_F(MeshvaultTest, ACreatedSessionHasOnlyTheMainThreadAndNoKeys)
     EXPECT_EQ(MeshvaultErrorLog.load(), nullptr) << "the session frees the process-wide error log";
 }
 
+class SecurityDouble : public IlkSecurity {
+public:
+    explicit SecurityDouble(TlkMeshvault* AMeshvault) : Meshvault(AMeshvault) {}
+    int32_t Initialize() override { return 1; }
+    TlkMeshvault* Meshvault;
+};
+
+class ControllerDouble : public IlkSecurityDefinitionController {
+public:
+    explicit ControllerDouble(TskMeshvaultConnection* AConnection) : Connection(AConnection) { ++Alive; }
+    ~ControllerDouble() override { --Alive; }
+    TskMeshvaultConnection* Connection;
+    static inline int Alive = 0;
+};
+
+TEST_F(MeshvaultTest, TheRightsModelAndTheControllerComeFromTheRegisteredFactories)
+{
+    RegisterSecurityFactories([](TlkMeshvault* AMeshvault) { return std::make_unique<SecurityDouble>(AMeshvault); },
+                              [](TskMeshvaultConnection* AConnection) {
+                                  return std::make_unique<ControllerDouble>(AConnection);
+                              });
+    TlkMeshvault& s = NewSession();
+    ASSERT_NE(s.Security(), nullptr);
+    EXPECT_EQ(static_cast<SecurityDouble*>(s.Security())->Meshvault, &s);
+    ASSERT_NE(SecurityDefinitionController.load(), nullptr);
+    EXPECT_EQ(static_cast<ControllerDouble*>(SecurityDefinitionController.load())->Connection, s.Connection());
+    session.reset();
+    EXPECT_EQ(SecurityDefinitionController.load(), nullptr);
+    EXPECT_EQ(ControllerDouble::Alive, 0);
+
+    // A failing step undoes what the construction built, the process-wide objects too.
+    RegisterSecurityFactories(nullptr, [](TskMeshvaultConnection*) -> std::unique_ptr<IlkSecurityDefinitionController> {
+        throw kvp::Exception(QStringLiteral("no controller"));
+    });
+    EXPECT_THROW(NewSession(), kvp::Exception);
+    EXPECT_EQ(MeshvaultErrorLog.load(), nullptr);
+    EXPECT_EQ(SecurityDefinitionController.load(), nullptr);
+    RegisterSecurityFactories(nullptr, nullptr);
+    EXPECT_EQ(NewSession().Security(), nullptr);
+    EXPECT_EQ(SecurityDefinitionController.load(), nullptr);
+}
+
 TEST_F(MeshvaultTest, TheSwitchesAreReadFromTheUsersSettings)
 {
     struct Case {

@@ -18,6 +18,7 @@ protected:
     void TearDown() override
     {
         session.reset();
+        RegisterSecurityFactories(nullptr, nullptr);
         MeshvaultSessionTest::TearDown();
     }
 
