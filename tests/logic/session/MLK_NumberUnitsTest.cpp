@@ -177,6 +177,11 @@ TEST_F(NumberUnitsTest, LookupsThroughTheSession)
     EXPECT_EQ(s.NumberUnitTypeName(uint8_t(255)), missing);
     EXPECT_EQ(s.NumberUnitTypeName(int16_t(-1)), missing);
     EXPECT_TRUE(s.NumberUnitTypeGlyph(uint8_t(1)).isNull()) << "the text has no icon";
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(Qt::red);
+    ASSERT_TRUE(s.SystemTextList()->ItemsByTextKey({0, 428})->SetIcon(glyph, QStringLiteral("angle")));
+    EXPECT_EQ(s.NumberUnitTypeGlyph(int16_t(1002)).size(), QSize(16, 16));
+    EXPECT_EQ(s.NumberUnitTypeGlyph(int16_t(1002)).pixelColor(3, 3), QColor(Qt::red));
     EXPECT_TRUE(s.NumberUnitTypeGlyph(uint8_t(15)).isNull());
     EXPECT_TRUE(s.NumberUnitTypeGlyph(int16_t(20000)).isNull());
 }
