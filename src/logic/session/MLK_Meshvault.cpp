@@ -188,9 +188,12 @@ int32_t TlkMeshvault::Login(const QString& AServerName, const QString& ADatabase
                             const QString& APassword, const TLoginCallback& ACallback)
 {
     Logout();
+    const qsizetype earlierMessages = FConnection->MessageList().size();
     int32_t result = FConnection->Login(AServerName, ADatabase, AUsername, APassword);
     if (result != 1) {
-        CopyLastConnectionMessage();
+        // Only a line this login added is its message; some failures add none.
+        if (FConnection->MessageList().size() > earlierMessages)
+            CopyLastConnectionMessage();
         // A connection that kept its session (another session holds the lock) is closed too:
         // a failed login leaves the session fully logged out.
         FConnection->Logout();

@@ -167,6 +167,7 @@ TEST_F(MeshvaultTest, LoginTable)
         AddSystemText(250, QStringLiteral("Angle"));
         TlkMeshvault& s = NewSession();
         k.Prepare();
+        s.Connection()->AddMessage(QStringLiteral("an earlier line"));
         ProcedureSpy spy({QStringLiteral("dbo.LKMV_GP")});
         int called = 0;
         EXPECT_EQ(s.Login(ServerName(), StoreDatabase, k.User, k.Password, [&called] { ++called; }), k.Code)
@@ -186,8 +187,9 @@ TEST_F(MeshvaultTest, LoginTable)
             s.Logout();
         } else {
             EXPECT_EQ(called, 0);
-            const QStringList connectionMessages = s.Connection()->MessageList();
-            EXPECT_EQ(s.Messages(), connectionMessages.isEmpty() ? QString() : connectionMessages.last() + "\r\n");
+            if (!k.Message.isEmpty()) {
+                EXPECT_EQ(s.Messages(), s.Connection()->MessageList().last() + "\r\n");
+            }
             EXPECT_TRUE(s.Messages().startsWith(k.Message)) << s.Messages().toStdString();
             EXPECT_EQ(s.Messages().isEmpty(), k.Message.isEmpty());
         }
