@@ -215,6 +215,8 @@ public:
     TlkProfiler* Profiler() const { return FProfiler.get(); }
     TlkLastDataChange* LastChange() const { return FLastChange.get(); }
     IlkSecurity* Security() const { return FSecurity.get(); }
+    // The process-wide store error log, which the session creates and frees.
+    TskMeshvaultErrorLog* ErrorLog() const { return MeshvaultErrorLog.load(); }
     TskMeshvaultCache* Cache() const { return FCache.get(); }
     QStringList AllMessages() const { return FConnection->MessageList(); }
 

@@ -39,6 +39,7 @@ TEST_F(MeshvaultTest, ACreatedSessionHasOnlyTheMainThreadAndNoKeys)
     EXPECT_TRUE(s.DocumentGenerationJobKey().IsUndefinedKey());
     EXPECT_TRUE(MatchKeys(s.WorldHOKey(), TskObjectKey::Create(0, 0)));
     EXPECT_NE(MeshvaultErrorLog.load(), nullptr);
+    EXPECT_EQ(s.ErrorLog(), MeshvaultErrorLog.load());
     EXPECT_TRUE(IsMergeJoinOn());
     EXPECT_NE(s.Statistics(), nullptr);
     EXPECT_NE(s.Cache(), nullptr);
