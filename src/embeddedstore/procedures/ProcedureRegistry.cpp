@@ -1,5 +1,7 @@
 #include "ProcedureRegistry.h"
 
+#include "PersonProcedures.h"
+
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
@@ -12,6 +14,7 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "PersonProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -190,6 +193,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
+    addPersonProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
