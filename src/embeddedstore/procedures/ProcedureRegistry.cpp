@@ -1,5 +1,7 @@
 #include "ProcedureRegistry.h"
 
+#include "PersonProcedures.h"
+
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
@@ -13,6 +15,7 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "PersonProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -192,6 +195,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addPersonProcedures(*this);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
