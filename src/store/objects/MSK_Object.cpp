@@ -409,6 +409,33 @@ int32_t TskObject::GetValueMutationDateTime(const TskObjectTypePropertyKey& AKey
     return 1;
 }
 
+int32_t TskObject::GetOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink) const
+{
+    AOwnerLink = TskObjectTypeObjectTypePropertyKey();
+    AOwnerLink.ObjectTypeKey = TskObjectTypeKey::Create(0, -1, -1);
+    AOwnerLink.ObjectTypePropertyKey = TskObjectTypePropertyKey::Create(-1, -1);
+    return 1;
+}
+
+int32_t TskObject::PropertyHasValue(const TskObjectTypePropertyKey& AKey, bool& AHasValue) const
+{
+    const TskObjectProperty* property = FProperties->ItemsByTypeKey(AKey);
+    if (!property)
+        return ObjectTypePropertyNotAvailable;
+    AHasValue = property->HasValue();
+    return 1;
+}
+
+void TskObject::ResetAllOwnerKeys(const TskObjectKey& AOwnerKey)
+{
+    if (!MatchKeys(OwnerKey(), AOwnerKey)) {
+        HOBB = AOwnerKey.Birthbase;
+        HOID = AOwnerKey.Identifier;
+        SetRecordChanged(false);
+    }
+    FProperties->ResetOwnerKeys(AOwnerKey);
+}
+
 // ---- caption ----------------------------------------------------------------------------
 
 QString TskObject::CaptionPart(TskObjectTypeProperty& AProperty)

@@ -74,6 +74,31 @@ public:
     virtual bool IsInCreationState() const { return false; }
     virtual bool NeedsUpdatedInstanceTimeStamp() const { return IsOfTrackedClass(); }
     virtual int32_t GetMeshvaultID() const;
+    // The store layer's answers that the logic layer's object refines.
+    virtual bool ReadAllObjectLinks() const { return false; }
+    virtual bool IsAppendProperty(const TskObjectTypePropertyKey&) const { return false; }
+    virtual bool HasRightToSetDefaultValue() const { return false; }
+    virtual bool CanOutdateItself() const { return false; }
+    virtual bool CanExtendAlreadyOutdatedInfo() const { return false; }
+    // The link to the object that owns this one: none here (undefined keys), 1.
+    virtual int32_t GetOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink) const;
+    virtual TskObject* GetOwnedObjectByGuid(const kvp::Guid&) const { return nullptr; }
+    virtual int32_t PropertyHasValue(const TskObjectTypePropertyKey& AKey, bool& AHasValue) const;
+    // A new owner for the object and every property row (marks them changed when it differs).
+    void ResetAllOwnerKeys(const TskObjectKey& AOwnerKey);
+
+    // The local object cache: objects use it only when allowed and when the cache applies;
+    // there is no cache in the store layer yet, so nothing is recovered from it and nothing
+    // reaches it.
+    void AllowCaching(bool AAllow) { FAllowCaching = AAllow; }
+    virtual bool CanCacheChanges() const { return FAllowCaching; }
+    virtual bool TreatAsNewObjectForLocalCacheHandling() const
+    {
+        return TdbBaseObject::RecordState() == drsNew || IsInCreationState();
+    }
+    bool CanRecoverObjectFromLocalCache() const { return false; }
+    void NotifyValueChangeByUser() {}
+
     // Whether a virtual object type fixes the property's value.
     bool HasFixedValue(const TskObjectTypePropertyKey& AKey) const;
 

@@ -238,6 +238,34 @@ TEST_F(ObjectReadWriteTest, ASystemPropertyWritesAlone)
     EXPECT_EQ(number, 1.0);  // the other property's change waits for the object's write
 }
 
+TEST_F(ObjectReadWriteTest, StoreLayerAnswersAndANewOwner)
+{
+    Model();
+    TestObjectWriter writer(*Type(PlainType)->MeshvaultConnection());
+    auto object = NewObject(PlainType);
+    ASSERT_EQ(object->SetValueNumberFloat(P(401), 1.0), 1);
+    bool hasValue = false;
+    EXPECT_EQ(object->PropertyHasValue(P(401), hasValue), 1);
+    EXPECT_TRUE(hasValue);
+    EXPECT_EQ(object->PropertyHasValue(P(421), hasValue), 131);
+    TskObjectTypeObjectTypePropertyKey owner;
+    EXPECT_EQ(object->GetOwnerLink(owner), 1);
+    EXPECT_TRUE(owner.ObjectTypeKey.IsUndefinedKey());
+    EXPECT_TRUE(owner.ObjectTypePropertyKey.IsUndefinedKey());
+    EXPECT_TRUE(object->TreatAsNewObjectForLocalCacheHandling());
+    EXPECT_FALSE(object->CanCacheChanges());
+    object->AllowCaching(true);
+    EXPECT_TRUE(object->CanCacheChanges());
+    EXPECT_FALSE(object->CanRecoverObjectFromLocalCache());
+    ASSERT_EQ(writer.Write({object.get()}, Earlier), 1);
+
+    object->ResetAllOwnerKeys(TestHomeOrganization);
+    EXPECT_EQ(object->RecordState(), drsChanged);
+    EXPECT_TRUE(MatchKeys(object->PropertyByTypeKey(P(401))->OwnerKey(), TestHomeOrganization));
+    object->ResetAllOwnerKeys(SharedOwner);
+    ASSERT_EQ(object->RecordState(), drsChanged);
+}
+
 TEST_F(ObjectReadWriteTest, CheckWriteRefusesAnEmptyOrUndefinedObject)
 {
     Model();
