@@ -200,6 +200,35 @@ int32_t TskObject::Read(const TskObjectPropertyValueDateTime& ADateTime)
     return result;
 }
 
+int32_t TskObject::ReadFromDataSet(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset& ADataSet)
+{
+    ActivateChangeListener(false);
+    int32_t result = 1;
+    if (!ADataSet.active()) {
+        AddMessage(QStringLiteral("DataSet not active"), QStringLiteral("RFDS0"));
+        result = ObjectDataSetNotUsable;
+    } else if (CompareOPVDateTime(ADateTime, UndefinedObjectPropertyValueDateTime) == 0 ||
+               CompareOPVDateTime(ADateTime, UnsetObjectPropertyValueDateTime) == 0) {
+        AddMessage(QStringLiteral("DateTime not set"), QStringLiteral("RFDS1"));
+        result = ObjectDataSetNotUsable;
+    }
+    if (result == 1) {
+        FDateTimeUTC = ADateTime;
+        ADataSet.setFilter(QStringLiteral("O_BB = %1 AND O_ID = %2").arg(BB).arg(ID));
+        ADataSet.setFiltered(true);
+        ADataSet.first();
+        result = ReadRowAndProperties(
+            QStringLiteral("RFDS3"),
+            [&]() { return ADataSet.eof() || !ADataSet.hasCurrentRecord() ? mvrcObjectNotAvailable : TdbObject::ReadFromDataSet(ADataSet); },
+            [&]() { return FProperties->ReadFromDataSet(ADataSet, Key()); });
+    } else {
+        FDateTimeUTC = UndefinedObjectPropertyValueDateTime;
+        SetRecordUndefined();
+    }
+    ActivateChangeListener(FChangeListenerActive);
+    return result;
+}
+
 int32_t TskObject::ReadObjectProperties(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey)
 {
     return FProperties->Read(ADateTime, AObjectKey);

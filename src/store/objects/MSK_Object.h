@@ -106,6 +106,10 @@ public:
     // The row and all values as of ADateTime; the unset date-time (-2) reads at the store's
     // current date-time, the undefined one (-1) is sent as it is.
     virtual int32_t Read(const TskObjectPropertyValueDateTime& ADateTime);
+    // The object from a bulk data set of many objects (object columns "O_", then the property
+    // and value columns of the property read), as of ADateTime, which must be set: the data set's
+    // filter selects the object's rows and stays on.
+    int32_t ReadFromDataSet(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset& ADataSet);
     int32_t ReadObjectProperties(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
     void ReadSucceeded();
     bool HasValues() const;

@@ -266,6 +266,57 @@ TEST_F(ObjectReadWriteTest, StoreLayerAnswersAndANewOwner)
     ASSERT_EQ(object->RecordState(), drsChanged);
 }
 
+TEST_F(ObjectReadWriteTest, ObjectsFromOneBulkDataSet)
+{
+    Model();
+    TestObjectWriter writer(*Type(PlainType)->MeshvaultConnection());
+    auto first = NewObject(PlainType);
+    auto second = NewObject(PlainType);
+    ASSERT_EQ(first->SetValueNumberFloat(P(401), 1.5), 1);
+    ASSERT_EQ(second->SetValueNumberFloat(P(401), 2.5), 1);
+    ASSERT_EQ(second->SetValueChoice(P(403), 3), 1);
+    ASSERT_EQ(writer.Write({first.get(), second.get()}, Earlier), 1);
+    kvp::db::Dataset rows({OpenStoreSession()->query(QStringLiteral(
+        "SELECT O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG, OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB,"
+        " OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO, OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB,"
+        " OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT, OPV_VDAT, OPV_VCHC, NULL AS OPSM_STAT,"
+        " NULL AS OPSA_STAT, NULL AS OPSL_OVRDN, NULL AS OPSL_STAT FROM O JOIN OP ON OP_OBB = O_BB AND OP_OID = O_ID"
+        " LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID ORDER BY O_BB, O_ID, OP_OTPBB, OP_OTPID"))});
+    struct Case {
+        const char* Name;
+        TskObjectKey Key;
+        TskObjectPropertyValueDateTime At;
+        int32_t Expected;
+        double Number;
+    };
+    const Case cases[] = {
+        {"the first", first->Key(), Earlier, 1, 1.5},
+        {"the second", second->Key(), Earlier, 1, 2.5},
+        {"not in the set", TskObjectKey::Create(1, 99999), Earlier, 140, 0},
+        {"the undefined date-time", first->Key(), UndefinedObjectPropertyValueDateTime, 67, 0},
+        {"the unset date-time", first->Key(), UnsetObjectPropertyValueDateTime, 67, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto read = NewObject(PlainType);
+        read->SetKey(c.Key);
+        ASSERT_EQ(read->ReadFromDataSet(c.At, rows), c.Expected) << read->Messages().toStdString();
+        if (c.Expected != 1)
+            continue;
+        double number = 0;
+        EXPECT_EQ(read->GetValueNumberFloat(P(401), number), 1);
+        EXPECT_EQ(number, c.Number);
+        EXPECT_EQ(read->RecordState(), drsSync);
+    }
+    int32_t choice = 0;
+    auto read = NewObject(PlainType);
+    read->SetKey(first->Key());
+    ASSERT_EQ(read->ReadFromDataSet(Earlier, rows), 1);
+    EXPECT_EQ(read->GetValueChoice(P(403), choice), 20);
+    kvp::db::Dataset inactive;
+    EXPECT_EQ(read->ReadFromDataSet(Earlier, inactive), 67);
+}
+
 TEST_F(ObjectReadWriteTest, CheckWriteRefusesAnEmptyOrUndefinedObject)
 {
     Model();
