@@ -68,6 +68,7 @@ TskObject::TskObject(TskMeshvaultConnection* AMeshvaultConnection, TskObjectType
         MatchKeys(ABasedOnObject->GetObjectTypeKey(), GetObjectTypeKey()))
         FBasedOnObject = ABasedOnObject;
     FProperties = std::make_unique<TskObjectPropertyList>(AMeshvaultConnection, this);
+    FTargetOutdator = std::make_unique<TskOutdatedGVMarker>(AMeshvaultConnection, AObjectType->ObjectTypeList());
     if (CanActivateChangeListener()) {
         FMeshvaultConnection->CurrentDateTimeUTC(FDateTimeUTC);
         ActivateChangeListener(true);
@@ -573,6 +574,7 @@ int32_t TskObject::WriteWithScript(const TskObjectPropertyValueDateTime& ADateTi
     int32_t result = 1;
     if (AMode == ObjectWriteAll || AMode == ObjectWriteRowOnly) {
         AddObjectComment(AScript, QStringLiteral("\r\n/* Object (%1 OBB=%2 OID=%3) */"));
+        FTargetOutdator->Reset();
         result = TdbObject::Write(AScript);
     }
     if ((AMode == ObjectWriteAll || AMode == ObjectWritePropertiesOnly) && result == 1) {
@@ -580,6 +582,51 @@ int32_t TskObject::WriteWithScript(const TskObjectPropertyValueDateTime& ADateTi
         result = FProperties->Write(FNewDateTimeUTC, AWriterKey, AScript);
     }
     return result;
+}
+
+int32_t TskObject::DoBeforeWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                 QStringList& ASQL)
+{
+    return FProperties->DoBeforeWrite(ADateTime, AWriterKey, ASQL);
+}
+
+int32_t TskObject::DoAfterWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                QStringList& ASQL)
+{
+    const int32_t result = FProperties->DoAfterWrite(ADateTime, AWriterKey, ASQL);
+    return result == 1 ? NotifyQueuedPropertyChanges() : result;
+}
+
+void TskObject::QueuePropertyChangeNotification(const TskOTPChangeTrigger& AChange)
+{
+    TskOTPChangeTrigger queued = AChange;
+    queued.Notified = false;
+    FPropertyChangeNotifications.append(queued);
+}
+
+int32_t TskObject::NotifyQueuedPropertyChanges()
+{
+    if (!FTargetOutdator)
+        return 65;
+    if (FPropertyChangeNotifications.isEmpty() || IsInCreationState())
+        return 1;
+    int32_t result = 1;
+    for (TskOTPChangeTrigger& trigger : FPropertyChangeNotifications) {
+        if (result != 1)
+            break;
+        if (trigger.Notified || !FProperties->ItemsByTypeKey(trigger.ObjectTypePropertyKey))
+            continue;
+        result = FTargetOutdator->NotifyPropertyChanged(trigger);
+        if (result == 1)
+            trigger.Notified = true;
+    }
+    return result;
+}
+
+void TskObject::GetLastOutdatedObjectKeys(TskObjectKeys& AObjectKeys) const
+{
+    if (FTargetOutdator)
+        AObjectKeys = FTargetOutdator->FLastOutdatedObjectKeys;
 }
 
 void TskObject::WriteSucceeded()

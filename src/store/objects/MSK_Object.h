@@ -12,6 +12,7 @@
 #include "MSK_ModelInterfaces.h"
 #include "MSK_ObjectPropertyList.h"
 #include "MSK_ObjectRecords.h"
+#include "MSK_OutdatedGVMarker.h"
 
 #include <memory>
 
@@ -150,8 +151,16 @@ public:
     virtual void ClearNewIDs();
     virtual int32_t WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                                     TskMeshvaultScript* AScript, int32_t AMode);
-    virtual int32_t DoBeforeWrite(const TskObjectPropertyValueDateTime&, const TskObjectKey&, QStringList&) { return 1; }
-    virtual int32_t DoAfterWrite(const TskObjectPropertyValueDateTime&, const TskObjectKey&, QStringList&) { return 1; }
+    // The before- and after-write steps of every property while each succeeds; after the write,
+    // the queued property-change notifications go to the outdated-value marker.
+    virtual int32_t DoBeforeWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                  QStringList& ASQL);
+    virtual int32_t DoAfterWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                 QStringList& ASQL);
+    void QueuePropertyChangeNotification(const TskOTPChangeTrigger& AChange);
+    int32_t NotifyQueuedPropertyChanges();
+    TskOutdatedGVMarker* TargetOutdator() const { return FTargetOutdator.get(); }
+    void GetLastOutdatedObjectKeys(TskObjectKeys& AObjectKeys) const;
     virtual void SetState(int8_t AState);
     int32_t WriteObjectState(TskMeshvaultScript* AScript);
     virtual int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript);
@@ -166,6 +175,8 @@ protected:
     TskObjectType* FObjectType = nullptr;
     TskObject* FBasedOnObject = nullptr;
     std::unique_ptr<TskObjectPropertyList> FProperties;
+    std::unique_ptr<TskOutdatedGVMarker> FTargetOutdator;
+    TskOTPChangeTriggers FPropertyChangeNotifications;
     TskObjectPropertyValueDateTime FDateTimeUTC = UndefinedObjectPropertyValueDateTime;
     TskObjectPropertyValueDateTime FNewDateTimeUTC = UndefinedObjectPropertyValueDateTime;
     bool FChangeListenerActive = false;

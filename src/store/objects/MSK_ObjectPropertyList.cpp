@@ -229,6 +229,22 @@ int32_t TskObjectPropertyList::Write(const TskObjectPropertyValueDateTime& ADate
     return result;
 }
 
+int32_t TskObjectPropertyList::DoBeforeWrite(const TskObjectPropertyValueDateTime&, const TskObjectKey&, QStringList&)
+{
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        result = ItemsByIndex(i)->PropertyValue()->DoBeforeWrite();
+    return result;
+}
+
+int32_t TskObjectPropertyList::DoAfterWrite(const TskObjectPropertyValueDateTime&, const TskObjectKey&, QStringList&)
+{
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        result = ItemsByIndex(i)->PropertyValue()->DoAfterWrite();
+    return result;
+}
+
 void TskObjectPropertyList::WriteSucceeded()
 {
     for (int32_t i = 0; i < Count(); ++i)

@@ -60,6 +60,9 @@ public:
     void ReadSucceeded();
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript);
+    // Each property's before- or after-write step while each succeeds.
+    int32_t DoBeforeWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey, QStringList& ASQL);
+    int32_t DoAfterWrite(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey, QStringList& ASQL);
     void CountNewIDs(TskObjectIDs& ACounts) const;
     void SetNewIDs(TskObjectIDs& ANextIDs);
     void ClearNewIDs();

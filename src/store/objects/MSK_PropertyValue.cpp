@@ -301,6 +301,41 @@ void TskObjectPropertyValue::WriteFailed()
     }
 }
 
+// ---- dependents -------------------------------------------------------------------------
+
+int32_t TskObjectPropertyValue::DoAfterWrite()
+{
+    switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindNumber:
+    case PropertyKindDateTime:
+    case PropertyKindChoice:
+    case PropertyKindObjectLink:
+    case PropertyKindMultiChoice:
+    case PropertyKindReverseLink:
+    case PropertyKindLongText: return _NotifyDependents();
+    default: return 1;
+    }
+}
+
+int32_t TskObjectPropertyValue::_NotifyDependents()
+{
+    TskObject* object = FParentObjectProperty ? FParentObjectProperty->Parent() : nullptr;
+    if (!object || object->IsInCalculationMode() || !FChanges || !FChanges->CanOutdateDependents())
+        return 1;
+    TskOutdatedGVMarker* marker = object->TargetOutdator();
+    if (!marker || !marker->FIsActive)
+        return 1;
+    TskOTPChangeTrigger trigger;
+    trigger.ObjectTypePropertyKey = FParentObjectProperty->ObjectTypePropertyKey();
+    trigger.ObjectTypeKey = object->GetObjectTypeKey();
+    if (!marker->CanTriggerChange(trigger))
+        return 1;
+    trigger.DateTimeUTC = DateTime();
+    trigger.ObjectKeys = {object->Key()};
+    return marker->NotifyPropertyChanged(trigger);
+}
+
 // ---- counters ---------------------------------------------------------------------------
 
 namespace {

@@ -82,6 +82,12 @@ public:
     void RecordChange();
     void RecordStateChange();
 
+    // After the rows of a write batch are collected, and after the batch ran: the value's
+    // dependents hear of the change (plain kinds after the write; before it only for removed
+    // links, which come with the link values).
+    int32_t DoBeforeWrite() { return 1; }
+    int32_t DoAfterWrite();
+
     // Counters (kind 12; 130 for any other): the counter the store holds for the object, -1
     // when none; and a new counter value, taken in a transaction of its own when the caller
     // holds none (36 when the store gives none). Neither sets the value.
@@ -93,6 +99,7 @@ public:
 
 private:
     void _SetState(int8_t AState);
+    int32_t _NotifyDependents();
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
     void StoreChanged();
