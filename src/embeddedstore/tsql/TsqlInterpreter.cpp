@@ -69,6 +69,7 @@ private:
     }
 
     void select(TsqlStatement& st, CommandResult& result) {
+        if (st.query) sqlerr::raise(40517, QStringLiteral("Keyword or statement option 'SELECT ... FROM' is not supported in this version of SQL Server."));
         auto set = std::make_shared<RecordSet>();
         std::vector<QVariant> row;
         for (TsqlSelectItem& item : st.items) {

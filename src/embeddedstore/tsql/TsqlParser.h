@@ -3,6 +3,7 @@
 // anywhere in the batch runs nothing (as SQL Server compiles a batch first). Names and literals
 // become values of the statements; nothing is ever pasted back into SQL text.
 #include "DbTypes.h"
+#include "TsqlQuery.h"
 
 #include <vector>
 
@@ -44,7 +45,9 @@ struct TsqlStatement {
     };
     Kind kind = SetOption;
 
-    std::vector<TsqlSelectItem> items;  // Select
+    std::vector<TsqlSelectItem> items;  // Select of values alone (no query)
+    SqlQueryPtr query;                  // Select of anything else: runs translated
+    QString text;                       // Select with a query: its text, the key of its translation
 
     QString procedure;       // Exec: the name as written ("dbo.X", "[dbo].[X]")
     QString returnVariable;  // Exec: EXEC @rv = ..., without "@"
