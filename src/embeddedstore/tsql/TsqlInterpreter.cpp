@@ -3,7 +3,13 @@
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
+#include "SqliteValues.h"
+#include "StatementCache.h"
+#include "TsqlFunctions.h"
 #include "TsqlParser.h"
+#include "TsqlTranslator.h"
+
+#include <sqlite3.h>
 
 namespace kves {
 
@@ -69,7 +75,7 @@ private:
     }
 
     void select(TsqlStatement& st, CommandResult& result) {
-        if (st.query) sqlerr::raise(40517, QStringLiteral("Keyword or statement option 'SELECT ... FROM' is not supported in this version of SQL Server."));
+        if (st.query) return query(st, result);
         auto set = std::make_shared<RecordSet>();
         std::vector<QVariant> row;
         for (TsqlSelectItem& item : st.items) {
@@ -78,6 +84,44 @@ private:
             row.push_back(value.value);
         }
         set->rows.push_back(std::move(row));
+        result.recordSets.push_back(std::move(set));
+    }
+
+    // A query runs as its SQLite translation; the result set reports the T-SQL field types.
+    void query(const TsqlStatement& st, CommandResult& result) {
+        const std::shared_ptr<const TsqlTranslation> translation = TsqlTranslator::translate(st.text, *st.query, params_);
+        sqlite3* db = session_.db();
+        const StatementCache::Lease lease = StatementCache::acquire(db, translation->sql);
+        sqlite3_stmt* stmt = lease.get();
+        int index = 0;
+        for (const TsqlBind& b : translation->binds) {
+            ++index;
+            switch (b.kind) {
+            case TsqlBind::Value: bindValue(stmt, index, b.value.type, b.value.value); break;
+            case TsqlBind::Variable: {
+                const Parameter* p = findVariable(params_, b.value.name);
+                if (!p) undeclaredVariable(b.value.name);
+                bindValue(stmt, index, p->type, p->value);
+                break;
+            }
+            case TsqlBind::Spid: sqlite3_bind_int(stmt, index, session_.spid()); break;
+            case TsqlBind::TranCount: sqlite3_bind_int(stmt, index, session_.transactionCount()); break;
+            }
+        }
+        auto set = std::make_shared<RecordSet>();
+        set->fields = translation->fields;
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                if (std::optional<DatabaseError> error = takeTsqlFunctionError()) throw *error;
+                raiseSqliteError(db, rc, session_.spid());
+            }
+            std::vector<QVariant> row;
+            row.reserve(size_t(set->fields.size()));
+            for (int c = 0; c < set->fields.size(); ++c) row.push_back(columnValue(stmt, c, set->fields[c].type));
+            set->rows.push_back(std::move(row));
+        }
         result.recordSets.push_back(std::move(set));
     }
 
