@@ -191,13 +191,15 @@ private:
         }
         Context ctx;
         ctx.scope = &scope;
-        for (const SqlExprPtr& g : c.groupBy) ctx.groups.push_back(expr(*g, ctx).sql);
+        QString groupBy;
+        for (const SqlExprPtr& g : c.groupBy) {
+            const Typed t = expr(*g, ctx);
+            ctx.groups.push_back(t.sql);
+            groupBy += comma(!groupBy.isEmpty()) + collated(t);
+        }
         ctx.grouped = !c.groupBy.empty() || hasAggregate(c.having.get());
         for (const SqlSelectItem& item : c.items) ctx.grouped = ctx.grouped || hasAggregate(item.expr.get());
-        if (!c.groupBy.empty()) {
-            from += QStringLiteral(" GROUP BY ");
-            for (size_t i = 0; i < ctx.groups.size(); ++i) from += comma(i) + ctx.groups[i];
-        }
+        if (!c.groupBy.empty()) from += QStringLiteral(" GROUP BY ") + groupBy;
 
         Output out;
         std::vector<QString> itemSql;
