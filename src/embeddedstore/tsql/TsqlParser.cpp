@@ -133,8 +133,8 @@ private:
         if (acceptWord(u"ROLLBACK")) return transaction(TsqlStatement::RollbackTran, false);
         if (acceptWord(u"WHILE")) return whileRollback();
         if (acceptWord(u"SET")) return setOption();
+        if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
         if (isWord(u"SELECT") || isWord(u"WITH")) return select();
-        if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();
         if (acceptWord(u"CREATE")) return create();
         if (acceptWord(u"ALTER")) return alterLogin();
         if (acceptWord(u"DROP")) return dropUser();
