@@ -304,6 +304,34 @@ void tsqlHashBytes(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultBlob(ctx, QCryptographicHash::hash(data, algorithm));
 }
 
+// CHECKSUM(...): one int over the values, equal for values the collation finds equal (texts
+// fold case and drop trailing blanks), so that it answers "did anything change" as the server's
+// does; the numbers themselves are the store's own.
+void tsqlChecksum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    quint32 hash = 2166136261u;
+    auto mix = [&hash](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const quint8*>(data)[i]) * 16777619u;
+    };
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        mix(&type, sizeof type);
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_value_int64(argv[i]);
+            mix(&v, sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_value_double(argv[i]);
+            mix(&v, sizeof v);
+        } else if (type == SQLITE_TEXT) {
+            const QString folded = trimmedRight(textOf(argv[i])).toString().toCaseFolded();
+            mix(folded.utf16(), size_t(folded.size()) * 2);
+        } else if (type == SQLITE_BLOB) {
+            const QByteArray bytes = blobOf(argv[i]);
+            mix(bytes.constData(), size_t(bytes.size()));
+        }
+    }
+    sqlite3_result_int(ctx, qint32(hash));
+}
+
 }  // namespace
 
 void registerTsqlFunctions(sqlite3* db) {
@@ -313,6 +341,7 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_like", 2, flags, nullptr, tsqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_binconcat", 2, flags, nullptr, tsqlBinConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
 }
 

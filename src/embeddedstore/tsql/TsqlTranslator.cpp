@@ -657,6 +657,12 @@ private:
             arity(e, 3, 3);
             return {QStringLiteral("substr(%1, %2, %3)").arg(args[0].sql, args[1].sql, args[2].sql), args[0].type};
         }
+        if (f == u"CHECKSUM") {
+            if (args.empty()) sqlerr::raise(174, QStringLiteral("The checksum function requires 1 argument(s)."));
+            QString list;
+            for (const Typed& a : args) list += comma(!list.isEmpty()) + a.sql;
+            return {QStringLiteral("tsql_checksum(%1)").arg(list), {TsqlType::Int}};
+        }
         if (f == u"HASHBYTES") {
             arity(e, 2, 2);
             return {QStringLiteral("tsql_hashbytes(%1, %2, %3)").arg(args[0].sql, args[1].sql).arg(args[1].type.isUnicode() ? 1 : 0),
