@@ -122,23 +122,46 @@ private:
                 sqlerr::raise(8155, QStringLiteral("No column name was specified for column %1 of '%2'.").arg(i + 1).arg(owner));
     }
 
+    // SQLite runs set operations strictly from the left and at most 500 in one chain; the server
+    // binds INTERSECT first. Runs of INTERSECT after the first operand become derived tables,
+    // and a long chain is nested from the left, which keeps its meaning.
+    static constexpr int kCompoundChunk = 400;
+    static QString derived(const QString& sql) { return QStringLiteral("SELECT * FROM (") + sql + u')'; }
+
     Output compound(const SqlQuery& q, const Scope* outer, const QStringList& names) {
         Output result;
+        std::vector<QString> operands;
         for (size_t k = 0; k < q.cores.size(); ++k) {
             Output o = core(q.cores[k], outer, k == 0 ? names : QStringList(), nullptr);
             if (k > 0 && o.columns.size() != result.columns.size())
                 sqlerr::raise(205, QStringLiteral("All queries combined using a UNION, INTERSECT or EXCEPT operator must "
                                                   "have an equal number of expressions in their target lists."));
-            if (q.cores[k].top) o.sql = QStringLiteral("SELECT * FROM (") + o.sql + u')';
+            operands.push_back(q.cores[k].top ? derived(o.sql) : o.sql);
             if (k == 0) {
                 result = std::move(o);
                 continue;
             }
-            static const char16_t* const ops[] = {u" UNION ", u" UNION ALL ", u" INTERSECT ", u" EXCEPT "};
-            result.sql += QString::fromUtf16(ops[q.ops[k - 1]]) + o.sql;
             for (size_t i = 0; i < o.columns.size(); ++i)
                 result.columns[i].type = TsqlType::higher(result.columns[i].type, o.columns[i].type);
         }
+        static const char16_t* const ops[] = {u" UNION ", u" UNION ALL ", u" INTERSECT ", u" EXCEPT "};
+        QString sql = operands.front();
+        int chained = 1;
+        for (size_t k = 1; k < operands.size(); ++k) {
+            const SqlQuery::SetOp op = q.ops[k - 1];
+            QString operand = operands[k];
+            if (op != SqlQuery::Intersect && k + 1 < operands.size() && q.ops[k] == SqlQuery::Intersect) {
+                while (k + 1 < operands.size() && q.ops[k] == SqlQuery::Intersect) operand += QStringLiteral(" INTERSECT ") + operands[++k];
+                operand = derived(operand);
+            }
+            if (chained == kCompoundChunk) {
+                sql = derived(sql);
+                chained = 1;
+            }
+            sql += QString::fromUtf16(ops[op]) + operand;
+            ++chained;
+        }
+        result.sql = sql;
         if (!q.orderBy.empty()) {
             result.sql += QStringLiteral(" ORDER BY ");
             for (size_t i = 0; i < q.orderBy.size(); ++i) {
@@ -175,12 +198,20 @@ private:
         if (c.distinct) sql += QStringLiteral("DISTINCT ");
         QString from;
         for (const SqlFromItem& item : c.from) {
-            from += (from.isEmpty() ? QStringLiteral(" FROM ") : QStringLiteral(", ")) + source(item.source, scope);
+            const size_t first = scope.sources.size();
+            QString joined = source(item.source, scope);
+            int tables = 1;
             for (const SqlJoin& join : item.joins) {
+                if (tables == kJoinChunk) {
+                    joined = nest(joined, scope, first);
+                    tables = 1;
+                }
                 static const char16_t* const kinds[] = {u" JOIN ", u" LEFT JOIN ", u" RIGHT JOIN ", u" FULL JOIN ", u" CROSS JOIN "};
-                from += QString::fromUtf16(kinds[join.kind]) + source(join.source, scope);
-                if (join.on) from += QStringLiteral(" ON ") + condition(*join.on, scope);
+                joined += QString::fromUtf16(kinds[join.kind]) + source(join.source, scope);
+                ++tables;
+                if (join.on) joined += QStringLiteral(" ON ") + condition(*join.on, scope);
             }
+            from += (from.isEmpty() ? QStringLiteral(" FROM ") : QStringLiteral(", ")) + joined;
         }
         if (c.where) {
             if (hasAggregate(c.where.get()))
@@ -260,6 +291,25 @@ private:
         }
         out.sql = sql;
         return out;
+    }
+
+    // SQLite joins at most 64 tables in one FROM. Joins without parentheses bind from the left,
+    // so the sources joined so far can become one derived table, exactly, whose columns the
+    // later joins and the select list then name.
+    static constexpr int kJoinChunk = 60;
+    QString nest(const QString& joined, Scope& scope, size_t first) {
+        const QString alias = QStringLiteral(" nest%1").arg(++nests_);
+        QString columns;
+        int n = 0;
+        for (size_t i = first; i < scope.sources.size(); ++i) {
+            for (Column& col : scope.sources[i].columns) {
+                const QString name = QStringLiteral("c%1").arg(++n);
+                columns += comma(n > 1) + col.sql + QStringLiteral(" AS ") + name;
+                col.sql = quoted(alias) + u'.' + name;
+            }
+        }
+        // An OFFSET keeps SQLite from flattening the derived table back into one join.
+        return QStringLiteral("(SELECT %1 FROM %2 LIMIT -1 OFFSET 0) AS %3").arg(columns, joined, quoted(alias));
     }
 
     void checkGrouping(Context& ctx, int32_t number) {
@@ -694,6 +744,7 @@ private:
     }
 
     std::vector<TableDescription> tables_;
+    int nests_ = 0;
     const QList<Parameter>& params_;
     TsqlTranslation& out_;
 };
