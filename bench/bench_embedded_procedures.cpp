@@ -222,7 +222,7 @@ void translateQuery(benchmark::State& state, bool cached) {
     for (auto _ : state) {
         if (!cached) kves::TsqlTranslator::clearCache();
         const std::vector<kves::TsqlStatement> statements = kves::TsqlParser::parse(kQuery);
-        benchmark::DoNotOptimize(kves::TsqlTranslator::translate(statements[0].text, *statements[0].query, params));
+        benchmark::DoNotOptimize(kves::TsqlTranslator::translate(store().session->db(), statements[0].text, *statements[0].query, params));
     }
 }
 void BM_TranslationCached(benchmark::State& state) { translateQuery(state, true); }

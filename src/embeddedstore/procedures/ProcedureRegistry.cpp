@@ -21,6 +21,8 @@
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
 
+#include "ViewCatalogue.h"
+
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -190,6 +192,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
+    addSchemaInstaller(&ViewCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

@@ -48,6 +48,12 @@ public:
         }
     }
 
+    SqlQueryPtr runQuery() {
+        SqlQueryPtr q = queryBody();
+        if (peek().kind != TokenKind::End) fail();
+        return q;
+    }
+
 private:
     // --- tokens ---
     const Token& peek(size_t ahead = 0) const { return tokens_[std::min(i_ + ahead, tokens_.size() - 1)]; }
@@ -128,7 +134,9 @@ private:
     TsqlStatement statement() {
         const Token& t = peek();
         if (t.kind != TokenKind::Identifier) fail();
+        if (isWord(u"BEGIN") && !isWord(u"TRAN", 1) && !isWord(u"TRANSACTION", 1)) return block();
         if (acceptWord(u"BEGIN")) return transaction(TsqlStatement::BeginTran, true);
+        if (acceptWord(u"IF")) return ifStatement();
         if (acceptWord(u"COMMIT")) return transaction(TsqlStatement::CommitTran, false);
         if (acceptWord(u"ROLLBACK")) return transaction(TsqlStatement::RollbackTran, false);
         if (acceptWord(u"WHILE")) return whileRollback();
@@ -137,7 +145,7 @@ private:
         if (isWord(u"SELECT") || isWord(u"WITH")) return select();
         if (acceptWord(u"CREATE")) return create();
         if (acceptWord(u"ALTER")) return alterLogin();
-        if (acceptWord(u"DROP")) return dropUser();
+        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : dropUser();
         fail();
     }
 
@@ -774,6 +782,13 @@ private:
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
+        if (acceptSymbol(u"(")) {  // EXEC ('batch'): the text runs as a batch of its own
+            st.kind = TsqlStatement::ExecText;
+            st.password = quotedText();
+            while (acceptSymbol(u"+")) st.password += quotedText();
+            expectSymbol(u")");
+            return st;
+        }
         if (isNamedHere()) {
             st.returnVariable = sharedText(text(peek()).mid(1));
             i_ += 2;
@@ -964,6 +979,11 @@ private:
             while (acceptSymbol(u",")) loginOption(st, false);
             return st;
         }
+        if (acceptWord(u"VIEW")) return createView();
+        const bool unique = acceptWord(u"UNIQUE");
+        acceptAnyWord({u"CLUSTERED", u"NONCLUSTERED"});
+        if (acceptWord(u"INDEX")) return createIndex(unique);
+        if (unique) fail();
         if (acceptWord(u"USER")) {
             st.kind = TsqlStatement::CreateUser;
             st.name = name();
@@ -1028,6 +1048,93 @@ private:
         return st;
     }
 
+    // IF <condition> <statement> [ELSE <statement>]; a statement may be a BEGIN ... END block.
+    TsqlStatement ifStatement() {
+        const NestingGuard nesting(depth_);
+        TsqlStatement st;
+        st.kind = TsqlStatement::If;
+        const qsizetype start = peek().pos;
+        st.condition = expression();
+        const Token& last = tokens_[i_ - 1];
+        st.text = QStringLiteral("IF ") + QStringView(s_).mid(start, last.pos + last.len - start).toString();
+        st.body.push_back(nestedStatement());
+        while (isSymbol(u";")) ++i_;
+        if (acceptWord(u"ELSE")) st.elseBody.push_back(nestedStatement());
+        return st;
+    }
+
+    TsqlStatement nestedStatement() {
+        while (isSymbol(u";")) ++i_;
+        TsqlStatement st = statement();
+        if (!atStatementEnd() && !isWord(u"ELSE") && !isWord(u"END")) fail();
+        return st;
+    }
+
+    TsqlStatement block() {
+        const NestingGuard nesting(depth_);
+        ++i_;
+        TsqlStatement st;
+        st.kind = TsqlStatement::Block;
+        for (;;) {
+            while (isSymbol(u";")) ++i_;
+            if (acceptWord(u"END")) return st;
+            if (peek().kind == TokenKind::End) fail();
+            st.body.push_back(nestedStatement());
+        }
+    }
+
+    // CREATE VIEW name [WITH SCHEMABINDING] AS query; the query's text is the definition.
+    TsqlStatement createView() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::CreateView;
+        st.name = objectName();
+        if (acceptWord(u"WITH")) expectWord(u"SCHEMABINDING");
+        expectWord(u"AS");
+        const qsizetype start = peek().pos;
+        st.query = queryBody();
+        const Token& last = tokens_[i_ - 1];
+        st.text = QStringView(s_).mid(start, last.pos + last.len - start).toString();
+        return st;
+    }
+
+    // CREATE [UNIQUE] [CLUSTERED | NONCLUSTERED] INDEX name ON object (column [ASC | DESC], ...)
+    // [INCLUDE (...)] [WITH (...)] [ON [PRIMARY]]
+    TsqlStatement createIndex(bool unique) {
+        TsqlStatement st;
+        st.kind = TsqlStatement::CreateIndex;
+        st.unique = unique;
+        st.name = name();
+        expectWord(u"ON");
+        st.login = objectName();
+        expectSymbol(u"(");
+        do {
+            st.columns << name();
+            acceptAnyWord({u"ASC", u"DESC"});
+        } while (acceptSymbol(u","));
+        expectSymbol(u")");
+        if (acceptWord(u"INCLUDE")) nameList();
+        if (isWord(u"WITH") && isSymbol(u"(", 1)) {
+            ++i_;
+            skipParenthesised();
+        }
+        if (acceptWord(u"ON")) name();
+        return st;
+    }
+
+    TsqlStatement dropView() {
+        ++i_;
+        TsqlStatement st;
+        st.kind = TsqlStatement::DropView;
+        st.name = objectName();
+        return st;
+    }
+
+    // [schema.]name: the name alone, the schema being the store's one.
+    QString objectName() {
+        const QStringList parts = multipartName();
+        return parts.last();
+    }
+
     TsqlStatement dropUser() {
         expectWord(u"USER");
         TsqlStatement st;
@@ -1070,5 +1177,7 @@ private:
 }  // namespace
 
 std::vector<TsqlStatement> TsqlParser::parse(const QString& batch) { return Parser(batch).run(); }
+
+SqlQueryPtr TsqlParser::parseQuery(const QString& text) { return Parser(text).runQuery(); }
 
 }  // namespace kves

@@ -4,7 +4,9 @@
 #include "Sqlite.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
+#include "TsqlParser.h"
 #include "TsqlType.h"
+#include "ViewCatalogue.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -83,8 +85,8 @@ bool hasAggregate(const SqlExpr* e) {
 
 class Translator {
 public:
-    Translator(const QList<Parameter>& params, TsqlTranslation& out)
-        : tables_(ProcedureRegistry::instance().tables()), params_(params), out_(out) {}
+    Translator(sqlite3* db, const QList<Parameter>& params, TsqlTranslation& out)
+        : tables_(ProcedureRegistry::instance().tables()), db_(db), params_(params), out_(out) {}
 
     Output query(const SqlQuery& q, const Scope* outer, bool nested, const QStringList& names = {}) {
         if (nested && !q.orderBy.empty() && !(q.cores.size() == 1 && q.cores.front().top))
@@ -355,12 +357,16 @@ private:
             if (cteColumns) {
                 sql = quoted(name);
                 for (const Column& c : *cteColumns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
-            } else {
-                const TableDescription* table = findTable(src.parts);
-                if (!table) sqlerr::unknownObject(src.parts.join(u'.'));
+            } else if (const TableDescription* table = findTable(src.parts)) {
                 sql = quoted(table->name);
                 for (const TableColumn& c : table->columns)
                     s.columns.push_back({c.name, TsqlType::of(c.type, c.size), quoted(s.alias) + u'.' + quoted(c.name)});
+            } else if (src.parts.size() == 2 && sameTextIgnoringCase(src.parts[0], u"sys") && sameTextIgnoringCase(name, u"views")) {
+                sql = QStringLiteral("(SELECT \"NAME\" AS \"name\", \"ID\" AS \"object_id\" FROM \"KV_VIEWS\")");
+                s.columns.push_back({QStringLiteral("name"), {TsqlType::NVarChar, 128}, quoted(s.alias) + QStringLiteral(".\"name\"")});
+                s.columns.push_back({QStringLiteral("object_id"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"object_id\"")});
+            } else {
+                sql = view(src, s);
             }
         } else {
             s.alias = src.alias;
@@ -378,6 +384,28 @@ private:
         scope.sources.push_back(std::move(s));
         return sql;
     }
+
+    // A view answers as the derived table of its definition.
+    QString view(const SqlSource& src, Source& s) {
+        const QString& name = src.parts.last();
+        const bool schemaOk = src.parts.size() < 2 || src.parts[src.parts.size() - 2].isEmpty() ||
+                              sameTextIgnoringCase(src.parts[src.parts.size() - 2], u"dbo");
+        const std::optional<QString> definition = schemaOk && db_ ? ViewCatalogue::definition(db_, name) : std::nullopt;
+        if (!definition) sqlerr::unknownObject(src.parts.join(u'.'));
+        if (++viewDepth_ > kMaxViewNesting)
+            sqlerr::raise(217, QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
+                                              "exceeded (limit 32)."));
+        out_.views.emplace_back(name, *definition);
+        const SqlQueryPtr q = TsqlParser::parseQuery(*definition);
+        const std::vector<std::pair<QString, std::vector<Column>>> ctes = std::move(ctes_);  // a view sees no CTE of its user
+        ctes_.clear();
+        const Output o = query(*q, nullptr, true);
+        ctes_ = ctes;
+        --viewDepth_;
+        for (const Column& c : o.columns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
+        return u'(' + o.sql + u')';
+    }
+    static constexpr int kMaxViewNesting = 32;
 
     Output values(const SqlSource& src, const Scope& scope) {
         Output o;
@@ -707,6 +735,10 @@ private:
             arity(e, 3, 3);
             return {QStringLiteral("substr(%1, %2, %3)").arg(args[0].sql, args[1].sql, args[2].sql), args[0].type};
         }
+        if (f == u"OBJECT_ID") {
+            arity(e, 1, 2);
+            return objectId(*e.args[0]);
+        }
         if (f == u"CHECKSUM") {
             if (args.empty()) sqlerr::raise(174, QStringLiteral("The checksum function requires 1 argument(s)."));
             QString list;
@@ -720,6 +752,25 @@ private:
         }
         sqlerr::raise(195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(f));
     }
+
+    // OBJECT_ID('name'): tables of the store and views; temporary objects and anything else
+    // are not there (NULL). The views are looked up when the statement runs.
+    Typed objectId(const SqlExpr& arg) {
+        if (arg.kind != SqlExpr::Literal || !(arg.literal.type == ftString || arg.literal.type == ftWideString))
+            unsupported(QStringLiteral("OBJECT_ID of an expression"), arg.line);
+        QStringList parts;
+        for (QString part : arg.literal.value.toString().split(u'.')) {
+            part = part.trimmed();
+            if (part.startsWith(u'[') && part.endsWith(u']')) part = part.mid(1, part.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+            parts << part;
+        }
+        if (parts.last().startsWith(u'#')) return {QStringLiteral("NULL"), {TsqlType::Int}};
+        const TableDescription* table = findTable(parts);
+        if (table) return {bind({TsqlBind::Value, Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(kTableIdBase + (table - tables_.data())))}}), {TsqlType::Int}};
+        const QString name = bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(parts.last())}});
+        return {QStringLiteral("(SELECT \"ID\" FROM \"KV_VIEWS\" WHERE \"NAME\" = %1)").arg(name), {TsqlType::Int}};
+    }
+    static constexpr int kTableIdBase = 1000000;
 
     Typed aggregate(const SqlExpr& e, Context& ctx) {
         const QString& f = e.name;
@@ -744,7 +795,9 @@ private:
     }
 
     std::vector<TableDescription> tables_;
+    sqlite3* db_;
     int nests_ = 0;
+    int viewDepth_ = 0;
     const QList<Parameter>& params_;
     TsqlTranslation& out_;
 };
@@ -763,26 +816,32 @@ constexpr size_t kCacheLimit = 4096;  // distinct query texts; beyond it the cac
 
 }  // namespace
 
-std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(const QString& text, const SqlQuery& query,
-                                                                 const QList<Parameter>& params) {
+std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, const QString& text, const SqlQuery& query,
+                                                                 const QList<Parameter>& params, bool asView) {
     QString key = text;
-    key += QChar(0);
+    key += asView ? u'\x01' : u'\0';
     for (const Parameter& p : params) key += p.name + QChar(u'0' + p.type) + QString::number(p.size) + u';';
     Cache& c = cache();
+    std::shared_ptr<const TsqlTranslation> cached;
     {
         std::lock_guard lock(c.mutex);
         auto it = c.entries.find(key);
-        if (it != c.entries.end()) return it->second;
+        if (it != c.entries.end()) cached = it->second;
+    }
+    if (cached) {
+        bool current = true;
+        for (const auto& [name, definition] : cached->views) current = current && ViewCatalogue::definition(db, name) == definition;
+        if (current) return cached;
     }
     auto translation = std::make_shared<TsqlTranslation>();
-    Translator translator(params, *translation);
-    Output o = translator.query(query, nullptr, false);
+    Translator translator(db, params, *translation);
+    Output o = translator.query(query, nullptr, asView);
     for (const Column& col : o.columns) translation->fields.append(FieldDef{col.name, col.type.fieldType(), std::max(0, col.type.length)});
     checkStorableText(o.sql);
     translation->sql = o.sql.toUtf8();
     std::lock_guard lock(c.mutex);
     if (c.entries.size() >= kCacheLimit) c.entries.clear();
-    c.entries.emplace(std::move(key), translation);
+    c.entries.insert_or_assign(std::move(key), translation);
     return translation;
 }
 

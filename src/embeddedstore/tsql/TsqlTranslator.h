@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+struct sqlite3;
+
 namespace kves {
 
 struct TsqlBind {
@@ -19,6 +21,7 @@ struct TsqlTranslation {
     QByteArray sql;
     std::vector<TsqlBind> binds;      // ?1, ?2, ... in order
     QList<kvp::db::FieldDef> fields;  // the result set's columns with their T-SQL types
+    std::vector<std::pair<QString, QString>> views;  // the views it expanded: name, definition
 };
 
 class TsqlTranslator {
@@ -26,8 +29,11 @@ public:
     // The translation of `query`, whose text is `text`, kept per text and the types of the
     // command's parameters (they decide what operators mean). Raises 208, 207, 209, 4104,
     // 1033, 8120, 195, 137, 40517 and the other errors of a query that cannot run.
-    static std::shared_ptr<const TsqlTranslation> translate(const QString& text, const SqlQuery& query,
-                                                            const QList<kvp::db::Parameter>& params);
+    // Views are read from the catalogue of `db`; a cached translation that expanded a view
+    // is made again when the view's definition changed.
+    // `asView`: the query is a view's definition, which may not order without TOP (1033).
+    static std::shared_ptr<const TsqlTranslation> translate(sqlite3* db, const QString& text, const SqlQuery& query,
+                                                            const QList<kvp::db::Parameter>& params, bool asView = false);
     static void clearCache();  // for tests and benchmarks of the uncached path
 };
 
