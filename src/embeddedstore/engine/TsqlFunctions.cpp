@@ -83,9 +83,10 @@ QString sized(QString text, const TsqlType& t) {
     return text;
 }
 
-QString numberText(sqlite3_value* v) {
+// A float shows at most six digits, as the server's style 0 shows it.
+QString numberText(sqlite3_value* v, int source) {
     if (sqlite3_value_type(v) == SQLITE_INTEGER) return QString::number(sqlite3_value_int64(v));
-    return QString::number(sqlite3_value_double(v), 'g', 15);
+    return QString::number(sqlite3_value_double(v), 'g', source == TsqlType::Float ? 6 : 15);
 }
 
 void castToInteger(sqlite3_context* ctx, sqlite3_value* v, const TsqlType& t, int source) {
@@ -147,11 +148,11 @@ void castToReal(sqlite3_context* ctx, sqlite3_value* v, const TsqlType& t, int s
     sqlite3_result_double(ctx, value);
 }
 
-void castToText(sqlite3_context* ctx, sqlite3_value* v, const TsqlType& t, int style) {
+void castToText(sqlite3_context* ctx, sqlite3_value* v, const TsqlType& t, int style, int source) {
     QString text;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: text = numberText(v); break;
+    case SQLITE_FLOAT: text = numberText(v, source); break;
     case SQLITE_BLOB: {
         const QByteArray bytes = blobOf(v);
         if (style == 1 || style == 2)
@@ -201,7 +202,7 @@ void tsqlCast(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int source = sqlite3_value_int(argv[5]);
     if (t.isInteger()) return castToInteger(ctx, v, t, source);
     if (t.base == TsqlType::Float || t.base == TsqlType::Numeric) return castToReal(ctx, v, t, source);
-    if (t.isText()) return castToText(ctx, v, t, style);
+    if (t.isText()) return castToText(ctx, v, t, style, source);
     if (t.isBinary()) return castToBinary(ctx, v, t, source);
     if (t.base == TsqlType::Guid) {
         const QUuid guid(textOf(v).trimmed().toString());
@@ -211,7 +212,22 @@ void tsqlCast(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
         return resultText(ctx, guid.toString(QUuid::WithBraces).toUpper());
     }
-    sqlite3_result_value(ctx, v);  // datetime: the store keeps day numbers
+    // datetime: the store keeps day numbers; texts of dates are not read (never guessed).
+    if (sqlite3_value_type(v) == SQLITE_TEXT || sqlite3_value_type(v) == SQLITE_BLOB) {
+        fail(ctx, sqlerr::make(241, QStringLiteral("Conversion failed when converting date and/or time from character string.")));
+        return;
+    }
+    sqlite3_result_value(ctx, v);
+}
+
+// The divisor of "/" and "%": zero fails as on the server instead of giving NULL.
+void tsqlDivisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if ((type == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) || (type == SQLITE_FLOAT && sqlite3_value_double(argv[0]) == 0)) {
+        fail(ctx, sqlerr::make(8134, QStringLiteral("Divide by zero error encountered.")));
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 // One character of a LIKE pattern against one character of the text: "_", "[abc]", "[a-z]",
@@ -338,6 +354,7 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_collation16(db, u"TSQL", SQLITE_UTF16_ALIGNED, nullptr, compareTexts);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "tsql_cast", 6, flags, nullptr, tsqlCast, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_divisor", 1, flags, nullptr, tsqlDivisor, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_like", 2, flags, nullptr, tsqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_binconcat", 2, flags, nullptr, tsqlBinConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);

@@ -638,7 +638,12 @@ private:
         a = convert(std::move(a), t);
         b = convert(std::move(b), t);
         if (op == u"^") return {QStringLiteral("((%1 | %2) - (%1 & %2))").arg(a.sql, b.sql), t};
-        return {QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), t};
+        if (op == u"/" || op == u"%") b.sql = QStringLiteral("tsql_divisor(%1)").arg(b.sql);
+        Typed result{QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), t};
+        // SQLite computes in 64 bits; an int result beyond its type overflows on the server.
+        if (t.isInteger() && t.base != TsqlType::BigInt && (op == u"+" || op == u"-" || op == u"*"))
+            result.sql = QStringLiteral("tsql_cast(%1, %2, 0, 0, 0, %3)").arg(result.sql).arg(int(t.base)).arg(int(TsqlType::BigInt));
+        return result;
     }
 
     static QString operatorName(const QString& op) {
