@@ -7,7 +7,9 @@
 //      sync of the write-ahead log) is timed on both sides;
 //  (c) a T-SQL query over all 100,000 rows (a join, a row number, a filter) through the session,
 //      against the hand-written SQLite query giving the same rows;
-//  (d) parsing and translating that query, with the translation cached and uncached.
+//  (d) parsing and translating that query, with the translation cached and uncached;
+//  (e) a read by key WITH (NOEXPAND) of an indexed view over KVBENCH, against the same read of
+//      the table itself, both as T-SQL through the session.
 #include "ProcedureRegistry.h"
 #include "Session.h"
 #include "Store.h"
@@ -225,6 +227,31 @@ void translateQuery(benchmark::State& state, bool cached) {
         benchmark::DoNotOptimize(kves::TsqlTranslator::translate(store().session->db(), statements[0].text, *statements[0].query, params));
     }
 }
+void readByKey(benchmark::State& state, const QString& source) {
+    BenchStore& bench = store();
+    static const bool viewMade = [&] {
+        QList<Parameter> none;
+        for (const char* sql : {"CREATE VIEW KVBENCHV WITH SCHEMABINDING AS SELECT BB, ID, TXT FROM dbo.KVBENCH WHERE HB = 1",
+                                "CREATE UNIQUE CLUSTERED INDEX KVBENCHV ON KVBENCHV (BB, ID)"})
+            bench.session->execute(CommandRequest{cmdText, QString::fromLatin1(sql), 0}, none);
+        return true;
+    }();
+    benchmark::DoNotOptimize(viewMade);
+    const CommandRequest request{cmdText, QStringLiteral("SELECT TXT FROM %1 WHERE BB = @BB AND ID = @ID").arg(source), 0};
+    QList<Parameter> params{Parameter{QStringLiteral("BB"), ftInteger, pdInput, 0, QVariant(1)},
+                            Parameter{QStringLiteral("ID"), ftInteger, pdInput, 0, QVariant(0)}};
+    int k = 0;
+    for (auto _ : state) {
+        params[1].value = QVariant(nextKey(k));
+        CommandResult result = bench.session->execute(request, params);
+        benchmark::DoNotOptimize(result.recordSets[0]->rows[0][0].toString());
+    }
+}
+void BM_IndexedViewReadNoExpand(benchmark::State& state) { readByKey(state, QStringLiteral("dbo.KVBENCHV WITH (NOEXPAND)")); }
+void BM_TableReadByKey(benchmark::State& state) { readByKey(state, QStringLiteral("dbo.KVBENCH")); }
+BENCHMARK(BM_IndexedViewReadNoExpand);
+BENCHMARK(BM_TableReadByKey);
+
 void BM_TranslationCached(benchmark::State& state) { translateQuery(state, true); }
 void BM_TranslationUncached(benchmark::State& state) { translateQuery(state, false); }
 BENCHMARK(BM_TranslationCached);

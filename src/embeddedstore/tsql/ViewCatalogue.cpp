@@ -2,6 +2,8 @@
 
 #include "SqlErrors.h"
 #include "Sqlite.h"
+#include "SqliteValues.h"
+#include "StatementCache.h"
 
 #include <sqlite3.h>
 
@@ -14,11 +16,15 @@ void ViewCatalogue::install(sqlite3* db) {
                 "COLLATE NOCASE, \"IS_UNIQUE\" INTEGER NOT NULL, \"COLUMNS\" TEXT NOT NULL, PRIMARY KEY (\"VIEW_ID\", \"NAME\"))");
 }
 
+// Asked on every run of a query over a view: the statement is kept prepared.
 std::optional<QString> ViewCatalogue::definition(sqlite3* db, const QString& name) {
-    Statement st(db, QStringLiteral("SELECT \"DEFINITION\" FROM \"KV_VIEWS\" WHERE \"NAME\" = ?1"));
-    st.bind(1, name);
-    if (!st.next()) return std::nullopt;
-    return st.text(0);
+    static const QByteArray sql = "SELECT \"DEFINITION\" FROM \"KV_VIEWS\" WHERE \"NAME\" = ?1";
+    const StatementCache::Lease lease = StatementCache::acquire(db, sql);
+    bindValue(lease.get(), 1, kvp::db::ftWideString, name);
+    const int rc = sqlite3_step(lease.get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) raiseSqliteError(db, rc);
+    return columnValue(lease.get(), 0, kvp::db::ftWideString).toString();
 }
 
 void ViewCatalogue::create(sqlite3* db, const QString& name, const QString& definition) {
