@@ -365,6 +365,8 @@ private:
                 sql = QStringLiteral("(SELECT \"NAME\" AS \"name\", \"ID\" AS \"object_id\" FROM \"KV_VIEWS\")");
                 s.columns.push_back({QStringLiteral("name"), {TsqlType::NVarChar, 128}, quoted(s.alias) + QStringLiteral(".\"name\"")});
                 s.columns.push_back({QStringLiteral("object_id"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"object_id\"")});
+            } else if (sameTextIgnoringCase(name, u"sysobjects") && (src.parts.size() == 1 || src.parts.size() == 2)) {
+                sql = sysObjects(s);
             } else {
                 sql = view(src, s);
             }
@@ -383,6 +385,21 @@ private:
         sql += QStringLiteral(" AS ") + quoted(s.alias);
         scope.sources.push_back(std::move(s));
         return sql;
+    }
+
+    // sysobjects: the store's tables ("U") and its views ("V"), with the ids OBJECT_ID gives.
+    QString sysObjects(Source& s) {
+        QString sql = QStringLiteral("(SELECT \"NAME\" AS \"name\", \"ID\" AS \"id\", 'V' AS \"xtype\" FROM \"KV_VIEWS\"");
+        for (size_t i = 0; i < tables_.size(); ++i) {
+            const QString name = bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(tables_[i].name)}});
+            const QString id = bind({TsqlBind::Value, Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(kTableIdBase + i))}});
+            sql += QStringLiteral(" UNION ALL SELECT %1, %2, 'U'").arg(name, id);
+        }
+        const TsqlType types[] = {{TsqlType::NVarChar, 128}, {TsqlType::Int}, {TsqlType::Char, 2}};
+        const char16_t* const names[] = {u"name", u"id", u"xtype"};
+        for (int i = 0; i < 3; ++i)
+            s.columns.push_back({QString::fromUtf16(names[i]), types[i], quoted(s.alias) + u'.' + quoted(QString::fromUtf16(names[i]))});
+        return sql + u')';
     }
 
     // A view answers as the derived table of its definition.
