@@ -30,15 +30,20 @@ function(kovalin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kovalin_test(<name> DEPS <targets...>): every .cpp of the folder, discovered by CTest.
+# kovalin_test(<name> [GUI] DEPS <targets...>): every .cpp of the folder, discovered by CTest.
+# GUI tests run under a widget application (fonts, dialogs) instead of a core one.
 function(kovalin_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   kovalin_source_folders(folders ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${KOVALIN_WARNINGS})
   target_include_directories(${name} PRIVATE ${folders} ${CMAKE_SOURCE_DIR}/tests/common)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_testsupport GTest::gtest GTest::gmock)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_testsupport_gui GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_testsupport GTest::gtest GTest::gmock)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KOVALIN_TEST_HELPER=$<TARGET_FILE:${name}>")

@@ -4,12 +4,16 @@
 #include "ChildProcess.h"
 
 #include <QCoreApplication>
+#ifdef KOVALIN_TEST_GUI
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #ifdef KOVALIN_TSAN_SUPPRESSIONS
 // ThreadSanitizer asks for its defaults before main runs, in the tests and in their child
@@ -32,7 +36,11 @@ int main(int argc, char** argv) {
         for (const char* sub : {"/config", "/data", "/runtime", "/settings"}) QDir().mkpath(home.path() + sub);
         QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+#ifdef KOVALIN_TEST_GUI
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     // A child process of a test runs its entry point instead of the tests.
     if (const QString child = qEnvironmentVariable(kvtest::kChildVariable); !child.isEmpty()) {
         qunsetenv(kvtest::kChildVariable);

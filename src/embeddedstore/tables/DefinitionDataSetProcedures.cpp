@@ -25,6 +25,9 @@ struct DataSetSpec {
     const char* procedure;
     const char* table;  // empty: the texts with their translations
     uint8_t params;
+    // A table whose row each row refers to by its key (the columns <table>_<joined><key>),
+    // joined in with all its columns: the properties carry their property types this way.
+    const char* joined = nullptr;
 };
 
 // Store-level variants end in "_WO" and see the shared definitions only; the others take the
@@ -38,8 +41,8 @@ const DataSetSpec kDataSets[] = {
     {"dbo.SKOTDS_RVOT_WO", "VOT", psApp},
     {"dbo.SKOTDS_RTI_HO", "TI", psApp | psHome | psMaxSize},
     {"dbo.SKOTDS_RTI_WO", "TI", psApp | psMaxSize},
-    {"dbo.SKOTDS_ROTP_HO", "OTP", psApp | psHome},
-    {"dbo.SKOTDS_ROTP_WO", "OTP", psApp},
+    {"dbo.SKOTDS_ROTP_HO", "OTP", psApp | psHome, "OTPT"},
+    {"dbo.SKOTDS_ROTP_WO", "OTP", psApp, "OTPT"},
     {"dbo.SKOTDS_RRC_HO", "RC", psHome},
     {"dbo.SKOTDS_RVOTPV_HO", "VOTPV", psApp | psHome},
     {"dbo.SKOTDS_RVOTPV_WO", "VOTPV", psApp},
@@ -64,6 +67,17 @@ const DataSetSpec kDataSets[] = {
     {"dbo.SKOTDS_RCND", "CND", psHome},
     {"dbo.SKOTDS_ROTPTC", "OTPTC", psDefinitionKeys | psApp | psHome},
     {"dbo.SKOTDS_ROTEM", "OTEM", 0},
+    // The standard property types with what hangs on them.
+    {"dbo.SKOTPTDS_RT_HO", "", psHome | psLanguages},
+    {"dbo.SKOTPTDS_RTI_HO", "TI", psHome | psMaxSize},
+    {"dbo.SKOTPTDS_R_HO", "OTPT", psHome},
+    {"dbo.SKOTPTDS_R_WO", "OTPT", 0},
+    {"dbo.SKOTPTDS_RC_HO", "OTPTC", psHome},
+    {"dbo.SKOTPTDS_RIRS", "IRS", psHome},
+    {"dbo.SKOTPTDS_RIRSI", "IRSI", psHome},
+    {"dbo.SKOTPTDS_RGV", "GV", psHome},
+    {"dbo.SKOTPTDS_RGVS", "GVS", psHome},
+    {"dbo.SKOTPTDS_RFQOTPS", "FQOTPS", psHome},
 };
 
 std::vector<ProcedureParam> declaredParams(uint8_t set) {
@@ -110,19 +124,33 @@ bool isKeyHalf(const TableColumn& column) {
 // owners. Unset key halves come as -1, the way the model's readers filter for them.
 class TableDataSet {
 public:
-    explicit TableDataSet(const TableDescription& table) {
+    TableDataSet(const TableDescription& table, const TableDescription* joined) {
         QStringList columns;
         bool owned = false;
-        for (const TableColumn& column : table.columns) {
-            const QString name = QString::fromUtf8(quoteSqlName(column.name));
-            columns << (isKeyHalf(column) ? QStringLiteral("COALESCE(%1, -1)").arg(name) : name);
-            fields_.append(FieldDef{column.name, column.type, column.size});
-            owned = owned || column.name.endsWith(QLatin1String("_HOBB"));
-        }
+        const auto addColumns = [&](const TableDescription& source) {
+            for (const TableColumn& column : source.columns) {
+                const QString name = QString::fromUtf8(quoteSqlName(column.name));
+                columns << (isKeyHalf(column) ? QStringLiteral("COALESCE(%1, -1)").arg(name) : name);
+                fields_.append(FieldDef{column.name, column.type, column.size});
+            }
+        };
+        addColumns(table);
+        for (const TableColumn& column : table.columns) owned = owned || column.name.endsWith(QLatin1String("_HOBB"));
         QStringList order;
         for (int index : table.keyColumns()) order << QString::fromUtf8(quoteSqlName(table.columns[size_t(index)].name));
         const QString prefix = table.columns.front().name.section(u'_', 0, 0);
-        sql_ = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), QString::fromUtf8(quoteSqlName(table.name)));
+        QString from = QString::fromUtf8(quoteSqlName(table.name));
+        if (joined) {
+            addColumns(*joined);
+            QStringList on;
+            for (int index : joined->keyColumns()) {
+                const QString key = joined->columns[size_t(index)].name;
+                on << QStringLiteral("%1 = %2_%3%4").arg(key, prefix, joined->name, key.section(u'_', 1));
+            }
+            from += QStringLiteral(" LEFT JOIN %1 ON %2").arg(QString::fromUtf8(quoteSqlName(joined->name)),
+                                                             on.join(QStringLiteral(" AND ")));
+        }
+        sql_ = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), from);
         if (owned) {
             sql_ += QStringLiteral(" WHERE ((%1_HOBB = 0 AND %1_HOID = 0) OR (%1_HOBB = ?1 AND %1_HOID = ?2))").arg(prefix);
             bindCount_ = 2;
@@ -175,7 +203,8 @@ void addDefinitionDataSetProcedures(ProcedureRegistry& registry) {
         if (*spec.table == '\0') {
             def.handler = readTexts;
         } else if (const TableDescription* table = findTable(tables, spec.table)) {
-            def.handler = [reader = TableDataSet(*table)](ProcedureCall& call) { reader.run(call); };
+            const TableDescription* joined = spec.joined ? findTable(tables, spec.joined) : nullptr;
+            def.handler = [reader = TableDataSet(*table, joined)](ProcedureCall& call) { reader.run(call); };
         } else {
             // A table no definition uses yet: an empty data set.
             def.handler = [](ProcedureCall& call) { call.result.recordSets.push_back(makeRecordSet({})); };

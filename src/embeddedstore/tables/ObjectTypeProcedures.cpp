@@ -12,6 +12,13 @@ namespace {
 
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
 
+// A parameter the caller may leave out: NULL then.
+ProcedureParam optional(const char* name, FieldType type) {
+    ProcedureParam param = in(name, type);
+    param.hasDefault = true;
+    return param;
+}
+
 void isInUse(ProcedureCall& call) {  // BB, ID, InUse OUTPUT
     const RecordSetPtr rows = queryRecordSet(call.session.db(),
                                              QStringLiteral("SELECT EXISTS (SELECT 1 FROM O WHERE O_OTBB = ?1 AND O_OTID = ?2)"),
@@ -35,6 +42,69 @@ void deleteVirtualObjectType(ProcedureCall& call) {  // VOTBB, VOTID
                              {QStringLiteral("DELETE FROM VOT WHERE VOT_BB = ?1 AND VOT_ID = ?2"), key}});
 }
 
+bool exists(ProcedureCall& call, const QString& sql, const QList<QVariant>& binds) {
+    const RecordSetPtr rows = queryRecordSet(call.session.db(), QStringLiteral("SELECT EXISTS (%1)").arg(sql), binds,
+                                             call.session.spid());
+    return rows->rows.at(0).at(0).toInt() != 0;
+}
+
+// OTPTBB, OTPTID, ID (a choice), MID (the bit mask of multi-choices), InUse OUTPUT: a value of a
+// property of that type holds the choice; with neither ID nor MID (events) any value does.
+void isChoiceInUse(ProcedureCall& call) {
+    const QString values = QStringLiteral(
+        "SELECT 1 FROM OPV JOIN OTP ON OTP_BB = OPV_OTPBB AND OTP_ID = OPV_OTPID"
+        " WHERE OTP_OTPTBB = ?1 AND OTP_OTPTID = ?2 AND OPV_STAT = 1");
+    QString condition;
+    QList<QVariant> binds = {call.arg(0), call.arg(1)};
+    if (!call.arg(2).isNull()) {
+        condition = QStringLiteral(" AND OPV_VCHC = ?3");
+        binds << call.arg(2);
+    } else if (!call.arg(3).isNull()) {
+        condition = QStringLiteral(" AND (OPV_VCHC & ?3) <> 0");
+        binds << call.arg(3);
+    }
+    call.setOutput(4, QVariant(exists(call, values + condition, binds)));
+}
+
+void isPropertyInUse(ProcedureCall& call) {  // BB, ID, InUse OUTPUT
+    call.setOutput(2, QVariant(exists(call, QStringLiteral("SELECT 1 FROM OPV WHERE OPV_OTPBB = ?1 AND OPV_OTPID = ?2"),
+                                      {call.arg(0), call.arg(1)})));
+}
+
+void deleteChoice(ProcedureCall& call) {  // OTPTBB, OTPTID, ID, TBB, TID
+    runStatementsAtomically(call.session, {{QStringLiteral("DELETE FROM OTPTC WHERE OTPTC_OTPTBB = ?1 AND OTPTC_OTPTID = ?2"
+                                                           " AND OTPTC_ID = ?3"),
+                                            {call.arg(0), call.arg(1), call.arg(2)}}});
+}
+
+void deleteProperty(ProcedureCall& call) {  // BB, ID
+    const QList<QVariant> key = {call.arg(0), call.arg(1)};
+    runStatementsAtomically(call.session,
+                            {{QStringLiteral("DELETE FROM OTPO WHERE OTPO_OTPBB = ?1 AND OTPO_OTPID = ?2"), key},
+                             {QStringLiteral("DELETE FROM OTPP WHERE OTPP_OTPBB = ?1 AND OTPP_OTPID = ?2"), key},
+                             {QStringLiteral("DELETE FROM OTP WHERE OTP_BB = ?1 AND OTP_ID = ?2"), key}});
+}
+
+void propertyReferences(ProcedureCall& call) {  // OTPBB, OTPID, HOBB, HOID, LANG
+    static const QList<FieldDef> fields = {{QStringLiteral("REF_TN"), ftWideString, 10},
+                                           {QStringLiteral("REF_OTBB"), ftInteger},
+                                           {QStringLiteral("REF_OTID"), ftInteger},
+                                           {QStringLiteral("REF_BB"), ftInteger},
+                                           {QStringLiteral("REF_ID"), ftInteger}};
+    static const QString sql = QStringLiteral(
+        "SELECT 'OTPO', OTPO_OTBB, OTPO_OTID, OTPO_OTPBB, OTPO_OTPID FROM OTPO"
+        " WHERE OTPO_OTPBB = ?1 AND OTPO_OTPID = ?2"
+        " AND ((OTPO_HOBB = 0 AND OTPO_HOID = 0) OR (OTPO_HOBB = ?3 AND OTPO_HOID = ?4))"
+        " UNION ALL SELECT 'OTPP', OTPP_OTBB, OTPP_OTID, OTPP_OTPBB, OTPP_OTPID FROM OTPP"
+        " WHERE OTPP_POTPBB = ?1 AND OTPP_POTPID = ?2"
+        " AND ((OTPP_HOBB = 0 AND OTPP_HOID = 0) OR (OTPP_HOBB = ?3 AND OTPP_HOID = ?4))"
+        " UNION ALL SELECT DISTINCT 'FQOTPS', -1, -1, FQOTPS_SBB, FQOTPS_SID FROM FQOTPS"
+        " WHERE FQOTPS_OTPBB = ?1 AND FQOTPS_OTPID = ?2"
+        " UNION ALL SELECT 'OTPT', -1, -1, OTPT_BB, OTPT_ID FROM OTPT WHERE OTPT_TYP = 10 AND OTPT_OTPBB = ?1 AND OTPT_OTPID = ?2"
+        " ORDER BY 1, 2, 3, 4, 5");
+    call.result.recordSets.push_back(queryTyped(call.session, sql, {call.arg(0), call.arg(1), call.arg(2), call.arg(3)}, fields));
+}
+
 }  // namespace
 
 void addObjectTypeProcedures(ProcedureRegistry& registry) {
@@ -42,6 +112,20 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKOT_IIU"), {in("BB", ftInteger), in("ID", ftInteger), inUse}, isInUse});
     registry.add({QStringLiteral("dbo.SKOT_D"), {in("OTBB", ftInteger), in("OTID", ftInteger)}, deleteObjectType});
     registry.add({QStringLiteral("dbo.SKVOT_D"), {in("VOTBB", ftInteger), in("VOTID", ftInteger)}, deleteVirtualObjectType});
+    registry.add({QStringLiteral("dbo.SKOTPTC_IIU"),
+                  {in("OTPTBB", ftInteger), in("OTPTID", ftInteger), optional("ID", ftLargeint), optional("MID", ftLargeint), inUse},
+                  isChoiceInUse});
+    registry.add({QStringLiteral("dbo.SKOTPTC_D"),
+                  {in("OTPTBB", ftInteger), in("OTPTID", ftInteger), in("ID", ftSmallint), in("TBB", ftInteger),
+                   in("TID", ftInteger)},
+                  deleteChoice});
+    registry.add({QStringLiteral("dbo.SKOTP_IIU"), {in("BB", ftInteger), in("ID", ftInteger), inUse}, isPropertyInUse});
+    registry.add({QStringLiteral("dbo.SKOTP_D"), {in("BB", ftInteger), in("ID", ftInteger)}, deleteProperty});
+    // HOID travels as 64 bits, as every home-organization identifier does.
+    registry.add({QStringLiteral("dbo.SKOTP_GREF"),
+                  {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
+                   in("LANG", ftInteger)},
+                  propertyReferences});
 }
 
 }  // namespace kves

@@ -2,6 +2,7 @@
 #include <QString>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace kvp {
 
@@ -15,10 +16,14 @@ public:
     const QString& message() const noexcept { return message_; }
     virtual QString className() const { return QStringLiteral("Exception"); }
     const char* what() const noexcept override { return utf8_.c_str(); }
+    // The call stack where the exception was made (return addresses, innermost first), so that
+    // an exception report can say where it came from after it has been caught.
+    const std::vector<void*>& backtrace() const noexcept { return backtrace_; }
 
 private:
     QString message_;
     std::string utf8_;
+    std::vector<void*> backtrace_;
 };
 
 // A failure of a file, folder or other operating-system resource.

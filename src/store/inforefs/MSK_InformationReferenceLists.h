@@ -24,6 +24,20 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_GVSL"); }
 };
 
+// The generated value that computes a property type's values (at most the first item counts).
+class TskGeneratedValueList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_GVL"); }
+};
+
+// The resource connectors of a property.
+class TskResourceConnectorList : public TskObjectTypePartList {
+public:
+    using TskObjectTypePartList::TskObjectTypePartList;
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_RCL"); }
+};
+
 // The dependency tree of generated values over the properties of the model.
 class TskOTPDependencyTreeHandler {
 public:

@@ -17,6 +17,18 @@ void TskTrackableStringList::Put(int32_t Index, const QString& ALine)
     FChanged[Index] = true;
 }
 
+void TskTrackableStringList::Delete(int32_t Index)
+{
+    FLines.removeAt(Index);
+    FChanged.removeAt(Index);
+}
+
+void TskTrackableStringList::Clear()
+{
+    FLines.clear();
+    FChanged.clear();
+}
+
 int32_t TskTrackableStringList::IndexOfName(const QString& AName) const
 {
     for (qsizetype i = 0; i < FLines.size(); ++i) {

@@ -16,6 +16,8 @@ public:
     int32_t Add(const QString& ALine);
     // Stores ALine; the line counts as changed only when its text differs (case-sensitively).
     void Put(int32_t Index, const QString& ALine);
+    void Delete(int32_t Index);
+    void Clear();
     bool GetChanged(int32_t Index) const { return FChanged.at(Index); }
     void SetChanged(int32_t Index, bool AValue) { FChanged[Index] = AValue; }
     // The changed flag of the line named AKey (the part before "="); false when there is none.

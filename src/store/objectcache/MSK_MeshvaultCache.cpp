@@ -10,8 +10,11 @@ enum TStepParams : uint8_t {
     spApp = 2,             // AMID, AID
     spHome = 4,            // HOBB, HOID
     spLanguages = 8,       // LANG, FBLANG
-    spMaxSize = 16,        // MAXSIZE 32
+    spMaxSize = 16,        // MAXSIZE: the largest icon edge
 };
+
+constexpr int32_t ObjectTypeIconMaxSize = 32;
+constexpr int32_t PropertyTypeIconMaxSize = 24;
 
 }  // namespace
 
@@ -65,7 +68,8 @@ static const DS::TStep kSteps[] = {
 
 namespace {
 
-void AddStepParameters(TskMeshvaultADOStoredProc& ADataSet, const TskMeshvaultConnection& AConnection, uint8_t AParams)
+void AddStepParameters(TskMeshvaultADOStoredProc& ADataSet, const TskMeshvaultConnection& AConnection, uint8_t AParams,
+                       int32_t AMaxSize)
 {
     using namespace kvp::db;
     const auto add = [&](const char* AName, FieldType AType, const QVariant& AValue) {
@@ -87,7 +91,33 @@ void AddStepParameters(TskMeshvaultADOStoredProc& ADataSet, const TskMeshvaultCo
         add("FBLANG", ftInteger, qint32(AConnection.GetFallbackLanguage()));
     }
     if (AParams & spMaxSize)
-        add("MAXSIZE", ftInteger, qint32(32));
+        add("MAXSIZE", ftInteger, qint32(AMaxSize));
+}
+
+// Reads one data set from its procedure, then detaches it from the connection: 1, or the
+// owner's code for the exception (message with ASite).
+int32_t RunDataSetStep(TdbBaseObject& AOwner, TskMeshvaultADOStoredProc& ADataSet, const QString& AProcedure,
+                       uint8_t AParams, int32_t AMaxSize, const QString& ASite)
+{
+    try {
+        ADataSet.SetConnection(AOwner.MeshvaultConnection()->GetADOConnection());
+        ADataSet.SetProcedureName(AProcedure);
+        ADataSet.ClearParameters();
+        AddStepParameters(ADataSet, *AOwner.MeshvaultConnection(), AParams, AMaxSize);
+        ADataSet.Open();
+        ADataSet.SetConnection(nullptr);
+        return 1;
+    } catch (const std::exception& E) {
+        ADataSet.SetConnection(nullptr);
+        return AOwner.HandleException(E, ASite);
+    }
+}
+
+void ResetDataSet(TskMeshvaultADOStoredProc& ADataSet)
+{
+    ADataSet.Close();
+    ADataSet.Dataset().setFiltered(false);
+    ADataSet.Dataset().setFilter(QString());
 }
 
 bool IsStoreLevel(const TskMeshvaultConnection& AConnection)
@@ -98,7 +128,7 @@ bool IsStoreLevel(const TskMeshvaultConnection& AConnection)
 }  // namespace
 
 TdbObjectTypeDataSets::TdbObjectTypeDataSets(TskMeshvaultConnection* AMeshvaultConnection)
-    : TdbBaseObject(AMeshvaultConnection)
+    : TdbDefinitionDataSets(AMeshvaultConnection)
 {
 }
 
@@ -111,12 +141,8 @@ int32_t TdbObjectTypeDataSets::Write(TskMeshvaultScript*)
 
 void TdbObjectTypeDataSets::ResetAll()
 {
-    for (const TStep& step : kSteps) {
-        TskMeshvaultADOStoredProc& dataSet = this->*step.DataSet;
-        dataSet.Close();
-        dataSet.Dataset().setFiltered(false);
-        dataSet.Dataset().setFilter(QString());
-    }
+    for (const TStep& step : kSteps)
+        ResetDataSet(this->*step.DataSet);
 }
 
 int32_t TdbObjectTypeDataSets::RunStep(const TStep& AStep, bool AHomeOrganization)
@@ -124,20 +150,9 @@ int32_t TdbObjectTypeDataSets::RunStep(const TStep& AStep, bool AHomeOrganizatio
     const char16_t* procedure = AHomeOrganization ? AStep.HomeProcedure : AStep.StoreProcedure;
     if (!procedure)
         return 1;  // not read at this level: the data set stays closed
-    const QString site = QString::fromUtf16(AHomeOrganization ? AStep.HomeSite : AStep.StoreSite);
-    TskMeshvaultADOStoredProc& dataSet = this->*AStep.DataSet;
-    try {
-        dataSet.SetConnection(MeshvaultConnection()->GetADOConnection());
-        dataSet.SetProcedureName(QString::fromUtf16(procedure));
-        dataSet.ClearParameters();
-        AddStepParameters(dataSet, *MeshvaultConnection(), AHomeOrganization ? AStep.HomeParams : AStep.StoreParams);
-        dataSet.Open();
-        dataSet.SetConnection(nullptr);
-        return 1;
-    } catch (const std::exception& E) {
-        dataSet.SetConnection(nullptr);
-        return HandleException(E, site);
-    }
+    return RunDataSetStep(*this, this->*AStep.DataSet, QString::fromUtf16(procedure),
+                          AHomeOrganization ? AStep.HomeParams : AStep.StoreParams, ObjectTypeIconMaxSize,
+                          QString::fromUtf16(AHomeOrganization ? AStep.HomeSite : AStep.StoreSite));
 }
 
 int32_t TdbObjectTypeDataSets::Open(uint32_t AKinds, bool AFromCache, TskMeshvaultCacheUseMode* AUseMode)
@@ -162,6 +177,75 @@ int32_t TdbObjectTypeDataSets::Open(uint32_t AKinds, bool AFromCache, TskMeshvau
 }
 
 // ---------------------------------------------------------------------------------------
+// TdbObjectTypePropertyTypeDataSets
+
+namespace {
+
+struct TPropertyTypeStep {
+    uint16_t Kind;
+    TskMeshvaultADOStoredProc TdbObjectTypePropertyTypeDataSets::*DataSet;
+    const char16_t* HomeProcedure;
+    const char16_t* StoreProcedure;  // the same procedure when null
+    uint8_t HomeParams;
+    uint8_t StoreParams;
+    const char16_t* Site;
+};
+
+using PTDS = TdbObjectTypePropertyTypeDataSets;
+constexpr uint8_t kHomeLanguages = spHome | spLanguages;
+
+// In the order they are read; bit 8 selects no data set.
+const TPropertyTypeStep kPropertyTypeSteps[] = {
+    {0x1, &PTDS::Texts, u"dbo.SKOTPTDS_RT_HO", nullptr, kHomeLanguages, kHomeLanguages, u"RWORT"},
+    {0x2, &PTDS::TextIcons, u"dbo.SKOTPTDS_RTI_HO", nullptr, spHome | spMaxSize, spHome | spMaxSize, u"RWORT"},
+    {0x4, &PTDS::ObjectTypePropertyTypes, u"dbo.SKOTPTDS_R_HO", u"dbo.SKOTPTDS_R_WO", spHome, 0, u"RWORT"},
+    {0x8, &PTDS::ObjectTypePropertyTypeChoices, u"dbo.SKOTPTDS_RC_HO", nullptr, spHome, spHome, u"RWORT"},
+    {0x10, &PTDS::InformationReferenceSets, u"dbo.SKOTPTDS_RIRS", nullptr, spHome, spHome, u"RWORT"},
+    {0x20, &PTDS::InformationReferenceSetItems, u"dbo.SKOTPTDS_RIRSI", nullptr, spHome, spHome, u"RWORT"},
+    {0x40, &PTDS::GeneratedValues, u"dbo.SKOTPTDS_RGV", nullptr, spHome, spHome, u"RWORT"},
+    {0x80, &PTDS::GeneratedValueSets, u"dbo.SKOTPTDS_RGVS", nullptr, spHome, spHome, u"SKOTPTDS_RGVS"},
+    {0x200, &PTDS::FullQualifiedObjectTypePropertySet, u"dbo.SKOTPTDS_RFQOTPS", nullptr, spHome, spHome, u"RWORT"},
+};
+
+}  // namespace
+
+TdbObjectTypePropertyTypeDataSets::TdbObjectTypePropertyTypeDataSets(TskMeshvaultConnection* AMeshvaultConnection)
+    : TdbDefinitionDataSets(AMeshvaultConnection)
+{
+}
+
+TdbObjectTypePropertyTypeDataSets::~TdbObjectTypePropertyTypeDataSets() = default;
+
+int32_t TdbObjectTypePropertyTypeDataSets::Write(TskMeshvaultScript*)
+{
+    return PropertyTypeDataSetsWriteNotSupported;
+}
+
+int32_t TdbObjectTypePropertyTypeDataSets::Open(uint16_t AKinds, bool, TskMeshvaultCacheUseMode* AUseMode)
+{
+    FUseMode = AUseMode;
+    try {
+        for (const TPropertyTypeStep& step : kPropertyTypeSteps)
+            ResetDataSet(this->*step.DataSet);
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("R"));
+    }
+    // At store level the shared key stands for the home organization.
+    const bool homeOrganization = !IsStoreLevel(*MeshvaultConnection());
+    for (const TPropertyTypeStep& step : kPropertyTypeSteps) {
+        if ((AKinds & step.Kind) == 0)
+            continue;
+        const bool own = homeOrganization || !step.StoreProcedure;
+        const int32_t result =
+            RunDataSetStep(*this, this->*step.DataSet, QString::fromUtf16(own ? step.HomeProcedure : step.StoreProcedure),
+                           own ? step.HomeParams : step.StoreParams, PropertyTypeIconMaxSize, QString::fromUtf16(step.Site));
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------
 // TskMeshvaultCache
 
 TskMeshvaultCache::TskMeshvaultCache(TskMeshvaultConnection* AMeshvaultConnection)
@@ -178,4 +262,9 @@ bool TskMeshvaultCache::IsObjectCacheApplicable() const
 int32_t TskMeshvaultCache::ReadObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets) const
 {
     return ADataSets.Open(AllObjectTypeDataSetKinds, false, nullptr);
+}
+
+int32_t TskMeshvaultCache::ReadObjectTypePropertyTypeDataSets(TdbObjectTypePropertyTypeDataSets& ADataSets) const
+{
+    return ADataSets.Open(DefaultPropertyTypeDataSetKinds, false, nullptr);
 }

@@ -17,7 +17,27 @@ inline constexpr int32_t ObjectTypeDataSetsWriteNotSupported = 50014;
 inline constexpr uint32_t AllObjectTypeDataSetKinds = 0x01FFFFFF;
 inline constexpr uint32_t ObjectTypeDataSetTexts = 0x1;
 
-class TdbObjectTypeDataSets : public TdbBaseObject {
+inline constexpr int32_t PropertyTypeDataSetsWriteNotSupported = 50015;
+// The property-type data sets the store cache reads: all but GeneratedValueSets.
+inline constexpr uint16_t DefaultPropertyTypeDataSetKinds = 0x027F;
+
+// What the object-type data sets and the property-type data sets have in common: the data sets
+// from which a property type reads its name, its choices and their texts.
+class TdbDefinitionDataSets : public TdbBaseObject {
+public:
+    using TdbBaseObject::TdbBaseObject;
+
+    TskMeshvaultADOStoredProc Texts;
+    TskMeshvaultADOStoredProc TextIcons;
+    TskMeshvaultADOStoredProc ObjectTypePropertyTypeChoices;
+    TskMeshvaultADOStoredProc GeneratedValues;
+    TskMeshvaultADOStoredProc InformationReferenceSets;
+    TskMeshvaultADOStoredProc InformationReferenceSetItems;
+    TskMeshvaultADOStoredProc GeneratedValueSets;
+    TskMeshvaultADOStoredProc FullQualifiedObjectTypePropertySet;
+};
+
+class TdbObjectTypeDataSets : public TdbDefinitionDataSets {
 public:
     explicit TdbObjectTypeDataSets(TskMeshvaultConnection* AMeshvaultConnection);
     ~TdbObjectTypeDataSets() override;
@@ -38,24 +58,16 @@ public:
     TskMeshvaultCacheUseMode* FUseMode = nullptr;
     QString CacheFolderPath;
 
-    TskMeshvaultADOStoredProc Texts;
     TskMeshvaultADOStoredProc ObjectTypes;
     TskMeshvaultADOStoredProc VirtualObjectTypes;
-    TskMeshvaultADOStoredProc TextIcons;
     TskMeshvaultADOStoredProc ObjectTypeProperties;
     TskMeshvaultADOStoredProc VirtualObjectTypePropertyValues;
     TskMeshvaultADOStoredProc ObjectTypePropertyOptions;
     TskMeshvaultADOStoredProc ObjectTypePropertyPositions;
     TskMeshvaultADOStoredProc ObjectTypePropertyRuleGroups;
     TskMeshvaultADOStoredProc ObjectTypePropertyRuleGroupRules;
-    TskMeshvaultADOStoredProc ObjectTypePropertyTypeChoices;
-    TskMeshvaultADOStoredProc FullQualifiedObjectTypePropertySet;
     TskMeshvaultADOStoredProc ObjectMatchingRules;
     TskMeshvaultADOStoredProc ObjectTypeExportModels;
-    TskMeshvaultADOStoredProc InformationReferenceSets;
-    TskMeshvaultADOStoredProc InformationReferenceSetItems;
-    TskMeshvaultADOStoredProc GeneratedValues;
-    TskMeshvaultADOStoredProc GeneratedValueSets;
     TskMeshvaultADOStoredProc GeneratorTargetAction;
     TskMeshvaultADOStoredProc GeneratedValueFilters;
     TskMeshvaultADOStoredProc Filters;
@@ -73,6 +85,27 @@ private:
     void ResetAll();
 };
 
+// The data sets of the model's standard property types with their texts, icons, choices and
+// generated values; read from the store, like the object-type data sets.
+class TdbObjectTypePropertyTypeDataSets : public TdbDefinitionDataSets {
+public:
+    explicit TdbObjectTypePropertyTypeDataSets(TskMeshvaultConnection* AMeshvaultConnection);
+    ~TdbObjectTypePropertyTypeDataSets() override;
+
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPTDS"); }
+    // Never written back: 50015.
+    int32_t Write(TskMeshvaultScript* AScript) override;
+    // Reads the data sets of the kinds selected by AKinds (bit n: kind n, bits 0 to 9), in
+    // their fixed order, at the level of the connection's home organization; the first failing
+    // step ends the read with its code. The local definition files are not used here.
+    int32_t Open(uint16_t AKinds = DefaultPropertyTypeDataSetKinds, bool AFromCache = false,
+                 TskMeshvaultCacheUseMode* AUseMode = nullptr);
+
+    TskMeshvaultCacheUseMode* FUseMode = nullptr;
+    QString CacheFolderPath;
+    TskMeshvaultADOStoredProc ObjectTypePropertyTypes;
+};
+
 // The store cache's answers that the object-type model needs: whether this application keeps
 // an object cache, where the definition data sets come from, and whether definitions are
 // instantiated on demand (only in the desktop client, application id 1).
@@ -83,6 +116,8 @@ public:
     bool IsObjectCacheApplicable() const;
     // Opens every kind of data set, from the store.
     int32_t ReadObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets) const;
+    // Opens the default kinds of property-type data sets, from the store.
+    int32_t ReadObjectTypePropertyTypeDataSets(TdbObjectTypePropertyTypeDataSets& ADataSets) const;
     bool InstantiateDefinitionsOnDemand() const { return FInstantiateDefinitionsOnDemand; }
     void SetInstantiateDefinitionsOnDemand(bool AOn) { FInstantiateDefinitionsOnDemand = AOn; }
 

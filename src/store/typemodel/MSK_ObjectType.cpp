@@ -1,5 +1,6 @@
 #include "MSK_ObjectType.h"
 
+#include "MSK_DefinitionQueries.h"
 #include "MSK_DeletedLogEntries.h"
 #include "MSK_ErrorLog.h"
 #include "MSK_MeshvaultCache.h"
@@ -96,10 +97,12 @@ void TskObjectType::CreateParts(bool AVirtual)
     FConditionList = std::make_unique<TskConditionList>(c, FObjectTypeList, FGuid);
     FGeneratedValueSetList = std::make_unique<TskGeneratedValueSetList>(c, FObjectTypeList, FGuid);
     FExportModels = std::make_unique<TskObjectTypeExportModels>(c, FObjectTypeList, FGuid);
-    if (AVirtual)
+    if (AVirtual) {
         FPropertyValues = std::make_unique<TskVirtualObjectTypePropertyValueList>(c, FObjectTypeList, FGuid);
-    else
+    } else {
         FProperties = std::make_unique<TskObjectTypePropertyList>(c, FObjectTypeList, FGuid);
+        FProperties->SetParentObjectType(this);
+    }
 }
 
 std::vector<TskObjectTypePartList*> TskObjectType::Parts() const
@@ -231,18 +234,12 @@ int32_t TskObjectType::HasIcons()
 
 bool TskObjectType::ResetToOriginalIconsPossible()
 {
-    TskTextIconList* icons = FName->TextIcons();
-    const TskObjectKey iconOwner = icons->OwnerKey();
-    return icons->CountAvailable() > 0 &&
-           (iconOwner.Birthbase != HOBB || iconOwner.Identifier != HOID);
+    return FName->ResetToOriginalIconsPossible(OwnerKey());
 }
 
 int32_t TskObjectType::ResetToOriginalIcons()
 {
-    if (!ResetToOriginalIconsPossible())
-        return 1;
-    FName->TextIcons()->TdbBaseList::DeleteAll(false);
-    return FName->TextIcons()->ReadOriginals();
+    return FName->ResetToOriginalIcons(OwnerKey());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -292,11 +289,7 @@ int32_t TskObjectType::IsInUse(bool& AInUse)
     try {
         TdbParameterList p;
         p.Integer(QStringLiteral("BB"), BB).Integer(QStringLiteral("ID"), ID);
-        std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
-            PreparedProcedure(MeshvaultConnection(), QStringLiteral("dbo.SKOT_IIU"), p);
-        procedure->CreateParameter(QStringLiteral("InUse"), kvp::db::ftBoolean, kvp::db::pdInputOutput, 0, false);
-        procedure->ExecProc();
-        AInUse = procedure->ParamByName(QStringLiteral("InUse")).value.toBool();
+        AInUse = StoredInUse(MeshvaultConnection(), QStringLiteral("dbo.SKOT_IIU"), p);
         return 1;
     } catch (const std::exception& E) {
         return HandleException(E, QStringLiteral("IIU"));

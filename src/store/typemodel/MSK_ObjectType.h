@@ -7,6 +7,7 @@
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_ModelInterfaces.h"
 #include "MSK_ObjectTypeParts.h"
+#include "MSK_ObjectTypePropertyList.h"
 #include "MSK_ObjectTypeRecords.h"
 #include "MSK_Texts.h"
 
@@ -69,7 +70,7 @@ public:
     // A normal type's properties; a virtual type's those of its normal type (raises, after the
     // message GP, when the list lacks it).
     TskObjectTypePropertyList* Properties();
-    IskObjectTypePropertyList* GetProperties() override { return nullptr; }
+    IskObjectTypePropertyList* GetProperties() override { return Properties(); }
     TskObjectTypePropertyOptionList* Options() const { return FOptions.get(); }
     TskObjectTypePropertyPositionList* Positions() const { return FPositions.get(); }
     TskObjectTypeExportModels* ExportModels() const { return FExportModels.get(); }

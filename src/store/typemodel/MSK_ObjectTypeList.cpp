@@ -177,7 +177,8 @@ int32_t TskObjectTypeList::ReadTypeOnDemand(TskObjectType& AType)
     TskObjectTypePropertyList* properties = AType.Properties();
     const std::function<int32_t()> steps[] = {
         [&] { return AType.ReadFromDataSets(sets); },
-        [&] { return properties->ReadFromDataSets(sets); },
+        // A virtual type shows its normal type's properties, which that type reads.
+        [&] { return AType.IsVirtual() ? 1 : properties->ReadFromDataSets(sets); },
         [&] { AType.UpdateIncludedProperties(); return 1; },
         [&] { return properties->ReadResourceConnectorsFromDataSets(sets); },
         [&] { return properties->ReadRuleGroupsFromDataSets(sets); },
@@ -262,7 +263,9 @@ int32_t TskObjectTypeList::ReadAll()
     const auto properties = [](TskObjectType& T) { return T.Properties(); };
     const std::function<int32_t()> steps[] = {
         [&] { return ReadObjectTypes(false); },
-        [&] { return ForEachType([&](TskObjectType& T) { return properties(T)->ReadFromDataSets(sets); }); },
+        [&] {
+            return ForEachType([&](TskObjectType& T) { return T.IsVirtual() ? 1 : properties(T)->ReadFromDataSets(sets); });
+        },
         [&] { return ForEachType([&](TskObjectType& T) { T.UpdateIncludedProperties(); return 1; }); },
         [&] {
             return ForEachType([&](TskObjectType& T) {

@@ -16,13 +16,6 @@ void TskObjectTypePartList::Assign(const TskObjectTypePartList&)
     Clear();
 }
 
-void TskObjectTypePropertyList::RemoveNewProperties()
-{
-    for (int32_t i = Count() - 1; i >= 0; --i)
-        if (Items(i)->RecordState() == drsNew)
-            TdbBaseList::Delete(Items(i), true);
-}
-
 bool TskVirtualObjectTypePropertyValueList::IsMatch(const TskVirtualObjectTypePropertyValueList& AOther) const
 {
     return GetActiveCount() == AOther.GetActiveCount();

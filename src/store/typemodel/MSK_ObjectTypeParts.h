@@ -1,5 +1,5 @@
 #pragma once
-// The lists that hang on an object type besides its texts: its properties, the options and
+// The lists that hang on an object type besides its texts and properties: the options and
 // positions of properties within it, its export models and, for a virtual type, its fixed
 // property values. Each is read from the definition data sets and written in one of the
 // type's write steps. Their definitions come with the property model; until then they hold
@@ -37,29 +37,6 @@ public:
 private:
     TskObjectTypeList* FObjectTypeList;
     QUuid FParentGuid;
-};
-
-class TskObjectTypePropertyList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPL"); }
-
-    // Properties not yet stored leave the list.
-    void RemoveNewProperties();
-    int32_t ReadRuleGroupsFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    int32_t ReadResourceConnectorsFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    int32_t ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    int32_t UpdateLanguage(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    // The properties that belong to the home organization being left.
-    void ClearHomeOrganizationTypeProperties() {}
-    void OptionCheck() {}
-    void OrderSort() {}
-    int32_t CheckFallbackLanguages(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes) { return 1; }
-    int32_t IsValid(const TskObjectTypeKey& AObjectTypeKey, const QList<int32_t>& ALanguageCodes) { return 1; }
-    // The write of one of the type's steps (the properties in step 1, their generated values in 5).
-    int32_t WriteStep(int32_t AWriteStep, TskMeshvaultScript* AScript) { return WriteAll(AScript); }
-    int32_t WriteRuleGroups(TskMeshvaultScript* AScript) { return 1; }
-    int32_t WriteResourceConnectors(TskMeshvaultScript* AScript) { return 1; }
 };
 
 class TskObjectTypePropertyOptionList : public TskObjectTypePartList {

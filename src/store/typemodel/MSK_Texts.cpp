@@ -808,7 +808,7 @@ int32_t TskText::ReadFromDataSet(kvp::db::Dataset& ADataSet)
     return FTextTranslations->ReadFromDataSet(ADataSet, TskTextReadMode::Read);
 }
 
-int32_t TskText::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+int32_t TskText::ReadFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner)
 {
     FOwnerKey = AOwner;
     FTextTranslations->Clear();
@@ -822,7 +822,7 @@ int32_t TskText::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, co
     return result;
 }
 
-int32_t TskText::UpdateLanguageFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner)
+int32_t TskText::UpdateLanguageFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner)
 {
     if (AOwner.Birthbase != FOwnerKey.Birthbase || AOwner.Identifier != FOwnerKey.Identifier) {
         AddMessage(QStringLiteral("OwnerKeys does not match"), QStringLiteral("RFOTDS1"));
@@ -948,4 +948,17 @@ void TskText::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKe
             log.Add(AKey, QStringLiteral("TI"),
                     QStringLiteral("TBB=%1|TID=%2|HOBB=%3|HOID=%4|SIZE=%5").arg(icon->TBB).arg(icon->TID).arg(icon->HOBB).arg(icon->HOID).arg(icon->SIZE));
     }
+}
+
+bool TskText::ResetToOriginalIconsPossible(const TskObjectKey& AOwner) const
+{
+    return FTextIcons->CountAvailable() > 0 && !MatchKeys(FTextIcons->OwnerKey(), AOwner);
+}
+
+int32_t TskText::ResetToOriginalIcons(const TskObjectKey& AOwner, bool AForced)
+{
+    if (!ResetToOriginalIconsPossible(AOwner))
+        return 1;
+    FTextIcons->TdbBaseList::DeleteAll(AForced);
+    return FTextIcons->ReadOriginals();
 }

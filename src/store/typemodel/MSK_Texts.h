@@ -12,6 +12,7 @@
 #include <QList>
 #include <memory>
 
+class TdbDefinitionDataSets;
 class TdbObjectTypeDataSets;
 class TskMeshvaultADOStoredProc;
 class TskText;
@@ -233,6 +234,11 @@ public:
     bool SetIcon(const QImage& AImage, const QString& AIconName) { return FTextIcons->SetImage(AImage, AIconName); }
     void ClearIcons() { FTextIcons->DeleteAll(false); }
     bool HasIcons() const { return FTextIcons->CountAvailable() > 0; }
+    // At least one icon is available and the icons belong to another owner than AOwner (the
+    // home organization replaced the original ones).
+    bool ResetToOriginalIconsPossible(const TskObjectKey& AOwner) const;
+    // When possible, drops the icons (AForced: at once) and reads the original ones again.
+    int32_t ResetToOriginalIcons(const TskObjectKey& AOwner, bool AForced = false);
     QString IconName() const;
 
     // dbo.SKT_R: the text in the session and fallback languages.
@@ -241,10 +247,10 @@ public:
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
     // The same from the definition data sets' current Texts row, then the icons; the text takes
     // AOwner as its owner key. 53026 when the Texts data set is not open.
-    int32_t ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner);
+    int32_t ReadFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner);
     // Refreshes the translations from the current Texts row after a change of language; the
     // translations being edited stay. 53028 for another owner or a closed Texts data set.
-    int32_t UpdateLanguageFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets, const TskObjectKey& AOwner);
+    int32_t UpdateLanguageFromObjectTypeDataSets(TdbDefinitionDataSets& ADataSets, const TskObjectKey& AOwner);
 
     int32_t Write(TskMeshvaultScript* AScript) override;
     void WriteSucceeded() override;

@@ -208,3 +208,70 @@ TEST(MeshvaultCache, DefinitionsComeOnDemandOnlyInTheDesktopClient)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+using PTDS = TdbObjectTypePropertyTypeDataSets;
+
+struct PropertyTypeStepCase {
+    const char* HomeProcedure;
+    const char* StoreProcedure;
+    TskMeshvaultADOStoredProc PTDS::*DataSet;
+    const char* HomeParams;
+    const char* StoreParams;
+};
+
+// Default kinds: every data set but GeneratedValueSets.
+const PropertyTypeStepCase PropertyTypeSteps[] = {
+    {"dbo.SKOTPTDS_RT_HO", "dbo.SKOTPTDS_RT_HO", &PTDS::Texts, "HOBB HOID LANG FBLANG", "HOBB HOID LANG FBLANG"},
+    {"dbo.SKOTPTDS_RTI_HO", "dbo.SKOTPTDS_RTI_HO", &PTDS::TextIcons, "HOBB HOID MAXSIZE", "HOBB HOID MAXSIZE"},
+    {"dbo.SKOTPTDS_R_HO", "dbo.SKOTPTDS_R_WO", &PTDS::ObjectTypePropertyTypes, "HOBB HOID", ""},
+    {"dbo.SKOTPTDS_RC_HO", "dbo.SKOTPTDS_RC_HO", &PTDS::ObjectTypePropertyTypeChoices, "HOBB HOID", "HOBB HOID"},
+    {"dbo.SKOTPTDS_RIRS", "dbo.SKOTPTDS_RIRS", &PTDS::InformationReferenceSets, "HOBB HOID", "HOBB HOID"},
+    {"dbo.SKOTPTDS_RIRSI", "dbo.SKOTPTDS_RIRSI", &PTDS::InformationReferenceSetItems, "HOBB HOID", "HOBB HOID"},
+    {"dbo.SKOTPTDS_RGV", "dbo.SKOTPTDS_RGV", &PTDS::GeneratedValues, "HOBB HOID", "HOBB HOID"},
+    {"dbo.SKOTPTDS_RFQOTPS", "dbo.SKOTPTDS_RFQOTPS", &PTDS::FullQualifiedObjectTypePropertySet, "HOBB HOID", "HOBB HOID"},
+};
+
+TEST_F(DefinitionDataSetsTest, PropertyTypeDataSetsReadTheirProceduresInOrder)
+{
+    QStringList all{QStringLiteral("dbo.SKOTPTDS_R_WO"), QStringLiteral("dbo.SKOTPTDS_RGVS")};
+    for (const PropertyTypeStepCase& step : PropertyTypeSteps)
+        all << QString::fromLatin1(step.HomeProcedure);
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home organization" : "store level");
+        TskMeshvaultConnection& c = LoggedInModel(home ? TestHomeOrganization : SharedOwner);
+        ProcedureSpy spy(all);
+        PTDS dataSets(&c);
+        ASSERT_EQ(dataSets.Open(), 1) << dataSets.Messages().toStdString();
+        ASSERT_EQ(spy.Calls().size(), std::size(PropertyTypeSteps));
+        for (size_t i = 0; i < std::size(PropertyTypeSteps); ++i) {
+            const PropertyTypeStepCase& step = PropertyTypeSteps[i];
+            const auto& seen = spy.Calls()[i];
+            EXPECT_EQ(seen.Procedure, QString::fromLatin1(home ? step.HomeProcedure : step.StoreProcedure));
+            QStringList params = QString::fromLatin1(home ? step.HomeParams : step.StoreParams).split(u' ', Qt::SkipEmptyParts);
+            params.sort();
+            EXPECT_EQ(QStringList(seen.Args.keys()), params) << step.HomeProcedure;
+            EXPECT_TRUE((dataSets.*step.DataSet).Active());
+            if (params.contains(QStringLiteral("HOID"))) {
+                EXPECT_EQ(seen.Arg("HOID").toLongLong(), c.HomeOrganizationKey.Identifier);
+            }
+            if (params.contains(QStringLiteral("MAXSIZE"))) {
+                EXPECT_EQ(seen.Arg("MAXSIZE").toInt(), 24);
+            }
+        }
+        EXPECT_FALSE(dataSets.GeneratedValueSets.Active());
+    }
+    TskMeshvaultConnection& c = LoggedInModel();
+    PTDS dataSets(&c);
+    ProcedureSpy spy(all);
+    EXPECT_EQ(dataSets.Open(0x100), 1);
+    EXPECT_TRUE(spy.Calls().empty()) << "bit 8 selects no data set";
+    EXPECT_EQ(dataSets.Open(0x80), 1);
+    EXPECT_TRUE(dataSets.GeneratedValueSets.Active());
+    EXPECT_EQ(dataSets.Write(nullptr), 50015);
+}
+
+}  // namespace
+}  // namespace kvtest
