@@ -104,10 +104,7 @@ QString TsqlType::name() const {
     static const char* const names[] = {"null",     "binary",   "varbinary", "char",  "varchar", "nchar",
                                         "nvarchar", "uniqueidentifier", "bit", "tinyint", "smallint", "int",
                                         "bigint",   "numeric",  "float",     "datetime"};
-    QString text = QString::fromLatin1(names[base]);
-    if (isText() || isBinary()) text += length < 0 ? QStringLiteral("(max)") : QStringLiteral("(%1)").arg(length);
-    if (base == Numeric) text += QStringLiteral("(%1,%2)").arg(length).arg(scale);
-    return text;
+    return QString::fromLatin1(names[base]);
 }
 
 }  // namespace kves

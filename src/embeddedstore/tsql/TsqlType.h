@@ -45,7 +45,7 @@ struct TsqlType {
     int byteWidth() const;  // of an integer type: 1, 2, 4, 8
 
     kvp::db::FieldType fieldType() const;
-    QString name() const;  // "int", "nvarchar(24)", "numeric(26,10)"
+    QString name() const;  // as the server's messages name it: "int", "nvarchar", "numeric"
 };
 
 }  // namespace kves
