@@ -2,6 +2,7 @@
 
 #include "SqlErrors.h"
 #include "TsqlType.h"
+#include "ViewCatalogue.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
@@ -360,7 +361,10 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
+    ViewCatalogue::registerFunctions(db);
 }
+
+void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }
 
 std::optional<DatabaseError> takeTsqlFunctionError() {
     std::optional<DatabaseError> error = std::move(pendingError);

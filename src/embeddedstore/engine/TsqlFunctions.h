@@ -6,6 +6,7 @@
 #include "DbError.h"
 
 struct sqlite3;
+struct sqlite3_context;
 
 namespace kves {
 
@@ -14,6 +15,8 @@ void registerTsqlFunctions(sqlite3* db);
 // The error a tsql_ function raised during the last failed step on this thread, if any; it is
 // taken (cleared) by the call.
 std::optional<kvp::db::DatabaseError> takeTsqlFunctionError();
+// Fails the function call of `ctx` with `error`, left for takeTsqlFunctionError.
+void setTsqlFunctionError(sqlite3_context* ctx, const kvp::db::DatabaseError& error);
 
 // tsql_cast(value, target, length, scale, style, source): target and source are TsqlType::Base
 // codes; -1 length is MAX. Integers to binary are two's complement of the source's width.

@@ -256,6 +256,7 @@ TsqlInterpreter::TsqlInterpreter(SessionContext& session) : session_(session) {}
 
 CommandResult TsqlInterpreter::run(const QString& batch, QList<Parameter>& params) {
     std::vector<TsqlStatement> statements = TsqlParser::parse(batch);
+    takeTsqlFunctionError();  // a failure nobody asked about belongs to no statement of this batch
     CommandResult result;
     Runner runner(session_, params);
     for (TsqlStatement& st : statements) {

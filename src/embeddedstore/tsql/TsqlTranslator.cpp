@@ -85,8 +85,8 @@ bool hasAggregate(const SqlExpr* e) {
 
 class Translator {
 public:
-    Translator(sqlite3* db, const QList<Parameter>& params, TsqlTranslation& out)
-        : tables_(ProcedureRegistry::instance().tables()), db_(db), params_(params), out_(out) {}
+    Translator(sqlite3* db, const QList<Parameter>& params, TsqlTranslation& out, const TsqlRestriction* restriction)
+        : tables_(ProcedureRegistry::instance().tables()), db_(db), params_(params), out_(out), restriction_(restriction) {}
 
     Output query(const SqlQuery& q, const Scope* outer, bool nested, const QStringList& names = {}) {
         if (nested && !q.orderBy.empty() && !(q.cores.size() == 1 && q.cores.front().top))
@@ -116,6 +116,7 @@ public:
     }
 
     std::vector<std::pair<QString, std::vector<Column>>> ctes_;
+    static constexpr int kRestrictedRowBind = 999;  // beyond every translation's own binds
 
 private:
     static void checkNames(const Output& o, const QString& owner) {
@@ -215,13 +216,19 @@ private:
             }
             from += (from.isEmpty() ? QStringLiteral(" FROM ") : QStringLiteral(", ")) + joined;
         }
+        QStringList conditions;
+        if (!restrictedAlias_.isEmpty()) {
+            conditions << quoted(restrictedAlias_) + QStringLiteral(".rowid = ?%1").arg(kRestrictedRowBind);
+            restrictedAlias_.clear();
+        }
         if (c.where) {
             if (hasAggregate(c.where.get()))
                 sqlerr::raise(147, QStringLiteral("An aggregate may not appear in the WHERE clause unless it is in a "
                                                   "subquery contained in a HAVING clause or a select list, and the column "
                                                   "being aggregated is an outer reference."));
-            from += QStringLiteral(" WHERE ") + condition(*c.where, scope);
+            conditions << condition(*c.where, scope);
         }
+        if (!conditions.isEmpty()) from += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         Context ctx;
         ctx.scope = &scope;
         QString groupBy;
@@ -359,6 +366,9 @@ private:
                 for (const Column& c : *cteColumns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
             } else if (const TableDescription* table = findTable(src.parts)) {
                 sql = quoted(table->name);
+                if (!out_.tables.contains(table->name)) out_.tables << table->name;
+                if (restriction_ && sameTextIgnoringCase(restriction_->table, table->name) && out_.restricted++ == restriction_->occurrence)
+                    restrictedAlias_ = s.alias;
                 for (const TableColumn& c : table->columns)
                     s.columns.push_back({c.name, TsqlType::of(c.type, c.size), quoted(s.alias) + u'.' + quoted(c.name)});
             } else if (src.parts.size() == 2 && sameTextIgnoringCase(src.parts[0], u"sys") && sameTextIgnoringCase(name, u"views")) {
@@ -822,6 +832,8 @@ private:
     int viewDepth_ = 0;
     const QList<Parameter>& params_;
     TsqlTranslation& out_;
+    const TsqlRestriction* restriction_;
+    QString restrictedAlias_;  // set by source() for the core that holds the restricted table
 };
 
 struct Cache {
@@ -839,9 +851,11 @@ constexpr size_t kCacheLimit = 4096;  // distinct query texts; beyond it the cac
 }  // namespace
 
 std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, const QString& text, const SqlQuery& query,
-                                                                 const QList<Parameter>& params, bool asView) {
+                                                                 const QList<Parameter>& params, bool asView,
+                                                                 const TsqlRestriction* restriction) {
     QString key = text;
     key += asView ? u'\x01' : u'\0';
+    if (restriction) key += restriction->table + QChar(u'\x02') + QString::number(restriction->occurrence);
     for (const Parameter& p : params) key += p.name + QChar(u'0' + p.type) + QString::number(p.size) + u';';
     Cache& c = cache();
     std::shared_ptr<const TsqlTranslation> cached;
@@ -856,9 +870,11 @@ std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, co
         if (current) return cached;
     }
     auto translation = std::make_shared<TsqlTranslation>();
-    Translator translator(db, params, *translation);
+    Translator translator(db, params, *translation, restriction);
     Output o = translator.query(query, nullptr, asView);
     for (const Column& col : o.columns) translation->fields.append(FieldDef{col.name, col.type.fieldType(), std::max(0, col.type.length)});
+    if (restriction && translation->binds.size() >= size_t(Translator::kRestrictedRowBind))
+        unsupported(QStringLiteral("indexed view of %1 literals").arg(translation->binds.size()), query.line);
     checkStorableText(o.sql);
     translation->sql = o.sql.toUtf8();
     std::lock_guard lock(c.mutex);

@@ -22,6 +22,15 @@ struct TsqlTranslation {
     std::vector<TsqlBind> binds;      // ?1, ?2, ... in order
     QList<kvp::db::FieldDef> fields;  // the result set's columns with their T-SQL types
     std::vector<std::pair<QString, QString>> views;  // the views it expanded: name, definition
+    QStringList tables;                              // the store tables it reads, each once
+    int restricted = 0;  // occurrences of the restricted table (see TsqlRestriction)
+};
+
+// Restricts one occurrence of a table (counted from 0 in the order of translation) to the row
+// whose rowid is bound last: the rows of a view that one base row gives.
+struct TsqlRestriction {
+    QString table;
+    int occurrence = 0;
 };
 
 class TsqlTranslator {
@@ -33,7 +42,8 @@ public:
     // is made again when the view's definition changed.
     // `asView`: the query is a view's definition, which may not order without TOP (1033).
     static std::shared_ptr<const TsqlTranslation> translate(sqlite3* db, const QString& text, const SqlQuery& query,
-                                                            const QList<kvp::db::Parameter>& params, bool asView = false);
+                                                            const QList<kvp::db::Parameter>& params, bool asView = false,
+                                                            const TsqlRestriction* restriction = nullptr);
     static void clearCache();  // for tests and benchmarks of the uncached path
 };
 

@@ -24,6 +24,12 @@ public:
     // Raises 1088 for a view that does not exist, 1913 for an index name it already has.
     static void addIndex(sqlite3* db, const QString& view, const QString& index, bool unique, const QStringList& columns);
 
+    // A unique index of a view holds for the rows the base row `rowid` of the view's `table`-th
+    // table gives; raises 2601 when one of them has a key another row of the view has. The
+    // triggers the unique index puts on its base tables call it for every written row.
+    static void checkUnique(sqlite3* db, qint64 index, int table, qint64 rowid);
+    static void registerFunctions(sqlite3* db);  // tsql_view_unique(index, table, rowid)
+
     static constexpr const char* kViewsTable = "KV_VIEWS";  // ID, NAME, DEFINITION
 };
 
