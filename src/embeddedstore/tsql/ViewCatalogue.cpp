@@ -146,12 +146,20 @@ void ViewCatalogue::addIndex(sqlite3* db, const QString& view, const QString& in
 }
 
 void ViewCatalogue::checkUnique(sqlite3* db, qint64 index, int table, qint64 rowid) {
-    Statement find(db, QStringLiteral("SELECT V.\"NAME\", V.\"DEFINITION\", I.\"NAME\", I.\"COLUMNS\" FROM \"KV_VIEW_INDEXES\" I "
-                                      "JOIN \"KV_VIEWS\" V ON V.\"ID\" = I.\"VIEW_ID\" WHERE I.rowid = ?1"));
-    find.bind(1, index);
-    if (!find.next()) return;  // the index went with its view in this transaction
-    const QString view = find.text(0), definition = find.text(1), indexName = find.text(2);
-    const QStringList columns = find.text(3).split(u',');
+    // Runs for every written row of a base table: the statements are kept prepared.
+    static const QByteArray findSql = "SELECT V.\"NAME\", V.\"DEFINITION\", I.\"NAME\", I.\"COLUMNS\" FROM \"KV_VIEW_INDEXES\" I "
+                                      "JOIN \"KV_VIEWS\" V ON V.\"ID\" = I.\"VIEW_ID\" WHERE I.rowid = ?1";
+    QString view, definition, indexName;
+    QStringList columns;
+    {
+        const StatementCache::Lease find = StatementCache::acquire(db, findSql);
+        sqlite3_bind_int64(find.get(), 1, index);
+        if (step(db, find.get()) != SQLITE_ROW) return;  // the index went with its view in this transaction
+        view = columnValue(find.get(), 0, kvp::db::ftWideString).toString();
+        definition = columnValue(find.get(), 1, kvp::db::ftWideString).toString();
+        indexName = columnValue(find.get(), 2, kvp::db::ftWideString).toString();
+        columns = columnValue(find.get(), 3, kvp::db::ftWideString).toString().split(u',');
+    }
     const SqlQueryPtr query = TsqlParser::parseQuery(definition);
     const std::shared_ptr<const TsqlTranslation> whole = TsqlTranslator::translate(db, definition, *query, {}, true);
     if (table >= whole->tables.size()) return;
