@@ -519,22 +519,44 @@ private:
     SqlExprPtr expression() {
         const NestingGuard nesting(depth_);
         SqlExprPtr left = andExpr();
-        while (isWord(u"OR")) left = binary(u"OR", left, (++i_, andExpr()));
+        while (isWord(u"OR")) {
+            ++i_;
+            left = binary(u"OR", std::move(left), andExpr());
+        }
         return left;
     }
 
+    // Operators of one level chain from the left into one node of many operands, so that a
+    // long chain ("a OR b OR c ...", "x + y + z ...") is a flat list, not a deep tree.
+    static int level(QStringView op) {
+        if (op == u"OR") return 1;
+        if (op == u"AND") return 2;
+        if (op == u"*" || op == u"/" || op == u"%") return 5;
+        if (op == u"+" || op == u"-" || op == u"&" || op == u"|" || op == u"^") return 4;
+        return 3;  // comparisons take two operands
+    }
+
     SqlExprPtr binary(QStringView op, SqlExprPtr left, SqlExprPtr right) {
+        if (left->kind == SqlExpr::Binary && left.use_count() == 1 && level(op) != 3 && level(left->parts.front()) == level(op)) {
+            auto chain = std::const_pointer_cast<SqlExpr>(std::move(left));
+            chain->parts << sharedText(op);
+            chain->args.push_back(std::move(right));
+            return chain;
+        }
         auto e = std::make_shared<SqlExpr>();
         e->kind = SqlExpr::Binary;
         e->line = left->line;
-        e->name = sharedText(op);
+        e->parts << sharedText(op);
         e->args = {std::move(left), std::move(right)};
         return e;
     }
 
     SqlExprPtr andExpr() {
         SqlExprPtr left = notExpr();
-        while (isWord(u"AND")) left = binary(u"AND", left, (++i_, notExpr()));
+        while (isWord(u"AND")) {
+            ++i_;
+            left = binary(u"AND", std::move(left), notExpr());
+        }
         return left;
     }
 
@@ -608,7 +630,7 @@ private:
                 if (isSymbol(op)) found = op;
             if (!found) return left;
             ++i_;
-            left = binary(found, left, multiplicative());
+            left = binary(found, std::move(left), multiplicative());
         }
     }
 
@@ -620,7 +642,7 @@ private:
                 if (isSymbol(op)) found = op;
             if (!found) return left;
             ++i_;
-            left = binary(found, left, unary());
+            left = binary(found, std::move(left), unary());
         }
     }
 

@@ -36,7 +36,8 @@ struct SqlExpr {
         Column,          // parts: [qualifier..., column]
         Star,            // parts: qualifier or empty; only as a select item or COUNT(*)
         Unary,           // op ("-", "+", "~", "NOT"), args[0]
-        Binary,          // op ("+", "-", "*", "/", "%", "&", "|", "^", "=", "<>", "<", ">", "<=", ">=", "AND", "OR")
+        Binary,          // args[0] parts[0] args[1] parts[1] args[2] ..., from the left; parts: operators of one
+                         // level ("OR"; "AND"; one comparison; "+", "-", "&", "|", "^"; "*", "/", "%")
         IsNull,          // args[0] IS [NOT] NULL
         InList,          // args[0] [NOT] IN (args[1..])
         InQuery,         // args[0] [NOT] IN (query)

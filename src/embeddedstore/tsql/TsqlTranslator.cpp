@@ -640,9 +640,14 @@ private:
         sqlerr::raise(207, QStringLiteral("Invalid column name '%1'.").arg(name));
     }
 
+    // A chain of operators of one level, folded from the left without recursing along it.
     Typed binary(const SqlExpr& e, Context& ctx) {
-        Typed a = expr(*e.args[0], ctx), b = expr(*e.args[1], ctx);
-        const QString& op = e.name;
+        Typed result = expr(*e.args[0], ctx);
+        for (size_t i = 1; i < e.args.size(); ++i) result = binary(std::move(result), e.parts[qsizetype(i) - 1], expr(*e.args[i], ctx));
+        return result;
+    }
+
+    Typed binary(Typed a, const QString& op, Typed b) {
         if (op == u"AND" || op == u"OR") return {QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql), {TsqlType::Bit}};
         if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=") {
             unify(a, b);

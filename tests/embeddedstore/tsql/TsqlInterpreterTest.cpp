@@ -123,6 +123,8 @@ TEST(TsqlInterpreter, NestingBeyondTheLimitIsAnErrorOnEveryPath) {
         {"NOT 20000 deep", QStringLiteral("SELECT 1 AS X WHERE ") + QStringLiteral("NOT ").repeated(20000) + QStringLiteral("1 = 1"), 191},
         {"signs 20000 deep", QStringLiteral("SELECT ") + QString(20000, u'~') + QStringLiteral("1 AS X"), 191},
         {"IN lists 2000 deep", QStringLiteral("SELECT 1 AS X WHERE 1 IN (") + subqueries(2000) + u')', 191},
+        {"a chain of 500 operators", QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(500) + QStringLiteral(" AS X"), 0},
+        {"a chain of 500 ORs", QStringLiteral("SELECT 1 AS X WHERE 1 = 0") + QStringLiteral(" OR 1 = 0").repeated(500), 0},
         {"CTEs 2000 deep", QStringLiteral("WITH A AS (").repeated(2000) + QStringLiteral("SELECT 1 AS A") + QString(2000, u')') + QStringLiteral(" SELECT 1 AS A"), 191},
     };
     for (const NestingCase& c : cases) EXPECT_EQ(nativeErrorOf(c.batch), c.nativeError) << c.name;
@@ -143,3 +145,16 @@ TEST(TsqlInterpreter, DeepestNestingRunsOnASmallWorkerStack) {
 }
 
 }  // namespace
+
+// Chains of operators are flat: a chain far longer than any nesting runs on a small stack or
+// fails as too complex, never overflowing it.
+TEST(TsqlInterpreter, LongOperatorChainsRunOnASmallWorkerStack) {
+    const QString batch = QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(3000) + QStringLiteral(" AS X WHERE 1 = 0") +
+                          QStringLiteral(" OR 1 = 0").repeated(3000);
+    int32_t error = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    worker->wait();
+    EXPECT_NE(error, -1);
+}
