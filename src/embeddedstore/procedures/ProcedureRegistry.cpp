@@ -25,6 +25,8 @@
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
 
+#include "ViewCatalogue.h"
+
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -196,6 +198,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);
+    addSchemaInstaller(&ViewCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
