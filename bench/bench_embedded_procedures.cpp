@@ -4,11 +4,18 @@
 //      the session, against one prepared SELECT by key;
 //  (b) a batch of 10,000 "EXEC dbo.<TABLE>_WN ..." lines in one transaction through the session's
 //      T-SQL interpreter, against 10,000 prepared INSERTs in one transaction; the commit (with its
-//      sync of the write-ahead log) is timed on both sides.
+//      sync of the write-ahead log) is timed on both sides;
+//  (c) a T-SQL query over all 100,000 rows (a join, a row number, a filter) through the session,
+//      against the hand-written SQLite query giving the same rows;
+//  (d) parsing and translating that query, with the translation cached and uncached;
+//  (e) a read by key WITH (NOEXPAND) of an indexed view over KVBENCH, against the same read of
+//      the table itself, both as T-SQL through the session.
 #include "ProcedureRegistry.h"
 #include "Session.h"
 #include "Store.h"
 #include "TableDescription.h"
+#include "TsqlParser.h"
+#include "TsqlTranslator.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -27,9 +34,9 @@ const QString kAdmin = QStringLiteral("benchadmin");
 const QString kPassword = QStringLiteral("bench-password");
 
 // A record-like table: two-part key, a home base, a text, a number and a flag. KVBENCH is read,
-// KVBENCHW written.
+// KVBENCHW written, KVBENCHN joined to KVBENCH by the queries.
 void registerBenchTables() {
-    for (const char* name : {"KVBENCH", "KVBENCHW"}) {
+    for (const char* name : {"KVBENCH", "KVBENCHW", "KVBENCHN"}) {
         kves::TableDescription table;
         table.name = QString::fromLatin1(name);
         table.columns = {{QStringLiteral("BB"), ftInteger, false, 0},    {QStringLiteral("ID"), ftInteger, false, 0},
@@ -52,6 +59,7 @@ struct BenchStore {
         exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
         exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
              "INSERT INTO \"KVBENCH\" SELECT 1, i, 1, 'row text ' || i, i * 0.5, i % 2 FROM n");
+        exec("INSERT INTO \"KVBENCHN\" SELECT BB, ID, HB, 'name ' || ID, VAL, FLAG FROM \"KVBENCH\"");
     }
     ~BenchStore() {
         session.reset();
@@ -164,6 +172,90 @@ void BM_RawSqliteInsertsInOneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kScriptLines);
 }
 BENCHMARK(BM_RawSqliteInsertsInOneTransaction)->Unit(benchmark::kMillisecond);
+
+const QString kQuery = QStringLiteral(
+    "SELECT O.BB, O.ID, N.TXT AS NAME, O.TXT, O.VAL, ROW_NUMBER() OVER (ORDER BY O.ID DESC) AS RN\n"
+    "FROM dbo.KVBENCH O LEFT OUTER JOIN dbo.KVBENCHN AS N ON N.BB = O.BB AND N.ID = O.ID\n"
+    "WHERE O.VAL >= 0 AND O.FLAG IN (0, 1) OPTION (FORCE ORDER)");
+
+void BM_QueryOverAllRows(benchmark::State& state) {
+    kves::Session& session = *store().session;
+    const CommandRequest request{cmdText, kQuery, 0};
+    for (auto _ : state) {
+        QList<Parameter> params;
+        CommandResult result = session.execute(request, params);
+        benchmark::DoNotOptimize(result.recordSets[0]->rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_QueryOverAllRows)->Unit(benchmark::kMillisecond);
+
+void BM_RawSqliteQueryOverAllRows(benchmark::State& state) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(store().raw,
+                       "SELECT O.BB, O.ID, N.TXT, O.TXT, O.VAL, ROW_NUMBER() OVER (ORDER BY O.ID DESC) FROM KVBENCH O "
+                       "LEFT JOIN KVBENCHN N ON N.BB = O.BB AND N.ID = O.ID WHERE O.VAL >= ?1 AND O.FLAG IN (?2, ?3)",
+                       -1, &stmt, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_int(stmt, 1, 0);
+        sqlite3_bind_int(stmt, 2, 0);
+        sqlite3_bind_int(stmt, 3, 1);
+        std::vector<std::vector<QVariant>> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(6);
+            for (int c : {0, 1, 5}) row.emplace_back(qint64(sqlite3_column_int64(stmt, c)));
+            for (int c : {2, 3})
+                row.emplace_back(QString(static_cast<const QChar*>(sqlite3_column_text16(stmt, c)), sqlite3_column_bytes16(stmt, c) / 2));
+            row.emplace_back(sqlite3_column_double(stmt, 4));
+            rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(rows.size());
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_RawSqliteQueryOverAllRows)->Unit(benchmark::kMillisecond);
+
+void translateQuery(benchmark::State& state, bool cached) {
+    store();  // the tables registered
+    const QList<Parameter> params;
+    for (auto _ : state) {
+        if (!cached) kves::TsqlTranslator::clearCache();
+        const std::vector<kves::TsqlStatement> statements = kves::TsqlParser::parse(kQuery);
+        benchmark::DoNotOptimize(kves::TsqlTranslator::translate(store().session->db(), statements[0].text, *statements[0].query, params));
+    }
+}
+void readByKey(benchmark::State& state, const QString& source) {
+    BenchStore& bench = store();
+    static const bool viewMade = [&] {
+        QList<Parameter> none;
+        for (const char* sql : {"CREATE VIEW KVBENCHV WITH SCHEMABINDING AS SELECT BB, ID, TXT FROM dbo.KVBENCH WHERE HB = 1",
+                                "CREATE UNIQUE CLUSTERED INDEX KVBENCHV ON KVBENCHV (BB, ID)"})
+            bench.session->execute(CommandRequest{cmdText, QString::fromLatin1(sql), 0}, none);
+        return true;
+    }();
+    benchmark::DoNotOptimize(viewMade);
+    const CommandRequest request{cmdText, QStringLiteral("SELECT TXT FROM %1 WHERE BB = @BB AND ID = @ID").arg(source), 0};
+    QList<Parameter> params{Parameter{QStringLiteral("BB"), ftInteger, pdInput, 0, QVariant(1)},
+                            Parameter{QStringLiteral("ID"), ftInteger, pdInput, 0, QVariant(0)}};
+    int k = 0;
+    for (auto _ : state) {
+        params[1].value = QVariant(nextKey(k));
+        CommandResult result = bench.session->execute(request, params);
+        benchmark::DoNotOptimize(result.recordSets[0]->rows[0][0].toString());
+    }
+}
+void BM_IndexedViewReadNoExpand(benchmark::State& state) { readByKey(state, QStringLiteral("dbo.KVBENCHV WITH (NOEXPAND)")); }
+void BM_TableReadByKey(benchmark::State& state) { readByKey(state, QStringLiteral("dbo.KVBENCH")); }
+BENCHMARK(BM_IndexedViewReadNoExpand);
+BENCHMARK(BM_TableReadByKey);
+
+void BM_TranslationCached(benchmark::State& state) { translateQuery(state, true); }
+void BM_TranslationUncached(benchmark::State& state) { translateQuery(state, false); }
+BENCHMARK(BM_TranslationCached);
+BENCHMARK(BM_TranslationUncached);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #ifdef KOVALIN_TSAN_SUPPRESSIONS
 // ThreadSanitizer asks for its defaults before main runs, in the tests and in their child

@@ -6,6 +6,8 @@
 #include "StatementCache.h"
 
 #include <QUuid>
+#include "TsqlFunctions.h"
+
 #include <sqlite3.h>
 
 #include <mutex>
@@ -47,6 +49,7 @@ void registerSampleTables() {
 TestSession::TestSession() {
     registerSampleTables();
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open an in-memory database");
+    kves::registerTsqlFunctions(db_);
     kves::ProcedureRegistry::instance().installSchema(db_);
 }
 

@@ -2,10 +2,12 @@
 // the state of the store it can reach.
 #include "KC_CommandLine.h"
 #include "KC_DefaultStore.h"
+#include "K_Skin.h"
 #include "KovalinVersion.h"
 #include "Threads.h"
 
 #include <QCoreApplication>
+#include <QResource>
 #include <QTextStream>
 
 namespace {
@@ -18,6 +20,17 @@ void reportStore(const kc::DefaultStoreState& state, QTextStream& out) {
     }
     out << "Store state: reachable, store id " << state.storeId << ", " << state.loginCount << " login(s)"
         << Qt::endl;
+}
+
+// The skin chosen at start, from the resource bundle next to the program.
+void loadStartSkin(QTextStream& out) {
+    const QString bundle = QCoreApplication::applicationDirPath() + QStringLiteral("/Kovalin.rcc");
+    QString error = QStringLiteral("resource bundle %1 not found").arg(bundle);
+    if (QResource::registerResource(bundle) && TkSkinManager::LoadSkin(QStringLiteral("KvLightGray"), &error)) {
+        out << "Skin: " << TkSkinManager::ActiveSkinName() << Qt::endl;
+        return;
+    }
+    out << "Skin: none (" << error << ")" << Qt::endl;
 }
 
 }  // namespace
@@ -38,5 +51,6 @@ int main(int argc, char** argv) {
     out << "Kovalin " << KOVALIN_VERSION_TEXT << Qt::endl;
     const kc::DefaultStoreState state = kc::ensureDefaultStore(kc::defaultStoreFolder(), out);
     reportStore(state, out);
+    loadStartSkin(out);
     return state.reachable ? 0 : 1;
 }

@@ -115,6 +115,31 @@ void AppLocks::releaseAll() {
     fd_ = -1;
 }
 
+void AppLocks::ownByTransaction(const QString& resource) {
+    std::lock_guard lock(mutex_);
+    ++transactionOwned_[resource];
+}
+
+int AppLocks::releaseTransactionOwned(const QString& resource) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = transactionOwned_.find(resource);
+        if (it == transactionOwned_.end()) return kCallError;
+        if (--it.value() == 0) transactionOwned_.erase(it);
+    }
+    return release(resource);
+}
+
+void AppLocks::releaseAllTransactionOwned() {
+    QHash<QString, int> owned;
+    {
+        std::lock_guard lock(mutex_);
+        owned.swap(transactionOwned_);
+    }
+    for (auto it = owned.cbegin(); it != owned.cend(); ++it)
+        for (int grant = 0; grant < it.value(); ++grant) release(it.key());
+}
+
 int AppLocks::heldCount(const QString& resource) const {
     std::lock_guard lock(mutex_);
     return held_.value(resource).count;
@@ -136,13 +161,18 @@ Mode lockMode(const QString& text) {
     return Mode::Invalid;
 }
 
-// Only session-owned locks: a lock owned by a transaction would have to end with it.
-bool sessionOwner(const QVariant& owner) {
+bool transactionOwner(const QVariant& owner) {
+    return owner.toString().trimmed().compare(u"Transaction", Qt::CaseInsensitive) == 0;
+}
+
+// A lock owned by the session, or by its transaction while one is open.
+bool knownOwner(ProcedureCall& call, const QVariant& owner) {
+    if (transactionOwner(owner)) return call.session.transactionCount() > 0;
     return owner.toString().trimmed().compare(u"Session", Qt::CaseInsensitive) == 0;
 }
 
 bool usable(ProcedureCall& call, const QVariant& resource, const QVariant& owner, const QVariant& principal) {
-    return !resource.isNull() && !resource.toString().isEmpty() && sessionOwner(owner) &&
+    return !resource.isNull() && !resource.toString().isEmpty() && knownOwner(call, owner) &&
            call.session.isMember(principal.toString().trimmed());
 }
 
@@ -173,8 +203,10 @@ ProcedureDef getAppLock() {
             return;
         }
         const int timeout = call.arg(3).isNull() ? -1 : call.arg(3).toInt();
-        call.returnValue = locksOf(call).acquire(call.arg(0).toString(), mode == Mode::Exclusive, timeout,
-                                                 [&call] { call.session.checkCancelled(); });
+        AppLocks& locks = locksOf(call);
+        call.returnValue = locks.acquire(call.arg(0).toString(), mode == Mode::Exclusive, timeout,
+                                         [&call] { call.session.checkCancelled(); });
+        if (call.returnValue >= 0 && transactionOwner(call.arg(2))) locks.ownByTransaction(call.arg(0).toString());
     };
     return def;
 }
@@ -187,9 +219,13 @@ ProcedureDef releaseAppLock() {
                       withDefault(inParam(QStringLiteral("DBP"), ftString, 128), QStringLiteral("public"))},
                      {}};
     def.handler = [](ProcedureCall& call) {
-        call.returnValue = usable(call, call.arg(0), call.arg(1), call.arg(2))
-                               ? locksOf(call).release(call.arg(0).toString())
-                               : AppLocks::kCallError;
+        if (!usable(call, call.arg(0), call.arg(1), call.arg(2))) {
+            call.returnValue = AppLocks::kCallError;
+            return;
+        }
+        AppLocks& locks = locksOf(call);
+        call.returnValue = transactionOwner(call.arg(1)) ? locks.releaseTransactionOwned(call.arg(0).toString())
+                                                         : locks.release(call.arg(0).toString());
     };
     return def;
 }

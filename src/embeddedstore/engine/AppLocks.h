@@ -5,8 +5,9 @@
 // open file description, at an offset derived from the resource name (62 bits of its SHA-256,
 // so that two names share a lock only by a vanishing chance). Hence a lock is
 // - visible to every session of every process that opens the store,
-// - independent of the session's transactions (a rollback does not drop it, and taking it
-//   never waits for the store's write lock),
+// - independent of the session's transactions when the session owns it (a rollback does not
+//   drop it, and taking it never waits for the store's write lock); a lock owned by the
+//   transaction is freed when the session's transaction ends,
 // - freed by the operating system when its process dies, and by this object when its
 //   session ends.
 // Resource names compare as binary (letter case counts), as SQL Server compares them. A
@@ -47,6 +48,11 @@ public:
     int release(const QString& resource);
     // Frees every lock of this session.
     void releaseAll();
+    // Marks one grant of the resource as owned by the session's transaction; the grants so
+    // marked are given back, all at once, when the transaction ends.
+    void ownByTransaction(const QString& resource);
+    int releaseTransactionOwned(const QString& resource);
+    void releaseAllTransactionOwned();
     // How often this session holds the lock (0 when not at all).
     int heldCount(const QString& resource) const;
 
@@ -63,6 +69,7 @@ private:
     mutable std::mutex mutex_;
     int fd_ = -1;                 // opened on first use
     QHash<QString, Held> held_;  // by resource name
+    QHash<QString, int> transactionOwned_;  // grants the transaction gives back, by resource name
 };
 
 // dbo.GAL and dbo.RAL over the session's AppLocks.

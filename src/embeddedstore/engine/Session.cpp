@@ -138,6 +138,8 @@ auto Session::call(int timeoutSeconds, Body&& body) -> decltype(body()) {
     const auto end = qScopeGuard([this] {
         inCall_ = false;
         deadline_ = kNoDeadline;
+        // Whatever ended the transaction (COMMIT, ROLLBACK, a deadlock), its locks end with it.
+        if (appLocks_ && transactionCount() == 0) appLocks_->releaseAllTransactionOwned();
     });
     try {
         return body();

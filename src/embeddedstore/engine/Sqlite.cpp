@@ -3,6 +3,7 @@
 #include "StatementCache.h"
 
 #include "SqlErrors.h"
+#include "TsqlFunctions.h"
 
 #include <QSet>
 
@@ -58,6 +59,9 @@ QString columnsOfConstraintMessage(const QString& message) {
 }  // namespace
 
 void raiseSqliteError(sqlite3* db, int rc, int32_t spid) {
+    // A failure of one of the store's own SQL functions (a conversion, a view's unique index)
+    // carries the server's error.
+    if (std::optional<kvp::db::DatabaseError> error = takeTsqlFunctionError()) throw *error;
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {

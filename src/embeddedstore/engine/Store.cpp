@@ -5,6 +5,7 @@
 #include "Principals.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
+#include "TsqlFunctions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -110,6 +111,7 @@ SqliteHandle openFile(const QString& path, int flags, std::chrono::milliseconds 
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), busyTimeoutMs(lockWait));
+    registerTsqlFunctions(db.get());
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "ProcedureRegistry.h"
 
+#include "PersonProcedures.h"
+
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
@@ -9,9 +11,11 @@
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
+#include "ObjectProcedures.h"
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "PersonProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -20,6 +24,8 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+
+#include "ViewCatalogue.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -190,6 +196,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
+    addObjectProcedures(*this);
+    addPersonProcedures(*this);
+    addSchemaInstaller(&ViewCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

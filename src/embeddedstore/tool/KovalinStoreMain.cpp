@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         out << "kovalin-store " << KOVALIN_VERSION_TEXT << Qt::endl;
         return 0;
     }
-    kves::StoreToolIo io{out, err, &kves::StoreTool::readSecretFromTerminal};
+    QTextStream in(stdin);
+    kves::StoreToolIo io{out, err, &kves::StoreTool::readSecretFromTerminal, &in};
     const int code = kves::StoreTool::run(arguments, io);
     out.flush();
     err.flush();

@@ -2,7 +2,10 @@
 
 #include "ConnectionProcedures.h"
 
+#include "DbError.h"
 #include "Exception.h"
+#include "Session.h"
+#include "SqliteValues.h"
 #include "Store.h"
 
 #include <QFile>
@@ -20,7 +23,8 @@ const QString kUsage = QStringLiteral(
     "Usage:\n"
     "  kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]\n"
     "                     [--script-access-code-file <file>]\n"
-    "  kovalin-store info <folder> <database>\n");
+    "  kovalin-store info <folder> <database>\n"
+    "  kovalin-store exec <folder> <database> --login <login> [--password-file <file>] [file]\n");
 
 struct ToolError {
     int code;
@@ -142,6 +146,110 @@ int runInfo(const QStringList& arguments, StoreToolIo& io) {
     return StoreTool::kSuccess;
 }
 
+int report(StoreToolIo& io, int code, const QString& message);
+
+// One value as the tool shows it: NULL, 1/0 for bits, 0x.. for bytes, braced GUIDs.
+QString valueText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QByteArray: return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper());
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QUuid: return guidText(value.toUuid());
+    default: return value.toString();
+    }
+}
+
+// A result set as an aligned table: names, a rule, the rows, and their count.
+void printRecordSet(QTextStream& out, const kvp::db::RecordSet& set) {
+    std::vector<qsizetype> widths;
+    for (const kvp::db::FieldDef& field : set.fields) widths.push_back(field.name.size());
+    std::vector<QStringList> rows;
+    for (const auto& row : set.rows) {
+        QStringList& texts = rows.emplace_back();
+        for (size_t c = 0; c < row.size(); ++c) {
+            texts << valueText(row[c]);
+            widths[c] = std::max(widths[c], texts.last().size());
+        }
+    }
+    auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype c = 0; c < cells.size(); ++c) text += (c ? QStringLiteral(" ") : QString()) + cells[c].leftJustified(widths[size_t(c)]);
+        out << text.trimmed() << '\n';
+    };
+    QStringList names, rules;
+    for (qsizetype c = 0; c < set.fields.size(); ++c) {
+        names << set.fields[c].name;
+        rules << QString(widths[size_t(c)], u'-');
+    }
+    line(names);
+    line(rules);
+    for (const QStringList& row : rows) line(row);
+    out << QStringLiteral("\n(%1 row%2 affected)\n\n").arg(rows.size()).arg(rows.size() == 1 ? "" : "s");
+}
+
+// Runs the batches (split at lines "GO") under the login; each error is reported with its
+// number, state and the line its batch starts on, and the batches after it still run.
+int runExec(const QStringList& arguments, StoreToolIo& io) {
+    QStringList positional;
+    QString login, passwordFile;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--login"))
+            login = optionValue(arguments, i);
+        else if (arguments[i] == QLatin1String("--password-file"))
+            passwordFile = optionValue(arguments, i);
+        else if (arguments[i].startsWith(QLatin1String("--")))
+            usage(QStringLiteral("Unknown option %1.").arg(arguments[i]));
+        else
+            positional << arguments[i];
+    }
+    if (positional.size() < 2 || positional.size() > 3) usage(QStringLiteral("exec needs a folder, a database name and at most one file."));
+    if (login.isEmpty()) usage(QStringLiteral("exec needs --login <login>."));
+    QString script;
+    if (positional.size() == 3) {
+        QFile file(positional[2]);
+        if (!file.open(QIODevice::ReadOnly)) throw ToolError{StoreTool::kFailed, QStringLiteral("The file '%1' cannot be read.").arg(positional[2])};
+        script = QString::fromUtf8(file.readAll());
+    } else if (io.in) {
+        script = io.in->readAll();
+    }
+    QString password;
+    if (!passwordFile.isEmpty()) {
+        password = secretFromFile(passwordFile, QStringLiteral("password"));
+    } else {
+        const auto answer = io.readSecret(QStringLiteral("Password for %1: ").arg(login));
+        if (!answer) throw ToolError{StoreTool::kFailed, QStringLiteral("No terminal to ask for the password on; give --password-file <file>.")};
+        password = *answer;
+    }
+    const std::unique_ptr<Session> session = Session::open(positional[0], positional[1], login, password);
+    int code = StoreTool::kSuccess;
+    QStringList batch;
+    int batchLine = 1;
+    const QStringList lines = script.split(u'\n');
+    for (qsizetype i = 0; i <= lines.size(); ++i) {
+        const bool end = i == lines.size();
+        if (!end && lines[i].trimmed().compare(u"GO", Qt::CaseInsensitive) != 0) {
+            batch << lines[i];
+            continue;
+        }
+        if (!batch.join(QString()).trimmed().isEmpty()) {
+            try {
+                QList<kvp::db::Parameter> params;
+                const kvp::db::CommandResult result = session->execute({kvp::db::cmdText, batch.join(u'\n'), 0}, params);
+                for (const kvp::db::RecordSetPtr& set : result.recordSets) printRecordSet(io.out, *set);
+            } catch (const kvp::db::DatabaseError& error) {
+                const kvp::db::ErrorItem item = error.errors().isEmpty() ? kvp::db::ErrorItem{} : error.errors().last();
+                report(io, StoreTool::kFailed,
+                       QStringLiteral("Msg %1, SQL state %2, Line %3\n%4").arg(item.nativeError).arg(item.sqlState).arg(batchLine).arg(item.description));
+                code = StoreTool::kFailed;
+            }
+        }
+        batch.clear();
+        batchLine = int(i) + 2;
+    }
+    return code;
+}
+
 // Restores the terminal's settings on every way out.
 class EchoOff {
 public:
@@ -190,6 +298,7 @@ int StoreTool::run(const QStringList& arguments, StoreToolIo& io) {
         const QString& command = arguments.first();
         if (command == QLatin1String("init")) return runInit(arguments, io);
         if (command == QLatin1String("info")) return runInfo(arguments, io);
+        if (command == QLatin1String("exec")) return runExec(arguments, io);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) {
             io.out << kUsage;
             return kSuccess;

@@ -2,6 +2,7 @@
 // The core of the kovalin-store command-line tool, callable from tests:
 //   kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]
 //   kovalin-store info <folder> <database>
+//   kovalin-store exec <folder> <database> --login <login> [--password-file <file>] [file]
 // The administrator's password comes from the first line of the password file, or is asked
 // for twice on the terminal without echo; it is never printed.
 #include <QString>
@@ -18,6 +19,7 @@ struct StoreToolIo {
     QTextStream& err;
     // Asks for a secret with the prompt; nothing when no answer can be had (no terminal).
     std::function<std::optional<QString>(const QString& prompt)> readSecret;
+    QTextStream* in = nullptr;  // standard input: the batches of exec without a file
 };
 
 class StoreTool {

@@ -3,7 +3,14 @@
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
+#include "SqliteValues.h"
+#include "StatementCache.h"
+#include "TsqlFunctions.h"
 #include "TsqlParser.h"
+#include "TsqlTranslator.h"
+#include "ViewCatalogue.h"
+
+#include <sqlite3.h>
 
 namespace kves {
 
@@ -42,6 +49,16 @@ public:
         case TsqlStatement::CreateUser: session_.createUser(st.name, st.login, st.defaultSchema); break;
         case TsqlStatement::AlterLogin: alterLogin(st); break;
         case TsqlStatement::DropUser: session_.dropUser(st.name); break;
+        case TsqlStatement::CreateView: createView(st); break;
+        case TsqlStatement::CreateIndex: createIndex(st); break;
+        case TsqlStatement::DropView: ViewCatalogue::drop(session_.db(), st.name); break;
+        case TsqlStatement::If:
+            for (TsqlStatement& inner : holds(st) ? st.body : st.elseBody) execute(inner, result);
+            break;
+        case TsqlStatement::Block:
+            for (TsqlStatement& inner : st.body) execute(inner, result);
+            break;
+        case TsqlStatement::ExecText: execText(st, result); break;
         }
     }
 
@@ -69,6 +86,7 @@ private:
     }
 
     void select(TsqlStatement& st, CommandResult& result) {
+        if (st.query) return query(st, result);
         auto set = std::make_shared<RecordSet>();
         std::vector<QVariant> row;
         for (TsqlSelectItem& item : st.items) {
@@ -78,6 +96,103 @@ private:
         }
         set->rows.push_back(std::move(row));
         result.recordSets.push_back(std::move(set));
+    }
+
+    void query(const TsqlStatement& st, CommandResult& result) { result.recordSets.push_back(run(st.text, *st.query)); }
+
+    // IF's condition, as the one value of "SELECT CASE WHEN <condition> THEN 1 ELSE 0 END".
+    bool holds(const TsqlStatement& st) {
+        auto test = std::make_shared<SqlExpr>();
+        test->kind = SqlExpr::Case;
+        test->line = st.condition->line;
+        auto literal = [](int value) {
+            auto e = std::make_shared<SqlExpr>();
+            e->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(value)};
+            return e;
+        };
+        test->args = {nullptr, st.condition, literal(1), literal(0)};
+        SqlQuery q;
+        q.cores.emplace_back().items.push_back(SqlSelectItem{test, QStringLiteral("C")});
+        const RecordSetPtr set = run(st.text, q);
+        return set->rows.front().front().toInt() == 1;
+    }
+
+    // A view is checked by translating its query before it is kept: unknown objects and
+    // columns fail the CREATE, as on the server.
+    void createView(const TsqlStatement& st) {
+        for (const TableDescription& table : ProcedureRegistry::instance().tables())
+            if (sameTextIgnoringCase(table.name, st.name))
+                sqlerr::raise(2714, QStringLiteral("There is already an object named '%1' in the database.").arg(st.name));
+        TsqlTranslator::translate(session_.db(), st.text, *st.query, params_, true);
+        ViewCatalogue::create(session_.db(), st.name, st.text);
+    }
+
+    void createIndex(const TsqlStatement& st) {
+        const std::optional<QString> definition = ViewCatalogue::definition(session_.db(), st.login);
+        if (definition) {
+            const std::shared_ptr<const TsqlTranslation> view =
+                TsqlTranslator::translate(session_.db(), *definition, *TsqlParser::parseQuery(*definition), params_, true);
+            for (const QString& column : st.columns) {
+                bool found = false;
+                for (const FieldDef& field : view->fields) found = found || sameTextIgnoringCase(field.name, column);
+                if (!found) sqlerr::raise(1911, QStringLiteral("Column name '%1' does not exist in the target table or view.").arg(column));
+            }
+        }
+        ViewCatalogue::addIndex(session_.db(), st.login, st.name, st.unique, st.columns);
+    }
+
+    // EXEC ('...'): the text runs as a batch of its own, with the same variables.
+    void execText(const TsqlStatement& st, CommandResult& result) {
+        if (++nesting_ > kMaxNesting) {
+            --nesting_;
+            sqlerr::raise(217, QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32)."));
+        }
+        struct Leave {
+            int& n;
+            ~Leave() { --n; }
+        } leave{nesting_};
+        std::vector<TsqlStatement> statements = TsqlParser::parse(st.password);
+        for (TsqlStatement& inner : statements) execute(inner, result);
+    }
+    static constexpr int kMaxNesting = 32;
+    int nesting_ = 0;
+
+    // A query runs as its SQLite translation; the result set reports the T-SQL field types.
+    RecordSetPtr run(const QString& text, const SqlQuery& query) {
+        const std::shared_ptr<const TsqlTranslation> translation = TsqlTranslator::translate(session_.db(), text, query, params_);
+        sqlite3* db = session_.db();
+        const StatementCache::Lease lease = StatementCache::acquire(db, translation->sql);
+        sqlite3_stmt* stmt = lease.get();
+        int index = 0;
+        for (const TsqlBind& b : translation->binds) {
+            ++index;
+            switch (b.kind) {
+            case TsqlBind::Value: bindValue(stmt, index, b.value.type, b.value.value); break;
+            case TsqlBind::Variable: {
+                const Parameter* p = findVariable(params_, b.value.name);
+                if (!p) undeclaredVariable(b.value.name);
+                bindValue(stmt, index, p->type, p->value);
+                break;
+            }
+            case TsqlBind::Spid: sqlite3_bind_int(stmt, index, session_.spid()); break;
+            case TsqlBind::TranCount: sqlite3_bind_int(stmt, index, session_.transactionCount()); break;
+            }
+        }
+        auto set = std::make_shared<RecordSet>();
+        set->fields = translation->fields;
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                if (std::optional<DatabaseError> error = takeTsqlFunctionError()) throw *error;
+                raiseSqliteError(db, rc, session_.spid());
+            }
+            std::vector<QVariant> row;
+            row.reserve(size_t(set->fields.size()));
+            for (int c = 0; c < set->fields.size(); ++c) row.push_back(columnValue(stmt, c, set->fields[c].type));
+            set->rows.push_back(std::move(row));
+        }
+        return set;
     }
 
     void exec(TsqlStatement& st, CommandResult& result) {
@@ -141,6 +256,7 @@ TsqlInterpreter::TsqlInterpreter(SessionContext& session) : session_(session) {}
 
 CommandResult TsqlInterpreter::run(const QString& batch, QList<Parameter>& params) {
     std::vector<TsqlStatement> statements = TsqlParser::parse(batch);
+    takeTsqlFunctionError();  // a failure nobody asked about belongs to no statement of this batch
     CommandResult result;
     Runner runner(session_, params);
     for (TsqlStatement& st : statements) {

@@ -48,6 +48,12 @@ public:
         }
     }
 
+    SqlQueryPtr runQuery() {
+        SqlQueryPtr q = queryBody();
+        if (peek().kind != TokenKind::End) fail();
+        return q;
+    }
+
 private:
     // --- tokens ---
     const Token& peek(size_t ahead = 0) const { return tokens_[std::min(i_ + ahead, tokens_.size() - 1)]; }
@@ -128,16 +134,18 @@ private:
     TsqlStatement statement() {
         const Token& t = peek();
         if (t.kind != TokenKind::Identifier) fail();
+        if (isWord(u"BEGIN") && !isWord(u"TRAN", 1) && !isWord(u"TRANSACTION", 1)) return block();
         if (acceptWord(u"BEGIN")) return transaction(TsqlStatement::BeginTran, true);
+        if (acceptWord(u"IF")) return ifStatement();
         if (acceptWord(u"COMMIT")) return transaction(TsqlStatement::CommitTran, false);
         if (acceptWord(u"ROLLBACK")) return transaction(TsqlStatement::RollbackTran, false);
         if (acceptWord(u"WHILE")) return whileRollback();
         if (acceptWord(u"SET")) return setOption();
-        if (acceptWord(u"SELECT")) return select();
-        if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();
+        if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
+        if (isWord(u"SELECT") || isWord(u"WITH")) return select();
         if (acceptWord(u"CREATE")) return create();
         if (acceptWord(u"ALTER")) return alterLogin();
-        if (acceptWord(u"DROP")) return dropUser();
+        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : dropUser();
         fail();
     }
 
@@ -208,31 +216,601 @@ private:
         return st;
     }
 
+    // --- queries ---
+    // Words that end an expression or a select item within a query: never an alias.
+    static bool isQueryKeyword(QStringView word) {
+        static const std::unordered_map<QStringView, bool, TextHash> words = [] {
+            std::unordered_map<QStringView, bool, TextHash> table;
+            for (const char16_t* w : {u"FROM",   u"WHERE",  u"GROUP",  u"ORDER",    u"HAVING", u"UNION", u"INTERSECT",
+                                      u"EXCEPT", u"ON",     u"JOIN",   u"INNER",    u"LEFT",   u"RIGHT", u"FULL",
+                                      u"CROSS",  u"OUTER",  u"OPTION", u"AS",       u"AND",    u"OR",    u"NOT",
+                                      u"IN",     u"IS",     u"LIKE",   u"BETWEEN",  u"CASE",   u"WHEN",  u"THEN",
+                                      u"ELSE",   u"END",    u"SELECT", u"DISTINCT", u"TOP",    u"OVER",  u"BY",
+                                      u"ASC",    u"DESC",   u"NULL",   u"EXISTS",   u"HASH",   u"MERGE", u"LOOP",
+                                      u"ALL",    u"VALUES", u"ESCAPE"})
+                table.emplace(QStringView(w), true);
+            return table;
+        }();
+        const QString upper = word.toString().toUpper();
+        return words.count(QStringView(upper)) > 0;
+    }
+    bool isAliasHere(size_t ahead = 0) const {
+        const Token& t = peek(ahead);
+        if (t.kind == TokenKind::QuotedIdentifier) return true;
+        return t.kind == TokenKind::Identifier && !isReserved(text(t)) && !isQueryKeyword(text(t));
+    }
+    QString alias() {
+        if (peek().kind == TokenKind::String || peek().kind == TokenKind::NString) return quotedText();
+        if (!isAliasHere()) fail();
+        return TsqlLexer::identifierValue(s_, tokens_[i_++]);
+    }
+    // Line of the current token, counted forward from the last one asked (queries read forward).
+    int line() {
+        const qsizetype pos = peek().pos;
+        if (pos < linePos_) linePos_ = 0, line_ = 1;
+        for (; linePos_ < pos && linePos_ < s_.size(); ++linePos_)
+            if (s_[linePos_] == u'\n') ++line_;
+        return line_;
+    }
+    template <class T>
+    std::shared_ptr<T> node() {
+        auto n = std::make_shared<T>();
+        n->line = line();
+        return n;
+    }
+
     TsqlStatement select() {
         TsqlStatement st;
         st.kind = TsqlStatement::Select;
+        const qsizetype start = peek().pos;
+        SqlQueryPtr q = queryBody();
+        if (acceptWord(u"OPTION")) skipParenthesised();
+        const Token& last = tokens_[i_ - 1];
+        if (!valuesOnly(*q, st.items)) {
+            st.items.clear();
+            st.query = std::move(q);
+            st.text = QStringView(s_).mid(start, last.pos + last.len - start).toString();
+        }
+        return st;
+    }
+
+    // A SELECT of values alone (literals, variables, @@SPID, HAS_PERMS_BY_NAME) runs without SQL.
+    static bool valuesOnly(const SqlQuery& q, std::vector<TsqlSelectItem>& items) {
+        if (!q.with.empty() || q.cores.size() != 1 || !q.orderBy.empty()) return false;
+        const SqlSelectCore& c = q.cores.front();
+        if (c.distinct || c.top || !c.from.empty() || c.where || !c.groupBy.empty() || c.having) return false;
+        for (const SqlSelectItem& item : c.items) {
+            TsqlSelectItem& out = items.emplace_back();
+            out.alias = item.alias;
+            if (!valueOnly(*item.expr, out.expr)) return false;
+        }
+        return true;
+    }
+    static bool valueOnly(const SqlExpr& e, TsqlExpr& out) {
+        switch (e.kind) {
+        case SqlExpr::Literal: out.literal = e.literal; return true;
+        case SqlExpr::Variable:
+            out.kind = TsqlExpr::Variable;
+            out.name = e.name;
+            return true;
+        case SqlExpr::SystemVariable:
+            out.kind = sameTextIgnoringCase(e.name, u"@@SPID") ? TsqlExpr::Spid : TsqlExpr::TranCount;
+            return true;
+        case SqlExpr::Function:
+            if (e.name != u"HAS_PERMS_BY_NAME" || e.args.size() != 3 || e.hasOver) return false;
+            out.kind = TsqlExpr::HasPermsByName;
+            for (const SqlExprPtr& a : e.args)
+                if (!valueOnly(*a, out.args.emplace_back())) return false;
+            return true;
+        default: return false;
+        }
+    }
+
+    void skipParenthesised() {
+        expectSymbol(u"(");
+        for (int open = 1; open > 0; ++i_) {
+            if (peek().kind == TokenKind::End) fail();
+            if (isSymbol(u"(")) ++open;
+            if (isSymbol(u")")) --open;
+        }
+    }
+
+    SqlQueryPtr query() {
+        const NestingGuard nesting(depth_);
+        return queryBody();
+    }
+
+    // The statement's own query is not nested: only queries within it count.
+    SqlQueryPtr queryBody() {
+        auto q = node<SqlQuery>();
+        if (acceptWord(u"WITH")) {
+            do {
+                SqlCte& cte = q->with.emplace_back();
+                cte.name = name();
+                if (isSymbol(u"(")) cte.columns = nameList();
+                expectWord(u"AS");
+                expectSymbol(u"(");
+                cte.query = query();
+                expectSymbol(u")");
+            } while (acceptSymbol(u","));
+        }
+        q->cores.push_back(selectCore());
+        for (;;) {
+            if (acceptWord(u"UNION"))
+                q->ops.push_back(acceptWord(u"ALL") ? SqlQuery::UnionAll : SqlQuery::Union);
+            else if (acceptWord(u"INTERSECT"))
+                q->ops.push_back(SqlQuery::Intersect);
+            else if (acceptWord(u"EXCEPT"))
+                q->ops.push_back(SqlQuery::Except);
+            else
+                break;
+            q->cores.push_back(selectCore());
+        }
+        if (acceptWord(u"ORDER")) q->orderBy = orderList();
+        return q;
+    }
+
+    QStringList nameList() {
+        QStringList names;
+        expectSymbol(u"(");
+        do names << name();
+        while (acceptSymbol(u","));
+        expectSymbol(u")");
+        return names;
+    }
+
+    std::vector<SqlOrderItem> orderList() {
+        expectWord(u"BY");
+        std::vector<SqlOrderItem> items;
         do {
-            TsqlSelectItem item;
-            if (isName() && isSymbol(u"=", 1)) {  // alias = expression
-                item.alias = name();
-                ++i_;
-                item.expr = expression();
+            SqlOrderItem& item = items.emplace_back();
+            item.expr = expression();
+            if (acceptWord(u"DESC"))
+                item.descending = true;
+            else
+                acceptWord(u"ASC");
+        } while (acceptSymbol(u","));
+        return items;
+    }
+
+    std::vector<SqlExprPtr> expressionList() {
+        std::vector<SqlExprPtr> list;
+        do list.push_back(expression());
+        while (acceptSymbol(u","));
+        return list;
+    }
+
+    SqlSelectCore selectCore() {
+        SqlSelectCore c;
+        c.line = line();
+        expectWord(u"SELECT");
+        if (acceptWord(u"DISTINCT"))
+            c.distinct = true;
+        else
+            acceptWord(u"ALL");
+        if (acceptWord(u"TOP")) {
+            if (acceptSymbol(u"(")) {
+                c.top = expression();
+                expectSymbol(u")");
             } else {
-                item.expr = expression();
-                if (acceptWord(u"AS")) {
-                    item.alias = peek().kind == TokenKind::String || peek().kind == TokenKind::NString ? quotedText() : name();
-                } else if (isName()) {
-                    item.alias = name();
+                if (peek().kind != TokenKind::Integer) fail();
+                c.top = primary();
+            }
+        }
+        do c.items.push_back(selectItem());
+        while (acceptSymbol(u","));
+        if (acceptWord(u"FROM")) {
+            do c.from.push_back(fromItem());
+            while (acceptSymbol(u","));
+        }
+        if (acceptWord(u"WHERE")) c.where = expression();
+        if (acceptWord(u"GROUP")) {
+            expectWord(u"BY");
+            c.groupBy = expressionList();
+        }
+        if (acceptWord(u"HAVING")) c.having = expression();
+        return c;
+    }
+
+    SqlSelectItem selectItem() {
+        SqlSelectItem item;
+        size_t k = 0;  // qualifier.* : names and dots up to the star
+        while (isName(k) && isSymbol(u".", k + 1)) k += 2;
+        if (isSymbol(u"*", k)) {
+            auto star = node<SqlExpr>();
+            star->kind = SqlExpr::Star;
+            for (; !isSymbol(u"*"); ++i_)
+                if (!isSymbol(u".")) star->parts << name(), --i_;
+            ++i_;
+            item.expr = std::move(star);
+            return item;
+        }
+        const TokenKind first = peek().kind;
+        if ((isAliasHere() || first == TokenKind::String || first == TokenKind::NString) && isSymbol(u"=", 1)) {
+            item.alias = alias();
+            ++i_;
+            item.expr = expression();
+            return item;
+        }
+        item.expr = expression();
+        if (acceptWord(u"AS") || isAliasHere() || peek().kind == TokenKind::String || peek().kind == TokenKind::NString)
+            item.alias = alias();
+        return item;
+    }
+
+    SqlFromItem fromItem() {
+        SqlFromItem item;
+        item.source = source();
+        for (;;) {
+            SqlJoin::Kind kind = SqlJoin::Inner;
+            if (acceptWord(u"INNER")) {
+            } else if (acceptWord(u"LEFT")) {
+                kind = SqlJoin::Left;
+                acceptWord(u"OUTER");
+            } else if (acceptWord(u"RIGHT")) {
+                kind = SqlJoin::Right;
+                acceptWord(u"OUTER");
+            } else if (acceptWord(u"FULL")) {
+                kind = SqlJoin::Full;
+                acceptWord(u"OUTER");
+            } else if (acceptWord(u"CROSS")) {
+                kind = SqlJoin::Cross;
+            } else if (!isWord(u"JOIN")) {
+                return item;
+            }
+            if (kind != SqlJoin::Cross) acceptAnyWord({u"HASH", u"MERGE", u"LOOP"});  // hints: the engine plans alone
+            expectWord(u"JOIN");
+            SqlJoin& join = item.joins.emplace_back();
+            join.kind = kind;
+            join.source = source();
+            if (kind != SqlJoin::Cross) {
+                expectWord(u"ON");
+                join.on = expression();
+            }
+        }
+    }
+
+    SqlSource source() {
+        SqlSource src;
+        src.line = line();
+        if (acceptSymbol(u"(")) {
+            if (isWord(u"SELECT") || isWord(u"WITH")) {
+                src.kind = SqlSource::Derived;
+                src.query = query();
+            } else {
+                expectWord(u"VALUES");
+                src.kind = SqlSource::Values;
+                do {
+                    expectSymbol(u"(");
+                    src.rows.push_back(expressionList());
+                    expectSymbol(u")");
+                } while (acceptSymbol(u","));
+            }
+            expectSymbol(u")");
+            acceptWord(u"AS");
+            src.alias = alias();
+            if (isSymbol(u"(")) src.columns = nameList();
+            return src;
+        }
+        src.parts = multipartName();
+        if (acceptWord(u"AS") || isAliasHere()) src.alias = alias();
+        if (isWord(u"WITH") && isSymbol(u"(", 1)) {  // table hints (NOEXPAND, NOLOCK): the engine needs none
+            ++i_;
+            skipParenthesised();
+        }
+        return src;
+    }
+
+    // a.b.c, a..c, [x]]y]; the parts without brackets (an omitted part is empty).
+    QStringList multipartName() {
+        QStringList parts;
+        parts << name();
+        while (acceptSymbol(u".")) {
+            if (isSymbol(u".")) {
+                parts << QString();
+                continue;
+            }
+            parts << name();
+        }
+        return parts;
+    }
+
+    // --- expressions of queries, by rising precedence ---
+    SqlExprPtr expression() {
+        const NestingGuard nesting(depth_);
+        SqlExprPtr left = andExpr();
+        while (isWord(u"OR")) {
+            ++i_;
+            left = binary(u"OR", std::move(left), andExpr());
+        }
+        return left;
+    }
+
+    // Operators of one level chain from the left into one node of many operands, so that a
+    // long chain ("a OR b OR c ...", "x + y + z ...") is a flat list, not a deep tree.
+    static int level(QStringView op) {
+        if (op == u"OR") return 1;
+        if (op == u"AND") return 2;
+        if (op == u"*" || op == u"/" || op == u"%") return 5;
+        if (op == u"+" || op == u"-" || op == u"&" || op == u"|" || op == u"^") return 4;
+        return 3;  // comparisons take two operands
+    }
+
+    SqlExprPtr binary(QStringView op, SqlExprPtr left, SqlExprPtr right) {
+        if (left->kind == SqlExpr::Binary && left.use_count() == 1 && level(op) != 3 && level(left->parts.front()) == level(op)) {
+            auto chain = std::const_pointer_cast<SqlExpr>(std::move(left));
+            chain->parts << sharedText(op);
+            chain->args.push_back(std::move(right));
+            return chain;
+        }
+        auto e = std::make_shared<SqlExpr>();
+        e->kind = SqlExpr::Binary;
+        e->line = left->line;
+        e->parts << sharedText(op);
+        e->args = {std::move(left), std::move(right)};
+        return e;
+    }
+
+    SqlExprPtr andExpr() {
+        SqlExprPtr left = notExpr();
+        while (isWord(u"AND")) {
+            ++i_;
+            left = binary(u"AND", std::move(left), notExpr());
+        }
+        return left;
+    }
+
+    SqlExprPtr notExpr() {
+        if (!isWord(u"NOT")) return predicate();
+        const NestingGuard nesting(depth_);
+        auto e = node<SqlExpr>();
+        ++i_;
+        e->kind = SqlExpr::Unary;
+        e->name = QStringLiteral("NOT");
+        e->args = {notExpr()};
+        return e;
+    }
+
+    SqlExprPtr predicate() {
+        SqlExprPtr left = additive();
+        for (const char16_t* op : {u"=", u"<>", u"!=", u"<", u">", u"<=", u">=", u"!<", u"!>"}) {
+            if (isSymbol(op)) {
+                ++i_;
+                const QStringView o = QStringView(op) == u"!=" ? u"<>" : QStringView(op) == u"!<" ? u">=" : QStringView(op) == u"!>" ? u"<=" : QStringView(op);
+                return binary(o, left, additive());
+            }
+        }
+        if (isSymbol(u"!") && isSymbol(u"=", 1)) fail();
+        auto e = node<SqlExpr>();
+        e->line = left->line;
+        if (acceptWord(u"IS")) {
+            e->kind = SqlExpr::IsNull;
+            e->negated = acceptWord(u"NOT");
+            expectWord(u"NULL");
+            e->args = {left};
+            return e;
+        }
+        const bool negated = isWord(u"NOT") && (isWord(u"IN", 1) || isWord(u"BETWEEN", 1) || isWord(u"LIKE", 1));
+        if (negated) ++i_;
+        e->negated = negated;
+        e->args = {left};
+        if (acceptWord(u"IN")) {
+            expectSymbol(u"(");
+            if (isWord(u"SELECT") || isWord(u"WITH")) {
+                e->kind = SqlExpr::InQuery;
+                e->query = query();
+            } else {
+                e->kind = SqlExpr::InList;
+                for (SqlExprPtr& item : expressionList()) e->args.push_back(std::move(item));
+            }
+            expectSymbol(u")");
+            return e;
+        }
+        if (acceptWord(u"BETWEEN")) {
+            e->kind = SqlExpr::Between;
+            e->args.push_back(additive());
+            expectWord(u"AND");
+            e->args.push_back(additive());
+            return e;
+        }
+        if (acceptWord(u"LIKE")) {
+            e->kind = SqlExpr::Like;
+            e->args.push_back(additive());
+            return e;
+        }
+        if (negated) fail();
+        return left;
+    }
+
+    SqlExprPtr additive() {
+        SqlExprPtr left = multiplicative();
+        for (;;) {
+            const char16_t* found = nullptr;
+            for (const char16_t* op : {u"+", u"-", u"&", u"|", u"^"})
+                if (isSymbol(op)) found = op;
+            if (!found) return left;
+            ++i_;
+            left = binary(found, std::move(left), multiplicative());
+        }
+    }
+
+    SqlExprPtr multiplicative() {
+        SqlExprPtr left = unary();
+        for (;;) {
+            const char16_t* found = nullptr;
+            for (const char16_t* op : {u"*", u"/", u"%"})
+                if (isSymbol(op)) found = op;
+            if (!found) return left;
+            ++i_;
+            left = binary(found, std::move(left), unary());
+        }
+    }
+
+    SqlExprPtr unary() {
+        const bool sign = isSymbol(u"-") || isSymbol(u"+");
+        if (sign && (peek(1).kind == TokenKind::Integer || peek(1).kind == TokenKind::Decimal)) {
+            auto e = node<SqlExpr>();
+            const bool negative = isSymbol(u"-");
+            ++i_;
+            e->literal = literal(negative);
+            return e;
+        }
+        if (!sign && !isSymbol(u"~")) return primary();
+        const NestingGuard nesting(depth_);
+        auto e = node<SqlExpr>();
+        e->kind = SqlExpr::Unary;
+        e->name = text(peek()).toString();
+        ++i_;
+        e->args = {unary()};
+        return e;
+    }
+
+    [[gnu::noinline]] SqlExprPtr primary() {
+        auto e = node<SqlExpr>();
+        const Token& t = peek();
+        switch (t.kind) {
+        case TokenKind::String:
+        case TokenKind::NString:
+        case TokenKind::Binary:
+        case TokenKind::Integer:
+        case TokenKind::Decimal: e->literal = literal(false); return e;
+        case TokenKind::Variable:
+            if (t.len == 1) fail();
+            e->kind = SqlExpr::Variable;
+            e->name = sharedText(text(t).mid(1));
+            ++i_;
+            return e;
+        case TokenKind::SystemVariable:
+            if (text(t).compare(u"@@SPID", Qt::CaseInsensitive) != 0 &&
+                text(t).compare(u"@@TRANCOUNT", Qt::CaseInsensitive) != 0)
+                fail();
+            e->kind = SqlExpr::SystemVariable;
+            e->name = text(t).toString().toUpper();
+            ++i_;
+            return e;
+        case TokenKind::Symbol:
+            if (!acceptSymbol(u"(")) fail();
+            if (isWord(u"SELECT") || isWord(u"WITH")) {
+                e->kind = SqlExpr::Subquery;
+                e->query = query();
+            } else {
+                e = std::const_pointer_cast<SqlExpr>(expression());
+            }
+            expectSymbol(u")");
+            return e;
+        default: break;
+        }
+        if (acceptWord(u"NULL")) return e;
+        if (acceptWord(u"CASE")) return caseExpr(e);
+        if (acceptWord(u"EXISTS")) {
+            e->kind = SqlExpr::Exists;
+            expectSymbol(u"(");
+            e->query = query();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"CAST") && isSymbol(u"(", 1)) {
+            i_ += 2;
+            e->kind = SqlExpr::Cast;
+            e->args = {expression()};
+            expectWord(u"AS");
+            e->type = typeName();
+            expectSymbol(u")");
+            return e;
+        }
+        if (isWord(u"CONVERT") && isSymbol(u"(", 1)) {
+            i_ += 2;
+            e->kind = SqlExpr::Cast;
+            e->type = typeName();
+            expectSymbol(u",");
+            e->args = {expression()};
+            if (acceptSymbol(u",")) e->args.push_back(expression());
+            expectSymbol(u")");
+            return e;
+        }
+        if (!isName() || isQueryKeyword(text(peek()))) fail();
+        e->parts = multipartName();
+        if (!isSymbol(u"(")) {
+            e->kind = SqlExpr::Column;
+            return e;
+        }
+        return function(e);
+    }
+
+    SqlExprPtr function(std::shared_ptr<SqlExpr> e) {
+        ++i_;
+        e->kind = SqlExpr::Function;
+        e->name = e->parts.join(u'.').toUpper();
+        e->parts.clear();
+        if (isSymbol(u"*") && isSymbol(u")", 1)) {
+            auto star = node<SqlExpr>();
+            star->kind = SqlExpr::Star;
+            e->args.push_back(std::move(star));
+            ++i_;
+        } else if (!isSymbol(u")")) {
+            e->distinct = acceptWord(u"DISTINCT");
+            e->args = expressionList();
+        }
+        expectSymbol(u")");
+        if (acceptWord(u"OVER")) {
+            e->hasOver = true;
+            expectSymbol(u"(");
+            if (acceptWord(u"PARTITION")) {
+                expectWord(u"BY");
+                e->partition = expressionList();
+            }
+            if (acceptWord(u"ORDER")) e->order = orderList();
+            expectSymbol(u")");
+        }
+        return e;
+    }
+
+    SqlExprPtr caseExpr(std::shared_ptr<SqlExpr> e) {
+        e->kind = SqlExpr::Case;
+        e->args.push_back(isWord(u"WHEN") ? nullptr : expression());
+        do {
+            expectWord(u"WHEN");
+            e->args.push_back(expression());
+            expectWord(u"THEN");
+            e->args.push_back(expression());
+        } while (isWord(u"WHEN"));
+        e->args.push_back(acceptWord(u"ELSE") ? expression() : nullptr);
+        expectWord(u"END");
+        return e;
+    }
+
+    SqlTypeName typeName() {
+        SqlTypeName type;
+        type.name = name().toUpper();
+        if (acceptSymbol(u"(")) {
+            if (acceptWord(u"MAX")) {
+                type.length = -1;
+            } else {
+                quint64 n = 0;
+                if (peek().kind != TokenKind::Integer || !TsqlLexer::integerValue(s_, peek(), n) || n > 8000) fail();
+                type.length = int(n);
+                ++i_;
+                if (acceptSymbol(u",")) {
+                    if (peek().kind != TokenKind::Integer || !TsqlLexer::integerValue(s_, peek(), n) || n > 38) fail();
+                    type.scale = int(n);
+                    ++i_;
                 }
             }
-            st.items.push_back(std::move(item));
-        } while (acceptSymbol(u","));
-        return st;
+            expectSymbol(u")");
+        }
+        return type;
     }
 
     TsqlStatement exec() {
         TsqlStatement st;
         st.kind = TsqlStatement::Exec;
+        if (acceptSymbol(u"(")) {  // EXEC ('batch'): the text runs as a batch of its own
+            st.kind = TsqlStatement::ExecText;
+            st.password = quotedText();
+            while (acceptSymbol(u"+")) st.password += quotedText();
+            expectSymbol(u")");
+            return st;
+        }
         if (isNamedHere()) {
             st.returnVariable = sharedText(text(peek()).mid(1));
             i_ += 2;
@@ -306,15 +884,15 @@ private:
             ++i_;
             return e;
         }
-        return expression();
+        return argumentExpression();
     }
 
     // The recursive forms only; the others live in operand(), kept out of line so that a
     // level of nesting takes little stack.
-    TsqlExpr expression() {
+    TsqlExpr argumentExpression() {
         const NestingGuard nesting(depth_);
         if (acceptSymbol(u"(")) {
-            TsqlExpr e = expression();
+            TsqlExpr e = argumentExpression();
             expectSymbol(u")");
             return e;
         }
@@ -357,7 +935,7 @@ private:
         expectSymbol(u"(");
         for (int i = 0; i < 3; ++i) {
             if (i) expectSymbol(u",");
-            e.args.push_back(expression());
+            e.args.push_back(argumentExpression());
         }
         expectSymbol(u")");
         return e;
@@ -423,6 +1001,11 @@ private:
             while (acceptSymbol(u",")) loginOption(st, false);
             return st;
         }
+        if (acceptWord(u"VIEW")) return createView();
+        const bool unique = acceptWord(u"UNIQUE");
+        acceptAnyWord({u"CLUSTERED", u"NONCLUSTERED"});
+        if (acceptWord(u"INDEX")) return createIndex(unique);
+        if (unique) fail();
         if (acceptWord(u"USER")) {
             st.kind = TsqlStatement::CreateUser;
             st.name = name();
@@ -487,6 +1070,93 @@ private:
         return st;
     }
 
+    // IF <condition> <statement> [ELSE <statement>]; a statement may be a BEGIN ... END block.
+    TsqlStatement ifStatement() {
+        const NestingGuard nesting(depth_);
+        TsqlStatement st;
+        st.kind = TsqlStatement::If;
+        const qsizetype start = peek().pos;
+        st.condition = expression();
+        const Token& last = tokens_[i_ - 1];
+        st.text = QStringLiteral("IF ") + QStringView(s_).mid(start, last.pos + last.len - start).toString();
+        st.body.push_back(nestedStatement());
+        while (isSymbol(u";")) ++i_;
+        if (acceptWord(u"ELSE")) st.elseBody.push_back(nestedStatement());
+        return st;
+    }
+
+    TsqlStatement nestedStatement() {
+        while (isSymbol(u";")) ++i_;
+        TsqlStatement st = statement();
+        if (!atStatementEnd() && !isWord(u"ELSE") && !isWord(u"END")) fail();
+        return st;
+    }
+
+    TsqlStatement block() {
+        const NestingGuard nesting(depth_);
+        ++i_;
+        TsqlStatement st;
+        st.kind = TsqlStatement::Block;
+        for (;;) {
+            while (isSymbol(u";")) ++i_;
+            if (acceptWord(u"END")) return st;
+            if (peek().kind == TokenKind::End) fail();
+            st.body.push_back(nestedStatement());
+        }
+    }
+
+    // CREATE VIEW name [WITH SCHEMABINDING] AS query; the query's text is the definition.
+    TsqlStatement createView() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::CreateView;
+        st.name = objectName();
+        if (acceptWord(u"WITH")) expectWord(u"SCHEMABINDING");
+        expectWord(u"AS");
+        const qsizetype start = peek().pos;
+        st.query = queryBody();
+        const Token& last = tokens_[i_ - 1];
+        st.text = QStringView(s_).mid(start, last.pos + last.len - start).toString();
+        return st;
+    }
+
+    // CREATE [UNIQUE] [CLUSTERED | NONCLUSTERED] INDEX name ON object (column [ASC | DESC], ...)
+    // [INCLUDE (...)] [WITH (...)] [ON [PRIMARY]]
+    TsqlStatement createIndex(bool unique) {
+        TsqlStatement st;
+        st.kind = TsqlStatement::CreateIndex;
+        st.unique = unique;
+        st.name = name();
+        expectWord(u"ON");
+        st.login = objectName();
+        expectSymbol(u"(");
+        do {
+            st.columns << name();
+            acceptAnyWord({u"ASC", u"DESC"});
+        } while (acceptSymbol(u","));
+        expectSymbol(u")");
+        if (acceptWord(u"INCLUDE")) nameList();
+        if (isWord(u"WITH") && isSymbol(u"(", 1)) {
+            ++i_;
+            skipParenthesised();
+        }
+        if (acceptWord(u"ON")) name();
+        return st;
+    }
+
+    TsqlStatement dropView() {
+        ++i_;
+        TsqlStatement st;
+        st.kind = TsqlStatement::DropView;
+        st.name = objectName();
+        return st;
+    }
+
+    // [schema.]name: the name alone, the schema being the store's one.
+    QString objectName() {
+        const QStringList parts = multipartName();
+        return parts.last();
+    }
+
     TsqlStatement dropUser() {
         expectWord(u"USER");
         TsqlStatement st;
@@ -520,6 +1190,8 @@ private:
     size_t i_ = 0;
     int depth_ = 0;
     size_t lastArgCount_ = 0;
+    qsizetype linePos_ = 0;
+    int line_ = 1;
     std::vector<QString> lastNames_;  // by argument position
     std::unordered_map<QStringView, QString, TextHash> texts_;  // views into the batch
 };
@@ -527,5 +1199,7 @@ private:
 }  // namespace
 
 std::vector<TsqlStatement> TsqlParser::parse(const QString& batch) { return Parser(batch).run(); }
+
+SqlQueryPtr TsqlParser::parseQuery(const QString& text) { return Parser(text).runQuery(); }
 
 }  // namespace kves

@@ -3,6 +3,7 @@
 // anywhere in the batch runs nothing (as SQL Server compiles a batch first). Names and literals
 // become values of the statements; nothing is ever pasted back into SQL text.
 #include "DbTypes.h"
+#include "TsqlQuery.h"
 
 #include <vector>
 
@@ -41,10 +42,18 @@ struct TsqlStatement {
         CreateUser,   // name (user), login, defaultSchema
         AlterLogin,   // name; password/oldPassword when hasPassword; newName; enable state
         DropUser,     // name
+        CreateView,   // name; query and text (its definition)
+        CreateIndex,  // name (index), login (the view or table), unique, columns
+        DropView,     // name
+        If,           // condition (text: "IF <condition>"), body, elseBody
+        Block,        // BEGIN ... END: body
+        ExecText,     // EXEC ('...'): password holds the batch text
     };
     Kind kind = SetOption;
 
-    std::vector<TsqlSelectItem> items;  // Select
+    std::vector<TsqlSelectItem> items;  // Select of values alone (no query)
+    SqlQueryPtr query;                  // Select of anything else: runs translated
+    QString text;                       // Select with a query: its text, the key of its translation
 
     QString procedure;       // Exec: the name as written ("dbo.X", "[dbo].[X]")
     QString returnVariable;  // Exec: EXEC @rv = ..., without "@"
@@ -52,6 +61,10 @@ struct TsqlStatement {
 
     QString name, login, password, oldPassword, defaultDatabase, defaultSchema, newName;
     bool hasPassword = false;
+    bool unique = false;
+    QStringList columns;
+    SqlExprPtr condition;
+    std::vector<TsqlStatement> body, elseBody;
     enum Enable : uint8_t { Unchanged, Enable, Disable } enable = Unchanged;
 };
 
@@ -64,6 +77,8 @@ public:
     // Raises 102 near the first token it does not understand, 105/113 from the lexer, 119 for
     // a positional argument after a named one, 191 for nesting beyond kMaxNesting.
     static std::vector<TsqlStatement> parse(const QString& batch);
+    // One query alone (a view's definition), with the same errors.
+    static SqlQueryPtr parseQuery(const QString& text);
 };
 
 }  // namespace kves

@@ -108,8 +108,40 @@ QString translateQtFormat(const QString& qt, QChar separator, QChar placeholder)
     return result.replace(QStringLiteral("()"), QString()).trimmed();
 }
 
+// A currency sample reduced to its shape: the symbol as "$", the amount as "1", any kind of
+// space as " ", any minus as "-", without direction marks.
+QString currencyShape(const QString& sample, const QString& symbol) {
+    QString shape = QString(sample).replace(symbol, QStringLiteral("$"));
+    QString result;
+    for (const QChar c : shape) {
+        if (c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C)) continue;
+        if (c.isSpace() || c == QChar(0x202F)) result += u' ';
+        else if (c == QChar(0x2212)) result += u'-';
+        else result += c;
+    }
+    return result;
+}
+
+uint8_t currencyFormatOf(const QLocale& locale, const QString& symbol) {
+    static const char* const forms[] = {"$1", "1$", "$ 1", "1 $"};
+    const QString shape = currencyShape(locale.toCurrencyString(1.0, symbol, 0), symbol);
+    for (uint8_t i = 0; i < 4; ++i)
+        if (shape == QLatin1String(forms[i])) return i;
+    return 0;
+}
+
+uint8_t negativeCurrencyFormatOf(const QLocale& locale, const QString& symbol) {
+    static const char* const forms[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                        "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+    const QString shape = currencyShape(locale.toCurrencyString(-1.0, symbol, 0), symbol);
+    for (uint8_t i = 0; i < 16; ++i)
+        if (shape == QLatin1String(forms[i])) return i;
+    return 1;
+}
+
 FormatSettings makeInvariant() {
     FormatSettings s;
+    s.CurrencyString = QString(QChar(0x00A4));
     s.DecimalSeparator = u'.';
     s.ThousandSeparator = u',';
     s.DateSeparator = u'/';
@@ -168,6 +200,10 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale) {
         s.ShortDayNames[day] = locale.dayName(qtDay, QLocale::ShortFormat);
         s.LongDayNames[day] = locale.dayName(qtDay, QLocale::LongFormat);
     }
+    s.CurrencyString = locale.currencySymbol();
+    s.CurrencyFormat = currencyFormatOf(locale, s.CurrencyString);
+    s.NegCurrFormat = negativeCurrencyFormatOf(locale, s.CurrencyString);
+    s.CurrencyDecimals = 2;
     return s;
 }
 

@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <cstdint>
 
 class QLocale;
 
@@ -26,6 +27,17 @@ struct FormatSettings {
     std::array<QString, 12> LongMonthNames;
     std::array<QString, 7> ShortDayNames;  // [0] = Sunday
     std::array<QString, 7> LongDayNames;
+    // Currency amounts: the symbol, its placement for positive amounts (0 "$1", 1 "1$",
+    // 2 "$ 1", 3 "1 $"), the form of negative amounts (0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-",
+    // 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-", 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1",
+    // 13 "1- $", 14 "($ 1)", 15 "(1 $)") and the decimals.
+    QString CurrencyString;
+    uint8_t CurrencyFormat = 0;
+    uint8_t NegCurrFormat = 1;
+    uint8_t CurrencyDecimals = 2;
+    // Two-digit years fall into the century window that ends this many years from now
+    // (0: the current century).
+    uint16_t TwoDigitYearCenturyWindow = 50;
 
     // The user's locale (QLocale::system()), read once per process.
     static const FormatSettings& system();

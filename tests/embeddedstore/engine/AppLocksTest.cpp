@@ -144,6 +144,29 @@ TEST_F(AppLocksTest, ALockOutlivesTheTransactionItWasTakenIn) {
     other->rollbackTransaction();
 }
 
+TEST_F(AppLocksTest, ALockOfTheTransactionEndsWithIt) {
+    auto holder = openAdmin();
+    auto other = openAdmin();
+    const QString transaction = QStringLiteral("Transaction");
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        holder->beginTransaction();
+        ASSERT_EQ(getLock(*holder, kLockName, 0, QStringLiteral("Exclusive"), transaction), 0);
+        ASSERT_EQ(getLock(*holder, kLockName, 0, QStringLiteral("Exclusive"), transaction), 0);
+        EXPECT_EQ(getLock(*other, kLockName, 0), -1);
+        commit ? holder->commitTransaction() : holder->rollbackTransaction();
+        EXPECT_EQ(holder->appLocks()->heldCount(kLockName), 0);
+        EXPECT_EQ(getLock(*other, kLockName, 0), 0);
+        EXPECT_EQ(releaseLock(*other, kLockName), 0);
+    }
+    // A session-owned grant of the same resource stays after the transaction.
+    holder->beginTransaction();
+    ASSERT_EQ(getLock(*holder, kLockName, 0, QStringLiteral("Exclusive"), transaction), 0);
+    ASSERT_EQ(getLock(*holder, kLockName, 0), 0);
+    holder->rollbackTransaction();
+    EXPECT_EQ(holder->appLocks()->heldCount(kLockName), 1);
+}
+
 TEST_F(AppLocksTest, RequestsTheStoreCannotServeAnswerCallError) {
     auto session = openAdmin();
     struct Case {
@@ -156,7 +179,7 @@ TEST_F(AppLocksTest, RequestsTheStoreCannotServeAnswerCallError) {
         {"empty resource", QString(), QStringLiteral("Exclusive"), QStringLiteral("Session")},
         {"unknown mode", kLockName, QStringLiteral("Mine"), QStringLiteral("Session")},
         {"intent mode", kLockName, QStringLiteral("IntentExclusive"), QStringLiteral("Session")},
-        {"transaction owner", kLockName, QStringLiteral("Exclusive"), QStringLiteral("Transaction")},
+        {"transaction owner without a transaction", kLockName, QStringLiteral("Exclusive"), QStringLiteral("Transaction")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

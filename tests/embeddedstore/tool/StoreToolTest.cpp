@@ -167,6 +167,8 @@ TEST_F(StoreToolTest, BadCommandLinesAreUsageErrors) {
         {QStringLiteral("init"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--admin"), QStringLiteral("b"),
          QStringLiteral("--colour")},
         {QStringLiteral("info"), storeFolder()},
+        {QStringLiteral("exec"), storeFolder(), QStringLiteral("Main")},
+        {QStringLiteral("exec"), storeFolder(), QStringLiteral("--login"), QStringLiteral("boss")},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
@@ -248,3 +250,53 @@ TEST_F(StoreToolTest, InfoReportsAStoreWithDamagedPages) {
 }
 
 }  // namespace
+
+// exec runs the batches of a file (or standard input) under a login and prints each result set
+// as an aligned table; an error names its number and line, the later batches still run, and the
+// tool ends with a failure.
+TEST_F(StoreToolTest, ExecPrintsResultSetsAndErrors) {
+    ASSERT_EQ(init(QStringLiteral("Main")).code, kves::StoreTool::kSuccess);
+    const QString script = passwordFile(
+        "SELECT CONVERT(NCHAR(16), CONVERT(BINARY(8), -1), 2) AS I, CONVERT(VARCHAR(10), CONVERT(VARBINARY(8), 255), 1) AS V\n"
+        "GO\n"
+        "SELECT CONVERT(INT, 'abc') AS X\n"
+        "go\n"
+        "SELECT NULL AS VAL, 0x0A AS B, N'x' AS T UNION ALL SELECT 1, 0x, N'yy'\n",
+        QStringLiteral("script.sql"));
+    const ToolRun result = run({QStringLiteral("exec"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                                QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("pw\n"), script});
+    EXPECT_EQ(result.code, kves::StoreTool::kFailed);
+    EXPECT_EQ(result.out.toStdString(),
+              "I                V\n"
+              "---------------- ----------\n"
+              "00000000FFFFFFFF 0x000000FF\n"
+              "\n(1 row affected)\n\n"
+              "VAL  B    T\n"
+              "---- ---- --\n"
+              "NULL 0x0A x\n"
+              "1    0x   yy\n"
+              "\n(2 rows affected)\n\n");
+    EXPECT_EQ(result.err.toStdString(),
+              "kovalin-store: Msg 245, SQL state 42000, Line 3\n"
+              "Conversion failed when converting the varchar value 'abc' to data type int.\n");
+}
+
+TEST_F(StoreToolTest, ExecReadsStandardInputAndRefusesAWrongPassword) {
+    ASSERT_EQ(init(QStringLiteral("Main")).code, kves::StoreTool::kSuccess);
+    QString input = QStringLiteral("SELECT 1 AS ONE\n");
+    QTextStream in(&input);
+    ToolRun result;
+    QTextStream out(&result.out), err(&result.err);
+    kves::StoreToolIo io{out, err, [](const QString&) -> std::optional<QString> { return QStringLiteral("pw"); }, &in};
+    EXPECT_EQ(kves::StoreTool::run({QStringLiteral("exec"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                                    QStringLiteral("boss")},
+                                   io),
+              kves::StoreTool::kSuccess);
+    out.flush();
+    EXPECT_EQ(result.out.toStdString(), "ONE\n---\n1\n\n(1 row affected)\n\n");
+
+    const ToolRun wrong = run({QStringLiteral("exec"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                               QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("nope\n")});
+    EXPECT_EQ(wrong.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("boss"))) << wrong.err.toStdString();
+}

@@ -69,6 +69,23 @@ QString permsCalls(int depth) {
     return e;
 }
 
+// `depth` scalar subqueries in one another, each a query and an expression of its own.
+QString subqueries(int depth) {
+    QString e = QStringLiteral("1");
+    for (int i = 0; i < depth; ++i) e = QStringLiteral("(SELECT %1 AS V)").arg(e);
+    return e;
+}
+QString derivedTables(int depth) {
+    QString q = QStringLiteral("SELECT 1 AS A");
+    for (int i = 0; i < depth; ++i) q = QStringLiteral("SELECT T.A FROM (%1) AS T").arg(q);
+    return q;
+}
+QString caseExpressions(int depth) {
+    QString e = QStringLiteral("1");
+    for (int i = 0; i < depth; ++i) e = QStringLiteral("CASE WHEN 1 = 1 THEN %1 END").arg(e);
+    return e;
+}
+
 // The native error a batch raises, 0 when it runs.
 int32_t nativeErrorOf(const QString& batch) {
     kvestest::TestSession session;
@@ -98,13 +115,27 @@ TEST(TsqlInterpreter, NestingBeyondTheLimitIsAnErrorOnEveryPath) {
         {"function arguments at the limit", QStringLiteral("SELECT ") + permsCalls(limit), 0},
         {"function arguments 2000 deep", QStringLiteral("SELECT ") + permsCalls(2000), 191},
         {"procedure argument 2000 deep", QStringLiteral("EXEC dbo.KVTEST_R @K1 = ") + parentheses(2000), 191},
+        {"subqueries within the limit", QStringLiteral("SELECT ") + subqueries(limit / 2 - 1) + QStringLiteral(" AS X"), 0},
+        {"subqueries 2000 deep", QStringLiteral("SELECT ") + subqueries(2000) + QStringLiteral(" AS X"), 191},
+        {"derived tables within the limit", derivedTables(limit / 2 - 1), 0},
+        {"derived tables 2000 deep", derivedTables(2000), 191},
+        {"CASE 2000 deep", QStringLiteral("SELECT ") + caseExpressions(2000) + QStringLiteral(" AS X"), 191},
+        {"NOT 20000 deep", QStringLiteral("SELECT 1 AS X WHERE ") + QStringLiteral("NOT ").repeated(20000) + QStringLiteral("1 = 1"), 191},
+        {"signs 20000 deep", QStringLiteral("SELECT ") + QString(20000, u'~') + QStringLiteral("1 AS X"), 191},
+        {"IN lists 2000 deep", QStringLiteral("SELECT 1 AS X WHERE 1 IN (") + subqueries(2000) + u')', 191},
+        {"a chain of 500 operators", QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(500) + QStringLiteral(" AS X"), 0},
+        {"a chain of 500 ORs", QStringLiteral("SELECT 1 AS X WHERE 1 = 0") + QStringLiteral(" OR 1 = 0").repeated(500), 0},
+        {"CTEs 2000 deep", QStringLiteral("WITH A AS (").repeated(2000) + QStringLiteral("SELECT 1 AS A") + QString(2000, u')') + QStringLiteral(" SELECT 1 AS A"), 191},
     };
     for (const NestingCase& c : cases) EXPECT_EQ(nativeErrorOf(c.batch), c.nativeError) << c.name;
 }
 
 TEST(TsqlInterpreter, DeepestNestingRunsOnASmallWorkerStack) {
-    const QString batch = QStringLiteral("SELECT ") + permsCalls(kves::TsqlParser::kMaxNesting) + QStringLiteral(", ") +
-                          parentheses(kves::TsqlParser::kMaxNesting);
+    constexpr int limit = kves::TsqlParser::kMaxNesting;
+    const QString batch = QStringLiteral("SELECT ") + permsCalls(limit) + QStringLiteral(", ") + parentheses(limit) +
+                          QStringLiteral("\nSELECT ") + subqueries(limit / 2 - 1) + QStringLiteral(" AS X, ") +
+                          QString(limit - 1, u'~') + QStringLiteral("1 AS Y, ") + caseExpressions(limit - 1) +
+                          QStringLiteral(" AS Z\n") + derivedTables(limit / 2 - 1);
     int32_t error = -1;
     std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
     worker->setStackSize(256 * 1024);
@@ -114,3 +145,16 @@ TEST(TsqlInterpreter, DeepestNestingRunsOnASmallWorkerStack) {
 }
 
 }  // namespace
+
+// Chains of operators are flat: a chain far longer than any nesting runs on a small stack or
+// fails as too complex, never overflowing it.
+TEST(TsqlInterpreter, LongOperatorChainsRunOnASmallWorkerStack) {
+    const QString batch = QStringLiteral("SELECT 1") + QStringLiteral(" + 1").repeated(3000) + QStringLiteral(" AS X WHERE 1 = 0") +
+                          QStringLiteral(" OR 1 = 0").repeated(3000);
+    int32_t error = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    worker->wait();
+    EXPECT_NE(error, -1);
+}

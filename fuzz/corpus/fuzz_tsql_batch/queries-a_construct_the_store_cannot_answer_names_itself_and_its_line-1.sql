@@ -1,0 +1,3 @@
+SELECT K1
+  FROM KVTEST
+  WHERE CONVERT(NCHAR(4), V, @style) = N'x'

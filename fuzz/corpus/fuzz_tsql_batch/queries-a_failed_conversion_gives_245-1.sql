@@ -1,0 +1,1 @@
+SELECT CONVERT(INT, 'abc') AS X

@@ -1,0 +1,1 @@
+SELECT N'a' - N'b' AS X

@@ -1,0 +1,1 @@
+SELECT K1 FROM KVTEST WHERE K1 = @missing

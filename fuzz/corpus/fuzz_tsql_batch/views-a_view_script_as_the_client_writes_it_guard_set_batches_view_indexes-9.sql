@@ -1,0 +1,5 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=2, @S=N'kept', @REQ=1
+EXEC dbo.KVTEST_W @K1=3, @K2=4, @S=N'left out', @REQ=0
+SELECT V.OBB, V.OID, V.TXT FROM [IX_VIEW_T_1_5] V WITH (NOEXPAND)
+SELECT  name from sys.views where name in('IX_VIEW_T_1_5', 'IX_VIEW_T_9_9')
+IF OBJECT_ID('[IX_VIEW_T_1_5]') IS NULL BEGIN SELECT 0 AS [STAT] END ELSE SELECT 1 AS [STAT]

@@ -1,0 +1,2 @@
+EXEC dbo.KVTEST_W @K1=5, @K2=1, @REQ=1
+SELECT K1, T FROM dbo.V4

@@ -1,0 +1,18 @@
+#pragma once
+// The object procedures of the store beyond the plain row reads and writes of its tables.
+//
+// Values are versioned: a value row is identified by its object property and its store
+// date-time, and every write of a changed value adds a row under a new date-time. A read at a
+// date-time sees, for every property, the newest version not later than it.
+//
+// dbo.SKOP_READ (HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG,
+// IS): one wide result with a row per property row of the object, the columns of the property
+// row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), ordered by
+// object and object-type property.
+namespace kves {
+
+class ProcedureRegistry;
+
+void addObjectProcedures(ProcedureRegistry& registry);
+
+}  // namespace kves

@@ -1,0 +1,691 @@
+#include "MLK_Meshvault.h"
+
+#include "MLK_Globals.h"
+#include "MLK_MeshvaultStatistics.h"
+#include "MLK_NumberUnits.h"
+#include "MLK_Profiler.h"
+
+#include "MSK_ErrorLog.h"
+#include "MSK_MeshvaultCache.h"
+#include "MSK_MeshvaultDatasets.h"
+
+#include "Settings.h"
+
+#include <array>
+
+std::atomic<int32_t> OutdatedLevel{1};
+std::atomic<bool> JoinHintsOn{true};
+std::atomic<IlkSecurityDefinitionController*> SecurityDefinitionController{nullptr};
+
+namespace {
+
+TlkSecurityFactory& SecurityFactory()
+{
+    static TlkSecurityFactory factory;
+    return factory;
+}
+
+TlkSecurityDefinitionControllerFactory& ControllerFactory()
+{
+    static TlkSecurityDefinitionControllerFactory factory;
+    return factory;
+}
+
+// The session's switches from the user's settings: "GVLevel" (1 when missing) and
+// "JoinHints" (true when missing, otherwise true only for 1).
+void ReadSessionSettings()
+{
+    int32_t level = 1;
+    bool joinHints = true;
+    kvp::Registry registry(kvp::SettingsRoot::CurrentUser);
+    if (registry.openKeyReadOnly(QString::fromUtf16(SessionSettingsKey))) {
+        const auto dword = [&registry](const char* AName, int32_t& AValue) {
+            const QString name = QString::fromLatin1(AName);
+            if (registry.valueType(name) == kvp::SettingsValueType::Dword)
+                AValue = registry.readInteger(name);
+        };
+        dword("GVLevel", level);
+        int32_t hints = 1;
+        dword("JoinHints", hints);
+        joinHints = hints == 1;
+    }
+    OutdatedLevel = level;
+    JoinHintsOn = joinHints;
+}
+
+// The identifier ranges of the system texts, in the order they are read.
+constexpr std::array<std::pair<int32_t, int32_t>, 20> SystemTextRanges{{
+    {250, 250}, {206, 212}, {321, 323}, {608, 609}, {330, 332}, {428, 428}, {378, 379}, {429, 431},
+    {382, 382}, {432, 434}, {380, 381}, {435, 438}, {383, 409}, {439, 459}, {420, 427}, {460, 480},
+    {410, 419}, {481, 500}, {634, 635}, {936, 936},
+}};
+
+}  // namespace
+
+void RegisterSecurityFactories(TlkSecurityFactory ASecurity, TlkSecurityDefinitionControllerFactory AController)
+{
+    SecurityFactory() = std::move(ASecurity);
+    ControllerFactory() = std::move(AController);
+}
+
+int64_t PackTextKey(const TskTextKey& AKey)
+{
+    return int64_t(uint64_t(uint32_t(AKey.Birthbase)) | (uint64_t(uint32_t(AKey.Identifier)) << 32));
+}
+
+TskTextKey UnpackTextKey(int64_t AValue)
+{
+    return TskTextKey{int32_t(uint32_t(uint64_t(AValue))), int32_t(uint32_t(uint64_t(AValue) >> 32))};
+}
+
+// ---------------------------------------------------------------------------------------
+// TlkMeshvaultConnectionOwner
+
+TlkMeshvaultConnectionOwner::TlkMeshvaultConnectionOwner(const TskMeshvaultConnectionProperties& AProperties)
+    : FProperties(AProperties)
+    , FConnection(std::make_unique<TskMeshvaultConnection>(FProperties))
+{
+    FConnection->RegisterThread(QStringLiteral("MAIN"));
+}
+
+// ---------------------------------------------------------------------------------------
+// TlkMeshvault
+
+TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
+    : TlkMeshvaultConnectionOwner(AProperties)
+    , TKernObject(FConnection.get())
+{
+    TskMeshvaultConnection* connection = FConnection.get();
+    FProfiler = std::make_unique<TlkProfiler>(true, FProperties.ApplicationFolders.DebugFilesFolder);
+    FObjectTypeList = std::make_unique<TlkObjectTypeList>(this, connection);
+    FPropertyTypeList = std::make_unique<TlkObjectTypePropertyTypeList>(this, FObjectTypeList.get(), connection);
+    FWriteQueues = std::make_unique<TlkObjectWriteQueueList>(connection);
+    FViewedObjectsQueue = std::make_unique<TlkSessionList>(connection, QStringLiteral("SK_BO"));
+    FFilters = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_FC"));
+    FViews = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_VCL"));
+    FLanguages = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_LCL"));
+    FInterfaceTexts = std::make_unique<TskInterfaceTextTranslationList>(connection);
+    FSystemTextList = std::make_unique<TskTextList>(connection, WorldHOKey());
+    if (SecurityFactory())
+        FSecurity = SecurityFactory()(this);
+    FStatistics = std::make_unique<TlkMeshvaultStatistics>(connection);
+    FLastChangeComparer = std::make_shared<TlkOOTPKeyComparer>();
+    FLastChange = std::make_unique<TlkLastDataChange>(FLastChangeComparer);
+    FLastChange->Initialize();
+    FErrorLog.Set(std::make_unique<TskMeshvaultErrorLog>(FObjectTypeList.get(), connection));
+    SetMergeJoinOn(true);
+    ReadSessionSettings();
+    FCache = std::make_unique<TskMeshvaultCache>(connection);
+    if (ControllerFactory())
+        FSecurityDefinitionController.Set(ControllerFactory()(connection));
+}
+
+TlkMeshvault::~TlkMeshvault()
+{
+    // The error log names types through the object-type list: it goes first. The connection
+    // is freed last of all, by its owner base, after every member that still uses it.
+    FErrorLog.Reset();
+    FObjectTypeList.reset();
+    FPropertyTypeList.reset();
+    FWriteQueues.reset();
+    FViewedObjectsQueue.reset();
+    FFilters.reset();
+    FLanguages.reset();
+    FSystemTextList.reset();
+    FInterfaceTexts.reset();
+    FViews.reset();
+    FSecurity.reset();
+    FStatistics.reset();
+    FLastChange.reset();
+    FCache.reset();
+    FSecurityDefinitionController.Reset();
+    FProfiler.reset();
+}
+
+void TlkMeshvault::ForEachOwnedList(const std::function<void(TKernList&)>& AAction) const
+{
+    for (TKernList* list : std::initializer_list<TKernList*>{
+             FObjectTypeList.get(), FPropertyTypeList.get(), ObjectWriteQueue(), FFilters.get(), FViews.get(),
+             FLanguages.get(), FInterfaceTexts.get(), FSystemTextList.get()})
+        AAction(*list);
+}
+
+void TlkMeshvault::GetMessageList(QStringList& AList) const
+{
+    TKernObject::GetMessageList(AList);
+    ForEachOwnedList([&AList](TKernList& AListOfSession) { AListOfSession.GetMessageList(AList); });
+}
+
+void TlkMeshvault::ClearMessages()
+{
+    TKernObject::ClearMessages();
+    ForEachOwnedList([](TKernList& AList) { AList.ClearMessages(); });
+}
+
+// ---- keys
+
+void TlkMeshvault::SetKey(TskObjectKey& AField, const TskObjectKey& AValue)
+{
+    kvp::CriticalSectionLocker lock(FKeyLock);
+    AField = AValue;
+}
+
+TskObjectKey TlkMeshvault::GetKey(const TskObjectKey& AField) const
+{
+    kvp::CriticalSectionLocker lock(FKeyLock);
+    return AField;
+}
+
+TskObjectKey TlkMeshvault::CurrentPersonKey() const { return GetKey(FCurrentPersonKey); }
+TskObjectKey TlkMeshvault::CurrentHomeOrganizationKey() const { return GetKey(FCurrentHomeOrganizationKey); }
+TskObjectKey TlkMeshvault::CurrentAssociateKey() const { return GetKey(FCurrentAssociateKey); }
+TskObjectKey TlkMeshvault::CurrentAssociateEmployerKey() const { return GetKey(FCurrentAssociateEmployerKey); }
+TskObjectKey TlkMeshvault::DocumentGenerationJobKey() const { return GetKey(FDocumentGenerationJobKey); }
+
+// ---- login
+
+int32_t TlkMeshvault::Login(const QString& AServerName, const QString& ADatabase, const QString& AUsername,
+                            const QString& APassword, const TLoginCallback& ACallback)
+{
+    Logout();
+    const qsizetype earlierMessages = FConnection->MessageList().size();
+    int32_t result = FConnection->Login(AServerName, ADatabase, AUsername, APassword);
+    if (result != 1) {
+        // Only a line this login added is its message; some failures add none.
+        if (FConnection->MessageList().size() > earlierMessages)
+            CopyLastConnectionMessage();
+        // A connection that kept its session (another session holds the lock) is closed too:
+        // a failed login leaves the session fully logged out.
+        FConnection->Logout();
+        return result;
+    }
+    if (ACallback)
+        ACallback();
+    SetKey(FCurrentHomeOrganizationKey, WorldHOKey());
+    const std::function<int32_t()> steps[] = {
+        [this] { return FObjectTypeList->Read(false); },
+        [this] { return FPropertyTypeList->Read(); },
+        [this, &AUsername] { return ReadCurrentPersonKey(AUsername); },
+        [this] { return ReadSystemTexts(); },
+    };
+    for (const auto& step : steps) {
+        result = step();
+        if (result != 1)
+            break;
+    }
+    if (result != 1)
+        Logout();
+    return result;
+}
+
+void TlkMeshvault::LeaveHomeOrganization()
+{
+    FObjectTypeList->ClearHomeOrganizationData();
+    FPropertyTypeList->ClearHomeOrganizationTypePropertyTypes();
+    FFilters->Clear();
+    FViews->Clear();
+    FLanguages->Clear();
+    if (FTemplateCache)
+        FTemplateCache->Clear();
+    SetKey(FCurrentHomeOrganizationKey, WorldHOKey());
+    SetKey(FCurrentAssociateKey, UndefinedObjectKey);
+    SetKey(FCurrentAssociateEmployerKey, UndefinedObjectKey);
+    FConnection->HomeOrganizationKey = WorldHOKey();
+    FConnection->CurrentAssociateKey = UndefinedObjectKey;
+    FConnection->CurrentAssociateEmployerKey = UndefinedObjectKey;
+    FConnection->HomeOrganizationLanguages.clear();
+    FConnection->HomeOrganizationFallbackLanguages.clear();
+    if (FLocalObjectCache && FCache->IsObjectCacheApplicable())
+        FLocalObjectCache->Uninitialize();
+}
+
+void TlkMeshvault::Logout()
+{
+    LeaveHomeOrganization();
+    SetKey(FCurrentHomeOrganizationKey, UndefinedObjectKey);
+    SetKey(FCurrentPersonKey, UndefinedObjectKey);
+    FObjectTypeList->Clear();
+    FPropertyTypeList->Clear();
+    FInterfaceTexts->Clear();
+    FSystemTextList->Clear();
+    FConnection->Logout();
+}
+
+int32_t TlkMeshvault::RegisterThread(const QString& AThreadName)
+{
+    return FConnection->RegisterThread(AThreadName);
+}
+
+void TlkMeshvault::UnRegisterThread()
+{
+    FConnection->UnRegisterThread();
+}
+
+void TlkMeshvault::DataChanged()
+{
+    if (OnDataChange)
+        OnDataChange(this);
+}
+
+int32_t TlkMeshvault::ReadCurrentPersonKey(const QString& AUsername)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    SetKey(FCurrentPersonKey, UndefinedObjectKey);
+    if (AUsername.toLower() == AdministrativeLoginName().toLower())
+        return 1;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_GP"));
+        proc.CreateParameter(QStringLiteral("UN"), kvp::db::ftWideString, kvp::db::pdInput, 1024, AUsername);
+        proc.CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, -1);
+        proc.CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInputOutput, 0, qint64(-1));
+        proc.ExecProc();
+        SetKey(FCurrentPersonKey,
+               TskObjectKey{proc.ParamByName(QStringLiteral("BB")).value.toInt(),
+                            proc.ParamByName(QStringLiteral("ID")).value.toLongLong()});
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("GCPFN"));
+    }
+}
+
+// ---- helpers
+
+QString TlkMeshvault::FormatObjectKey(const QString& ATemplate, const TskObjectKey& AKey)
+{
+    QString text = ATemplate;
+    const qsizetype first = text.indexOf(QStringLiteral("%d"));
+    if (first < 0)
+        return text;
+    text.replace(first, 2, QString::number(AKey.Birthbase));
+    const qsizetype second = text.indexOf(QStringLiteral("%d"), first + QString::number(AKey.Birthbase).size());
+    if (second >= 0)
+        text.replace(second, 2, QString::number(AKey.Identifier));
+    return text;
+}
+
+void TlkMeshvault::GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey)
+{
+    if (!AList)
+        return;
+    AList->clear();
+    for (const char* name : {"[IX_VIEW_O_%d_%d]", "[IX_VIEW_ST_%d_%d]", "[IX_VIEW_LT_%d_%d]", "[IX_VIEW_NDCME_%d_%d]",
+                             "[IX_VIEW_OL_%d_%d]", "[IX_VIEW_OTL_%d_%d]", "[IX_VIEW_PF_%d_%d]"})
+        AList->append(u'\'' + FormatObjectKey(QString::fromLatin1(name), AKey).replace(u'\'', QStringLiteral("''")) +
+                      u'\'');
+}
+
+int32_t TlkMeshvault::CreateFilters()
+{
+    // The filters of the object types come with the filter subsystem; the list is what is
+    // required here.
+    return FObjectTypeList ? 1 : MeshvaultNoObjectTypeList;
+}
+
+// ---- texts
+
+int32_t TlkMeshvault::ReadInterfaceTexts(const QList<int32_t>& ATextIDs)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    return FInterfaceTexts->Read(ATextIDs);
+}
+
+QList<TskTextKey> TlkMeshvault::SystemTextKeys()
+{
+    QList<TskTextKey> keys;
+    for (const auto& [first, last] : SystemTextRanges)
+        for (int32_t id = first; id <= last; ++id)
+            keys.append(TskTextKey{0, id});
+    return keys;
+}
+
+int32_t TlkMeshvault::ReadSystemTexts()
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    return FSystemTextList->Read(SystemTextKeys());
+}
+
+QString TlkMeshvault::InterfaceTexts(int32_t ATextID) const
+{
+    return FInterfaceTexts->TextOf(ATextID);
+}
+
+QString TlkMeshvault::SystemTexts(int64_t ATextKey) const
+{
+    const TskText* text = FSystemTextList->ItemsByTextKey(UnpackTextKey(ATextKey));
+    return text ? text->Text() : QString::fromUtf16(MissingTextMarker);
+}
+
+int32_t TlkMeshvault::SystemTextLanguages(int64_t ATextKey) const
+{
+    const TskText* text = FSystemTextList->ItemsByTextKey(UnpackTextKey(ATextKey));
+    return text ? text->Language() : -1;
+}
+
+void TlkMeshvault::PrepareProcedure(TskMeshvaultADODataset& ADataset, const QString& AProcedure)
+{
+    ADataset.Close();
+    ADataset.SetConnection(FConnection->GetADOConnection());
+    ADataset.Command().setCommandType(kvp::db::cmdStoredProc);
+    ADataset.Command().setCommandText(AProcedure);
+    ADataset.SetCommandTimeout(SessionReadTimeout);
+    ADataset.ClearParameters();
+}
+
+int32_t TlkMeshvault::ReadLongText(const TskObjectKey& AObjectKey, int64_t APropertyKey, int64_t ADateTime,
+                                   int32_t ALanguage, TskMeshvaultADODataset* ADataset)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (!ADataset) {
+        AddMessage(QStringLiteral("No DataSet supplied"), QStringLiteral("RLT"));
+        return 1;
+    }
+    try {
+        using namespace kvp::db;
+        const auto low = [](int64_t AValue) { return qint32(uint32_t(uint64_t(AValue))); };
+        const auto high = [](int64_t AValue) { return qint32(uint32_t(uint64_t(AValue) >> 32)); };
+        PrepareProcedure(*ADataset, QStringLiteral("dbo.LKMV_RLT"));
+        ADataset->CreateParameter(QStringLiteral("BB"), ftInteger, pdInput, 0, AObjectKey.Birthbase);
+        ADataset->CreateParameter(QStringLiteral("ID"), ftLargeint, pdInput, 0, qint64(AObjectKey.Identifier));
+        ADataset->CreateParameter(QStringLiteral("OTPBB"), ftInteger, pdInput, 0, low(APropertyKey));
+        ADataset->CreateParameter(QStringLiteral("OTPID"), ftLargeint, pdInput, 0, qint64(high(APropertyKey)));
+        ADataset->CreateParameter(QStringLiteral("DAT"), ftInteger, pdInput, 0, low(ADateTime));
+        ADataset->CreateParameter(QStringLiteral("TIM"), ftLargeint, pdInput, 0, qint64(high(ADateTime)));
+        ADataset->CreateParameter(QStringLiteral("LANG"), ftInteger, pdInput, 0, ALanguage);
+        ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("RLT"));
+    }
+}
+
+int32_t TlkMeshvault::GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState)
+{
+    return FConnection->GetObjectState(AAppKey, AObjectKey, AState);
+}
+
+// ---- number units
+
+uint8_t TlkMeshvault::NumberUnitType(int16_t AUnit) const
+{
+    return NumberUnitTypeOf(AUnit);
+}
+
+QString TlkMeshvault::NumberUnitName(int16_t AUnit) const
+{
+    const int32_t textID = NumberUnitNameTextID(AUnit);
+    return textID < 0 ? QString::fromUtf16(MissingTextMarker) : SystemTexts(PackTextKey({0, textID}));
+}
+
+QString TlkMeshvault::NumberUnitSymbol(int16_t AUnit) const
+{
+    const TlkNumberUnit* unit = FindNumberUnit(AUnit);
+    return QString::fromUtf16(unit ? unit->Symbol : MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitISOCode(int16_t AUnit) const
+{
+    const TlkNumberUnit* unit = FindNumberUnit(AUnit);
+    return QString::fromUtf16(unit && *unit->ISOCode ? unit->ISOCode : MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitTypeName(uint8_t AUnitType) const
+{
+    const TlkNumberUnitTypeInfo* info = NumberUnitTypeInfo(AUnitType);
+    return info ? SystemTexts(PackTextKey({0, info->TypeTextID})) : QString::fromUtf16(MissingTextMarker);
+}
+
+QString TlkMeshvault::NumberUnitTypeName(int16_t AUnit) const
+{
+    return NumberUnitTypeName(NumberUnitType(AUnit));
+}
+
+QImage TlkMeshvault::NumberUnitTypeGlyph(uint8_t AUnitType) const
+{
+    try {
+        const TlkNumberUnitTypeInfo* info = NumberUnitTypeInfo(AUnitType);
+        TskText* text = info ? FSystemTextList->ItemsByTextKey({0, info->TypeTextID}) : nullptr;
+        return text ? text->Icon(16) : QImage();
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+QImage TlkMeshvault::NumberUnitTypeGlyph(int16_t AUnit) const
+{
+    return NumberUnitTypeGlyph(NumberUnitType(AUnit));
+}
+
+int32_t TlkMeshvault::NumberUnitConversion(int16_t ASourceUnit, double AValue, int16_t ATargetUnit,
+                                           double& AConverted)
+{
+    const TlkNumberUnitConversionResult result = ConvertNumberUnit(ASourceUnit, AValue, ATargetUnit);
+    for (const TlkNumberUnitConversionResult::Message& message : result.Messages)
+        AddMessage(message.Text, message.Site);
+    AConverted = result.Value;
+    return result.Code;
+}
+
+// ---- users, associates and administrative checks
+
+namespace {
+
+// Built-in definitions the user questions filter on.
+constexpr TskObjectTypeKey PersonTypeKey{0, 0, 1};
+constexpr TskObjectTypeKey AssociateTypeKey{0, 0, 6};
+constexpr TskObjectTypePropertyKey UserNamePropertyKey{0, 13};
+constexpr TskObjectTypePropertyKey LoginEnabledPropertyKey{0, 212};
+constexpr int32_t EqualityOperator = 8;
+
+}  // namespace
+
+int32_t TlkMeshvault::RunFilter(const TlkInternalFilter& AFilter,
+                                const std::function<int32_t(TskMeshvaultADODataset&, const QList<uint8_t>&)>& AUse)
+{
+    if (!FFilterExecutor) {
+        AddMessage(QStringLiteral("No filter service"), QStringLiteral("FLT"));
+        return MeshvaultMissingInput;
+    }
+    try {
+        TskMeshvaultADODataset dataset;
+        QList<uint8_t> kinds;
+        QStringList messages;
+        const int32_t result = FFilterExecutor->Execute(AFilter, dataset, kinds, messages);
+        for (const QString& message : messages)
+            FInternalMessageList.append(message);
+        return result == 1 ? AUse(dataset, kinds) : result;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("FLT"));
+    }
+}
+
+int32_t TlkMeshvault::IsUsernameInUse(const QString& AName, bool& AInUse)
+{
+    AInUse = false;
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AName.toLower() == AdministrativeLoginName().toLower()) {
+        AInUse = true;
+        return 1;
+    }
+    TlkInternalFilter filter;
+    filter.ObjectType = PersonTypeKey;
+    filter.Rule = {UserNamePropertyKey, 0, 0, AName, std::nullopt};
+    return RunFilter(filter, [&AInUse](TskMeshvaultADODataset& ADataset, const QList<uint8_t>&) {
+        AInUse = ADataset.Active() && ADataset.Dataset().recordCount() > 0;
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetLoginEnabledEmployees(TskObjectKeys& AKeys)
+{
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    if (organization.IsUndefinedKey() || MatchKeys(organization, WorldHOKey())) {
+        AddMessage(QStringLiteral("Home organization not available"), QStringLiteral("GLEE0"));
+        return MeshvaultHomeOrganizationNotAvailable;
+    }
+    TlkInternalFilter filter;
+    filter.ObjectType = AssociateTypeKey;
+    filter.FilterType = 0;
+    filter.ResultsSortOrder = 1;
+    filter.Fields = {LoginEnabledPropertyKey};
+    filter.Rule = {LoginEnabledPropertyKey, EqualityOperator, 0, std::nullopt, 1.0};
+    filter.IgnoreSecurity = true;
+    return RunFilter(filter, [this, &AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>&) {
+        AKeys.clear();
+        if (!ADataset.Active()) {
+            AddMessage(QStringLiteral("DataSet is inactive"), QStringLiteral("GLEE1"));
+            return MeshvaultDataSetInactive;
+        }
+        kvp::db::Dataset& rows = ADataset.Dataset();
+        const auto keyField = rows.findField(QStringLiteral("KEY"));
+        if (!keyField) {
+            AddMessage(QStringLiteral("KEY field not found"), QStringLiteral("GLEE2"));
+            return MeshvaultKeyFieldNotFound;
+        }
+        for (rows.first(); !rows.eof(); rows.next())
+            AKeys.append(MeshvaultOKeyToOKey(rows.fieldByName(QStringLiteral("KEY")).asString()));
+        return 1;
+    });
+}
+
+TskObjectKey TlkMeshvault::GetKSSAssociateKey()
+{
+    if (!GetKey(FKSSAssociateKey).IsUndefinedKey())
+        return GetKey(FKSSAssociateKey);
+    TlkInternalFilter filter;
+    filter.ObjectType = AssociateTypeKey;
+    filter.IgnoreSecurity = true;
+    filter.IgnoreObjectState = true;
+    filter.ResultsSortOrder = 1;
+    filter.Fields = {UserNamePropertyKey};
+    filter.Rule = {UserNamePropertyKey, EqualityOperator, 0, QString::fromUtf16(KSSAssociateUserName), std::nullopt};
+    RunFilter(filter, [this](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
+        kvp::db::Dataset& rows = ADataset.Dataset();
+        if (!ADataset.Active() || rows.recordCount() < 1 || rows.fieldCount() < 1)
+            return 1;
+        rows.first();
+        const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
+        if (keyColumn < 0 || keyColumn >= rows.fieldCount())
+            return 1;
+        const QVariant value = rows.value(int(keyColumn));
+        if (!value.isNull() && !value.toString().isEmpty())
+            SetKey(FKSSAssociateKey, MeshvaultOKeyToOKey(value.toString()));
+        return 1;
+    });
+    // Any failure counts as not found: the next call searches again.
+    return GetKey(FKSSAssociateKey);
+}
+
+bool TlkMeshvault::IsSystemUser(const TskObjectKey& AKey)
+{
+    if (MatchKeys(AKey, SystemUserKey))
+        return true;
+    // Without a system-service associate no key is one, the undefined key neither.
+    const TskObjectKey serviceAssociate = GetKSSAssociateKey();
+    return !serviceAssociate.IsUndefinedKey() && MatchKeys(AKey, serviceAssociate);
+}
+
+bool TlkMeshvault::IsThirdPartyLogin() const
+{
+    return !MatchKeys(CurrentHomeOrganizationKey(), CurrentAssociateEmployerKey());
+}
+
+bool TlkMeshvault::IsAdminApp() const
+{
+    const int32_t id = FConnection->GetApplicationID();
+    return id == 2 || id == 3;
+}
+
+bool TlkMeshvault::IsServiceApp() const
+{
+    const int32_t id = FConnection->GetApplicationID();
+    return id >= 4 && id <= 7;
+}
+
+int32_t TlkMeshvault::SQLUserIsServerRoleMember(const QString& AName, const QString& ARoleName)
+{
+    return FConnection->SQLUserIsServerRoleMember(AName, ARoleName);
+}
+
+int32_t TlkMeshvault::AssociateIsAdmin(const TskObjectKey& AAssociateKey, const TskObjectKey& AHomeOrganizationKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_AIA"));
+        proc.CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInput, 0, AAssociateKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(AAssociateKey.Identifier));
+        proc.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                             AHomeOrganizationKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(AHomeOrganizationKey.Identifier));
+        proc.Open();
+        kvp::db::Dataset& rows = proc.Dataset();
+        if (rows.recordCount() < 1)
+            return MeshvaultUserIsNotAdmin;
+        rows.first();
+        return rows.fieldByName(QStringLiteral("ISADMIN")).asInteger() == 1 ? 1 : MeshvaultUserIsNotAdmin;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("AIA"));
+    }
+}
+
+int32_t TlkMeshvault::UserHasMeshvaultAdminCredentials(const QString& AName, const TskObjectKey& AAssociateKey,
+                                                       const TskObjectKey& AHomeOrganizationKey)
+{
+    const std::function<int32_t()> checks[] = {
+        [&] { return AssociateIsAdmin(AAssociateKey, AHomeOrganizationKey); },
+        [&] { return FConnection->SQLUserIsMeshvaultRoleMember(AName, QStringLiteral("MeshvaultAdmin")); },
+        [&] { return FConnection->SQLUserIsMeshvaultRoleMember(AName, QStringLiteral("MeshvaultUser")); },
+        [&] { return FConnection->SQLUserIsServerRoleMember(AName, QStringLiteral("securityadmin")); },
+    };
+    for (const auto& check : checks) {
+        const int32_t result = check();
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+int32_t TlkMeshvault::OpenUserList(const QString& ASiteCode, const QString& AProcedure, const QString& AName,
+                                   TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (!ADataset) {
+        AddMessage(QStringLiteral("No DataSet supplied"), ASiteCode);
+        return 1;
+    }
+    try {
+        PrepareProcedure(*ADataset, AProcedure);
+        if (!AName.isNull())
+            ADataset->CreateParameter(QStringLiteral("USR"), kvp::db::ftWideString, kvp::db::pdInput, 255, AName);
+        if (AAsynchronous)
+            ADataset->Command().openAsync();
+        else
+            ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, ASiteCode);
+    }
+}
+
+int32_t TlkMeshvault::GetKovalinUsersLoginStatus(TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    return OpenUserList(QStringLiteral("GKLAU"), QStringLiteral("dbo.LKMV_GKLAU"), QString(), ADataset,
+                        AAsynchronous);
+}
+
+int32_t TlkMeshvault::GetAssociatesByUserID(const QString& AName, TskMeshvaultADODataset* ADataset,
+                                            bool AAsynchronous)
+{
+    return OpenUserList(QStringLiteral("GAU"), QStringLiteral("dbo.LKMV_GAUN"), AName.isNull() ? QStringLiteral("") : AName,
+                        ADataset, AAsynchronous);
+}

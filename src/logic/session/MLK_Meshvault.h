@@ -1,0 +1,277 @@
+#pragma once
+// The store session of the logic layer: one per process. It owns the store connection and
+// every process-wide list and cache of the logic layer, logs users in and out, registers the
+// threads that use the store and answers the session-level questions about texts, users and
+// units.
+//
+// Threads: the current keys, the definition lists and the text tables change only in Login,
+// Logout and the home-organization operations, which the client runs one at a time on its
+// store-session thread; every other thread reads them. The keys are copied under a lock of
+// their own so that a reader never sees half a key.
+
+#include "MLK_LastDataChange.h"
+#include "MLK_SessionInterfaces.h"
+#include "MLK_SessionLists.h"
+
+#include "MSK_BaseClasses.h"
+#include "MSK_ErrorLog.h"
+#include "MSK_InterfaceTextTranslations.h"
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_TextList.h"
+
+#include "CriticalSection.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TlkMeshvault;
+class TlkMeshvaultStatistics;
+class TlkProfiler;
+class TskMeshvaultADODataset;
+class TskMeshvaultCache;
+
+// Result codes of the session.
+inline constexpr int32_t MeshvaultNoObjectTypeList = 53201;
+inline constexpr int32_t MeshvaultMissingInput = 53202;
+inline constexpr int32_t MeshvaultKeyFieldNotFound = 53214;
+inline constexpr int32_t MeshvaultDataSetInactive = 53215;
+inline constexpr int32_t MeshvaultHomeOrganizationNotAvailable = 53217;
+inline constexpr int32_t MeshvaultUserIsNotAdmin = 210;
+
+// The command time-out (seconds) of the session's reads into a caller's dataset.
+inline constexpr int32_t SessionReadTimeout = 180;
+
+// The system user: the writer and owner of standard definitions.
+inline constexpr TskObjectKey SystemUserKey{-2, -2};
+// The user-name marker of the system-service associate.
+inline constexpr char16_t KSSAssociateUserName[] = u"##KSS##";
+
+// Where the per-user switches of the session live (CurrentUser, DWORD values).
+inline constexpr char16_t SessionSettingsKey[] = u"\\Software\\Kovalin Technologies\\Kovalin";
+
+// Process-wide values the session sets at its creation: the outdated level of generated
+// values ("GVLevel", 1 without a setting) and the join-hints switch ("JoinHints", true
+// without a setting, true only for the value 1).
+extern std::atomic<int32_t> OutdatedLevel;
+extern std::atomic<bool> JoinHintsOn;
+// The process's security definition controller while a session lives (nullptr otherwise).
+extern std::atomic<IlkSecurityDefinitionController*> SecurityDefinitionController;
+
+// A text key packed into one 64-bit value: Birthbase in the low half, Identifier in the high.
+int64_t PackTextKey(const TskTextKey& AKey);
+TskTextKey UnpackTextKey(int64_t AValue);
+
+// A process-wide object the session owns: published in its slot while it lives, freed and
+// withdrawn with its holder (also when a later step of the session's construction fails).
+template <typename T>
+class TlkProcessWide {
+public:
+    explicit TlkProcessWide(std::atomic<T*>& ASlot) : FSlot(ASlot) {}
+    ~TlkProcessWide() { Reset(); }
+    TlkProcessWide(const TlkProcessWide&) = delete;
+    TlkProcessWide& operator=(const TlkProcessWide&) = delete;
+
+    void Set(std::unique_ptr<T> AObject)
+    {
+        Reset();
+        FSlot = AObject.release();
+    }
+    void Reset() { delete FSlot.exchange(nullptr); }
+
+private:
+    std::atomic<T*>& FSlot;
+};
+
+// The owner of the session's store connection: a base of the session so that the connection
+// is made (and the creating thread registered) before the session's own base object, and
+// freed after everything else the session owns.
+class TlkMeshvaultConnectionOwner {
+protected:
+    explicit TlkMeshvaultConnectionOwner(const TskMeshvaultConnectionProperties& AProperties);
+
+    TskMeshvaultConnectionProperties FProperties;
+    std::unique_ptr<TskMeshvaultConnection> FConnection;
+};
+
+class TlkMeshvault : private TlkMeshvaultConnectionOwner, public TKernObject {
+public:
+    using TDataChangeEvent = std::function<void(TlkMeshvault* ASender)>;
+    using TLoginCallback = std::function<void()>;
+
+    // Exceptions of the steps propagate; what was built is freed again.
+    explicit TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties);
+    ~TlkMeshvault() override;
+
+    QString GetMessageClassCode() const override { return QStringLiteral("LK_MV"); }
+    // The session's own messages, then those of the object-type list, the property-type list,
+    // the calling thread's write queue (created when it has none), the filter, view and
+    // language caches, the interface texts and the system texts.
+    void GetMessageList(QStringList& AList) const override;
+    void ClearMessages() override;
+
+    // ---- login
+    // Logs out, logs the connection in, calls ACallback, enters the world home organization
+    // and reads the object types, property types, the current person and the system texts;
+    // any failure after the connection login logs out again. The connection's code on its
+    // failure (its message kept in the session's list).
+    int32_t Login(const QString& AServerName, const QString& ADatabase, const QString& AUsername,
+                  const QString& APassword, const TLoginCallback& ACallback = nullptr);
+    void Logout();
+    // Forgets the home organization: its definitions, caches and keys; the local object cache
+    // is uninitialised where this application keeps one.
+    void LeaveHomeOrganization();
+    int32_t RegisterThread(const QString& AThreadName);
+    void UnRegisterThread();
+    void DataChanged();
+    // The current person from dbo.LKMV_GP (none for the administrative login): 1, 12, or an
+    // exception's code (site "GCPFN").
+    int32_t ReadCurrentPersonKey(const QString& AUsername);
+
+    // ---- helpers
+    // ATemplate with Birthbase for its first integer placeholder and Identifier for the second.
+    static QString FormatObjectKey(const QString& ATemplate, const TskObjectKey& AKey);
+    // The seven indexed-view names of the organization, each quoted as an SQL string literal.
+    static void GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey);
+    int32_t CreateFilters();
+
+    // ---- texts
+    int32_t ReadInterfaceTexts(const QList<int32_t>& ATextIDs);
+    int32_t ReadSystemTexts();
+    // The keys of the system texts, in the order they are read.
+    static QList<TskTextKey> SystemTextKeys();
+    QString InterfaceTexts(int32_t ATextID) const;
+    QString SystemTexts(int64_t ATextKey) const;
+    int32_t SystemTextLanguages(int64_t ATextKey) const;
+    // Opens ADataset on the long text (dbo.LKMV_RLT): 1; 12 logged out (the dataset
+    // untouched); 1 with the message "No DataSet supplied" without one; an exception's code.
+    int32_t ReadLongText(const TskObjectKey& AObjectKey, int64_t APropertyKey, int64_t ADateTime, int32_t ALanguage,
+                         TskMeshvaultADODataset* ADataset);
+    int32_t GetObjectState(const TskObjectKey& AAppKey, const TskObjectKey& AObjectKey, uint8_t& AState);
+
+    // ---- users, associates and administrative checks
+    // The filters the user questions run through (not owned; nullptr: those questions give
+    // 53202).
+    void SetFilterExecutor(IlkFilterExecutor* AExecutor) { FFilterExecutor = AExecutor; }
+    // The caches that leaving a home organization empties (not owned; nullptr: none yet).
+    void SetTemplateCache(IlkTemplateCache* ACache) { FTemplateCache = ACache; }
+    void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
+    // AInUse: a person holds the login name (the administrative login name always counts).
+    int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // The keys of the current organization's associates that may log in.
+    int32_t GetLoginEnabledEmployees(TskObjectKeys& AKeys);
+    // The system-service associate, searched until found, then cached; undefined when none.
+    TskObjectKey GetKSSAssociateKey();
+    bool IsSystemUser(const TskObjectKey& AKey);
+    bool IsThirdPartyLogin() const;
+    bool IsAdminApp() const;
+    bool IsServiceApp() const;
+    int32_t SQLUserIsServerRoleMember(const QString& AName, const QString& ARoleName);
+    // The associate is an administrator of the organization (dbo.LKMV_AIA): 1, or 210.
+    int32_t AssociateIsAdmin(const TskObjectKey& AAssociateKey, const TskObjectKey& AHomeOrganizationKey);
+    // Administrator of the organization, then the roles "MeshvaultAdmin", "MeshvaultUser" and
+    // the server role "securityadmin"; the first code other than 1.
+    int32_t UserHasMeshvaultAdminCredentials(const QString& AName, const TskObjectKey& AAssociateKey,
+                                             const TskObjectKey& AHomeOrganizationKey);
+    // ADataset opened on dbo.LKMV_GKLAU / dbo.LKMV_GAUN: asynchronously, the command is only
+    // started (the caller waits on it and takes its result). 12; 1 with "No DataSet supplied"
+    // without a dataset; an exception's code.
+    int32_t GetKovalinUsersLoginStatus(TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+    int32_t GetAssociatesByUserID(const QString& AName, TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+
+    // ---- number units (the catalogue of MLK_NumberUnits; names and glyphs are system texts)
+    uint8_t NumberUnitType(int16_t AUnit) const;
+    // "<!>" for a code outside the catalogue or a missing text.
+    QString NumberUnitName(int16_t AUnit) const;
+    QString NumberUnitSymbol(int16_t AUnit) const;
+    // Currencies only; "<!>" for every other code.
+    QString NumberUnitISOCode(int16_t AUnit) const;
+    QString NumberUnitTypeName(uint8_t AUnitType) const;
+    QString NumberUnitTypeName(int16_t AUnit) const;
+    // The type's 16-pixel icon; a null image when there is none.
+    QImage NumberUnitTypeGlyph(uint8_t AUnitType) const;
+    QImage NumberUnitTypeGlyph(int16_t AUnit) const;
+    // 1 with AConverted set, or the failure's code with its messages (site "NUC1" .. "NUC5").
+    int32_t NumberUnitConversion(int16_t ASourceUnit, double AValue, int16_t ATargetUnit, double& AConverted);
+
+    // ---- properties
+    TskMeshvaultConnection* Connection() const { return FConnection.get(); }
+    TlkObjectTypeList* ObjectTypeList() const { return FObjectTypeList.get(); }
+    TlkObjectTypePropertyTypeList* ObjectTypePropertyTypeList() const { return FPropertyTypeList.get(); }
+    TlkSessionList* ObjectWriteQueue() const { return FWriteQueues->ObjectWriteQueue(); }
+    TlkObjectWriteQueueList* ObjectWriteQueues() const { return FWriteQueues.get(); }
+    TlkSessionList* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
+    TlkSessionList* Filters() const { return FFilters.get(); }
+    TlkSessionList* Views() const { return FViews.get(); }
+    TlkSessionList* Languages() const { return FLanguages.get(); }
+    TskInterfaceTextTranslationList* InterfaceTextList() const { return FInterfaceTexts.get(); }
+    TskTextList* SystemTextList() const { return FSystemTextList.get(); }
+    TlkMeshvaultStatistics* Statistics() const { return FStatistics.get(); }
+    TlkProfiler* Profiler() const { return FProfiler.get(); }
+    TlkLastDataChange* LastChange() const { return FLastChange.get(); }
+    IlkSecurity* Security() const { return FSecurity.get(); }
+    // The process-wide store error log, which the session creates and frees.
+    TskMeshvaultErrorLog* ErrorLog() const { return MeshvaultErrorLog.load(); }
+    TskMeshvaultCache* Cache() const { return FCache.get(); }
+    QStringList AllMessages() const { return FConnection->MessageList(); }
+
+    TskObjectKey CurrentPersonKey() const;
+    TskObjectKey CurrentHomeOrganizationKey() const;
+    TskObjectKey CurrentAssociateKey() const;
+    TskObjectKey CurrentAssociateEmployerKey() const;
+    TskObjectKey DocumentGenerationJobKey() const;
+    static TskObjectKey WorldHOKey() { return TskObjectKey{0, 0}; }
+    static TskObjectKey GetWorldHOKey() { return WorldHOKey(); }
+
+    TDataChangeEvent OnDataChange;
+
+protected:
+    // Runs an internal filter into a dataset of its own; the result code, the dataset and its
+    // column kinds for AUse (not called on a failure).
+    int32_t RunFilter(const TlkInternalFilter& AFilter,
+                      const std::function<int32_t(TskMeshvaultADODataset&, const QList<uint8_t>&)>& AUse);
+    // ADataset closed and set up for the procedure on the calling thread's session, with the
+    // session's read time-out and no parameters yet.
+    void PrepareProcedure(TskMeshvaultADODataset& ADataset, const QString& AProcedure);
+    int32_t OpenUserList(const QString& ASiteCode, const QString& AProcedure, const QString& AName,
+                         TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+    void SetKey(TskObjectKey& AField, const TskObjectKey& AValue);
+    TskObjectKey GetKey(const TskObjectKey& AField) const;
+    // The messages of the owned lists, in the session's order, without the session's own.
+    void ForEachOwnedList(const std::function<void(TKernList&)>& AAction) const;
+
+    std::unique_ptr<TlkProfiler> FProfiler;
+    std::unique_ptr<TlkObjectTypeList> FObjectTypeList;
+    std::unique_ptr<TlkObjectTypePropertyTypeList> FPropertyTypeList;
+    // Names types through the object-type list: declared after it, so freed before it.
+    TlkProcessWide<TskMeshvaultErrorLog> FErrorLog{MeshvaultErrorLog};
+    std::unique_ptr<TlkObjectWriteQueueList> FWriteQueues;
+    std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
+    std::unique_ptr<TlkSessionList> FFilters;
+    std::unique_ptr<TlkSessionList> FViews;
+    std::unique_ptr<TlkSessionList> FLanguages;
+    std::unique_ptr<TskInterfaceTextTranslationList> FInterfaceTexts;
+    std::unique_ptr<TskTextList> FSystemTextList;
+    std::unique_ptr<TlkMeshvaultStatistics> FStatistics;
+    std::unique_ptr<TskMeshvaultCache> FCache;
+    TlkProcessWide<IlkSecurityDefinitionController> FSecurityDefinitionController{SecurityDefinitionController};
+    std::unique_ptr<IlkSecurity> FSecurity;
+    std::shared_ptr<const TlkOOTPKeyComparer> FLastChangeComparer;  // handed to the dictionary
+    std::unique_ptr<TlkLastDataChange> FLastChange;
+
+    mutable kvp::CriticalSection FKeyLock;  // guards the keys below
+    TskObjectKey FCurrentPersonKey = UndefinedObjectKey;
+    TskObjectKey FCurrentHomeOrganizationKey = UndefinedObjectKey;
+    TskObjectKey FCurrentAssociateKey = UndefinedObjectKey;
+    TskObjectKey FCurrentAssociateEmployerKey = UndefinedObjectKey;
+    TskObjectKey FDocumentGenerationJobKey = UndefinedObjectKey;
+    TskObjectKey FKSSAssociateKey = UndefinedObjectKey;
+    IlkFilterExecutor* FFilterExecutor = nullptr;
+    IlkTemplateCache* FTemplateCache = nullptr;
+    IlkLocalObjectCache* FLocalObjectCache = nullptr;
+};

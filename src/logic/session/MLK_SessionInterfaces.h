@@ -1,0 +1,91 @@
+#pragma once
+// What the session needs of subsystems that come later, as narrow interfaces: the filters of
+// the query generator, the rights model, the security definition controller, the process-wide
+// template cache and the local object cache. The session creates the rights model and the
+// controller through factories that the layer above registers at start-up. The session holds them without owning them; the data-model facade
+// hands the real ones over once they exist.
+
+#include "MSK_Globals.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TlkMeshvault;
+class TskMeshvaultADODataset;
+class TskMeshvaultConnection;
+
+// The one rule of an internal filter.
+struct TlkInternalFilterRule {
+    TskObjectTypePropertyKey Property;
+    int32_t Operator = 0;  // operator choice; 8 is equality
+    int32_t ValueTextLanguage = 0;
+    std::optional<QString> ValueText;
+    std::optional<double> ValueNumber;
+};
+
+// A private filter the session builds for one question: marked internal, one object type, one
+// rule in its rule group and the result fields; run at the store's current date-time for the
+// undefined app key.
+struct TlkInternalFilter {
+    TskObjectTypeKey ObjectType;
+    std::optional<int32_t> FilterType;
+    std::optional<int32_t> ResultsSortOrder;
+    bool IgnoreSecurity = false;
+    bool IgnoreObjectState = false;
+    QList<TskObjectTypePropertyKey> Fields;
+    TlkInternalFilterRule Rule;
+};
+
+// The column kinds of a filter result (metadata Typ): 0 marks the key column.
+inline constexpr uint8_t FilterColumnKey = 0;
+inline constexpr uint8_t FilterColumnValue = 2;
+
+class IlkFilterExecutor {
+public:
+    virtual ~IlkFilterExecutor() = default;
+    // Builds and runs the filter into ADataset (the first column the 24-character object key)
+    // and gives one column kind per result column; the filter's result code, its messages in
+    // AMessages.
+    virtual int32_t Execute(const TlkInternalFilter& AFilter, TskMeshvaultADODataset& ADataset,
+                            QList<uint8_t>& AColumnKinds, QStringList& AMessages) = 0;
+};
+
+// The process-wide cache of document-generation templates.
+class IlkTemplateCache {
+public:
+    virtual ~IlkTemplateCache() = default;
+    virtual void Clear() = 0;
+};
+
+// The local cache of objects of the current home organization (desktop client only).
+class IlkLocalObjectCache {
+public:
+    virtual ~IlkLocalObjectCache() = default;
+    virtual void Uninitialize() = 0;
+};
+
+// The rights model of the session's user.
+class IlkSecurity {
+public:
+    virtual ~IlkSecurity() = default;
+    // Reads the user's rights in the current home organization; a result code.
+    virtual int32_t Initialize() = 0;
+};
+
+// Rebuilds and synchronises the store's security definitions; one per process.
+class IlkSecurityDefinitionController {
+public:
+    virtual ~IlkSecurityDefinitionController() = default;
+};
+
+using TlkSecurityFactory = std::function<std::unique_ptr<IlkSecurity>(TlkMeshvault* AMeshvault)>;
+using TlkSecurityDefinitionControllerFactory =
+    std::function<std::unique_ptr<IlkSecurityDefinitionController>(TskMeshvaultConnection* AConnection)>;
+
+// The factories the session creates its rights model and the process's controller with; none
+// registered: the session has neither. Registered before the session is created.
+void RegisterSecurityFactories(TlkSecurityFactory ASecurity, TlkSecurityDefinitionControllerFactory AController);

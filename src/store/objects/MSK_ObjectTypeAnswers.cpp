@@ -1,0 +1,98 @@
+#include "MSK_ObjectTypeAnswers.h"
+
+#include "MSK_ObjectType.h"
+#include "MSK_ObjectTypeProperty.h"
+#include "MSK_PropertyTypes.h"
+
+#include <mutex>
+
+uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty)
+{
+    if (!AProperty || !AProperty->PropertyType())
+        return PropertyKindNone;
+    return AProperty->PropertyType()->_GetType();
+}
+
+int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
+{
+    if (ObjectPropertyKind(&AProperty) == PropertyKindChoiceAlternative)
+        return 1;
+    return AObjectType.History();
+}
+
+bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty)
+{
+    return AProperty.PropertyType() && AProperty.PropertyType()->IsGeneratedType();
+}
+
+bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
+{
+    const TskObjectType* parent = AProperty.ParentObjectType();
+    return parent && (parent == &AObjectType || parent->Guid() == AObjectType.Guid());
+}
+
+
+bool HasFixedPropertyValue(const TskObjectType&, int32_t, int32_t)
+{
+    return false;
+}
+
+namespace {
+
+std::mutex& ProviderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+TskTargetActionProvider& TargetActionProvider()
+{
+    static TskTargetActionProvider provider;
+    return provider;
+}
+
+TskCaptionPlaceProvider& CaptionPlaceProvider()
+{
+    static TskCaptionPlaceProvider provider;
+    return provider;
+}
+
+template <typename F>
+void Install(F& AHeld, F AProvider)
+{
+    std::lock_guard<std::mutex> guard(ProviderLock());
+    AHeld = std::move(AProvider);
+}
+
+// A copy, so that the call runs outside the lock.
+template <typename F>
+F Installed(const F& AHeld)
+{
+    std::lock_guard<std::mutex> guard(ProviderLock());
+    return AHeld;
+}
+
+}  // namespace
+
+void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider)
+{
+    Install(TargetActionProvider(), std::move(AProvider));
+}
+
+const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
+                                                           uint8_t ATargetActionId)
+{
+    const TskTargetActionProvider provider = Installed(TargetActionProvider());
+    return provider ? provider(AProperty, ATargetActionId) : nullptr;
+}
+
+void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider)
+{
+    Install(CaptionPlaceProvider(), std::move(AProvider));
+}
+
+TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
+{
+    const TskCaptionPlaceProvider provider = Installed(CaptionPlaceProvider());
+    return provider ? provider(AProperty, AObjectType) : TskCaptionPlace();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the objects ask of their object type about one of its properties. Until the object
+// type answers these itself per type (options, positions, behaviour), they take the answer an
+// object type gives for a property without options of its own.
+#include <cstdint>
+#include <functional>
+
+class TdbGeneratorTargetAction;
+class TskObjectType;
+class TskObjectTypeProperty;
+
+// The kind (TYP) of the property's type; 255 without a property type.
+uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty);
+// Whether the property keeps older versions of its values: always for events (kind 8),
+// otherwise the object type's history setting (a property without an option of its own).
+int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// Whether the property's values come from a generator or are created automatically; until the
+// property answers it per type, its property type's value type says so.
+bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty);
+// Whether the property belongs to the object type itself rather than being included from
+// another one.
+bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// The list state of the property for the type (1 and 3: part of the caption) and its order
+// there. Until the type answers them from its options and positions, an installed provider
+// does (none: no list state, order -1).
+struct TskCaptionPlace {
+    int8_t ListState = -1;
+    int32_t Order = -1;
+};
+using TskCaptionPlaceProvider = std::function<TskCaptionPlace(const TskObjectTypeProperty&, const TskObjectType&)>;
+void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider);
+TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
+// Whether a virtual object type fixes the value of the property; none is fixed until the
+// type's fixed values can be looked up by property.
+bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);
+
+// The generator target action of the property with the target-action id, or nullptr. Until the
+// property answers it itself, an installed provider does (none: no action).
+using TskTargetActionProvider =
+    std::function<const TdbGeneratorTargetAction*(const TskObjectTypeProperty&, uint8_t ATargetActionId)>;
+void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider);
+const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
+                                                           uint8_t ATargetActionId);

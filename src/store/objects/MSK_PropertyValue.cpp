@@ -1,0 +1,427 @@
+#include "MSK_PropertyValue.h"
+
+#include "MSK_Object.h"
+#include "MSK_ObjectProperty.h"
+#include "MSK_ObjectTypeAnswers.h"
+#include "MSK_ObjectTypeProperty.h"
+#include "MSK_ErrorLog.h"
+#include "MSK_MeshvaultADOConnection.h"
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_MeshvaultDatasets.h"
+#include "MSK_ObjectType.h"
+#include "MSK_RecordMachinery.h"
+
+#include <cmath>
+
+namespace {
+
+bool SameFloat(double A, double B)
+{
+    return std::fabs(A - B) < 1e-10;
+}
+
+}  // namespace
+
+TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection,
+                                               TskObjectProperty* AParentObjectProperty)
+    : TdbObjectPropertyValue(AMeshvaultConnection), FParentObjectProperty(AParentObjectProperty)
+{
+    Clear();
+    if (FParentObjectProperty && FParentObjectProperty->Parent() && FParentObjectProperty->Parent()->SupportsChangeTracking())
+        FChanges = std::make_unique<TskObjectPropertyValueChanges>();
+}
+
+void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
+{
+    if (FChanges)
+        FChanges->Activate(AValue);
+}
+
+void TskObjectPropertyValue::RecordChange()
+{
+    if (!FChanges || !FChanges->Activated())
+        return;
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    const int8_t propertyClass = definition ? definition->CLSS : -1;
+    // The local object cache would hear of the user's changes here; there is none yet.
+    if (propertyClass == 1 || propertyClass == 3 || propertyClass == 4 || propertyClass == 5)
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordStateChange()
+{
+    if (FChanges && FChanges->Activated())
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::ReadSucceeded()
+{
+    if (FChanges)
+        FChanges->ReadSucceeded();
+}
+
+TskObjectTypeProperty* TskObjectPropertyValue::ObjectTypeProperty() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->ObjectTypeProperty() : nullptr;
+}
+
+uint8_t TskObjectPropertyValue::Kind() const
+{
+    return ObjectPropertyKind(ObjectTypeProperty());
+}
+
+int8_t TskObjectPropertyValue::GetHistoryState() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->GetHistoryState() : 0;
+}
+
+void TskObjectPropertyValue::Clear()
+{
+    if (FParentObjectProperty) {
+        OPBB = FParentObjectProperty->BB;
+        OPID = FParentObjectProperty->ID;
+    }
+    SetNoValue();
+    Reset();
+}
+
+void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
+{
+    TdbObjectPropertyValue::Assign(Source);
+}
+
+TdbRecordState TskObjectPropertyValue::RecordState() const
+{
+    // The sub-values of the other kinds join here when they exist; a plain value is its row.
+    return FRecordState;
+}
+
+void TskObjectPropertyValue::SetRecordChanged(bool Forced)
+{
+    // A value whose property has no row yet is a new value, not a changed one.
+    if (!Forced && FRecordState == drsSync && FParentObjectProperty && FParentObjectProperty->Key().IsUndefinedKey()) {
+        FRecordState = drsNew;
+        return;
+    }
+    TdbObjectPropertyValue::SetRecordChanged(Forced);
+}
+
+bool TskObjectPropertyValue::KeyAvailable() const
+{
+    if (IsUndefinedPair(OPBB, OPID))
+        return false;
+    return !(DAT == -1 && TIM == -1);
+}
+
+TskObjectKey TskObjectPropertyValue::GetLastModifiedBy() const
+{
+    return KeyAvailable() ? TskObjectKey::Create(OBB, OID) : FMeshvaultConnection->CurrentAssociateKey;
+}
+
+void TskObjectPropertyValue::StoreChanged()
+{
+    SetRecordChanged(false);
+}
+
+void TskObjectPropertyValue::_SetState(int8_t AState)
+{
+    if (AState != STAT) {
+        STAT = AState;
+        StoreChanged();
+        RecordChange();
+    }
+    if (FParentObjectProperty && FParentObjectProperty->TdbBaseObject::RecordState() == drsSync &&
+        FParentObjectProperty->Key().IsUndefinedKey())
+        FParentObjectProperty->SetRecordNew();
+}
+
+void TskObjectPropertyValue::SetValueNumber(double AValue)
+{
+    // -1.0 on an empty value is a number like any other: the value gets it.
+    if (SameFloat(AValue, VFLT) && !(STAT == 0 && SameFloat(AValue, -1.0)))
+        return;
+    VFLT = AValue;
+    StoreChanged();
+    RecordChange();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueDateTime(double AValue)
+{
+    if (SameFloat(AValue, VDAT))
+        return;
+    VDAT = AValue;
+    StoreChanged();
+    RecordChange();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueChoice(int64_t AValue)
+{
+    // Setting the same event again is an event of its own.
+    if (AValue == VCHC && Kind() != PropertyKindChoiceAlternative)
+        return;
+    VCHC = AValue;
+    StoreChanged();
+    RecordChange();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueBitRange(const TskBitRange& AValue)
+{
+    if (AValue.Bits0 == ValueBitRange().Bits0)
+        return;
+    VCHC = AValue.Bits0;
+    StoreChanged();
+    RecordChange();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetValueCounter(int64_t AValue)
+{
+    if (SameFloat(double(AValue), VFLT))
+        return;
+    VFLT = double(AValue);
+    StoreChanged();
+    _SetState(1);
+}
+
+void TskObjectPropertyValue::SetDateTime(const TskObjectPropertyValueDateTime& AValue)
+{
+    if (CompareOPVDateTime(AValue, DateTime()) == 0)
+        return;
+    DAT = AValue.Date;
+    TIM = AValue.Time;
+    StoreChanged();
+}
+
+void TskObjectPropertyValue::SetNoValue()
+{
+    const uint8_t kind = Kind();
+    if (kind == PropertyKindNone) {
+        STAT = -1;
+        return;
+    }
+    switch (kind) {
+    case PropertyKindNumber:
+    case PropertyKindCounter: VFLT = -1.0; break;
+    case PropertyKindDateTime: VDAT = -1.0; break;
+    case PropertyKindChoice:
+    case PropertyKindChoiceAlternative: VCHC = -1; break;
+    case PropertyKindMultiChoice: VCHC = 0; break;
+    default: break;
+    }
+    _SetState(0);
+}
+
+int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
+{
+    const int32_t result = TdbObjectPropertyValue::ReadFromDataSet(ADataSet);
+    if (result != 1)
+        return result;
+    const TskObjectProperty& parent = *FParentObjectProperty;
+    if (OTPBB != parent.OTPBB || OTPID != parent.OTPID || HOBB != parent.HOBB || HOID != parent.HOID) {
+        AddMessage(QStringLiteral("ObjectProperty and ObjectPropertyValue mismatch"), QStringLiteral("RFD"));
+        return ObjectPropertyValueMismatch;
+    }
+    if (STAT != 0 && STAT != 1)
+        return ObjectPropertyValueUndefined;
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                                      TskMeshvaultScript* AScript, bool AForce)
+{
+    TskObjectProperty& parent = *FParentObjectProperty;
+    if (RecordState() != drsSync && parent.GetIsLocked() && !AForce && !parent.IsOpenToMutateValue()) {
+        TskObjectTypeProperty* definition = ObjectTypeProperty();
+        AddMessage((definition ? definition->GetNameText() : QString()) + QStringLiteral(" is locked and cannot be written."),
+                   QStringLiteral("W"));
+        const int8_t propertyClass = definition ? definition->CLSS : -1;
+        return propertyClass == 0 || propertyClass == 2 ? 1 : ObjectPropertyValueLocked;
+    }
+    if (!AForce && RecordState() == drsSync)
+        return 1;
+    OPBB = parent.BB;
+    OPID = parent.ID;
+    OTPBB = parent.OTPBB;
+    OTPID = parent.OTPID;
+    HOBB = parent.HOBB;
+    HOID = parent.HOID;
+    const TskObjectKey writer = AWriterKey.IsUndefinedKey() ? NoActingAssociateObjectKey : AWriterKey;
+    OBB = writer.Birthbase;
+    OID = writer.Identifier;
+    FPreviousDateTime = DateTime();
+    FCanRestorePreviousDateTime = true;
+    TskObjectPropertyValueDateTime next = ADateTime;
+    if (CompareOPVDateTime(next, DateTime()) == 0)
+        ++next.Time;
+    // A reverse-link value keeps no row of its own.
+    const uint8_t kind = Kind();
+    const bool writeRow = kind != PropertyKindReverseLink;
+    DAT = next.Date;
+    TIM = next.Time;
+    int32_t result = 1;
+    if (writeRow)
+        result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
+    if (result == 1 && STAT != 0 && STAT != 1) {
+        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
+        result = ObjectPropertyValueUndefined;
+    }
+    if (result == 1 && FChanges)
+        FChanges->SetRequiresOutdation(writeRow);
+    return result;
+}
+
+void TskObjectPropertyValue::WriteSucceeded()
+{
+    TdbObjectPropertyValue::WriteSucceeded();
+    FCanRestorePreviousDateTime = false;
+    if (FChanges)
+        FChanges->WriteSucceeded();
+}
+
+void TskObjectPropertyValue::WriteFailed()
+{
+    TdbObjectPropertyValue::WriteFailed();
+    if (FParentObjectProperty) {
+        const TskObjectProperty& parent = *FParentObjectProperty;
+        OPBB = parent.BB;
+        OPID = parent.ID;
+        OTPBB = parent.OTPBB;
+        OTPID = parent.OTPID;
+        HOBB = parent.HOBB;
+        HOID = parent.HOID;
+    }
+    OBB = -1;
+    OID = -1;
+    if (FCanRestorePreviousDateTime) {
+        SetDateTime(FPreviousDateTime);
+        FCanRestorePreviousDateTime = false;
+    }
+}
+
+// ---- dependents -------------------------------------------------------------------------
+
+int32_t TskObjectPropertyValue::DoAfterWrite()
+{
+    switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindNumber:
+    case PropertyKindDateTime:
+    case PropertyKindChoice:
+    case PropertyKindObjectLink:
+    case PropertyKindMultiChoice:
+    case PropertyKindReverseLink:
+    case PropertyKindLongText: return _NotifyDependents();
+    default: return 1;
+    }
+}
+
+int32_t TskObjectPropertyValue::_NotifyDependents()
+{
+    TskObject* object = FParentObjectProperty ? FParentObjectProperty->Parent() : nullptr;
+    if (!object || object->IsInCalculationMode() || !FChanges || !FChanges->CanOutdateDependents())
+        return 1;
+    TskOutdatedGVMarker* marker = object->TargetOutdator();
+    if (!marker || !marker->FIsActive)
+        return 1;
+    TskOTPChangeTrigger trigger;
+    trigger.ObjectTypePropertyKey = FParentObjectProperty->ObjectTypePropertyKey();
+    trigger.ObjectTypeKey = object->GetObjectTypeKey();
+    if (!marker->CanTriggerChange(trigger))
+        return 1;
+    trigger.DateTimeUTC = DateTime();
+    trigger.ObjectKeys = {object->Key()};
+    return marker->NotifyPropertyChanged(trigger);
+}
+
+// ---- counters ---------------------------------------------------------------------------
+
+namespace {
+
+// Every failing counter result names the property and its object in the store's error log.
+int32_t LoggedCounterResult(int32_t AResult, TskObjectProperty* AProperty)
+{
+    if (AResult != 1 && AProperty)
+        TskMeshvaultErrorLog::LogErrorDetails(AResult, *AProperty);
+    return AResult;
+}
+
+}  // namespace
+
+int32_t TskObjectPropertyValue::CounterUsable() const
+{
+    return Kind() != PropertyKindCounter ? 130 : FMeshvaultConnection->IsConnected();
+}
+
+int32_t TskObjectPropertyValue::GetCounterValue(int64_t& ACounter)
+{
+    if (const int32_t usable = CounterUsable(); usable != 1)
+        return LoggedCounterResult(usable, FParentObjectProperty);
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    const TskObject& object = *FParentObjectProperty->Parent();
+    try {
+        TskMeshvaultADOStoredProc procedure(c.GetADOConnection());
+        procedure.SetProcedureName(QStringLiteral("dbo.SKOPV_GCV"));
+        procedure.CreateParameter(QStringLiteral("OBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, object.BB);
+        procedure.CreateParameter(QStringLiteral("OID"), kvp::db::ftLargeint, kvp::db::pdInput, 0, qint64(object.ID));
+        procedure.CreateParameter(QStringLiteral("OTPBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, FParentObjectProperty->OTPBB);
+        procedure.CreateParameter(QStringLiteral("OTPID"), kvp::db::ftInteger, kvp::db::pdInput, 0, FParentObjectProperty->OTPID);
+        procedure.CreateParameter(QStringLiteral("UBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, c.CurrentAssociateKey.Birthbase);
+        procedure.CreateParameter(QStringLiteral("UID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(c.CurrentAssociateKey.Identifier));
+        procedure.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, c.HomeOrganizationKey.Birthbase);
+        procedure.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(c.HomeOrganizationKey.Identifier));
+        procedure.CreateParameter(QStringLiteral("VALUE"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, QVariant());
+        procedure.ExecProc();
+        const kvp::db::Parameter& value = procedure.ParamByName(QStringLiteral("VALUE"));
+        ACounter = value.isNull() ? -1 : value.value.toLongLong();
+        return 1;
+    } catch (const std::exception& E) {
+        return LoggedCounterResult(HandleException(E, QStringLiteral("RC")), FParentObjectProperty);
+    }
+}
+
+int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
+{
+    if (const int32_t usable = CounterUsable(); usable != 1)
+        return LoggedCounterResult(usable, FParentObjectProperty);
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    const TskObject& object = *FParentObjectProperty->Parent();
+    TskMeshvaultADOConnection* ado = c.GetADOConnection();
+    const bool ownTransaction = !ado->inTransaction();
+    int32_t result = ObjectPropertyValueNoNewCounterValue;
+    try {
+        if (ownTransaction)
+            ado->beginTrans();
+        TdbParameterList p;
+        p.Integer(QStringLiteral("BB"), object.BB)
+            .Largeint(QStringLiteral("ID"), object.ID)
+            .Integer(QStringLiteral("OTBB"), object.ObjectType()->BB)
+            .Integer(QStringLiteral("OTID"), object.ObjectType()->ID)
+            .Integer(QStringLiteral("OTPBB"), FParentObjectProperty->OTPBB)
+            .Integer(QStringLiteral("OTPID"), FParentObjectProperty->OTPID)
+            .Integer(QStringLiteral("UBB"), c.CurrentAssociateKey.Birthbase)
+            .Largeint(QStringLiteral("UID"), c.CurrentAssociateKey.Identifier)
+            .Integer(QStringLiteral("HOBB"), c.HomeOrganizationKey.Birthbase)
+            .Largeint(QStringLiteral("HOID"), c.HomeOrganizationKey.Identifier);
+        const std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
+            PreparedProcedure(FMeshvaultConnection, QStringLiteral("dbo.SKOPV_GNCV"), p);
+        procedure->Open();
+        procedure->Dataset().first();
+        if (!procedure->Dataset().eof() && procedure->Dataset().hasCurrentRecord()) {
+            ACounter = int64_t(TdbRowReader(procedure->Dataset()).Float(QStringLiteral("VFLT"), -1.0));
+            result = 1;
+        }
+        procedure->Close();
+        if (ownTransaction)
+            result == 1 ? ado->commitTrans() : ado->RollbackTrans();
+    } catch (const std::exception& E) {
+        if (ownTransaction)
+            ado->RollbackTrans();
+        result = HandleException(E, QStringLiteral("GNCV"));
+    }
+    return LoggedCounterResult(result, FParentObjectProperty);
+}

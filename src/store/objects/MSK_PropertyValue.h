@@ -1,0 +1,111 @@
+#pragma once
+// The value of one property of one object: the value row of the store together with the
+// typed value it holds. Numbers, date-times, choices, events, multi-choices and counters live
+// in the row itself; the other kinds keep their row here and their sub-values elsewhere.
+//
+// Every write of a changed value stores a new version under a new date-time. The date-time of
+// a version never equals the one before it (Time + 1 on a repeat); a failed write gives the
+// value its previous date-time back, so that the same value can be written again.
+#include "MSK_ObjectPropertyValueChanges.h"
+#include "MSK_ValueRecords.h"
+
+#include <memory>
+
+class TskObjectProperty;
+class TskObjectTypeProperty;
+
+// Result codes of values.
+inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
+inline constexpr int32_t ObjectPropertyValueSubValueMissing = 37;
+inline constexpr int32_t ObjectPropertyValueUndefined = 38;
+inline constexpr int32_t ObjectPropertyValueMismatch = 39;
+inline constexpr int32_t ObjectPropertyValueLocked = 451;
+
+class TskObjectPropertyValue : public TdbObjectPropertyValue {
+public:
+    TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);
+
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
+    TdbRecordState RecordState() const override;
+    void SetRecordChanged(bool Forced = false) override;
+    void WriteSucceeded() override;
+    void WriteFailed() override;
+
+    // The parent's key into the row, no value, then the row's reset.
+    void Clear();
+    void Assign(const TskObjectPropertyValue& Source);
+
+    TskObjectProperty* ParentObjectProperty() const { return FParentObjectProperty; }
+    TskObjectTypeProperty* ObjectTypeProperty() const;
+    // The kind of the value's property type; 255 without one.
+    uint8_t Kind() const;
+
+    double ValueNumber() const { return VFLT; }
+    void SetValueNumber(double AValue);
+    double ValueDateTime() const { return VDAT; }
+    void SetValueDateTime(double AValue);
+    int64_t ValueChoice() const { return VCHC; }
+    void SetValueChoice(int64_t AValue);
+    TskBitRange ValueBitRange() const { return TskBitRange{VCHC == -1 ? 0 : VCHC}; }
+    void SetValueBitRange(const TskBitRange& AValue);
+    int64_t ValueCounter() const { return int64_t(VFLT); }
+    void SetValueCounter(int64_t AValue);
+
+    TskObjectPropertyValueDateTime DateTime() const { return {DAT, TIM}; }
+    void SetDateTime(const TskObjectPropertyValueDateTime& AValue);
+    double DateTimeUTC() const { return ObjectPropertyValueDateTimeToDateTime(DateTime()); }
+    // False while the property has no key; otherwise whether the date-time is defined.
+    bool KeyAvailable() const;
+    bool IsNoValue() const { return STAT != 1; }
+    // The kind's empty value and the state 0 (255 without a property type).
+    void SetNoValue();
+    TskObjectKey GetLastModifiedBy() const;
+    int8_t GetHistoryState() const;
+
+    // From a data set on a value row: the row, then the check that it belongs to the parent
+    // property (39) and has a defined state (38).
+    int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
+    void ReadSucceeded();
+
+    // Writes the value as a new version at ADateTime (raised by one when it equals the current
+    // one) on behalf of AWriterKey (the undefined key: nobody). AForce writes even an unchanged
+    // value.
+    int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                  TskMeshvaultScript* AScript, bool AForce);
+
+    // The change records; none for objects that track no changes.
+    TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }
+    void ActivateChangeListener(bool AValue);
+    bool IsChangedByUser() const { return FChanges && FChanges->Contains(ChangedByUser); }
+    // A change of the value (recorded for properties of the tracked classes) and of one of its
+    // property's states (always recorded), while change listening is on.
+    void RecordChange();
+    void RecordStateChange();
+
+    // After the rows of a write batch are collected, and after the batch ran: the value's
+    // dependents hear of the change (plain kinds after the write; before it only for removed
+    // links, which come with the link values).
+    int32_t DoBeforeWrite() { return 1; }
+    int32_t DoAfterWrite();
+
+    // Counters (kind 12; 130 for any other): the counter the store holds for the object, -1
+    // when none; and a new counter value, taken in a transaction of its own when the caller
+    // holds none (36 when the store gives none). Neither sets the value.
+    int32_t GetCounterValue(int64_t& ACounter);
+    int32_t GetNewCounterValue(int64_t& ACounter);
+
+    TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
+    bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
+
+private:
+    void _SetState(int8_t AState);
+    int32_t _NotifyDependents();
+    // 130 for a property of another kind, else whether the connection is up.
+    int32_t CounterUsable() const;
+    void StoreChanged();
+
+    TskObjectProperty* FParentObjectProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
+    TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
+    bool FCanRestorePreviousDateTime = false;
+};
