@@ -292,11 +292,28 @@ int32_t TskObjectType::IsValid(const QList<int32_t>& ALanguageCodes)
     int32_t result = CheckFallbackLanguages(ALanguageCodes, false);
     if (result == 1)
         result = HasIcons();
-    // Which properties are visible, mandatory and shown in the icon detail comes with the
-    // property options; a type without properties has none to check.
+    if (result == 1)
+        result = HasVisibleMandatoryIconDetailProperty();
     if (result == 1 && Properties())
         result = Properties()->IsValid(Key(), ALanguageCodes);
     return result;
+}
+
+int32_t TskObjectType::HasVisibleMandatoryIconDetailProperty()
+{
+    // The icon view needs a visible, mandatory property for its icon (list state 1 or 3) and
+    // one for its detail line (list state 2 or 3); one property may serve both.
+    TskObjectTypePropertyList* properties = Properties();
+    bool icon = false, detail = false;
+    for (int32_t i = 0; properties && i < properties->Count() && !(icon && detail); ++i) {
+        TskObjectTypeProperty* property = properties->ItemsByIndex(i);
+        if (property->_GetMandatoryState(this) != 1 || property->_GetVisibleState(this) != 1)
+            continue;
+        const uint8_t list = property->_GetListState(this);
+        icon = icon || list == 1 || list == 3;
+        detail = detail || list == 2 || list == 3;
+    }
+    return icon && detail ? 1 : ObjectTypeNoVisibleMandatoryIconDetail;
 }
 
 int32_t TskObjectType::IsInUse(bool& AInUse)

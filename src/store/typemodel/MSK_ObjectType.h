@@ -107,6 +107,9 @@ public:
     bool DescriptionIsMandatory() const;
     int32_t CheckFallbackLanguages(const QList<int32_t>& ALanguageCodes, bool AIncludeProperties);
     int32_t IsValid(const QList<int32_t>& ALanguageCodes);
+    // 1 when visible, mandatory properties give the icon view its icon and its detail line;
+    // otherwise 172.
+    int32_t HasVisibleMandatoryIconDetailProperty();
     // dbo.SKOT_IIU: whether objects of the type exist.
     int32_t IsInUse(bool& AInUse);
     bool VirtualObjectTypeExists();

@@ -357,3 +357,39 @@ TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(PropertyListTest, TheIconViewNeedsVisibleMandatoryIconAndDetailProperties)
+{
+    struct Case {
+        const char* Name;
+        uint8_t Visible, Mandatory, List;  // of property 300; property 301 stays hidden
+        int32_t Expected;
+    } cases[] = {
+        {"one property in both roles", 1, 1, 3, 1},
+        {"icon only", 1, 1, 1, 172},
+        {"detail only", 1, 1, 2, 172},
+        {"not mandatory", 1, 0, 3, 172},
+        {"not visible", 0, 1, 3, 172},
+    };
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TskObjectTypeList list(&c);
+        ASSERT_EQ(list.Read(), 1);
+        TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+        ASSERT_NE(project, nullptr);
+        TskObjectTypeProperty* property = project->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 300));
+        ASSERT_NE(property, nullptr);
+        property->SetVisibleState(k.Visible, project);
+        property->SetMandatoryState(k.Mandatory, project);
+        property->SetListState(k.List, project);
+        EXPECT_EQ(project->HasVisibleMandatoryIconDetailProperty(), k.Expected);
+    }
+}
+
+}  // namespace
+}  // namespace kvtest
