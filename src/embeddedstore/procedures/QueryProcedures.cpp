@@ -76,6 +76,11 @@ std::vector<RecordSetPtr> runTexts(ProcedureCall& call, const QueryParam (&list)
         case Role::Path: checkPaths(name, call.arg(i).toString()); break;
         }
     }
+    if (list[0].role != Role::Key || qstrcmp(list[0].name, "HOBB") != 0) {
+        // Not told the home organisation: the allowed keys then span every one (NULL).
+        variables.append(Parameter{QStringLiteral("HOBB"), ftInteger, pdInput, 0, QVariant()});
+        variables.append(Parameter{QStringLiteral("HOID"), ftLargeint, pdInput, 0, QVariant()});
+    }
     TsqlInterpreter interpreter(call.session);
     std::vector<RecordSetPtr> last;
     for (const QString& text : texts) {

@@ -8,6 +8,8 @@
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
 
+#include <QRegularExpression>
+
 #include <mutex>
 #include <unordered_map>
 
@@ -377,6 +379,9 @@ private:
                 s.columns.push_back({QStringLiteral("object_id"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"object_id\"")});
             } else if (sameTextIgnoringCase(name, u"sysobjects") && (src.parts.size() == 1 || src.parts.size() == 2)) {
                 sql = sysObjects(s);
+            } else if (src.parts.size() == 1 && (sameTextIgnoringCase(name, u"#AllowedKeys") ||
+                                                 sameTextIgnoringCase(name, u"#AllowedDetailKeys"))) {
+                sql = allowedKeys(name, s);
             } else {
                 sql = view(src, s);
             }
@@ -410,6 +415,45 @@ private:
         for (int i = 0; i < 3; ++i)
             s.columns.push_back({QString::fromUtf16(names[i]), types[i], quoted(s.alias) + u'.' + quoted(QString::fromUtf16(names[i]))});
         return sql + u')';
+    }
+
+    // #AllowedKeys and #AllowedDetailKeys exist inside the query procedures, which declare the
+    // home organisation (@HOBB, @HOID): the objects the caller may see, of the object type that
+    // the alias names ([K_<birthbase>_<identifier>]). Both come from one rights function, which
+    // for now admits every object of the type in the home organisation (any home organisation
+    // where the procedure does not know it); each object is its own rights node.
+    QString allowedKeys(const QString& name, Source& s) {
+        static const QRegularExpression typeAlias(QStringLiteral("^K_(-?\\d{1,10})_(-?\\d{1,10})$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const Parameter* hobb = findParam(QStringLiteral("HOBB"));
+        const Parameter* hoid = findParam(QStringLiteral("HOID"));
+        if (!hobb || !hoid) sqlerr::unknownObject(name);
+        const QRegularExpressionMatch type = typeAlias.match(s.alias);
+        bool bbOk = false, idOk = false;
+        const qint64 typeBb = type.captured(1).toLongLong(&bbOk), typeId = type.captured(2).toLongLong(&idOk);
+        if (!type.hasMatch() || !bbOk || !idOk)
+            sqlerr::raise(208, QStringLiteral("Invalid object name '%1': its alias '%2' must name the object type as "
+                                              "K_<birthbase>_<identifier>.").arg(name, s.alias));
+        const auto value = [this](qint64 v) { return bind({TsqlBind::Value, Parameter{{}, ftLargeint, pdInput, 0, QVariant(v)}}); };
+        const auto variable = [this](const char* variableName) {
+            TsqlBind b{TsqlBind::Variable, {}};
+            b.value.name = QString::fromLatin1(variableName);
+            return bind(std::move(b));
+        };
+        const QString sql = QStringLiteral("(SELECT \"O_BB\", \"O_ID\", \"O_BB\" AS \"N_BB\", \"O_ID\" AS \"N_ID\", \"O_STAT\" FROM \"O\""
+                                           " WHERE \"O_OTBB\" = %1 AND \"O_OTID\" = %2 AND \"O_HOBB\" = COALESCE(%3, \"O_HOBB\")"
+                                           " AND \"O_HOID\" = COALESCE(%4, \"O_HOID\"))")
+                                .arg(value(typeBb), value(typeId), variable("HOBB"), variable("HOID"));
+        const std::pair<const char16_t*, TsqlType> columns[] = {{u"O_BB", {TsqlType::Int}},
+                                                                {u"O_ID", {TsqlType::BigInt}},
+                                                                {u"N_BB", {TsqlType::Int}},
+                                                                {u"N_ID", {TsqlType::BigInt}},
+                                                                {u"O_STAT", {TsqlType::SmallInt}}};
+        for (const auto& [column, columnType] : columns) {
+            const QString columnName = QString::fromUtf16(column);
+            s.columns.push_back({columnName, columnType, quoted(s.alias) + u'.' + quoted(columnName)});
+        }
+        return sql;
     }
 
     // A view answers as the derived table of its definition.
