@@ -1,6 +1,7 @@
 #include "TsqlTranslator.h"
 
 #include "ProcedureRegistry.h"
+#include "RightsFunction.h"
 #include "Sqlite.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
@@ -418,16 +419,12 @@ private:
     }
 
     // #AllowedKeys and #AllowedDetailKeys exist inside the query procedures, which declare the
-    // home organisation (@HOBB, @HOID): the objects the caller may see, of the object type that
-    // the alias names ([K_<birthbase>_<identifier>]). Both come from one rights function, which
-    // for now admits every object of the type in the home organisation (any home organisation
-    // where the procedure does not know it); each object is its own rights node.
+    // caller's context (at least the home organisation @HOBB, @HOID): the rows of the rights
+    // function for the object type that the alias names ([K_<birthbase>_<identifier>]).
     QString allowedKeys(const QString& name, Source& s) {
         static const QRegularExpression typeAlias(QStringLiteral("^K_(-?\\d{1,10})_(-?\\d{1,10})$"),
                                                   QRegularExpression::CaseInsensitiveOption);
-        const Parameter* hobb = findParam(QStringLiteral("HOBB"));
-        const Parameter* hoid = findParam(QStringLiteral("HOID"));
-        if (!hobb || !hoid) sqlerr::unknownObject(name);
+        if (!findParam(QStringLiteral("HOBB")) || !findParam(QStringLiteral("HOID"))) sqlerr::unknownObject(name);
         const QRegularExpressionMatch type = typeAlias.match(s.alias);
         bool bbOk = false, idOk = false;
         const qint64 typeBb = type.captured(1).toLongLong(&bbOk), typeId = type.captured(2).toLongLong(&idOk);
@@ -436,23 +433,15 @@ private:
                                               "K_<birthbase>_<identifier>.").arg(name, s.alias));
         const auto value = [this](qint64 v) { return bind({TsqlBind::Value, Parameter{{}, ftLargeint, pdInput, 0, QVariant(v)}}); };
         const auto variable = [this](const char* variableName) {
+            const QString own = QString::fromLatin1(variableName);
+            if (!findParam(own)) sqlerr::raise(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(own));
             TsqlBind b{TsqlBind::Variable, {}};
-            b.value.name = QString::fromLatin1(variableName);
+            b.value.name = own;
             return bind(std::move(b));
         };
-        const QString sql = QStringLiteral("(SELECT \"O_BB\", \"O_ID\", \"O_BB\" AS \"N_BB\", \"O_ID\" AS \"N_ID\", \"O_STAT\" FROM \"O\""
-                                           " WHERE \"O_OTBB\" = %1 AND \"O_OTID\" = %2 AND \"O_HOBB\" = COALESCE(%3, \"O_HOBB\")"
-                                           " AND \"O_HOID\" = COALESCE(%4, \"O_HOID\"))")
-                                .arg(value(typeBb), value(typeId), variable("HOBB"), variable("HOID"));
-        const std::pair<const char16_t*, TsqlType> columns[] = {{u"O_BB", {TsqlType::Int}},
-                                                                {u"O_ID", {TsqlType::BigInt}},
-                                                                {u"N_BB", {TsqlType::Int}},
-                                                                {u"N_ID", {TsqlType::BigInt}},
-                                                                {u"O_STAT", {TsqlType::SmallInt}}};
-        for (const auto& [column, columnType] : columns) {
-            const QString columnName = QString::fromUtf16(column);
-            s.columns.push_back({columnName, columnType, quoted(s.alias) + u'.' + quoted(columnName)});
-        }
+        const QString sql = u'(' + RightsFunction::sql(value(typeBb), value(typeId), variable) + u')';
+        for (const auto& [column, columnType] : RightsFunction::columns())
+            s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
         return sql;
     }
 
