@@ -16,6 +16,7 @@
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
 #include "PersonProcedures.h"
+#include "QueryProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -198,6 +199,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);
+    addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }
 

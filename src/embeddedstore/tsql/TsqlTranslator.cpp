@@ -1,12 +1,15 @@
 #include "TsqlTranslator.h"
 
 #include "ProcedureRegistry.h"
+#include "RightsFunction.h"
 #include "Sqlite.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
 #include "TsqlParser.h"
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
+
+#include <QRegularExpression>
 
 #include <mutex>
 #include <unordered_map>
@@ -377,6 +380,9 @@ private:
                 s.columns.push_back({QStringLiteral("object_id"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"object_id\"")});
             } else if (sameTextIgnoringCase(name, u"sysobjects") && (src.parts.size() == 1 || src.parts.size() == 2)) {
                 sql = sysObjects(s);
+            } else if (src.parts.size() == 1 && (sameTextIgnoringCase(name, u"#AllowedKeys") ||
+                                                 sameTextIgnoringCase(name, u"#AllowedDetailKeys"))) {
+                sql = allowedKeys(name, s);
             } else {
                 sql = view(src, s);
             }
@@ -410,6 +416,33 @@ private:
         for (int i = 0; i < 3; ++i)
             s.columns.push_back({QString::fromUtf16(names[i]), types[i], quoted(s.alias) + u'.' + quoted(QString::fromUtf16(names[i]))});
         return sql + u')';
+    }
+
+    // #AllowedKeys and #AllowedDetailKeys exist inside the query procedures, which declare the
+    // caller's context (at least the home organisation @HOBB, @HOID): the rows of the rights
+    // function for the object type that the alias names ([K_<birthbase>_<identifier>]).
+    QString allowedKeys(const QString& name, Source& s) {
+        static const QRegularExpression typeAlias(QStringLiteral("^K_(-?\\d{1,10})_(-?\\d{1,10})$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (!findParam(QStringLiteral("HOBB")) || !findParam(QStringLiteral("HOID"))) sqlerr::unknownObject(name);
+        const QRegularExpressionMatch type = typeAlias.match(s.alias);
+        bool bbOk = false, idOk = false;
+        const qint64 typeBb = type.captured(1).toLongLong(&bbOk), typeId = type.captured(2).toLongLong(&idOk);
+        if (!type.hasMatch() || !bbOk || !idOk)
+            sqlerr::raise(208, QStringLiteral("Invalid object name '%1': its alias '%2' must name the object type as "
+                                              "K_<birthbase>_<identifier>.").arg(name, s.alias));
+        const auto value = [this](qint64 v) { return bind({TsqlBind::Value, Parameter{{}, ftLargeint, pdInput, 0, QVariant(v)}}); };
+        const auto variable = [this](const char* variableName) {
+            const QString own = QString::fromLatin1(variableName);
+            if (!findParam(own)) sqlerr::raise(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(own));
+            TsqlBind b{TsqlBind::Variable, {}};
+            b.value.name = own;
+            return bind(std::move(b));
+        };
+        const QString sql = u'(' + RightsFunction::sql(value(typeBb), value(typeId), variable) + u')';
+        for (const auto& [column, columnType] : RightsFunction::columns())
+            s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
+        return sql;
     }
 
     // A view answers as the derived table of its definition.

@@ -1,0 +1,1 @@
+SELECT O_BB FROM #AllowedKeys [K_7_70]

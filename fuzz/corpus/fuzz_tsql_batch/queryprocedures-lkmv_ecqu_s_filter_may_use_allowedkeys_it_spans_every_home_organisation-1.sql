@@ -1,0 +1,3 @@
+EXEC dbo.O_WN @MID=1, @AID=1, @CHOBB=1, @CHOID=2, @UOBB=0, @UOID=0, @EXBY=0, @OBB=1, @OID=14, @OTBB=7, @OTID=70, @HB=1, @HOBB=1, @HOID=3, @APPBB=0, @APPID=0, @STAT=1, @LANG=1033, @SU=0
+EXEC dbo.LKMV_ECQU 3, 4, 7, 8, 5, 6, N'', N'SELECT K_7_71.O_BB, K_7_71.O_ID FROM #AllowedKeys K_7_71', N'', N'', 0, 0
+EXEC dbo.LKMV_ECQU 3, 4, 7, 8, 5, 6, N'', N'SELECT K_7_70.O_BB, K_7_70.O_ID FROM #AllowedKeys K_7_70', N'', N'', 0, 0
