@@ -11,6 +11,13 @@
 
 namespace {
 
+// A small worker stack: 256 KB, four times that where AddressSanitizer pads every frame.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint kSmallWorkerStack = 1024 * 1024;
+#else
+constexpr uint kSmallWorkerStack = 256 * 1024;
+#endif
+
 using namespace kvp::db;
 
 TEST(TsqlInterpreter, CommandParametersAreVariablesAndReceiveOutputs) {
@@ -138,7 +145,7 @@ TEST(TsqlInterpreter, DeepestNestingRunsOnASmallWorkerStack) {
                           QStringLiteral(" AS Z\n") + derivedTables(limit / 2 - 1);
     int32_t error = -1;
     std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
-    worker->setStackSize(256 * 1024);
+    worker->setStackSize(kSmallWorkerStack);
     worker->start();
     worker->wait();
     EXPECT_EQ(error, 0);
@@ -153,7 +160,7 @@ TEST(TsqlInterpreter, LongOperatorChainsRunOnASmallWorkerStack) {
                           QStringLiteral(" OR 1 = 0").repeated(3000);
     int32_t error = -1;
     std::unique_ptr<QThread> worker(QThread::create([&] { error = nativeErrorOf(batch); }));
-    worker->setStackSize(256 * 1024);
+    worker->setStackSize(kSmallWorkerStack);
     worker->start();
     worker->wait();
     EXPECT_NE(error, -1);
