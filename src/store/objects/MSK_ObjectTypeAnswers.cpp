@@ -1,5 +1,6 @@
 #include "MSK_ObjectTypeAnswers.h"
 
+#include "MSK_GeneratorTargetActions.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_PropertyTypes.h"
@@ -82,8 +83,12 @@ void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider)
 const TdbGeneratorTargetAction* ObjectPropertyTargetAction(const TskObjectTypeProperty& AProperty,
                                                            uint8_t ATargetActionId)
 {
-    const TskTargetActionProvider provider = Installed(TargetActionProvider());
-    return provider ? provider(AProperty, ATargetActionId) : nullptr;
+    if (const TskTargetActionProvider provider = Installed(TargetActionProvider()))
+        return provider(AProperty, ATargetActionId);
+    // The action of the option that applies to the property in its own type.
+    auto& actions = static_cast<TskGeneratorTargetActionList&>(
+        const_cast<TskObjectTypeProperty&>(AProperty).GetGeneratorTargetActionList());
+    return actions._GetItemsByTargetActionType(ATargetActionId);
 }
 
 void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider)
@@ -93,6 +98,13 @@ void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider)
 
 TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
 {
-    const TskCaptionPlaceProvider provider = Installed(CaptionPlaceProvider());
-    return provider ? provider(AProperty, AObjectType) : TskCaptionPlace();
+    if (const TskCaptionPlaceProvider provider = Installed(CaptionPlaceProvider()))
+        return provider(AProperty, AObjectType);
+    // The list state and order the property has in this type (its option and position; a
+    // first read may make the home organisation's option).
+    auto* type = const_cast<TskObjectType*>(&AObjectType);
+    TskCaptionPlace place;
+    place.ListState = int8_t(AProperty._GetListState(type));
+    place.Order = AProperty._GetOrder(type);
+    return place;
 }

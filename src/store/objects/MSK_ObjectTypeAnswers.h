@@ -21,8 +21,8 @@ bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty);
 // another one.
 bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
 // The list state of the property for the type (1 and 3: part of the caption) and its order
-// there. Until the type answers them from its options and positions, an installed provider
-// does (none: no list state, order -1).
+// there, from the property's option and position in the type; an installed provider, where
+// one is installed, answers instead.
 struct TskCaptionPlace {
     int8_t ListState = -1;
     int32_t Order = -1;
@@ -34,8 +34,9 @@ TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& APropert
 // type's fixed values can be looked up by property.
 bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);
 
-// The generator target action of the property with the target-action id, or nullptr. Until the
-// property answers it itself, an installed provider does (none: no action).
+// The generator target action of the property with the target-action id, or nullptr: the
+// action of the option that applies; an installed provider, where one is installed, answers
+// instead.
 using TskTargetActionProvider =
     std::function<const TdbGeneratorTargetAction*(const TskObjectTypeProperty&, uint8_t ATargetActionId)>;
 void SetObjectPropertyTargetActionProvider(TskTargetActionProvider AProvider);

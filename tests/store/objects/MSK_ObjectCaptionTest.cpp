@@ -78,5 +78,26 @@ TEST_F(ObjectCaptionPartsTest, PartsInTheOrderOfTheirPlaces)
     }
 }
 
+// Without an installed answer the places come from the type model: the properties' list states
+// and orders in the type.
+TEST_F(ObjectCaptionPartsTest, PlacesFromTheTypesOptionsAndPositions)
+{
+    SetObjectPropertyCaptionPlaceProvider(nullptr);
+    Model();
+    TskObjectType* type = Type(CaptionedType);
+    ASSERT_NE(type, nullptr);
+    for (const auto& [id, list, order] : {std::tuple{802, 1, 0}, std::tuple{804, 3, 1}, std::tuple{801, 0, 2}, std::tuple{803, 0, 3}}) {
+        TskObjectTypeProperty* property = type->Properties()->ItemsByKey(P(id));
+        ASSERT_NE(property, nullptr);
+        property->SetListState(uint8_t(list), type);
+        property->_SetOrder(type, int16_t(order));
+    }
+    auto object = NewObject(CaptionedType);
+    ASSERT_EQ(object->SetValueNumberFloat(P(802), 12.5), 1);
+    ASSERT_EQ(object->SetValueNumberFloat(P(804), 99.0), 1);
+    ASSERT_EQ(object->SetValueChoice(P(801), 2), 1);
+    EXPECT_EQ(object->GetCaption(), QStringLiteral("12.5 99"));
+}
+
 }  // namespace
 }  // namespace kvtest
