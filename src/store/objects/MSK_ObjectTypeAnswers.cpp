@@ -16,9 +16,8 @@ uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty)
 
 int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType)
 {
-    if (ObjectPropertyKind(&AProperty) == PropertyKindChoiceAlternative)
-        return 1;
-    return AObjectType.History();
+    // Events always keep their history; otherwise the option's setting, else the type's.
+    return int8_t(AProperty._GetHistoryState(const_cast<TskObjectType*>(&AObjectType)));
 }
 
 bool IsGeneratedOrAutoCreatedProperty(const TskObjectTypeProperty& AProperty)

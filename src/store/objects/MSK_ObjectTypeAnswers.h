@@ -12,7 +12,7 @@ class TskObjectTypeProperty;
 // The kind (TYP) of the property's type; 255 without a property type.
 uint8_t ObjectPropertyKind(const TskObjectTypeProperty* AProperty);
 // Whether the property keeps older versions of its values: always for events (kind 8),
-// otherwise the object type's history setting (a property without an option of its own).
+// otherwise its option's history setting in the type, else the type's own.
 int8_t ObjectPropertyHistoryState(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
 // Whether the property's values come from a generator or are created automatically; until the
 // property answers it per type, its property type's value type says so.
