@@ -135,15 +135,20 @@ void TskObjectPropertyValue::_SetState(int8_t AState)
         FParentObjectProperty->SetRecordNew();
 }
 
+void TskObjectPropertyValue::TakeUserValue()
+{
+    StoreChanged();
+    RecordChange();
+    _SetState(1);
+}
+
 void TskObjectPropertyValue::SetValueNumber(double AValue)
 {
     // -1.0 on an empty value is a number like any other: the value gets it.
     if (SameFloat(AValue, VFLT) && !(STAT == 0 && SameFloat(AValue, -1.0)))
         return;
     VFLT = AValue;
-    StoreChanged();
-    RecordChange();
-    _SetState(1);
+    TakeUserValue();
 }
 
 void TskObjectPropertyValue::SetValueDateTime(double AValue)
@@ -151,9 +156,7 @@ void TskObjectPropertyValue::SetValueDateTime(double AValue)
     if (SameFloat(AValue, VDAT))
         return;
     VDAT = AValue;
-    StoreChanged();
-    RecordChange();
-    _SetState(1);
+    TakeUserValue();
 }
 
 void TskObjectPropertyValue::SetValueChoice(int64_t AValue)
@@ -162,9 +165,7 @@ void TskObjectPropertyValue::SetValueChoice(int64_t AValue)
     if (AValue == VCHC && Kind() != PropertyKindChoiceAlternative)
         return;
     VCHC = AValue;
-    StoreChanged();
-    RecordChange();
-    _SetState(1);
+    TakeUserValue();
 }
 
 void TskObjectPropertyValue::SetValueBitRange(const TskBitRange& AValue)
@@ -172,9 +173,7 @@ void TskObjectPropertyValue::SetValueBitRange(const TskBitRange& AValue)
     if (AValue.Bits0 == ValueBitRange().Bits0)
         return;
     VCHC = AValue.Bits0;
-    StoreChanged();
-    RecordChange();
-    _SetState(1);
+    TakeUserValue();
 }
 
 void TskObjectPropertyValue::SetValueCounter(int64_t AValue)

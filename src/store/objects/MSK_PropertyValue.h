@@ -103,6 +103,8 @@ private:
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
     void StoreChanged();
+    // A value just stored by an edit: changed, recorded as a change, and the value is there.
+    void TakeUserValue();
 
     TskObjectProperty* FParentObjectProperty = nullptr;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
