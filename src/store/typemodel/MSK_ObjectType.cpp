@@ -408,20 +408,8 @@ TskObjectType* TskObjectType::OriginalObjectType() const
 int32_t TskObjectType::WithTextRows(TdbObjectTypeDataSets& ADataSets, const TskTextKey& AKey,
                                     const std::function<int32_t(bool)>& AStep)
 {
-    TskMeshvaultADOStoredProc& texts = ADataSets.Texts;
-    texts.StoreState();
-    try {
-        kvp::db::Dataset& rows = texts.Dataset();
-        rows.setFilter(QStringLiteral("T_BB = %1 AND T_ID = %2").arg(AKey.Birthbase).arg(AKey.Identifier));
-        rows.setFiltered(true);
-        rows.first();
-        const int32_t result = AStep(rows.hasCurrentRecord());
-        texts.RestoreState();
-        return result;
-    } catch (...) {
-        texts.RestoreState();
-        throw;
-    }
+    return WithFilteredDataSet(
+        ADataSets.Texts, KeyFilter(QStringLiteral("T_BB"), AKey.Birthbase, QStringLiteral("T_ID"), AKey.Identifier), AStep);
 }
 
 int32_t TskObjectType::ReadText(TdbObjectTypeDataSets& ADataSets, TskText& AText, const TskTextKey& AKey,

@@ -1,5 +1,7 @@
 #include "MSK_ObjectTypeList.h"
 
+#include "MSK_DefinitionQueries.h"
+
 #include "MSK_MeshvaultConnection.h"
 
 namespace {
@@ -21,21 +23,9 @@ constexpr int32_t SharedBirthbaseLimit = 999999;
 // Restricts a definition data set to one key pair, with filtering on.
 void FilterByKey(kvp::db::Dataset& ADataSet, const QString& APrefix, int32_t ABirthbase, int32_t AIdentifier)
 {
-    ADataSet.setFilter(QStringLiteral("%1_BB = %2 AND %1_ID = %3").arg(APrefix).arg(ABirthbase).arg(AIdentifier));
+    ADataSet.setFilter(KeyFilter(APrefix + QStringLiteral("_BB"), ABirthbase, APrefix + QStringLiteral("_ID"), AIdentifier));
     ADataSet.setFiltered(true);
 }
-
-// Saves a data set's filter and position for the span of a walk, and restores them.
-class SavedDataSetState {
-public:
-    explicit SavedDataSetState(TskMeshvaultADOStoredProc& ADataSet) : FDataSet(ADataSet) { FDataSet.StoreState(); }
-    ~SavedDataSetState() { FDataSet.RestoreState(); }
-    SavedDataSetState(const SavedDataSetState&) = delete;
-    SavedDataSetState& operator=(const SavedDataSetState&) = delete;
-
-private:
-    TskMeshvaultADOStoredProc& FDataSet;
-};
 
 }  // namespace
 
@@ -208,14 +198,18 @@ TskObjectTypeKey TskObjectTypeList::GetObjectTypeKey(const TskObjectTypeProperty
     std::lock_guard lock(FModelLock);
     if (!FObjectTypeDataSets || !FObjectTypeDataSets->ObjectTypeProperties.Active())
         return UndefinedObjectTypeKey;
-    SavedDataSetState saved(FObjectTypeDataSets->ObjectTypeProperties);
-    kvp::db::Dataset& rows = FObjectTypeDataSets->ObjectTypeProperties.Dataset();
-    FilterByKey(rows, QStringLiteral("OTP"), AOTPKey.Birthbase, AOTPKey.Identifier);
-    if (!rows.hasCurrentRecord())
-        return UndefinedObjectTypeKey;
-    const TdbRowReader R(rows);
-    return TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("OTP_OTBB")),
-                                    R.Integer(QStringLiteral("OTP_OTID")));
+    TskObjectTypeKey key = UndefinedObjectTypeKey;
+    WithFilteredDataSet(FObjectTypeDataSets->ObjectTypeProperties,
+                        KeyFilter(QStringLiteral("OTP_BB"), AOTPKey.Birthbase, QStringLiteral("OTP_ID"), AOTPKey.Identifier),
+                        [&](bool AHasRow) {
+                            if (AHasRow) {
+                                const TdbRowReader R(FObjectTypeDataSets->ObjectTypeProperties.Dataset());
+                                key = TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("OTP_OTBB")),
+                                                               R.Integer(QStringLiteral("OTP_OTID")));
+                            }
+                            return 1;
+                        });
+    return key;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -363,19 +357,18 @@ void TskObjectTypeList::CheckAllDefinitionsLoaded(const TskProgressProcedure& AP
     std::lock_guard lock(FModelLock);
     if (FAllDefinitionsLoaded || !FObjectTypeDataSets || !FObjectTypeDataSets->ObjectTypes.Active())
         return;
+    // Every row: the empty filter lets all of them through.
     TskObjectTypeKeys keys;
-    {
-        SavedDataSetState saved(FObjectTypeDataSets->ObjectTypes);
+    WithFilteredDataSet(FObjectTypeDataSets->ObjectTypes, QString(), [&](bool) {
         kvp::db::Dataset& rows = FObjectTypeDataSets->ObjectTypes.Dataset();
-        rows.setFilter(QString());
-        rows.setFiltered(false);
         keys.reserve(rows.recordCount());
-        for (rows.first(); rows.hasCurrentRecord() && !rows.eof(); rows.next()) {
+        for (; !rows.eof(); rows.next()) {
             const TdbRowReader R(rows);
             keys.append(TskObjectTypeKey::Create(ObjectTypeKindNormal, R.Integer(QStringLiteral("OT_BB")),
                                                  R.Integer(QStringLiteral("OT_ID"))));
         }
-    }
+        return 1;
+    });
     CheckDefinitionsLoaded(keys, AProgressProcedure);
     FAllDefinitionsLoaded = FObjectTypeDataSets->FHODataRead;
 }
