@@ -1,7 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectTypeProperty.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,11 @@
 // A generated query asks every property it reads for its fragment, so a query over a wide
 // type builds many; this builds them for 10,000 properties of mixed kinds, per fragment.
 static void BM_PropertySqlMixedKinds(benchmark::State& state) {
-    TskMeshvaultConnection connection{TskMeshvaultConnectionProperties{}};
+    // The connection's log goes to a folder of its own, not the working folder.
+    QTemporaryDir logFolder;
+    TskMeshvaultConnectionProperties connectionProperties;
+    connectionProperties.ApplicationFolders.DebugFilesFolder = logFolder.path();
+    TskMeshvaultConnection connection{connectionProperties};
     struct Kind {
         int8_t Type;
         int16_t SubType;
