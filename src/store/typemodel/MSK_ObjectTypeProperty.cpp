@@ -628,6 +628,11 @@ bool TskObjectTypeProperty::IsPartOfCaption(TskObjectType* T) const
     return IsCaptionListState(_GetListState(T));
 }
 
+bool TskObjectTypeProperty::CanChangeValueType(TskObjectType* T) const
+{
+    return T && T->Properties() && T->Properties()->IsOwnProperty(this);
+}
+
 TskObjectTypePropertyOption* TskObjectTypeProperty::ChangeableOption(TskObjectType* T) const
 {
     return IsSystemClass() ? nullptr : ProvideHomeOrganizationOption(T);

@@ -79,6 +79,8 @@ public:
     TskObjectTypePropertyRuleGroupList* RuleGroups() const { return FRuleGroups.get(); }
     TskResourceConnectorList* ResourceConnectorList() const { return FResourceConnectorList.get(); }
     bool IsAutoCreateChanged() const { return FAutoCreateChanged; }
+    // After a change of the link's "AutoCreate", until the next successful write.
+    void SetAutoCreateChanged() { FAutoCreateChanged = true; }
     // By GUID in the model, else by key; nullptr when neither is there.
     TskObjectType* ParentObjectType() const;
     IskObjectType* GetParentObjectType() override;
@@ -123,6 +125,10 @@ public:
     // 1 for events; else the option's, with 255 standing for the parent type's history state.
     uint8_t _GetHistoryState(TskObjectType* T) const;
     bool IsPartOfCaption(TskObjectType* T) const;
+    // Long texts never show in lists.
+    bool CanChangeShowInList() const { return FPropertyType->_GetType() != PropertyKindLongText; }
+    // Only the type that owns the property decides its value type.
+    bool CanChangeValueType(TskObjectType* T) const;
     // Classes 1, 3, 4 and 5 only; a value the property's kind does not allow changes nothing.
     void SetListState(uint8_t AValue, TskObjectType* T);
     void SetState(uint8_t AValue, TskObjectType* T);

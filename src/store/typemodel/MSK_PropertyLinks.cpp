@@ -24,6 +24,23 @@ bool IsSetOrAbsent(int32_t AResult)
     return AResult == 1 || AResult == ObjectTypePropertyPropNameNotAvailable;
 }
 
+// ATarget, while it has no active translation, takes every active translation of ASource.
+int32_t TakeTranslations(TskText& ASource, TskText& ATarget)
+{
+    if (ATarget.TranslationCount() != 0 || !ASource.Available())
+        return 1;
+    int32_t result = ATarget.Clear();
+    if (result == 1)
+        result = ASource.TextTranslations()->ReadAllTranslations();
+    const TskTextTranslationList& translations = *ASource.TextTranslations();
+    for (int32_t i = 0; result == 1 && i < translations.Count(); ++i) {
+        const TskTextTranslation* translation = translations.ItemsByIndex(i);
+        if (translation->IsActive())
+            ATarget.SetTranslation(translation->Language(), translation->Text(), false);
+    }
+    return result;
+}
+
 }  // namespace
 
 int32_t TskObjectTypePropertyLinks::CheckKind() const
@@ -353,6 +370,12 @@ int32_t TskObjectTypePropertyLinks::SetReverseObjectLinkType(TskObjectType* T, T
                                                             TskObjectTypeProperty* ALink)
 {
     int32_t result = FProperty.PropertyType()->SetReverseObjectLinkType(T, ALinkType, ALink);
+    // A reverse link without a name or description of its own is named after the link's
+    // secondary name and described like the link.
+    if (result == 1 && ALink)
+        result = TakeTranslations(*ALink->SecondaryName(), *FProperty.Name());
+    if (result == 1 && ALink)
+        result = TakeTranslations(*ALink->Description(), *FProperty.Description());
     if (result != 1 || !ALink || !ALinkType)
         return result;
     bool fixed = false;
