@@ -265,6 +265,67 @@ TEST_F(PropertyListTest, CaptionKeysFollowLinksAndStopAtACycle)
     EXPECT_TRUE(MatchKeys(keys[1], TskObjectTypePropertyKey::Create(1, 301)));
 }
 
+TEST_F(PropertyListTest, AReadAgainKeepsThePropertiesItKnowsAndDropsNewOnesThatFail)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    TskObjectTypeProperty* code = properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
+    ASSERT_NE(code, nullptr);
+    ASSERT_EQ(properties.Count(), 2);
+    StoreRows(QStringLiteral("UPDATE OTP SET OTP_CLSS = 3 WHERE OTP_ID = 301"), {{}});
+    StoreProperty(302, 30, "Amount", 1, 1000);
+    StoreProperty(303, 30, "Unnamed", 0, 0);
+    StoreRows(QStringLiteral("DELETE FROM TT WHERE TT_TID = 303"), {{}});
+    TdbObjectTypeDataSets sets(&c);
+    ASSERT_EQ(sets.Open(AllObjectTypeDataSetKinds), 1) << sets.Messages().toStdString();
+    EXPECT_EQ(properties.ReadFromDataSets(sets), 53046) << "the property without name fails";
+    EXPECT_EQ(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301)), code) << "the same property, read again";
+    EXPECT_EQ(code->CLSS, 3);
+    EXPECT_NE(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 302)), nullptr);
+    EXPECT_EQ(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 303)), nullptr) << "a failed new one is not kept";
+    EXPECT_EQ(properties.Count(), 3);
+    EXPECT_TRUE(properties.Messages().contains(QStringLiteral("Name not found"))) << properties.Messages().toStdString();
+}
+
+TEST_F(PropertyListTest, IncludedPropertiesAreOnlyReferredTo)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectType* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    TskObjectTypeProperty* title = task->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 310));
+    properties.Add(title);
+    EXPECT_FALSE(properties.IsOwnProperty(title));
+    EXPECT_TRUE(properties.IsOwnProperty(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301))));
+
+    // Its option and position in the including type, made by a change there, go again.
+    ASSERT_EQ(title->SetVisibleState(3, project), 1);
+    title->_SetOrder(project, 5);
+    ASSERT_NE(project->Options()->GetHomeOrganizationOption(title), nullptr);
+    ASSERT_NE(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+    EXPECT_EQ(properties.DeleteIncludePropertiesOptions(), 1);
+    EXPECT_EQ(project->Options()->GetHomeOrganizationOption(title), nullptr);
+    EXPECT_NE(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+    EXPECT_EQ(properties.DeleteIncludePropertiesPositions(), 1);
+    EXPECT_EQ(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+
+    title->SetRecordChanged();
+    TskMeshvaultScript script;
+    ASSERT_EQ(properties.Write(DbListWriteAll, &script, 1), 1);
+    EXPECT_FALSE(script.join(u'\n').contains(QStringLiteral("dbo.OTP_W"))) << "its own type writes it";
+    properties.Clear();
+    EXPECT_EQ(properties.Count(), 0);
+    EXPECT_EQ(task->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 310)), title) << "still its type's";
+    EXPECT_EQ(title->GetNameText(), QStringLiteral("Title"));
+}
+
 TEST_F(PropertyListTest, WriteModesWriteOrDeleteOwnProperties)
 {
     StoreSample();
