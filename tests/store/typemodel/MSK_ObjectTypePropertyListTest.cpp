@@ -204,28 +204,43 @@ TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
     struct Case {
         const char* Name;
         int8_t Class;
+        bool Caption;           // the caption property
         int8_t DefaultVisible;  // the shared owner's option; -1 for none
         uint8_t Visible;
         uint8_t State;
         int32_t Options;        // options of the type afterwards
         bool HomeMade;          // a new home-organization option was made
     } cases[] = {
-        {"class 5 without option", 5, -1, 1, 1, 1, true},
-        {"class 5 with a default option", 5, 3, 3, 2, 2, true},
-        {"class 0 without option", 0, -1, 1, 1, 0, false},
-        {"class 2 with a default option", 2, 0, 0, 2, 1, false},
+        {"class 5 without option", 5, false, -1, 1, 1, 1, true},
+        {"class 5 with a default option", 5, false, 3, 3, 2, 2, true},
+        {"class 0 without option", 0, false, -1, 1, 1, 0, false},
+        {"class 0 with a default option", 0, false, 0, 0, 2, 1, false},
+        {"class 2 without option", 2, false, -1, 1, 1, 0, false},
+        {"class 2 with a default option", 2, false, 0, 0, 2, 1, false},
+        {"the caption property without option", 0, true, -1, 1, 1, 0, false},
+        {"the caption property with a default option", 0, true, 3, 3, 2, 1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         project->Options()->Clear();
         code->CLSS = k.Class;
+        code->PropertyType()->SetNameKey(k.Caption ? TskTextKey{0, 1355} : TskTextKey{-1, -1});
+        ASSERT_EQ(code->IsCaption(), k.Caption);
+        TskObjectTypePropertyOption* shared = nullptr;
         if (k.DefaultVisible >= 0) {
-            TskObjectTypePropertyOption* shared = project->Options()->New(code);
+            shared = project->Options()->New(code);
             shared->HOBB = 0;
             shared->HOID = 0;
             shared->_SetVisibleState(k.DefaultVisible);
             shared->_SetState(2);
             shared->_SetListState(1);
+            shared->_SetMandatoryState(4);
+            shared->_SetLockState(2);
+            shared->_SetHistoryState(0);
+            shared->_SetValueType(1);
+            shared->SetSourceLanguage(English);
+            shared->HB = 1;
+            shared->PROP = QStringLiteral("Lines=3");
             shared->SetRecordSync();
         }
         EXPECT_EQ(code->_GetVisibleState(project), k.Visible);
@@ -237,8 +252,18 @@ TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
         if (home) {
             EXPECT_EQ(home->RecordState(), drsNew);
             EXPECT_TRUE(MatchKeys(home->OwnerKey(), TestHomeOrganization));
-            EXPECT_EQ(home->_GetListState(), k.DefaultVisible >= 0 ? 1 : 0) << "a copy keeps all values but the owner";
+            EXPECT_EQ(home->_GetListState(), k.DefaultVisible >= 0 ? 1 : 0);
+            if (shared) {
+                TdbObjectTypePropertyOptionsFields copy = *home;
+                copy.HOBB = shared->HOBB;
+                copy.HOID = shared->HOID;
+                EXPECT_EQ(copy, static_cast<const TdbObjectTypePropertyOptionsFields&>(*shared))
+                    << "a copy keeps all values but the owner";
+            }
         }
+        // A change goes to a home-organization option only for classes 1, 3, 4 and 5 and for
+        // the caption property, which reads its default option all the same.
+        EXPECT_EQ(code->GetHomeOrganizationSettings(project) != nullptr, k.Class == 5 || k.Caption);
     }
 }
 
