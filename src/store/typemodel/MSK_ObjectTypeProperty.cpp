@@ -719,6 +719,60 @@ void TskObjectTypeProperty::ChangeOrderTo(int16_t AOrder, TskObjectType* T)
     list->OrderSort(T);
 }
 
+bool TskObjectTypeProperty::OrderAllowed(int16_t AOrder, TskObjectType* T) const
+{
+    if (IsSystemClass() || !T || !T->Properties())
+        return false;
+    const int16_t old = _GetOrder(T);
+    if (AOrder == old)
+        return true;
+    const TskObjectTypePropertyList& list = *T->Properties();
+    if (AOrder < list._GetMinOrder(T) || AOrder > list._GetMaxOrder(T))
+        return false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TskObjectTypeProperty* other = list.ItemsByIndex(i);
+        if (other == this)
+            continue;
+        const int16_t x = other->_GetOrder(T);
+        const bool passed = old < AOrder ? (x > old && x <= AOrder) : (x >= AOrder && x < old);
+        if (passed && (FRuleGroups->IsObjectTypePropertyUsed(other) || other->RuleGroups()->IsObjectTypePropertyUsed(this)))
+            return false;
+    }
+    return true;
+}
+
+TskObjectTypeProperty* TskObjectTypeProperty::_GetParent(TskObjectType* T) const
+{
+    const TskObjectTypePropertyPosition* position = T ? T->Positions()->ItemsByObjectTypeProperty(this) : nullptr;
+    return position ? position->GetParent() : nullptr;
+}
+
+int16_t TskObjectTypeProperty::OrderUnder(const TskObjectTypeProperty& AParent, TskObjectType* T) const
+{
+    const int16_t parent = AParent._GetOrder(T);
+    return parent < _GetOrder(T) ? int16_t(parent + 1) : parent;
+}
+
+bool TskObjectTypeProperty::ParentAllowed(TskObjectTypeProperty* AParent, TskObjectType* T) const
+{
+    if (!AParent || AParent == this || AParent->IsSystemClass() || AParent->CLSS < 1 || AParent->CLSS > 5)
+        return false;
+    const TdbRecordState state = AParent->RecordState();
+    if (state != drsNew && state != drsSync && state != drsChanged)
+        return false;
+    return OrderAllowed(OrderUnder(*AParent, T), T);
+}
+
+void TskObjectTypeProperty::_SetParent(TskObjectType* T, TskObjectTypeProperty* AParent)
+{
+    TskObjectTypePropertyPosition* position = AParent ? _GetPosition(T) : nullptr;
+    if (!position)
+        return;
+    position->SetParentGuid(AParent->Guid());
+    if (position->GetParent())
+        ChangeOrderTo(OrderUnder(*AParent, T), T);
+}
+
 int32_t TskObjectTypeProperty::DeleteOption(TskObjectType* T, bool AForce)
 {
     TskObjectTypePropertyOption* option = T ? T->Options()->GetHomeOrganizationOption(this) : nullptr;
@@ -742,9 +796,17 @@ int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectT
         return ObjectTypePropertyNoHomeOrganizationOption;
     }
     (option->*ASetter)(int8_t(AValue));
-    // Only the own type's actions follow the state; a type that includes the property keeps its own.
-    if (!IsOwnObjectType(T) || AChange.KeepsActions.contains(AValue))
+    // Only the own type's rules and actions follow the state; a type that includes the
+    // property keeps its own.
+    if (!IsOwnObjectType(T))
         return 1;
+    int32_t result = 1;
+    if (AChange.RuleGroupClass >= 0 && !AChange.KeepsRuleGroup.contains(AValue))
+        if (auto* group = FRuleGroups->_GetRootRuleGroup(uint8_t(AChange.RuleGroupClass)))
+            result = FRuleGroups->Delete(group);
+    // A failed delete of the rules is reported, not hidden behind the actions' answer.
+    if (result != 1 || AChange.KeepsActions.contains(AValue))
+        return result;
     return option->GeneratorTargetActionList()->DeleteByType(AChange.TargetAction);
 }
 
@@ -752,21 +814,21 @@ int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
                           {QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"),
-                           GeneratorTargetActionVisible, {3, 4}});
+                           GeneratorTargetActionVisible, {3, 4}, 0, {2, 3}});
 }
 
 int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
                           {QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionMandatory, {4, 5}});
+                           GeneratorTargetActionMandatory, {4, 5}, 1, {2, 4}});
 }
 
 int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetLockState, AValue,
                           {QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionLock, {1, 2}});
+                           GeneratorTargetActionLock, {1, 2}, -1, {}});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -30,11 +30,18 @@ inline constexpr int32_t ObjectTypePropertyNoSettingsToRead = 53050;
 inline constexpr int32_t ObjectTypePropertyNoObjectType = 53051;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
 
-// The rule groups of a property; filled by the rule-group model.
+class TskObjectTypeProperty;
+
+// The rule groups of a property; filled by the rule-group model. Until then the list has no
+// root group of any class and its rules use no property.
 class TskObjectTypePropertyRuleGroupList : public TskObjectTypePartList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPRGL"); }
+    TdbBaseObject* _GetRootRuleGroup(uint8_t) const { return nullptr; }
+    using TskObjectTypePartList::Delete;
+    int32_t Delete(TdbBaseObject* AGroup) { return TdbBaseList::Delete(AGroup, false); }
+    bool IsObjectTypePropertyUsed(const TskObjectTypeProperty*) const { return false; }
 };
 
 class TskObjectTypeProperty : public TdbObjectTypeProperty,
@@ -156,6 +163,18 @@ public:
     void _SetOrder(TskObjectType* T, int16_t AValue);
     // Moves to AOrder; the properties in between shift by one, then T's list renumbers.
     void ChangeOrderTo(int16_t AOrder, TskObjectType* T);
+    // Classes 1, 3, 4 and 5 may move within T's orders, but not past a property whose rules
+    // use this one or which this one's rules use.
+    bool OrderAllowed(int16_t AOrder, TskObjectType* T) const;
+    // The parent property in T (home position, else default; none made); nullptr without.
+    TskObjectTypeProperty* _GetParent(TskObjectType* T) const;
+    // A live property of class 1, 3, 4 or 5 other than this one, whose neighbouring order the
+    // property may take: right after the parent when the parent stands before it, else the
+    // parent's own order.
+    bool ParentAllowed(TskObjectTypeProperty* AParent, TskObjectType* T) const;
+    // Classes 1, 3, 4 and 5: the parent goes to the property's position in T and the property
+    // moves next to it.
+    void _SetParent(TskObjectType* T, TskObjectTypeProperty* AParent);
     // The home organization's option (position) of the property in T leaves T's list: 1 also
     // when there is none.
     int32_t DeleteOption(TskObjectType* T, bool AForce);
@@ -272,7 +291,11 @@ private:
         QString Site;
         uint8_t TargetAction;
         QList<uint8_t> KeepsActions;
+        int8_t RuleGroupClass;  // the class of the root rule group the state uses; -1 none
+        QList<uint8_t> KeepsRuleGroup;
     };
+    // The order a property takes under AParent in T.
+    int16_t OrderUnder(const TskObjectTypeProperty& AParent, TskObjectType* T) const;
     // The state change of SetVisibleState and its kin: the option, or 53048 with the message.
     int32_t SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t), uint8_t AValue,
                            const TskStateChange& AChange);

@@ -193,6 +193,80 @@ TEST_F(PropertyListTest, OrdersRunFromZeroAndCountersFromTenThousand)
     EXPECT_TRUE(properties->Messages().contains(QStringLiteral("[SK_OTPL.D1]"))) << properties->Messages().toStdString();
 }
 
+TEST_F(PropertyListTest, APropertyMovesWithinItsTypesOrdersAndUnderAParent)
+{
+    StoreSample();
+    StoreProperty(302, 30, "Amount", 1, 1000);
+    StoreProperty(303, 30, "Due", 2, 22);
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    std::vector<TskObjectTypeProperty*> p;
+    for (int32_t id : {300, 301, 302, 303})
+        p.push_back(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, id)));
+    TskObjectTypeProperty* system = properties.NewSystemProperty(TskObjectKey::Create(0, 0));
+    TskObjectTypeProperty* gone = properties.New();
+    gone->SetRecordSync();
+    gone->SetRecordDelete();
+    const auto reset = [&] {
+        for (int16_t i = 0; i < 4; ++i) {
+            p[size_t(i)]->_SetOrder(project, i);
+            if (TskObjectTypePropertyPosition* position = p[size_t(i)]->_GetPosition(project))
+                position->SetParentGuid(QUuid());
+        }
+        properties.OrderSort(project);
+    };
+    struct OrderCase {
+        const char* Name;
+        TskObjectTypeProperty* Property;
+        int16_t Order;
+        bool Allowed;
+    } orders[] = {
+        {"its own order", p[2], 2, true},
+        {"up to the first", p[3], 0, true},
+        {"down to the last", p[0], 3, true},
+        {"before the first", p[1], -1, false},
+        {"after the last", p[1], 4, false},
+        {"a system property", system, 0, false},
+    };
+    for (const OrderCase& k : orders) {
+        SCOPED_TRACE(k.Name);
+        reset();
+        EXPECT_EQ(k.Property->OrderAllowed(k.Order, project), k.Allowed);
+    }
+    EXPECT_FALSE(p[1]->OrderAllowed(1, nullptr));
+
+    struct ParentCase {
+        const char* Name;
+        TskObjectTypeProperty* Property;
+        TskObjectTypeProperty* Parent;
+        bool Allowed;
+        std::vector<int16_t> Orders;  // of p[0] to p[3] after _SetParent
+    } parents[] = {
+        {"a parent before it", p[3], p[0], true, {0, 2, 3, 1}},
+        {"a parent after it", p[0], p[2], true, {2, 0, 1, 3}},
+        {"no parent", p[1], nullptr, false, {0, 1, 2, 3}},
+        {"itself", p[1], p[1], false, {0, 1, 2, 3}},
+        {"a system property", p[1], system, false, {}},
+        {"a property marked delete", p[1], gone, false, {}},
+    };
+    for (const ParentCase& k : parents) {
+        SCOPED_TRACE(k.Name);
+        reset();
+        EXPECT_EQ(k.Property->ParentAllowed(k.Parent, project), k.Allowed);
+        if (k.Orders.empty())
+            continue;
+        k.Property->_SetParent(project, k.Parent);
+        EXPECT_EQ(OrdersOf(*project, p), k.Orders);
+        EXPECT_EQ(k.Property->_GetParent(project), k.Parent);
+    }
+    reset();
+    system->_SetParent(project, p[0]);
+    EXPECT_EQ(system->_GetParent(project), nullptr) << "a system property has no position";
+}
+
 TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
 {
     StoreSample();
