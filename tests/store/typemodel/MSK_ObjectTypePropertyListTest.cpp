@@ -170,6 +170,11 @@ TEST_F(PropertyListTest, OrdersRunFromZeroAndCountersFromTenThousand)
     EXPECT_EQ(properties->_GetMaxOrder(project), 10000);
     EXPECT_EQ(properties->_GetMinOrder(project), 0);
 
+    {
+        // On ordinary properties alone a first counter comes after 10000 and renumbers to it.
+        TskObjectTypeProperty* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31))->Properties()->NewCounterProperty();
+        EXPECT_EQ(task->_GetOrder(list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31))), 10000);
+    }
     TskObjectTypeProperty* counter = properties->NewCounterProperty();
     EXPECT_EQ(counter->PropertyType()->_GetType(), 12);
     EXPECT_EQ(counter->_GetOrder(project), 10001);
@@ -321,7 +326,7 @@ TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
         EXPECT_EQ(code->_GetState(project), k.State);
         EXPECT_EQ(code->_GetVisibleState(nullptr), 255);
         EXPECT_EQ(project->Options()->Count(), k.Options);
-        const TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
+        TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
         EXPECT_EQ(home != nullptr, k.HomeMade);
         if (home) {
             EXPECT_EQ(home->RecordState(), drsNew);
@@ -334,6 +339,11 @@ TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
                 EXPECT_EQ(copy, static_cast<const TdbObjectTypePropertyOptionsFields&>(*shared))
                     << "a copy keeps all values but the owner";
             }
+        }
+        if (home && k.Class == 5) {
+            home->_SetVisibleState(4);
+            EXPECT_EQ(code->_GetVisibleState(project), 4) << "the made option is the one read";
+            EXPECT_EQ(project->Options()->Count(), k.Options) << "and it is made once";
         }
         // A change goes to a home-organization option only for classes 1, 3, 4 and 5 and for
         // the caption property, which reads its default option all the same.
@@ -503,6 +513,9 @@ TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
         {"a default choice the type lacks", stage, [&] { return stage->SetDefaultSelection(9, project); }, "Default", 1, -133},
         {"multi-choice in the caption", tags,
          [&] { tags->SetListState(1, project); return int32_t(tags->_GetListState(project)); }, nullptr, 0, 0},
+        {"an unknown list state", code,
+         [&] { code->SetListState(2, project); code->SetListState(7, project); return int32_t(code->_GetListState(project)); },
+         nullptr, 2, 0},
         {"multi-choice in lists", tags,
          [&] { tags->SetListState(2, project); return int32_t(tags->_GetListState(project)); }, nullptr, 2, 0},
     };
