@@ -8,6 +8,7 @@
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyLinks.h"
+#include "MSK_PropertySettings.h"
 
 namespace {
 
@@ -961,8 +962,27 @@ int32_t TskObjectTypeProperty::IsPropValueChanged(const QString& AName, bool& AC
 
 namespace {
 
-constexpr int32_t MaxTextLines = 5;
-constexpr int32_t MaxTextLength = 450;
+
+// A declared setting read in its form (the declarations say how). Reads change the property
+// no more than the other getters do: a first read may make the home organization's option.
+template <class V>
+int32_t ReadDeclared(const TskObjectTypeProperty& AProperty, TskPropertySettingId AId, V& AValue, TskObjectType* T)
+{
+    TskObjectTypePropertySettings settings(const_cast<TskObjectTypeProperty&>(AProperty));
+    if constexpr (std::is_same_v<V, bool>)
+        return settings.GetBoolean(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, uint8_t>)
+        return settings.GetByte(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, double>)
+        return settings.GetFloat(AId, AValue, T);
+    else {
+        int64_t value = 0;
+        const int32_t result = settings.GetInteger(AId, value, T);
+        if (result == 1)
+            AValue = V(value);
+        return result;
+    }
+}
 
 // A setting read as an integer; a bound that is not set (133) counts as 0 with 1.
 int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
@@ -978,34 +998,23 @@ int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
 
 int32_t TskObjectTypeProperty::GetLines(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Lines"), AValue, MaxTextLines, T);
+    return ReadDeclared(*this, psLines, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLines(int32_t AValue, TskObjectType* T)
 {
     const int32_t result = IsTextType();
-    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, MaxTextLines), T) : result;
+    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, TextPropertyMaxLines), T) : result;
 }
 
 int32_t TskObjectTypeProperty::GetMaxLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Max"), AValue, MaxTextLength, T);
+    return ReadDeclared(*this, psMaxLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMinLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Min"), AValue, INT32_MAX, T);
-}
-
-int32_t TskObjectTypeProperty::GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const
-{
-    int64_t value = 0;
-    const int32_t result = IsType(PropertyKindText) == 1 || IsType(PropertyKindLongText) == 1
-                               ? GetPropInteger(AName, value, T)
-                               : ObjectTypePropertyKindMismatch;
-    if (result == 1)
-        AValue = int32_t(std::min<int64_t>(value, ACap));
-    return result;
+    return ReadDeclared(*this, psMinLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, TskObjectType* T)
@@ -1024,11 +1033,11 @@ int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, T
         AddMessage(QStringLiteral("ObjectTypePropertyText Max cannot be smaller than Min"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    if (!max && other != 0 && std::min<int64_t>(other, MaxTextLength) < AValue) {
+    if (!max && other != 0 && std::min<int64_t>(other, TextPropertyMaxLength) < AValue) {
         AddMessage(QStringLiteral("ObjectTypePropertyText Min cannot be larger than Max"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    return SetPropInteger(AName, max ? std::min(AValue, MaxTextLength) : AValue, T);
+    return SetPropInteger(AName, max ? std::min(AValue, TextPropertyMaxLength) : AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetMaxLength(int32_t AValue, TskObjectType* T)
@@ -1043,17 +1052,12 @@ int32_t TskObjectTypeProperty::SetMinLength(int32_t AValue, TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetUnique(uint8_t& AValue, TskObjectType* T) const
 {
-    AValue = 0;
-    int64_t value = 0;
-    const int32_t result = GetPropInteger(QStringLiteral("Unique"), value, T);
-    if (result == 1)
-        AValue = uint8_t(value & 0xFF);
-    return result;
+    return ReadDeclared(*this, psUnique, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetUseInBasedOn(bool& AValue, TskObjectType* T) const
 {
-    return GetPropBoolean(QStringLiteral("UseInBasedOn"), AValue, T);
+    return ReadDeclared(*this, psUseInBasedOn, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetUseInBasedOn(bool AValue, TskObjectType* T)
@@ -1099,14 +1103,12 @@ IskGeneratorTargetActionList& TskObjectTypeProperty::GetGeneratorTargetActionLis
 
 int32_t TskObjectTypeProperty::GetMax(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Max"), AValue, T) : result;
+    return ReadDeclared(*this, psMax, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMin(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Min"), AValue, T) : result;
+    return ReadDeclared(*this, psMin, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T)
@@ -1152,8 +1154,7 @@ int32_t TskObjectTypeProperty::ClearMin(TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetDefaultSelection(int64_t& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindChoice);
-    return result == 1 ? GetPropInteger(QStringLiteral("Default"), AValue, T) : result;
+    return ReadDeclared(*this, psDefaultSelection, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetDefaultSelection(int64_t AValue, TskObjectType* T)

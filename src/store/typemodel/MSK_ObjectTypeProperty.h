@@ -30,6 +30,10 @@ inline constexpr int32_t ObjectTypePropertyNoSettingsToRead = 53050;
 inline constexpr int32_t ObjectTypePropertyNoObjectType = 53051;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
 
+// Text properties show 1 to this many lines and hold at most this many characters.
+inline constexpr int32_t TextPropertyMaxLines = 5;
+inline constexpr int32_t TextPropertyMaxLength = 450;
+
 class TskObjectTypeProperty;
 
 // The rule groups of a property; filled by the rule-group model. Until then the list has no
@@ -302,8 +306,6 @@ private:
     // The settings of the home-organization option, nullptr without T or when missing (53051,
     // 53049 through AResult).
     TskObjectTypePropertyTypeProp* SettingsToChange(TskObjectType* T, int32_t& AResult) const;
-    // An integer setting of a text property, read no larger than ACap; 130 for other kinds.
-    int32_t GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const;
     // A number bound: AName stored unless it crosses the other bound (AOther) the wrong way.
     int32_t SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T);
     // A text property's length bound AName, capped at 450.
