@@ -3,6 +3,7 @@
 #include "MSK_ErrorLog.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
+#include "MSK_PropertySettings.h"
 
 namespace {
 
@@ -115,10 +116,8 @@ bool TskObjectTypePropertyLinks::FindPartner(TskObjectType* T, const QString& AS
 
 int32_t TskObjectTypePropertyLinks::GetMaxNumberOfLinks(int32_t& AValue, TskObjectType* T) const
 {
-    int32_t result = CheckKind();
     int64_t value = 0;
-    if (result == 1)
-        result = FProperty.GetPropInteger(MaxName, value, T);
+    const int32_t result = TskObjectTypePropertySettings(FProperty).GetInteger(psMaxNumberOfLinks, value, T);
     if (result == 1)
         AValue = int32_t(value);
     return result;
@@ -230,13 +229,7 @@ int32_t TskObjectTypePropertyLinks::SetLinksWriteOption(uint8_t AValue, TskObjec
 
 int32_t TskObjectTypePropertyLinks::GetLinksWriteOption(uint8_t& AValue, TskObjectType* T) const
 {
-    int32_t result = CheckKind();
-    int64_t value = 0;
-    if (result == 1)
-        result = FProperty.GetPropInteger(QStringLiteral("WriteOption"), value, T);
-    if (result == 1)
-        AValue = uint8_t(value);
-    return result;
+    return TskObjectTypePropertySettings(FProperty).GetByte(psLinksWriteOption, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::GetDefaultLinksWriteOption(uint8_t& AValue, TskObjectType* T) const
@@ -272,8 +265,7 @@ int32_t TskObjectTypePropertyLinks::GetDefaultLinksWriteOption(uint8_t& AValue, 
 
 int32_t TskObjectTypePropertyLinks::GetUseInPreview(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    return result == 1 ? FProperty.GetPropBoolean(QStringLiteral("UseInPreview"), AValue, T) : result;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psUseInPreview, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::SetUseInPreview(bool AValue, TskObjectType* T)
@@ -302,20 +294,12 @@ int32_t TskObjectTypePropertyLinks::SetUseInPreview(bool AValue, TskObjectType* 
 
 int32_t TskObjectTypePropertyLinks::GetAllowCreate(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    return result == 1 ? FProperty.GetPropBoolean(QStringLiteral("AllowCreate"), AValue, T) : result;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psAllowCreate, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::GetAllowSelect(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    if (result != 1)
-        return result;
-    const int32_t read = FProperty.GetPropBoolean(QStringLiteral("AllowSelect"), AValue, T);
-    if (read != ObjectTypePropertyPropNameNotAvailable)
-        return read;
-    AValue = true;
-    return 1;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psAllowSelect, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::SetAllowCreate(bool AValue, TskObjectType* T)
