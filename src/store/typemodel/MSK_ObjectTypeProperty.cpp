@@ -402,10 +402,18 @@ TdbRecordState TskObjectTypeProperty::RecordState() const
     return FResourceConnectorList->RecordState();
 }
 
-bool TskObjectTypeProperty::IsChanged(TskObjectType*) const
+bool TskObjectTypeProperty::IsChanged(TskObjectType* AObjectType) const
 {
-    // Options and positions per object type join the answer with the behaviour model.
-    return RecordState() == drsChanged;
+    if (RecordState() == drsChanged)
+        return true;
+    if (!AObjectType)
+        return false;
+    // What the property is in that type counts too: its option, else its position.
+    const TskObjectTypePropertyOption* option = AObjectType->Options()->ItemsByObjectTypeProperty(this);
+    if (option && option->RecordState() == drsChanged)
+        return true;
+    const TskObjectTypePropertyPosition* position = AObjectType->Positions()->ItemsByObjectTypeProperty(this);
+    return position && position->RecordState() == drsChanged;
 }
 
 // ---------------------------------------------------------------------------------------

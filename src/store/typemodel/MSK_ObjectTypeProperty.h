@@ -268,6 +268,7 @@ public:
     // The record's own state when not sync; else the first of the texts (new or changed give
     // changed), the property type, rule groups and resource connectors that is not sync.
     TdbRecordState RecordState() const override;
+    // The combined state is changed, or (given a type) the property's option or position there.
     virtual bool IsChanged(TskObjectType* AObjectType = nullptr) const;
 
     // --- checks

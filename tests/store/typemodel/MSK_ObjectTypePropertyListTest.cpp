@@ -267,6 +267,18 @@ TEST_F(PropertyListTest, APropertyMovesWithinItsTypesOrdersAndUnderAParent)
         EXPECT_EQ(OrdersOf(*project, p), k.Orders);
         EXPECT_EQ(k.Property->_GetParent(project), k.Parent);
     }
+    // A stored, unchanged property counts as changed in a type whose position for it changed.
+    for (TskObjectTypeProperty* property : p)
+        property->SetRecordSync();
+    project->Positions()->SetRecordSync();
+    project->Options()->SetRecordSync();
+    EXPECT_FALSE(p[2]->IsChanged(project));
+    p[2]->_GetPosition(project)->SetOrder(9);
+    EXPECT_TRUE(p[2]->IsChanged(project));
+    EXPECT_FALSE(p[2]->IsChanged()) << "without a type only the property itself";
+    EXPECT_FALSE(p[1]->IsChanged(project));
+    p[1]->ProvideHomeOrganizationOption(project)->_SetLockState(1);
+    EXPECT_TRUE(p[1]->IsChanged(project)) << "its option there changed";
     reset();
     system->_SetParent(project, p[0]);
     EXPECT_EQ(system->_GetParent(project), nullptr) << "a system property has no position";
