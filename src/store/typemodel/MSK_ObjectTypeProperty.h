@@ -185,8 +185,10 @@ public:
     int32_t DeletePosition(TskObjectType* T, bool AForce);
 
     // Classes 1, 3, 4 and 5: the state goes to the home-organization option; 53048 without.
-    // In the property's own type a state that no longer asks for generator target actions
-    // drops the option's actions of its type (visibility 1, mandatory 2, lock 4).
+    // In the property's own type a state that no longer asks for rules drops the root rule
+    // group of its class (visibility 0, mandatory 1), and one that no longer asks for
+    // generator target actions drops the option's actions of its type (visibility 1,
+    // mandatory 2, lock 4).
     int32_t SetVisibleState(uint8_t AValue, TskObjectType* T);
     int32_t SetMandatoryState(uint8_t AValue, TskObjectType* T);
     int32_t SetLockState(uint8_t AValue, TskObjectType* T);
