@@ -17,6 +17,7 @@
 #include "ParameterConversion.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
+#include "RightsProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -200,6 +201,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
+    addRightsProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }
 

@@ -14,6 +14,21 @@
 #include <QList>
 #include <cstdint>
 
+// Key pairs of the rights model.
+struct TlkRoleObjectTypeKey {
+    TskObjectKey RoleKey;
+    TskObjectTypeKey ObjectTypeKey;
+};
+using TlkRoleObjectTypeKeys = QList<TlkRoleObjectTypeKey>;
+
+struct TlkUserObjectTypeKey {
+    TskObjectKey UserKey;
+    TskObjectTypeKey ObjectTypeKey;
+};
+using TlkUserObjectTypeKeys = QList<TlkUserObjectTypeKey>;
+
+using TlkRolePositionKeys = QList<TlkRolePositionKey>;
+
 // The rights of one role position on a property.
 struct TlkRolePositionSecurityRight {
     TskObjectKey RoleKey;
