@@ -1,5 +1,6 @@
 #include "ProcedureRegistry.h"
 
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 
 #include "AppLocks.h"
@@ -15,6 +16,7 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
 #include "ReferenceTables.h"
@@ -199,6 +201,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);
+    addHomeOrganizationProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }

@@ -251,6 +251,297 @@ void TlkMeshvault::Logout()
     FConnection->Logout();
 }
 
+// ---- home organization entry
+
+int32_t TlkMeshvault::EnterHomeOrganization(const TskObjectKey& AHomeOrganizationKey,
+                                            const TskObjectKey& AAssociateKey, bool AAdministration,
+                                            bool AGeneration)
+{
+    LeaveHomeOrganization();
+    FConnection->HomeOrganizationKey = AHomeOrganizationKey;
+    SetKey(FCurrentHomeOrganizationKey, AHomeOrganizationKey);
+    const int32_t result = FConnection->Username().toLower() == AdministrativeLoginName().toLower()
+                               ? EnterAsAdministrativeLogin(AGeneration)
+                               : EnterAsAssociate(AAssociateKey, AAdministration);
+    if (result != 1)
+        LeaveHomeOrganization();
+    return result;
+}
+
+int32_t TlkMeshvault::EnterAsAdministrativeLogin(bool AGeneration)
+{
+    SetKey(FCurrentAssociateKey, UndefinedObjectKey);
+    SetKey(FCurrentAssociateEmployerKey, UndefinedObjectKey);
+    FConnection->CurrentAssociateKey = UndefinedObjectKey;
+    FConnection->CurrentAssociateEmployerKey = UndefinedObjectKey;
+    // The organization's first fallback language for both, 1033 when it names none or its
+    // lists cannot be read; this step does not decide the entry.
+    const bool listed = SetLanguagesFromCurrentHO() == 1 && !FConnection->HomeOrganizationFallbackLanguages.isEmpty();
+    const int32_t language = listed ? FConnection->HomeOrganizationFallbackLanguages.first() : DefaultLanguageCode;
+    FConnection->SetLanguage(language, language);
+    if (!FUpkeep)
+        return 1;
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    bool exist = true;
+    int32_t result = FUpkeep->IndexViewsExists(organization, exist);
+    if (result == 1 && !exist)
+        result = FUpkeep->CreateIndexViews(organization);
+    if (result != 1 || !AGeneration)
+        return result;
+    const std::function<int32_t()> steps[] = {
+        [this] { return CreateFilters(); },
+        [this] { return FUpkeep->CreateLimitations(); },
+        [this] { return FUpkeep->CreateTemplates(); },
+    };
+    for (const auto& step : steps)
+        if ((result = step()) != 1)
+            break;
+    return result;
+}
+
+int32_t TlkMeshvault::EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration)
+{
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    if (AAdministration) {
+        const int32_t credentials =
+            UserHasMeshvaultAdminCredentials(FConnection->Username(), AAssociateKey, organization);
+        if (credentials != 1)
+            return credentials;
+    }
+    SetKey(FCurrentAssociateKey, AAssociateKey);
+    FConnection->CurrentAssociateKey = AAssociateKey;
+    TskObjectKey employer = UndefinedObjectKey;
+    int32_t result = GetAssociateEmployerKey(AAssociateKey, employer);
+    SetKey(FCurrentAssociateEmployerKey, employer);
+    if (result != 1)
+        return result;
+    FConnection->CurrentAssociateEmployerKey = employer;
+    std::vector<std::function<int32_t()>> steps{
+        [this] { return SetLanguagesFromCurrentHO(); },
+        [this] { return SetLanguagesFromCurrentAssociate(); },
+        [this, AAdministration] { return FObjectTypeList->Read(AAdministration); },
+        [this] { return FPropertyTypeList->Read(); },
+    };
+    if (!AAdministration) {
+        steps.push_back([this] { return FSecurity ? FSecurity->Initialize() : 1; });
+        steps.push_back([this] { return FUpkeep ? FUpkeep->RemoveUnfinishedObjectsOfCurrentUser() : 1; });
+    }
+    steps.push_back([this] {
+        return FLocalObjectCache && FCache->IsObjectCacheApplicable() ? FLocalObjectCache->Initialize() : 1;
+    });
+    for (const auto& step : steps)
+        if ((result = step()) != 1)
+            break;
+    return result;
+}
+
+// ---- languages
+
+int32_t TlkMeshvault::ReReadTexts()
+{
+    const int32_t result = FInterfaceTexts->ReRead();
+    return result == 1 ? ReadSystemTexts() : result;
+}
+
+int32_t TlkMeshvault::SetLanguage(int32_t ALanguage, int32_t AFallbackLanguage)
+{
+    if (ALanguage == FConnection->GetLanguage() && AFallbackLanguage == FConnection->GetFallbackLanguage())
+        return 1;
+    FConnection->SetLanguage(ALanguage, AFallbackLanguage);
+    if (!FConnection->LoggedIn())
+        return 1;
+    const std::function<int32_t()> steps[] = {
+        [this] { return FInterfaceTexts->ReRead(); },
+        [this] { return ReadSystemTexts(); },
+        [this] { return FObjectTypeList->UpdateLanguage(); },
+        [this] { return FPropertyTypeList->Read(); },
+    };
+    int32_t result = 1;
+    for (const auto& step : steps)
+        if ((result = step()) != 1)
+            break;
+    return result;
+}
+
+int32_t TlkMeshvault::SetLanguagesFromCurrentHO()
+{
+    FConnection->HomeOrganizationLanguages.clear();
+    FConnection->HomeOrganizationFallbackLanguages.clear();
+    if (!FConnection->LoggedIn())
+        return FConnection->IsConnected();
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    if (organization.IsUndefinedKey()) {
+        AddMessage(QStringLiteral("Home Organization key is missing"), QStringLiteral("SCFBL1"));
+        return MeshvaultHomeOrganizationNotAvailable;
+    }
+    const auto readList = [this, &organization](const QString& AProcedure, const QString& AColumn,
+                                                TskLanguageCodes& AList) {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(AProcedure);
+        proc.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, organization.Birthbase);
+        proc.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(organization.Identifier));
+        proc.Open();
+        kvp::db::Dataset& rows = proc.Dataset();
+        for (rows.first(); !rows.eof(); rows.next())
+            AList.append(rows.fieldByName(AColumn).asInteger());
+    };
+    try {
+        readList(QStringLiteral("dbo.LKMV_GHOL"), QStringLiteral("LANG"), FConnection->HomeOrganizationLanguages);
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("SCFBL2"));
+    }
+    try {
+        readList(QStringLiteral("dbo.LKMV_GHOFBL"), QStringLiteral("FBLANG"),
+                 FConnection->HomeOrganizationFallbackLanguages);
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("SCFBL3"));
+    }
+    return 1;
+}
+
+int32_t TlkMeshvault::SetLanguagesFromCurrentAssociate()
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    const TskObjectKey associate = CurrentAssociateKey();
+    if (associate.IsUndefinedKey()) {
+        AddMessage(QStringLiteral("Associate key is missing"), QStringLiteral("SLFCA1"));
+        return MeshvaultAssociateNotAvailable;
+    }
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_GAL"));
+        proc.CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInput, 0, associate.Birthbase);
+        proc.CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(associate.Identifier));
+        proc.CreateParameter(QStringLiteral("LANG"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, DefaultLanguageCode);
+        proc.CreateParameter(QStringLiteral("FBLANG"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0,
+                             DefaultLanguageCode);
+        proc.ExecProc();
+        const auto code = [&proc](const char* AName) {
+            const kvp::db::Parameter& answer = proc.ParamByName(QString::fromLatin1(AName));
+            return answer.isNull() ? DefaultLanguageCode : answer.value.toInt();
+        };
+        const int32_t language = code("LANG");
+        const int32_t fallback = code("FBLANG");
+        if (language == FConnection->GetLanguage() && fallback == FConnection->GetFallbackLanguage())
+            return 1;
+        FConnection->SetLanguage(language, fallback);
+        return ReReadTexts();
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("SLFCA2"));
+    }
+}
+
+int32_t TlkMeshvault::SetCurrentFallbackLanguagesFromHO(
+    const TskObjectKey* AOrganizationKey, const std::function<int32_t(TskLanguageCodes&)>& AFallbackLanguages)
+{
+    if (!AOrganizationKey) {
+        AddMessage(QStringLiteral("Home Organization is missing"), QStringLiteral("SCFBLFHO"));
+        return MeshvaultHomeOrganizationNotAvailable;
+    }
+    if (!MatchKeys(*AOrganizationKey, CurrentHomeOrganizationKey()))
+        return 1;
+    TskLanguageCodes codes;
+    const int32_t result = AFallbackLanguages(codes);
+    if (result == 1)
+        FConnection->HomeOrganizationFallbackLanguages = codes;
+    return result;
+}
+
+int32_t TlkMeshvault::GetAssociateEmployerKey(const TskObjectKey& AAssociateKey, TskObjectKey& AEmployerKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_GEK"));
+        proc.CreateParameter(QStringLiteral("UBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, AAssociateKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("UID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(AAssociateKey.Identifier));
+        proc.CreateParameter(QStringLiteral("EBB"), kvp::db::ftInteger, kvp::db::pdInputOutput, 0, 0);
+        proc.CreateParameter(QStringLiteral("EID"), kvp::db::ftLargeint, kvp::db::pdInputOutput, 0, qint64(0));
+        proc.ExecProc();
+        const kvp::db::Parameter& birthbase = proc.ParamByName(QStringLiteral("EBB"));
+        const kvp::db::Parameter& identifier = proc.ParamByName(QStringLiteral("EID"));
+        if (birthbase.isNull() || identifier.isNull()) {
+            AEmployerKey = UndefinedObjectKey;
+            return MeshvaultAssociateEmployerNotAvailable;
+        }
+        AEmployerKey = TskObjectKey::Create(birthbase.value.toInt(), identifier.value.toLongLong());
+        return 1;
+    } catch (const std::exception& E) {
+        FConnection->AddMessage(QString::fromUtf8(E.what()));
+        return MeshvaultEmployerReadFailed;
+    }
+}
+
+TskObjectKey TlkMeshvault::LanguageCodeToKey(int32_t ALanguageCode)
+{
+    if (!FConnection->LoggedIn())
+        return UndefinedObjectKey;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_GLK"));
+        proc.CreateParameter(QStringLiteral("LANG"), kvp::db::ftInteger, kvp::db::pdInput, 0, ALanguageCode);
+        proc.Open();
+        kvp::db::Dataset& rows = proc.Dataset();
+        if (rows.recordCount() < 1)
+            return UndefinedObjectKey;
+        rows.first();
+        return TskObjectKey::Create(rows.fieldByName(QStringLiteral("O_BB")).asInteger(),
+                                    rows.fieldByName(QStringLiteral("O_ID")).asLargeInt());
+    } catch (const std::exception& E) {
+        HandleException(E, QStringLiteral("GLK"));
+        return UndefinedObjectKey;
+    }
+}
+
+int32_t TlkMeshvault::LanguageKeyToCode(const TskObjectKey& ALanguageKey)
+{
+    if (!FConnection->LoggedIn())
+        return -1;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(QStringLiteral("dbo.LKMV_GLC"));
+        proc.CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInput, 0, ALanguageKey.Birthbase);
+        proc.CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                             qint64(ALanguageKey.Identifier));
+        proc.Open();
+        kvp::db::Dataset& rows = proc.Dataset();
+        if (rows.recordCount() < 1)
+            return -1;
+        rows.first();
+        return rows.fieldByName(QStringLiteral("LANG")).asInteger();
+    } catch (const std::exception& E) {
+        HandleException(E, QStringLiteral("GLC"));
+        return -1;
+    }
+}
+
+int32_t TlkMeshvault::GetLanguageDataSet(TskMeshvaultADODataset* ADataset)
+{
+    if (!ADataset) {
+        AddMessage(QStringLiteral("No DataSet supplied"), QStringLiteral("GLD"));
+        return MeshvaultNoDataSet;
+    }
+    try {
+        const TskObjectKey organization = CurrentHomeOrganizationKey();
+        PrepareProcedure(*ADataset, QStringLiteral("dbo.LKMV_GL"));
+        ADataset->CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                  organization.Birthbase);
+        ADataset->CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(organization.Identifier));
+        ADataset->CreateParameter(QStringLiteral("LANG"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                  FConnection->GetLanguage());
+        ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("GLD"));
+    }
+}
+
 int32_t TlkMeshvault::RegisterThread(const QString& AThreadName)
 {
     return FConnection->RegisterThread(AThreadName);

@@ -43,6 +43,12 @@ inline constexpr int32_t MeshvaultKeyFieldNotFound = 53214;
 inline constexpr int32_t MeshvaultDataSetInactive = 53215;
 inline constexpr int32_t MeshvaultHomeOrganizationNotAvailable = 53217;
 inline constexpr int32_t MeshvaultUserIsNotAdmin = 210;
+inline constexpr int32_t MeshvaultAssociateEmployerNotAvailable = 4500;
+inline constexpr int32_t MeshvaultNoDataSet = 53216;
+inline constexpr int32_t MeshvaultAssociateNotAvailable = 53218;
+inline constexpr int32_t MeshvaultEmployerReadFailed = 53219;
+// The language wherever the store gives none.
+inline constexpr int32_t DefaultLanguageCode = 1033;
 
 // The command time-out (seconds) of the session's reads into a caller's dataset.
 inline constexpr int32_t SessionReadTimeout = 180;
@@ -126,6 +132,26 @@ public:
     // Forgets the home organization: its definitions, caches and keys; the local object cache
     // is uninitialised where this application keeps one.
     void LeaveHomeOrganization();
+    // Leaves the current organization, then binds session and connection to the organization
+    // and the associate, its employer and languages, reads the definitions again and prepares
+    // rights and the local cache; the administrative login takes a path of its own. Any
+    // failure leaves the organization again and gives the failing step's code.
+    int32_t EnterHomeOrganization(const TskObjectKey& AHomeOrganizationKey, const TskObjectKey& AAssociateKey,
+                                  bool AAdministration, bool AGeneration);
+    // ---- languages
+    int32_t SetLanguage(int32_t ALanguage, int32_t AFallbackLanguage);
+    int32_t SetLanguagesFromCurrentHO();
+    int32_t SetLanguagesFromCurrentAssociate();
+    // AFallbackLanguages replace the connection's list when AOrganizationKey is the current
+    // home organization (an organization writing its languages calls this); 53217 without one.
+    int32_t SetCurrentFallbackLanguagesFromHO(const TskObjectKey* AOrganizationKey,
+                                              const std::function<int32_t(TskLanguageCodes&)>& AFallbackLanguages);
+    // 1 with the employer; 4500 (the undefined key) when the associate has none; 12; 53219.
+    int32_t GetAssociateEmployerKey(const TskObjectKey& AAssociateKey, TskObjectKey& AEmployerKey);
+    TskObjectKey LanguageCodeToKey(int32_t ALanguageCode);
+    int32_t LanguageKeyToCode(const TskObjectKey& ALanguageKey);
+    int32_t GetLanguageDataSet(TskMeshvaultADODataset* ADataset);
+
     int32_t RegisterThread(const QString& AThreadName);
     void UnRegisterThread();
     void DataChanged();
@@ -161,6 +187,7 @@ public:
     // The caches that leaving a home organization empties (not owned; nullptr: none yet).
     void SetTemplateCache(IlkTemplateCache* ACache) { FTemplateCache = ACache; }
     void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
+    void SetHomeOrganizationUpkeep(IlkHomeOrganizationUpkeep* AUpkeep) { FUpkeep = AUpkeep; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
     // The keys of the current organization's associates that may log in.
@@ -274,4 +301,10 @@ protected:
     IlkFilterExecutor* FFilterExecutor = nullptr;
     IlkTemplateCache* FTemplateCache = nullptr;
     IlkLocalObjectCache* FLocalObjectCache = nullptr;
+    IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
+
+private:
+    int32_t EnterAsAdministrativeLogin(bool AGeneration);
+    int32_t EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration);
+    int32_t ReReadTexts();
 };

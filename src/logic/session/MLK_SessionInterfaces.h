@@ -65,7 +65,23 @@ public:
 class IlkLocalObjectCache {
 public:
     virtual ~IlkLocalObjectCache() = default;
+    // Opens the cache of the current home organization and associate; a result code.
+    virtual int32_t Initialize() = 0;
     virtual void Uninitialize() = 0;
+};
+
+// What entering a home organization asks of the session's upkeep of generated objects and of
+// the creational-state markers, which come with their own subsystems.
+class IlkHomeOrganizationUpkeep {
+public:
+    virtual ~IlkHomeOrganizationUpkeep() = default;
+    // 1 with AExist telling whether the organization's indexed views are all there.
+    virtual int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist) = 0;
+    virtual int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey) = 0;
+    virtual int32_t CreateLimitations() = 0;
+    virtual int32_t CreateTemplates() = 0;
+    // Deletes the current user's unfinished objects with their creational-state markers.
+    virtual int32_t RemoveUnfinishedObjectsOfCurrentUser() = 0;
 };
 
 // The rights model of the session's user.
