@@ -124,10 +124,38 @@ ProcedureDef associatesOfUserName() {
         }};
 }
 
+// The persons' names as their captions read, one row per person.
+TableDescription personNameTable() {
+    TableDescription table;
+    table.name = QStringLiteral("PSGN");
+    table.columns = {{QStringLiteral("PSGN_BB"), ftInteger, false, 0},
+                     {QStringLiteral("PSGN_ID"), ftLargeint, false, 0},
+                     {QStringLiteral("PSGN_NAME"), ftWideString, true, 450}};
+    table.primaryKey = {QStringLiteral("PSGN_BB"), QStringLiteral("PSGN_ID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef updatePersonName() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_UPSGN"),
+        {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
+         inParam(QStringLiteral("NAME"), ftWideString, 450)},
+        [](ProcedureCall& call) {
+            Statement upsert(call.session.db(),
+                             QStringLiteral("INSERT INTO PSGN (PSGN_BB, PSGN_ID, PSGN_NAME) VALUES (?, ?, ?) "
+                                            "ON CONFLICT (PSGN_BB, PSGN_ID) DO UPDATE SET PSGN_NAME = excluded.PSGN_NAME"),
+                             call.session.spid());
+            upsert.bindAll({call.arg(0), call.arg(1), call.arg(2)}).run();
+        }};
+}
+
 }  // namespace
 
 void addPersonProcedures(ProcedureRegistry& registry) {
     registry.registerTable(administratorTable());
+    registry.registerTable(personNameTable());
+    registry.add(updatePersonName());
     for (const ProcedureDef& def :
          {personOfUserName(), longText(), associateIsAdministrator(), meshvaultUsers(), associatesOfUserName()})
         registry.add(def);

@@ -188,8 +188,15 @@ public:
     void SetTemplateCache(IlkTemplateCache* ACache) { FTemplateCache = ACache; }
     void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
     void SetHomeOrganizationUpkeep(IlkHomeOrganizationUpkeep* AUpkeep) { FUpkeep = AUpkeep; }
+    void SetTwoFactorAuthentication(IlkTwoFactorAuthentication* AService) { FTwoFactor = AService; }
+    IlkTwoFactorAuthentication* TwoFactorAuthentication() const { return FTwoFactor; }
+    void SetSecurityGroups(IlkSecurityGroups* AGroups) { FSecurityGroups = AGroups; }
+    IlkSecurityGroups* SecurityGroups() const { return FSecurityGroups; }
+    IlkHomeOrganizationUpkeep* HomeOrganizationUpkeep() const { return FUpkeep; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // The persons whose user name is AName (any letter case), by the filter's key column.
+    int32_t GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys);
     // The keys of the current organization's associates that may log in.
     int32_t GetLoginEnabledEmployees(TskObjectKeys& AKeys);
     // The system-service associate, searched until found, then cached; undefined when none.
@@ -302,6 +309,8 @@ protected:
     IlkTemplateCache* FTemplateCache = nullptr;
     IlkLocalObjectCache* FLocalObjectCache = nullptr;
     IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
+    IlkTwoFactorAuthentication* FTwoFactor = nullptr;
+    IlkSecurityGroups* FSecurityGroups = nullptr;
 
 private:
     int32_t EnterAsAdministrativeLogin(bool AGeneration);

@@ -98,6 +98,30 @@ public:
     virtual ~IlkSecurityDefinitionController() = default;
 };
 
+// The second factor of login: time-based one-time passwords (30-second steps).
+class IlkTwoFactorAuthentication {
+public:
+    virtual ~IlkTwoFactorAuthentication() = default;
+    // A new secret of ALength characters of the Base32 alphabet.
+    virtual QString GeneratePrivateKey(int32_t ALength) = 0;
+    // Whether the token matches the plain secret within AWindow steps before and after the
+    // current one; on a match the device becomes trusted (ATrustDevice) or is no longer trusted.
+    virtual bool ValidateToken(const QString& APrivateKey, int32_t AToken, int32_t AWindow, bool ATrustDevice,
+                               TskTrustedDeviceInfo& ADevice) = 0;
+};
+
+// The security groups an associate's login switch makes and removes.
+class IlkSecurityGroups {
+public:
+    virtual ~IlkSecurityGroups() = default;
+    // Makes and writes the associate's personal group (name and description ACaption, group type
+    // 0, object state AState, the associate its user, written by the system user); its key.
+    virtual int32_t CreatePersonalSecurityGroup(const TskObjectKey& AAssociateKey, const QString& ACaption,
+                                                int8_t AState, TskObjectKey& AGroupKey) = 0;
+    // Reads the group and deletes it through the session, recorded for AAssociateKey.
+    virtual int32_t DeleteSecurityGroup(const TskObjectKey& AGroupKey, const TskObjectKey& AAssociateKey) = 0;
+};
+
 using TlkSecurityFactory = std::function<std::unique_ptr<IlkSecurity>(TlkMeshvault* AMeshvault)>;
 using TlkSecurityDefinitionControllerFactory =
     std::function<std::unique_ptr<IlkSecurityDefinitionController>(TskMeshvaultConnection* AConnection)>;
