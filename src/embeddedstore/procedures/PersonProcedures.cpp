@@ -150,9 +150,38 @@ ProcedureDef updatePersonName() {
         }};
 }
 
+// The associates' personal security groups: the group whose only user the associate is.
+TableDescription personalGroupTable() {
+    TableDescription table;
+    table.name = QStringLiteral("PSG");
+    table.columns = {{QStringLiteral("PSG_ABB"), ftInteger, false, 0},
+                     {QStringLiteral("PSG_AID"), ftLargeint, false, 0},
+                     {QStringLiteral("PSG_GBB"), ftInteger, false, 0},
+                     {QStringLiteral("PSG_GID"), ftLargeint, false, 0}};
+    table.primaryKey = {QStringLiteral("PSG_ABB"), QStringLiteral("PSG_AID"), QStringLiteral("PSG_GBB"),
+                        QStringLiteral("PSG_GID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef personalGroup() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_GPSG"), {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint)},
+        [](ProcedureCall& call) {
+            call.result.recordSets.push_back(queryTyped(
+                call.session,
+                QStringLiteral("SELECT PSG_GBB, PSG_GID FROM PSG WHERE PSG_ABB = ?1 AND PSG_AID = ?2 "
+                               "ORDER BY PSG_GBB, PSG_GID"),
+                {call.arg(0), call.arg(1)},
+                {FieldDef{QStringLiteral("BB"), ftInteger, 0}, FieldDef{QStringLiteral("ID"), ftLargeint, 0}}));
+        }};
+}
+
 }  // namespace
 
 void addPersonProcedures(ProcedureRegistry& registry) {
+    registry.registerTable(personalGroupTable());
+    registry.add(personalGroup());
     registry.registerTable(administratorTable());
     registry.registerTable(personNameTable());
     registry.add(updatePersonName());

@@ -82,6 +82,9 @@ public:
     virtual int32_t CreateTemplates() = 0;
     // Deletes the current user's unfinished objects with their creational-state markers.
     virtual int32_t RemoveUnfinishedObjectsOfCurrentUser() = 0;
+    // The associate's security views: 1 when all are there, 1009 when some are missing.
+    virtual int32_t SecurityViewsExist(const TskObjectKey& AAssociateKey) = 0;
+    virtual int32_t CreateMissingSecurityViews(const TskObjectKey& AAssociateKey) = 0;
 };
 
 // The rights model of the session's user.

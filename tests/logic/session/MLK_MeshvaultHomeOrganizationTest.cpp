@@ -33,6 +33,8 @@ public:
     int32_t CreateLimitations() override { return Called(QStringLiteral("CreateLimitations")); }
     int32_t CreateTemplates() override { return Called(QStringLiteral("CreateTemplates")); }
     int32_t RemoveUnfinishedObjectsOfCurrentUser() override { return Called(QStringLiteral("RemoveUnfinished")); }
+    int32_t SecurityViewsExist(const TskObjectKey&) override { return 1; }
+    int32_t CreateMissingSecurityViews(const TskObjectKey&) override { return 1; }
 
     QStringList Calls;
     bool ViewsExist = true;
