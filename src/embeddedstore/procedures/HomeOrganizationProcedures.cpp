@@ -16,6 +16,7 @@ constexpr int kAssociateLanguage = 12;
 constexpr int kAssociateFallbackLanguage = 9;
 constexpr int kAssociateEmployer = 279;
 constexpr int kLanguageCode = 23;
+constexpr int kHomeOrganizationChoice = 213;
 constexpr int kLanguageTypeId = 12;
 constexpr int kAssociateTypeId = 6;
 
@@ -199,6 +200,45 @@ ProcedureDef numberOfAssociates() {
             }};
 }
 
+// The day the organization became a home organization: the first version of its choice 213.
+ProcedureDef homeOrganizationStartDate() {
+    return {QStringLiteral("dbo.LKMV_GHOSDT"),
+            {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
+            [](ProcedureCall& call) {
+                call.result.recordSets.push_back(queryTyped(
+                    call.session,
+                    QStringLiteral("SELECT min(OPV_DAT) FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2 AND OPV_OTPBB = 0"
+                                   " AND OPV_OTPID = %1 AND OPV_VCHC = 1")
+                        .arg(kHomeOrganizationChoice),
+                    {call.arg(0), call.arg(1)}, {FieldDef{QStringLiteral("DAT"), ftInteger, 0}}));
+            }};
+}
+
+// The store's list of home organizations and whether each is enabled.
+TableDescription homeOrganizationTable() {
+    TableDescription table;
+    table.name = QStringLiteral("HO");
+    table.columns = {{QStringLiteral("HO_BB"), ftInteger, false, 0},
+                     {QStringLiteral("HO_ID"), ftLargeint, false, 0},
+                     {QStringLiteral("HO_ENBL"), ftBoolean, false, 0}};
+    table.primaryKey = {QStringLiteral("HO_BB"), QStringLiteral("HO_ID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef updateHomeOrganization() {
+    return {QStringLiteral("dbo.LKODO_UHO"),
+            {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint),
+             inParam(QStringLiteral("ENBL"), ftBoolean)},
+            [](ProcedureCall& call) {
+                Statement upsert(call.session.db(),
+                                 QStringLiteral("INSERT INTO HO (HO_BB, HO_ID, HO_ENBL) VALUES (?, ?, ?) ON CONFLICT"
+                                                " (HO_BB, HO_ID) DO UPDATE SET HO_ENBL = excluded.HO_ENBL"),
+                                 call.session.spid());
+                upsert.bindAll({call.arg(0), call.arg(1), call.arg(2).toBool() ? 1 : 0}).run();
+            }};
+}
+
 }  // namespace
 
 QList<int32_t> homeOrganizationFallbackLanguages(SessionContext& session, int32_t birthbase, int64_t identifier) {
@@ -210,6 +250,9 @@ QList<int32_t> homeOrganizationFallbackLanguages(SessionContext& session, int32_
 }
 
 void addHomeOrganizationProcedures(ProcedureRegistry& registry) {
+    registry.registerTable(homeOrganizationTable());
+    registry.add(homeOrganizationStartDate());
+    registry.add(updateHomeOrganization());
     for (const ProcedureDef& def :
          {organizationLanguages(), organizationFallbackLanguages(), associateLanguages(), associateEmployer(),
           languageKey(), languageCode(), languages(), associatesInOrganization(), organizationsOfPerson(),

@@ -16,6 +16,9 @@
 //                    person), by key
 //   dbo.LKMV_GHO     @BB, @ID: HOBB, HOID of the organisations with an associate of the person
 //   dbo.LKMV_GNOA    @BB, @ID, @COUNT OUTPUT: how many associates the person has
+//   dbo.LKMV_GHOSDT  @HOBB, @HOID: DAT, the day the organization's home-organization choice was
+//                    first set (NULL when never)
+//   dbo.LKODO_UHO    @HOBB, @HOID, @ENBL: records the home organization as enabled or not
 // A language's code is the number value of its property 23.
 #include <QList>
 

@@ -6,6 +6,7 @@
 #include "MSK_ObjectProperty.h"
 
 #include "Exception.h"
+#include "SealedSecrets.h"
 
 #include <atomic>
 
@@ -112,6 +113,45 @@ int32_t TlkDataObject::ChoiceOr(const TskObjectTypePropertyKey& AKey, int32_t AE
 {
     int32_t value = AEmpty;
     return GetValueChoice(AKey, value) == 1 ? value : AEmpty;
+}
+
+int32_t TlkDataObject::GetSealedText(const TskObjectTypePropertyKey& AKey, QString& APlain, const QString& ASite)
+{
+    APlain.clear();
+    const QString stored = SourceText(AKey).value_or(QString());
+    if (!kvp::SealedSecrets::isSealed(stored)) {
+        APlain = stored;
+        return 1;
+    }
+    const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
+    if (!key) {
+        AddMessage(kvp::SealedSecrets::kNoKeyMessage, ASite);
+        return SecretSealingNotAvailable;
+    }
+    const std::optional<QString> plain = kvp::SealedSecrets::open(stored, *key);
+    if (!plain) {
+        AddMessage(QStringLiteral("The stored secret cannot be opened with this installation's sealing key"), ASite);
+        return SecretSealingNotAvailable;
+    }
+    APlain = *plain;
+    return 1;
+}
+
+int32_t TlkDataObject::SetSealedText(const TskObjectTypePropertyKey& AKey, const QString& APlain, const QString& ASite)
+{
+    if (!SourceText(AKey))
+        return 131;
+    if (APlain.isEmpty()) {
+        SetSourceText(AKey, QString());
+        return 1;
+    }
+    const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
+    if (!key) {
+        AddMessage(kvp::SealedSecrets::kNoKeyMessage, ASite);
+        return SecretSealingNotAvailable;
+    }
+    SetSourceText(AKey, kvp::SealedSecrets::seal(APlain, *key));
+    return 1;
 }
 
 int32_t TlkDataObject::IntegerOr(const TskObjectTypePropertyKey& AKey, int32_t AEmpty)

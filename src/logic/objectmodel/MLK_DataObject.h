@@ -27,6 +27,8 @@ inline constexpr TskObjectKey SystemHomeOrganizationKey{0, 0};
 // Result codes of the data objects.
 inline constexpr int32_t DataObjectLinkPropertyMissing = 53239;
 inline constexpr int32_t DataObjectNotInSync = 53240;
+// A secret cannot be sealed or opened: no deployment key, or a damaged sealed text.
+inline constexpr int32_t SecretSealingNotAvailable = 53291;
 
 class IlkDataObjectValues {
 public:
@@ -76,6 +78,13 @@ public:
     int32_t WriteOneProperty(const TskObjectTypePropertyKey& AKey, const TskObjectKey& AWriterKey);
     // A choice of the store-level object, AEmpty without a value.
     int32_t ChoiceOr(const TskObjectTypePropertyKey& AKey, int32_t AEmpty);
+    // Secrets kept sealed in a text property (kvp::SealedSecrets): the plain text of the stored
+    // one (a text stored before sealing began as it is; empty without the property); the plain
+    // text sealed into the property (a blank text stores empty). 53291 with the message why
+    // when no deployment key is configured or the stored text cannot be opened; ASite names the
+    // caller's step.
+    int32_t GetSealedText(const TskObjectTypePropertyKey& AKey, QString& APlain, const QString& ASite);
+    int32_t SetSealedText(const TskObjectTypePropertyKey& AKey, const QString& APlain, const QString& ASite);
     int32_t IntegerOr(const TskObjectTypePropertyKey& AKey, int32_t AEmpty);
 
 protected:

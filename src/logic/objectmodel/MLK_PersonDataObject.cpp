@@ -8,7 +8,6 @@
 #include "MSK_RecordMachinery.h"
 
 #include "DbError.h"
-#include "SealedSecrets.h"
 
 TlkPersonDataObject::TlkPersonDataObject(TlkMeshvault* AMeshvault, TskObject* ABasedOnObject)
     : TlkDataObject(AMeshvault, PersonObjectTypeKey, ABasedOnObject, UndefinedAppKey)
@@ -351,11 +350,7 @@ int32_t TlkPersonDataObject::SetTOTPPrivateKey(const QString& APrivateKey)
 {
     if (APrivateKey.trimmed().isEmpty() || !SourceText(PersonPrivateKeyPropertyKey))
         return 1;
-    const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
-    if (!key)
-        return Failed(PrivateKeySealingNotAvailable, kvp::SealedSecrets::kNoKeyMessage, QStringLiteral("STPK"));
-    SetSourceText(PersonPrivateKeyPropertyKey, kvp::SealedSecrets::seal(APrivateKey, *key));
-    return 1;
+    return SetSealedText(PersonPrivateKeyPropertyKey, APrivateKey, QStringLiteral("STPK"));
 }
 
 bool TlkPersonDataObject::HasTOTPPrivateKey() const
@@ -381,20 +376,11 @@ int32_t TlkPersonDataObject::ValidateTOTP(const QString& APrivateKey, int32_t AT
 
 int32_t TlkPersonDataObject::ValidateTOTP(int32_t AToken, bool ATrustDevice, TskTrustedDeviceInfo& ADevice)
 {
-    const QString stored = SourceText(PersonPrivateKeyPropertyKey).value_or(QString());
-    if (stored.trimmed().isEmpty())
+    if (SourceText(PersonPrivateKeyPropertyKey).value_or(QString()).trimmed().isEmpty())
         return PrivateKeyNotAvailable;
-    std::optional<QString> plain = stored;
-    if (kvp::SealedSecrets::isSealed(stored)) {
-        const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
-        if (!key)
-            return Failed(PrivateKeySealingNotAvailable, kvp::SealedSecrets::kNoKeyMessage, QStringLiteral("VTOTP"));
-        plain = kvp::SealedSecrets::open(stored, *key);
-        if (!plain)
-            return Failed(PrivateKeySealingNotAvailable, QStringLiteral("The stored secret cannot be opened"),
-                          QStringLiteral("VTOTP"));
-    }
-    return ValidateTOTP(*plain, AToken, ATrustDevice, ADevice);
+    QString plain;
+    const int32_t result = GetSealedText(PersonPrivateKeyPropertyKey, plain, QStringLiteral("VTOTP"));
+    return result == 1 ? ValidateTOTP(plain, AToken, ATrustDevice, ADevice) : result;
 }
 
 // ---- writing

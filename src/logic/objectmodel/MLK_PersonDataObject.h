@@ -27,8 +27,6 @@ inline constexpr int32_t UsernameInUseByAnotherPerson = 53234;
 inline constexpr int32_t ClearLoginAccountNotInSync = 53235;
 inline constexpr int32_t SetLoginAccountNotInSync = 53236;
 inline constexpr int32_t ChangePasswordNotInSync = 53237;
-// A secret cannot be sealed or opened (no deployment key, or a damaged sealed text).
-inline constexpr int32_t PrivateKeySealingNotAvailable = 49004;
 
 // The window of time steps before and after the current one that a token may come from.
 inline constexpr int32_t TOTPValidationWindow = 2;
@@ -73,12 +71,12 @@ public:
     // ---- second factor
     QString GenerateTOTPPrivateKey();
     // Seals and keeps the secret (a blank one changes nothing); the caller writes the person.
-    // 1; 49004 without a deployment key (nothing kept).
+    // 1; 53291 without a deployment key (nothing kept).
     int32_t SetTOTPPrivateKey(const QString& APrivateKey);
     bool HasTOTPPrivateKey() const;
     void ResetPrivateKey();
     int32_t ValidateTOTP(const QString& APrivateKey, int32_t AToken, bool ATrustDevice, TskTrustedDeviceInfo& ADevice);
-    // Against the stored secret: 49002 without one, 49004 when it cannot be opened.
+    // Against the stored secret: 49002 without one, 53291 when it cannot be opened.
     int32_t ValidateTOTP(int32_t AToken, bool ATrustDevice, TskTrustedDeviceInfo& ADevice);
 
     int32_t UpdatePersonCaption(TskMeshvaultScript* AScript);

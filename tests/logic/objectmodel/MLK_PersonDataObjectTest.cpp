@@ -278,13 +278,13 @@ TEST_F(PersonTest, WithoutADeploymentKeyNothingIsSealedOrOpened)
     TwoFactorDouble service;
     s.SetTwoFactorAuthentication(&service);
     auto person = ReadPerson(s);
-    EXPECT_EQ(person->SetTOTPPrivateKey(QStringLiteral("SECRETSECRET")), 49004);
+    EXPECT_EQ(person->SetTOTPPrivateKey(QStringLiteral("SECRETSECRET")), 53291);
     EXPECT_TRUE(person->Messages().contains(QStringLiteral("No secret sealing key is configured")));
     EXPECT_FALSE(person->HasTOTPPrivateKey());
     values.SetText(PersonKey, PersonPrivateKeyPropertyKey,
                    kvp::SealedSecrets::seal(QStringLiteral("SECRET"), kvp::SealedSecrets::newKey()));
     TskTrustedDeviceInfo device;
-    EXPECT_EQ(person->ValidateTOTP(123456, false, device), 49004);
+    EXPECT_EQ(person->ValidateTOTP(123456, false, device), 53291);
     EXPECT_TRUE(service.Secrets.isEmpty());
 }
 
