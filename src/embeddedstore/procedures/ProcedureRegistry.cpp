@@ -2,6 +2,7 @@
 
 #include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
+#include "SessionQueryProcedures.h"
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
@@ -202,6 +203,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
+    addSessionQueryProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }

@@ -542,6 +542,352 @@ int32_t TlkMeshvault::GetLanguageDataSet(TskMeshvaultADODataset* ADataset)
     }
 }
 
+// ---- single questions about objects, files, mail and jobs
+
+namespace {
+
+void AddKey(TskMeshvaultADODataset& AProc, const char* ABirthbase, const char* AIdentifier, const TskObjectKey& AKey)
+{
+    AProc.CreateParameter(QString::fromLatin1(ABirthbase), kvp::db::ftInteger, kvp::db::pdInput, 0, AKey.Birthbase);
+    AProc.CreateParameter(QString::fromLatin1(AIdentifier), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                          qint64(AKey.Identifier));
+}
+
+void AddOutput(TskMeshvaultADODataset& AProc, const char* AName, kvp::db::FieldType AType, const QVariant& AValue,
+               int32_t ASize = 0)
+{
+    AProc.CreateParameter(QString::fromLatin1(AName), AType, kvp::db::pdInputOutput, ASize, AValue);
+}
+
+const kvp::db::Parameter& Output(TskMeshvaultADOStoredProc& AProc, const char* AName)
+{
+    return AProc.ParamByName(QString::fromLatin1(AName));
+}
+
+void ReadKeyRows(TskMeshvaultADOStoredProc& AProc, TskObjectKeys& AKeys)
+{
+    AProc.Open();
+    kvp::db::Dataset& rows = AProc.Dataset();
+    for (rows.first(); !rows.eof(); rows.next())
+        AKeys.append(TskObjectKey::Create(rows.fieldByName(QStringLiteral("BB")).asInteger(),
+                                          rows.fieldByName(QStringLiteral("ID")).asLargeInt()));
+}
+
+QString TriggerKeysText(const TskObjectKeys& AKeys)
+{
+    QStringList texts;
+    for (const TskObjectKey& key : AKeys)
+        texts << QString(OKeyToMeshvaultOKey(key));
+    return texts.join(u';');
+}
+
+}  // namespace
+
+int32_t TlkMeshvault::CallProcedure(const QString& ASite, const QString& AProcedure,
+                                    const std::function<int32_t(TskMeshvaultADOStoredProc&)>& AStep)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TskMeshvaultADOStoredProc proc(FConnection->GetADOConnection());
+        proc.SetProcedureName(AProcedure);
+        return AStep(proc);
+    } catch (const std::exception& E) {
+        return HandleException(E, ASite);
+    }
+}
+
+int32_t TlkMeshvault::CanDeleteObject(const TskObjectKey& AObjectKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AObjectKey.IsUndefinedKey())
+        return MeshvaultCanDeleteUndefinedKey;
+    return CallProcedure(QStringLiteral("CDO"), QStringLiteral("dbo.LKMV_CDO"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "BB", "ID", AObjectKey);
+        AddOutput(AProc, "RESULT", kvp::db::ftInteger, 0);
+        AProc.ExecProc();
+        return Output(AProc, "RESULT").value.toInt();
+    });
+}
+
+int32_t TlkMeshvault::GetFileEditState(const TskObjectKey& AFileKey, uint8_t& AState)
+{
+    AState = 255;
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AFileKey.IsUndefinedKey())
+        return MeshvaultFileEditStateUndefinedKey;
+    return CallProcedure(QStringLiteral("FES"), QStringLiteral("dbo.LKMV_FES"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "BB", "ID", AFileKey);
+        AddOutput(AProc, "FES", kvp::db::ftLargeint, qint64(0));
+        AProc.ExecProc();
+        AState = uint8_t(Output(AProc, "FES").value.toLongLong());
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetFileEditUser(const TskObjectKey& AFileKey, TskObjectKey& AUserKey)
+{
+    AUserKey = UndefinedObjectKey;
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AFileKey.IsUndefinedKey())
+        return MeshvaultFileEditUserUndefinedKey;
+    return CallProcedure(QStringLiteral("FES"), QStringLiteral("dbo.LKMV_FEU"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "BB", "ID", AFileKey);
+        AddOutput(AProc, "EU_BB", kvp::db::ftInteger, -1);
+        AddOutput(AProc, "EU_ID", kvp::db::ftLargeint, qint64(-1));
+        AProc.ExecProc();
+        const kvp::db::Parameter& birthbase = Output(AProc, "EU_BB");
+        const kvp::db::Parameter& identifier = Output(AProc, "EU_ID");
+        if (!birthbase.isNull() && !identifier.isNull())
+            AUserKey = TskObjectKey::Create(birthbase.value.toInt(), identifier.value.toLongLong());
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::ForceUndoCheckOut(const TskObjectKey& AFileKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AFileKey.IsUndefinedKey())
+        return MeshvaultUndoCheckOutUndefinedKey;
+    TskObjectPropertyValueDateTime now = UnsetObjectPropertyValueDateTime;
+    const int32_t time = FConnection->CurrentDateTimeUTC(now);
+    if (time != 1)
+        return time;
+    TskMeshvaultADOConnection* connection = FConnection->GetADOConnection();
+    try {
+        connection->beginTrans();
+        const int32_t result =
+            CallProcedure(QStringLiteral("F_UCF"), QStringLiteral("dbo.LKMV_F_UCF"), [&](TskMeshvaultADOStoredProc& AProc) {
+                AddKey(AProc, "BB", "ID", AFileKey);
+                AddKey(AProc, "UBB", "UID", CurrentAssociateKey());
+                AddKey(AProc, "HOBB", "HOID", CurrentHomeOrganizationKey());
+                AProc.CreateParameter(QStringLiteral("DAT"), kvp::db::ftInteger, kvp::db::pdInput, 0, now.Date);
+                AProc.CreateParameter(QStringLiteral("TIM"), kvp::db::ftInteger, kvp::db::pdInput, 0, now.Time);
+                AddOutput(AProc, "RESULT", kvp::db::ftInteger, 0);
+                AProc.ExecProc();
+                return Output(AProc, "RESULT").value.toInt();
+            });
+        result == 1 ? connection->commitTrans() : connection->RollbackTrans();
+        return result;
+    } catch (const std::exception& E) {
+        connection->RollbackTrans();
+        return HandleException(E, QStringLiteral("F_UCF"));
+    }
+}
+
+int32_t TlkMeshvault::CanForceUndoCheckOut(const TskObjectKey& AFileKey, bool& ACan)
+{
+    ACan = false;
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (AFileKey.IsUndefinedKey())
+        return MeshvaultUndoCheckOutUndefinedKey;
+    const int32_t result =
+        CallProcedure(QStringLiteral("F_CUF"), QStringLiteral("dbo.LKMV_F_CUF"), [&](TskMeshvaultADOStoredProc& AProc) {
+            AddKey(AProc, "BB", "ID", AFileKey);
+            AddKey(AProc, "UBB", "UID", CurrentAssociateKey());
+            AddKey(AProc, "HOBB", "HOID", CurrentHomeOrganizationKey());
+            AddOutput(AProc, "RESULT", kvp::db::ftInteger, 0);
+            AProc.ExecProc();
+            return Output(AProc, "RESULT").value.toInt();
+        });
+    ACan = result == 1;
+    return result;
+}
+
+int32_t TlkMeshvault::GetHomeOrganizationMailDomain(QString& ADomain)
+{
+    return CallProcedure(QStringLiteral("GHOMD"), QStringLiteral("[dbo].[LKMV_GHOMD]"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "HOBB", "HOID", CurrentHomeOrganizationKey());
+        AddOutput(AProc, "MD", kvp::db::ftWideString, QString(), 450);
+        AProc.ExecProc();
+        ADomain = Output(AProc, "MD").value.toString();
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetHomeOrganizationMailServerProtocol(uint8_t& AProtocol)
+{
+    return CallProcedure(QStringLiteral("GHOMSP"), QStringLiteral("[dbo].[LKMV_GHOMSP]"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "HOBB", "HOID", CurrentHomeOrganizationKey());
+        AddOutput(AProc, "MSP", kvp::db::ftInteger, 0);
+        AProc.ExecProc();
+        AProtocol = uint8_t(Output(AProc, "MSP").value.toInt());
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetMailAddressKeyswithCreationRight(const TskObjectKey& AAppKey, const QString& ADomainName,
+                                                          TskObjectKeys& AKeys)
+{
+    return CallProcedure(QStringLiteral("LKMV_GMAKCR"), QStringLiteral("[dbo].[LKMV_GMAKCR]"),
+                         [&](TskMeshvaultADOStoredProc& AProc) {
+                             AProc.CreateParameter(QStringLiteral("DOMNAM"), kvp::db::ftWideString, kvp::db::pdInput,
+                                                   int32_t(ADomainName.size()) + 1, ADomainName);
+                             AddKey(AProc, "UBB", "UID", CurrentAssociateKey());
+                             AddKey(AProc, "ABB", "AID", AAppKey);
+                             AKeys.clear();
+                             ReadKeyRows(AProc, AKeys);
+                             return 1;
+                         });
+}
+
+int32_t TlkMeshvault::GetMultipleLinkedObjectKeys(const TskObjectKeys& AObjectKeys, int64_t APropertyKey,
+                                                  TskObjectKeys& AKeys)
+{
+    return CallProcedure(QStringLiteral("GMCLO"), QStringLiteral("dbo.LKMV_GMCLO"), [&](TskMeshvaultADOStoredProc& AProc) {
+        const QString keys = ObjectKeysToText(AObjectKeys);
+        AProc.CreateParameter(QStringLiteral("OKEYS"), kvp::db::ftWideString, kvp::db::pdInput, int32_t(keys.size()) + 1,
+                              keys);
+        AProc.CreateParameter(QStringLiteral("OTPBB"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                              qint32(uint32_t(uint64_t(APropertyKey))));
+        AProc.CreateParameter(QStringLiteral("OTPID"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                              qint32(uint32_t(uint64_t(APropertyKey) >> 32)));
+        TskObjectKeys found;
+        ReadKeyRows(AProc, found);
+        AKeys = found;
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::IsObjectInUse(const TskObjectKey& AObjectKey)
+{
+    return CallProcedure(QStringLiteral("IOIU"), QStringLiteral("dbo.SKO_IIU"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "OBB", "OID", AObjectKey);
+        AddOutput(AProc, "InUse", kvp::db::ftInteger, 0);
+        AProc.ExecProc();
+        const kvp::db::Parameter& inUse = Output(AProc, "InUse");
+        if (inUse.isNull())
+            return MeshvaultObjectInUseCheckError;
+        return inUse.value.toInt() > 0 ? MeshvaultObjectInUse : MeshvaultObjectNotInUse;
+    });
+}
+
+int32_t TlkMeshvault::GetObjectsByLinkedObject1(TlkObjectLinkItems& AItems, const TskObjectKey& AObjectKey)
+{
+    return CallProcedure(QStringLiteral("GOBLO1"), QStringLiteral("dbo.LKMV_GOBLO1"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "OBB", "OID", AObjectKey);
+        AProc.Open();
+        kvp::db::Dataset& rows = AProc.Dataset();
+        AItems.clear();
+        for (rows.first(); !rows.eof(); rows.next())
+            AItems.append({TskObjectKey::Create(rows.fieldByName(QStringLiteral("BB")).asInteger(),
+                                                rows.fieldByName(QStringLiteral("ID")).asLargeInt()),
+                           TskObjectTypePropertyKey::Create(rows.fieldByName(QStringLiteral("OTPBB")).asInteger(),
+                                                            rows.fieldByName(QStringLiteral("OTPID")).asInteger())});
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::GetJobResultByTriggerKey(const TskObjectKey& ATriggerKey, uint8_t& AResult)
+{
+    AResult = 255;
+    return CallProcedure(QStringLiteral("GTJR"), QStringLiteral("dbo.LKMV_GTJR"), [&](TskMeshvaultADOStoredProc& AProc) {
+        const QString key = OKeyToMeshvaultOKey(ATriggerKey);
+        AProc.CreateParameter(QStringLiteral("TRIGGERKEYS"), kvp::db::ftWideString, kvp::db::pdInput,
+                              int32_t(key.size()), key);
+        AProc.Open();
+        kvp::db::Dataset& rows = AProc.Dataset();
+        if (rows.recordCount() > 0) {
+            rows.first();
+            const kvp::db::Field result = rows.fieldByName(QStringLiteral("RESULT"));
+            if (!result.isNull())
+                AResult = uint8_t(result.asInteger());
+        }
+        return 1;
+    });
+}
+
+TskObjectKey TlkMeshvault::GetDocumentGenerationJobKey()
+{
+    const TskObjectKey cached = GetKey(FDocumentGenerationJobKey);
+    if (!FConnection->LoggedIn() || !cached.IsUndefinedKey())
+        return cached;
+    CallProcedure(QStringLiteral("GDGJK1"), QStringLiteral("dbo.LKMV_GOKT"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "BB", "ID", CurrentHomeOrganizationKey());
+        AProc.CreateParameter(QStringLiteral("TAG"), kvp::db::ftInteger, kvp::db::pdInput, 0, 2);
+        TskObjectKeys keys;
+        ReadKeyRows(AProc, keys);
+        if (keys.size() == 1)
+            SetKey(FDocumentGenerationJobKey, keys.first());
+        else if (keys.size() > 1)
+            AddMessage(QStringLiteral("Document generation job key is ambiguous"), QStringLiteral("GDGJK2"));
+        else
+            AddMessage(QStringLiteral("Document generation job key is missing"), QStringLiteral("GDGJK3"));
+        return 1;
+    });
+    return GetKey(FDocumentGenerationJobKey);
+}
+
+int32_t TlkMeshvault::OpenQueryDataset(const QString& ASite, const QString& AProcedure, TskMeshvaultADODataset* ADataset,
+                                       bool AAsynchronous, const std::function<void(TskMeshvaultADODataset&)>& AParameters)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    if (!ADataset) {
+        AddMessage(QStringLiteral("No DataSet supplied"), ASite);
+        return 1;
+    }
+    try {
+        PrepareProcedure(*ADataset, AProcedure);
+        AParameters(*ADataset);
+        if (AAsynchronous)
+            ADataset->Command().openAsync();
+        else
+            ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, ASite);
+    }
+}
+
+int32_t TlkMeshvault::GetServantViews(const TskObjectKey& AAppKey, const TskObjectTypeKey& AObjectTypeKey,
+                                      TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    return OpenQueryDataset(QStringLiteral("GSV"), QStringLiteral("dbo.LKMV_GSV"), ADataset, AAsynchronous,
+                            [&](TskMeshvaultADODataset& AProc) {
+                                AddKey(AProc, "ABB", "AID", AAppKey);
+                                AddKey(AProc, "UBB", "UID", FConnection->CurrentAssociateKey);
+                                AddKey(AProc, "HOBB", "HOID", FConnection->HomeOrganizationKey);
+                                AProc.CreateParameter(QStringLiteral("LANG"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                                      FConnection->GetLanguage());
+                                AProc.CreateParameter(QStringLiteral("FBLANG"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                                      FConnection->GetFallbackLanguage());
+                                AProc.CreateParameter(QStringLiteral("OTBB"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                                      AObjectTypeKey.Birthbase);
+                                AProc.CreateParameter(QStringLiteral("OTID"), kvp::db::ftInteger, kvp::db::pdInput, 0,
+                                                      AObjectTypeKey.Identifier);
+                            });
+}
+
+int32_t TlkMeshvault::GetJobResultByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
+                                                bool AAsynchronous)
+{
+    if (FConnection->LoggedIn() && ADataset && ATriggerKeys.isEmpty())
+        return 1;
+    return OpenQueryDataset(QStringLiteral("GTJR"), QStringLiteral("dbo.LKMV_GTJR"), ADataset, AAsynchronous,
+                            [&](TskMeshvaultADODataset& AProc) {
+                                const QString keys = TriggerKeysText(ATriggerKeys);
+                                AProc.CreateParameter(QStringLiteral("TRIGGERKEYS"), kvp::db::ftWideString,
+                                                      kvp::db::pdInput, int32_t(keys.size()), keys);
+                            });
+}
+
+int32_t TlkMeshvault::GetActionExecutionByTriggerKeys(const TskObjectKeys& ATriggerKeys,
+                                                      TskMeshvaultADODataset* ADataset, bool AAsynchronous)
+{
+    return OpenQueryDataset(QStringLiteral("GTJAED"), QStringLiteral("dbo.LKMV_GTJAED"), ADataset, AAsynchronous,
+                            [&](TskMeshvaultADODataset& AProc) {
+                                const QString keys = TriggerKeysText(ATriggerKeys);
+                                AProc.CreateParameter(QStringLiteral("TRIGGERKEYS"), kvp::db::ftWideString,
+                                                      kvp::db::pdInput, int32_t(keys.size()), keys);
+                            });
+}
+
 int32_t TlkMeshvault::RegisterThread(const QString& AThreadName)
 {
     return FConnection->RegisterThread(AThreadName);

@@ -50,6 +50,21 @@ inline constexpr int32_t MeshvaultEmployerReadFailed = 53219;
 // The language wherever the store gives none.
 inline constexpr int32_t DefaultLanguageCode = 1033;
 
+inline constexpr int32_t MeshvaultObjectInUse = 142;
+inline constexpr int32_t MeshvaultObjectNotInUse = 148;
+inline constexpr int32_t MeshvaultObjectInUseCheckError = 149;
+inline constexpr int32_t MeshvaultCanDeleteUndefinedKey = 53210;
+inline constexpr int32_t MeshvaultFileEditStateUndefinedKey = 53211;
+inline constexpr int32_t MeshvaultFileEditUserUndefinedKey = 53212;
+inline constexpr int32_t MeshvaultUndoCheckOutUndefinedKey = 53213;
+
+// One object linking to another, and through which property.
+struct TlkObjectLinkItem {
+    TskObjectKey ObjectKey;
+    TskObjectTypePropertyKey ObjectTypePropertyKey;
+};
+using TlkObjectLinkItems = QList<TlkObjectLinkItem>;
+
 // The command time-out (seconds) of the session's reads into a caller's dataset.
 inline constexpr int32_t SessionReadTimeout = 180;
 
@@ -151,6 +166,33 @@ public:
     TskObjectKey LanguageCodeToKey(int32_t ALanguageCode);
     int32_t LanguageKeyToCode(const TskObjectKey& ALanguageKey);
     int32_t GetLanguageDataSet(TskMeshvaultADODataset* ADataset);
+
+    // ---- single questions about objects, files, mail and jobs (12 when logged out)
+    int32_t CanDeleteObject(const TskObjectKey& AObjectKey);
+    int32_t GetFileEditState(const TskObjectKey& AFileKey, uint8_t& AState);
+    int32_t GetFileEditUser(const TskObjectKey& AFileKey, TskObjectKey& AUserKey);
+    // In a transaction of its own (read committed), committed only when the store answers 1.
+    int32_t ForceUndoCheckOut(const TskObjectKey& AFileKey);
+    int32_t CanForceUndoCheckOut(const TskObjectKey& AFileKey, bool& ACan);
+    int32_t GetHomeOrganizationMailDomain(QString& ADomain);
+    int32_t GetHomeOrganizationMailServerProtocol(uint8_t& AProtocol);
+    int32_t GetMailAddressKeyswithCreationRight(const TskObjectKey& AAppKey, const QString& ADomainName,
+                                                TskObjectKeys& AKeys);
+    // APropertyKey packed: Birthbase in the low half.
+    int32_t GetMultipleLinkedObjectKeys(const TskObjectKeys& AObjectKeys, int64_t APropertyKey, TskObjectKeys& AKeys);
+    // 142 in use, 148 not, 149 when the store cannot tell; never 1.
+    int32_t IsObjectInUse(const TskObjectKey& AObjectKey);
+    int32_t GetObjectsByLinkedObject1(TlkObjectLinkItems& AItems, const TskObjectKey& AObjectKey);
+    int32_t GetJobResultByTriggerKey(const TskObjectKey& ATriggerKey, uint8_t& AResult);
+    // Cached once found; the undefined key (and the next call asks again) when there is none or
+    // more than one.
+    TskObjectKey GetDocumentGenerationJobKey();
+    int32_t GetServantViews(const TskObjectKey& AAppKey, const TskObjectTypeKey& AObjectTypeKey,
+                            TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+    int32_t GetJobResultByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
+                                      bool AAsynchronous);
+    int32_t GetActionExecutionByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
+                                            bool AAsynchronous);
 
     int32_t RegisterThread(const QString& AThreadName);
     void UnRegisterThread();
@@ -313,6 +355,12 @@ protected:
     IlkSecurityGroups* FSecurityGroups = nullptr;
 
 private:
+    // A stored procedure on the calling thread's session: 12 logged out; AStep's result; an
+    // exception's code with the site.
+    int32_t CallProcedure(const QString& ASite, const QString& AProcedure,
+                          const std::function<int32_t(TskMeshvaultADOStoredProc&)>& AStep);
+    int32_t OpenQueryDataset(const QString& ASite, const QString& AProcedure, TskMeshvaultADODataset* ADataset,
+                             bool AAsynchronous, const std::function<void(TskMeshvaultADODataset&)>& AParameters);
     int32_t EnterAsAdministrativeLogin(bool AGeneration);
     int32_t EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration);
     int32_t ReReadTexts();
