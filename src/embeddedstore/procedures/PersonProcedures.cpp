@@ -177,9 +177,21 @@ ProcedureDef personalGroup() {
         }};
 }
 
+// A deleted group's or role's own data: the personal-group rows that name it.
+ProcedureDef deleteGroupRoleData() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_D_SGRD"), {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint)},
+        [](ProcedureCall& call) {
+            Statement remove(call.session.db(), QStringLiteral("DELETE FROM PSG WHERE PSG_GBB = ? AND PSG_GID = ?"),
+                             call.session.spid());
+            remove.bindAll({call.arg(0), call.arg(1)}).run();
+        }};
+}
+
 }  // namespace
 
 void addPersonProcedures(ProcedureRegistry& registry) {
+    registry.add(deleteGroupRoleData());
     registry.registerTable(personalGroupTable());
     registry.add(personalGroup());
     registry.registerTable(administratorTable());

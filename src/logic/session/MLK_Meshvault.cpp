@@ -888,6 +888,122 @@ int32_t TlkMeshvault::GetActionExecutionByTriggerKeys(const TskObjectKeys& ATrig
                             });
 }
 
+// ---- deleting security groups and roles, security rebuilds
+
+int32_t TlkMeshvault::DeleteSecurityGroupRoleData(const TskObjectKey& AKey)
+{
+    return CallProcedure(QStringLiteral("DSDGR"), QStringLiteral("dbo.LKMV_D_SGRD"), [&](TskMeshvaultADOStoredProc& AProc) {
+        AddKey(AProc, "BB", "ID", AKey);
+        AProc.ExecProc();
+        return 1;
+    });
+}
+
+int32_t TlkMeshvault::DeleteSecurityObject(IlkSecurityGroupObject& AObject, const TskObjectKey& AAssociateKey,
+                                           const std::function<int32_t(IlkSecurityItemsMap&)>& AAsk,
+                                           const std::function<int32_t()>& AController, const QString& ASite)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    IlkSecurityItemsMap* map = FSecurity ? FSecurity->ItemsMap() : nullptr;
+    if (!map) {
+        AddMessage(QStringLiteral("Security items map not available"), ASite);
+        return MeshvaultMissingInput;
+    }
+    int32_t result = map->Read(UnsetObjectPropertyValueDateTime);
+    if (result == 1)
+        result = AAsk(*map);
+    TskMeshvaultScript script;
+    if (result == 1)
+        result = AObject.PrepareDelete(AAssociateKey, script);
+    if (result != 1)
+        return result;
+    TskMeshvaultADOConnection* connection = FConnection->GetADOConnection();
+    const bool joined = connection->inTransaction();
+    try {
+        if (!joined)
+            connection->beginTrans();
+        const std::function<int32_t()> steps[] = {
+            [&] { return DeleteSecurityGroupRoleData(AObject.GroupKey()); },
+            [&] { return map->Read(UnsetObjectPropertyValueDateTime); },
+            [&] { return script.Text().trimmed().isEmpty() ? 1 : ExecuteMeshvaultScript(FConnection.get(), script, 60); },
+            AController,
+        };
+        for (const auto& step : steps)
+            if ((result = step()) != 1)
+                break;
+        if (!joined)
+            result == 1 ? connection->commitTrans() : connection->RollbackTrans();
+        return result;
+    } catch (const std::exception& E) {
+        if (!joined)
+            connection->RollbackTrans();
+        return HandleException(E, ASite);
+    }
+}
+
+int32_t TlkMeshvault::DeleteSecurityGroup(IlkSecurityGroupObject& AGroup, const TskObjectKey& AAssociateKey)
+{
+    const TskObjectKey key = AGroup.GroupKey();
+    return DeleteSecurityObject(
+        AGroup, AAssociateKey,
+        [&key](IlkSecurityItemsMap& AMap) {
+            TskObjectKeys users;
+            return AMap.GetUserKeysForGroup(key, users);
+        },
+        [this, &key] {
+            IlkSecurityDefinitionController* controller = SecurityDefinitionController.load();
+            return controller ? controller->DeleteGroup(this, key) : 1;
+        },
+        QStringLiteral("DSG"));
+}
+
+int32_t TlkMeshvault::DeleteSecurityRole(IlkSecurityRoleObject& ARole, const TskObjectKey& AAssociateKey)
+{
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    const int32_t subrole = ARole.GroupKey().IsUndefinedKey() ? SecurityRoleNotUsedAsSubrole : ARole.IsUsedAsSubrole();
+    if (subrole != SecurityRoleNotUsedAsSubrole)
+        return subrole;
+    const TskObjectKey key = ARole.GroupKey();
+    return DeleteSecurityObject(
+        ARole, AAssociateKey,
+        [&key](IlkSecurityItemsMap& AMap) {
+            TskObjectKeys domains, users;
+            TskObjectTypeKeys types;
+            int32_t result = AMap.GetDomainKeysForRole(key, domains);
+            if (result == 1)
+                result = AMap.GetUserKeysForRole(key, users);
+            return result == 1 ? AMap.GetOTKeysForRole(key, types) : result;
+        },
+        [this, &key] {
+            IlkSecurityDefinitionController* controller = SecurityDefinitionController.load();
+            return controller ? controller->DeleteRole(this, key) : 1;
+        },
+        QStringLiteral("DSR"));
+}
+
+int32_t TlkMeshvault::RebuildSecurityDefinitions()
+{
+    IlkSecurityDefinitionController* controller = SecurityDefinitionController.load();
+    return controller ? controller->Rebuild(this) : 1;
+}
+
+int32_t TlkMeshvault::RebuildAppSecurity(const TskObjectKey& AAppKey)
+{
+    if (!FAppSecurityBuilder)
+        return 1;
+    TskMeshvaultScript script;
+    const int32_t result = FAppSecurityBuilder->ReBuildAppSecurity(AAppKey, script);
+    if (result != 1 || script.isEmpty())
+        return result;
+    try {
+        return ExecuteScript(FConnection.get(), script.Text(), 60);
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("RAS"));
+    }
+}
+
 int32_t TlkMeshvault::RegisterThread(const QString& AThreadName)
 {
     return FConnection->RegisterThread(AThreadName);

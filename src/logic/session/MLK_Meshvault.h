@@ -50,6 +50,9 @@ inline constexpr int32_t MeshvaultEmployerReadFailed = 53219;
 // The language wherever the store gives none.
 inline constexpr int32_t DefaultLanguageCode = 1033;
 
+inline constexpr int32_t SecurityRoleUsedAsSubrole = 4033;
+inline constexpr int32_t SecurityRoleNotUsedAsSubrole = 4034;
+inline constexpr int32_t SecurityRoleSubroleCheckError = 4035;
 inline constexpr int32_t MeshvaultObjectInUse = 142;
 inline constexpr int32_t MeshvaultObjectNotInUse = 148;
 inline constexpr int32_t MeshvaultObjectInUseCheckError = 149;
@@ -193,6 +196,17 @@ public:
                                       bool AAsynchronous);
     int32_t GetActionExecutionByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
                                             bool AAsynchronous);
+
+    // ---- deleting security groups and roles, security rebuilds
+    // The deletion's statements are made first; then, in one transaction on the calling
+    // thread's session: the group's data, the statements, the controller's update. Any failure
+    // rolls everything back. A role used as a sub-role is refused before anything changes.
+    int32_t DeleteSecurityGroup(IlkSecurityGroupObject& AGroup, const TskObjectKey& AAssociateKey);
+    int32_t DeleteSecurityRole(IlkSecurityRoleObject& ARole, const TskObjectKey& AAssociateKey);
+    int32_t DeleteSecurityGroupRoleData(const TskObjectKey& AKey);
+    int32_t RebuildSecurityDefinitions();
+    int32_t RebuildAppSecurity(const TskObjectKey& AAppKey);
+    void SetAppSecurityBuilder(IlkAppSecurityBuilder* ABuilder) { FAppSecurityBuilder = ABuilder; }
 
     int32_t RegisterThread(const QString& AThreadName);
     void UnRegisterThread();
@@ -353,6 +367,7 @@ protected:
     IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
     IlkTwoFactorAuthentication* FTwoFactor = nullptr;
     IlkSecurityGroups* FSecurityGroups = nullptr;
+    IlkAppSecurityBuilder* FAppSecurityBuilder = nullptr;
 
 private:
     // A stored procedure on the calling thread's session: 12 logged out; AStep's result; an
@@ -361,6 +376,11 @@ private:
                           const std::function<int32_t(TskMeshvaultADOStoredProc&)>& AStep);
     int32_t OpenQueryDataset(const QString& ASite, const QString& AProcedure, TskMeshvaultADODataset* ADataset,
                              bool AAsynchronous, const std::function<void(TskMeshvaultADODataset&)>& AParameters);
+    // Reads the items map and lets AAsk take what the deletion will change; then runs the
+    // deletion in one transaction (site ASite for an exception).
+    int32_t DeleteSecurityObject(IlkSecurityGroupObject& AObject, const TskObjectKey& AAssociateKey,
+                                 const std::function<int32_t(IlkSecurityItemsMap&)>& AAsk,
+                                 const std::function<int32_t()>& AController, const QString& ASite);
     int32_t EnterAsAdministrativeLogin(bool AGeneration);
     int32_t EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration);
     int32_t ReReadTexts();

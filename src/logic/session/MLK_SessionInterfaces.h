@@ -17,6 +17,7 @@
 class TlkMeshvault;
 class TskMeshvaultADODataset;
 class TskMeshvaultConnection;
+class TskMeshvaultScript;
 
 // The one rule of an internal filter.
 struct TlkInternalFilterRule {
@@ -87,18 +88,58 @@ public:
     virtual int32_t CreateMissingSecurityViews(const TskObjectKey& AAssociateKey) = 0;
 };
 
+// Who and what the security groups and roles concern, as the store holds it now.
+class IlkSecurityItemsMap {
+public:
+    virtual ~IlkSecurityItemsMap() = default;
+    virtual int32_t Read(const TskObjectPropertyValueDateTime& ADateTime) = 0;
+    virtual int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetDomainKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AKeys) = 0;
+};
+
 // The rights model of the session's user.
 class IlkSecurity {
 public:
     virtual ~IlkSecurity() = default;
     // Reads the user's rights in the current home organization; a result code.
     virtual int32_t Initialize() = 0;
+    // The map of the groups' and roles' members; nullptr when the model keeps none.
+    virtual IlkSecurityItemsMap* ItemsMap() = 0;
 };
 
 // Rebuilds and synchronises the store's security definitions; one per process.
 class IlkSecurityDefinitionController {
 public:
     virtual ~IlkSecurityDefinitionController() = default;
+    // Brings the generated assignments up to date after a group is gone.
+    virtual int32_t DeleteGroup(TlkMeshvault* AMeshvault, const TskObjectKey& AGroupKey) = 0;
+    // Drops the role's generated security and brings the assignments up to date.
+    virtual int32_t DeleteRole(TlkMeshvault* AMeshvault, const TskObjectKey& ARoleKey) = 0;
+    virtual int32_t Rebuild(TlkMeshvault* AMeshvault) = 0;
+};
+
+// A security group or role being deleted: it writes the statements that delete it into a
+// script, changing nothing in the store yet.
+class IlkSecurityGroupObject {
+public:
+    virtual ~IlkSecurityGroupObject() = default;
+    virtual TskObjectKey GroupKey() const = 0;
+    virtual int32_t PrepareDelete(const TskObjectKey& AAssociateKey, TskMeshvaultScript& AScript) = 0;
+};
+
+class IlkSecurityRoleObject : public IlkSecurityGroupObject {
+public:
+    // 4033 used as a sub-role, 4034 not, 4035 when it cannot be told (or a failure's code).
+    virtual int32_t IsUsedAsSubrole() = 0;
+};
+
+// Rebuilds the security of the roles an app concerns into a script (the query generator's).
+class IlkAppSecurityBuilder {
+public:
+    virtual ~IlkAppSecurityBuilder() = default;
+    virtual int32_t ReBuildAppSecurity(const TskObjectKey& AAppKey, TskMeshvaultScript& AScript) = 0;
 };
 
 // The second factor of login: time-based one-time passwords (30-second steps).

@@ -16,6 +16,7 @@ public:
         ++*FInitializations;
         return 1;
     }
+    IlkSecurityItemsMap* ItemsMap() override { return nullptr; }
 
 private:
     int* FInitializations;
