@@ -255,6 +255,39 @@ ProcedureDef taggedObjects() {
             }};
 }
 
+// The pictures of icons: per object and file property of ICOSIZOTPKEYS ("bb;id;..." each), the
+// current file value's name and size.
+ProcedureDef iconPictures() {
+    return {QStringLiteral("dbo.LKMV_GICS"),
+            {inParam(QStringLiteral("ICOKEYS"), ftWideString), inParam(QStringLiteral("ICOSIZOTPKEYS"), ftWideString)},
+            [](ProcedureCall& call) {
+                std::vector<std::vector<QVariant>> rows;
+                const auto properties = keyPairs(call.arg(1).toString());
+                for (const auto& [birthbase, identifier] : keyPairs(call.arg(0).toString()))
+                    for (const auto& [propertyBirthbase, propertyIdentifier] : properties) {
+                        Statement file(call.session.db(),
+                                       QStringLiteral("SELECT f.OPVWF_FNAM, f.OPVWF_SIZE FROM (SELECT OPV_OPBB, OPV_OPID,"
+                                                      " OPV_DAT, OPV_TIM FROM OPV WHERE OPV_OBB = ? AND OPV_OID = ?"
+                                                      " AND OPV_OTPBB = ? AND OPV_OTPID = ? AND OPV_STAT = 1"
+                                                      " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1) v JOIN OPVWF f"
+                                                      " ON f.OPVWF_OPVOPBB = v.OPV_OPBB AND f.OPVWF_OPVOPID = v.OPV_OPID"
+                                                      " AND f.OPVWF_OPVDAT = v.OPV_DAT AND f.OPVWF_OPVTIM = v.OPV_TIM"),
+                                       call.session.spid());
+                        file.bindAll({birthbase, identifier, propertyBirthbase, propertyIdentifier});
+                        if (file.next())
+                            rows.push_back({QVariant(qint64(birthbase)), QVariant(qint64(identifier)),
+                                            QVariant(qint64(propertyBirthbase)), QVariant(qint64(propertyIdentifier)),
+                                            file.value(0), file.value(1)});
+                    }
+                call.result.recordSets.push_back(makeRecordSet(
+                    keyFields() + QList<FieldDef>{FieldDef{QStringLiteral("OTPBB"), ftInteger, 0},
+                                                  FieldDef{QStringLiteral("OTPID"), ftInteger, 0},
+                                                  FieldDef{QStringLiteral("FNAM"), ftWideString, 450},
+                                                  FieldDef{QStringLiteral("SIZE"), ftLargeint, 0}},
+                    rows));
+            }};
+}
+
 }  // namespace
 
 void addSessionQueryProcedures(ProcedureRegistry& registry) {
@@ -283,7 +316,7 @@ void addSessionQueryProcedures(ProcedureRegistry& registry) {
                                      QStringLiteral("OKT_BB"), QStringLiteral("OKT_ID")}));
     const auto key = [](const char* name) { return FieldDef{QString::fromLatin1(name), ftString, 24}; };
     for (const ProcedureDef& def :
-         {inUse(), canDelete(), fileEditState(), fileEditUser(), canForceUndoCheckOut(), forceUndoCheckOut(), mailDomain(),
+         {iconPictures(), inUse(), canDelete(), fileEditState(), fileEditUser(), canForceUndoCheckOut(), forceUndoCheckOut(), mailDomain(),
           mailServerProtocol(), linkedObjects(), linkingObjects(), taggedObjects(),
           triggerRows(QStringLiteral("dbo.LKMV_GTJR"), QStringLiteral("TJR"),
                       {key("TRIGGERKEY"), FieldDef{QStringLiteral("RESULT"), ftSmallint, 0}},

@@ -24,6 +24,8 @@
 //                    jobs those triggers started (TJR)
 //   dbo.LKMV_GTJAED  @TRIGGERKEYS: TRIGGERKEY, BB, ID of the action executions they started
 //   dbo.LKMV_GOKT    @BB, @ID, @TAG: BB, ID of the organization's objects of that tag (OKT)
+//   dbo.LKMV_GICS    @ICOKEYS, @ICOSIZOTPKEYS ("bb;id;..."): BB, ID, OTPBB, OTPID, FNAM, SIZE of
+//                    the current picture file of each object and icon-size property
 //   dbo.LKMV_GSV     @ABB, @AID, @UBB, @UID, @HOBB, @HOID, @LANG, @FBLANG, @OTBB, @OTID: BB, ID,
 //                    NAME of the app's servant views of the type; none (apps come later)
 namespace kves {

@@ -1,5 +1,6 @@
 #include "MLK_AssociateDataObject.h"
 
+#include "MLK_LanguageDataObjects.h"
 #include "MLK_Meshvault.h"
 
 #include "MSK_MeshvaultDatasets.h"
@@ -246,9 +247,10 @@ int32_t TlkAssociateDataObject::LanguageOf(const TskObjectTypePropertyKey& AKey,
                                            void (TlkAssociateDataObject::*AWrite)(int32_t))
 {
     const std::optional<TskObjectKeys> links = Links(AKey);
-    const int32_t code = links && !links->isEmpty() ? FMeshvault->LanguageKeyToCode(links->first()) : -1;
-    if (code > 0)
-        return code;
+    TlkLanguageDataObject* language =
+        links && !links->isEmpty() ? FMeshvault->Languages()->_GetItemsByLanguageKey(links->first()) : nullptr;
+    if (language)
+        return language->Code();
     (this->*AWrite)(DefaultLanguageCode);
     return DefaultLanguageCode;
 }
@@ -278,10 +280,10 @@ void TlkAssociateDataObject::SetFallbackLanguage(int32_t ACode)
 void TlkAssociateDataObject::WriteLanguageLink(const TskObjectTypePropertyKey& AKey, int32_t ACode,
                                                const QString& AMessage, const QString& ASite)
 {
-    const TskObjectKey language = FMeshvault->LanguageCodeToKey(ACode);
-    if (!Links(AKey) || language.IsUndefinedKey())
+    TlkLanguageDataObject* language = FMeshvault->Languages()->_GetItemsByLanguageCode(ACode);
+    if (!Links(AKey) || !language)
         return;
-    SetLinks(AKey, {language});
+    SetLinks(AKey, {language->Key()});
     if (RecordState() != drsSync && RecordState() != drsChanged)
         return;
     const bool administrative = FMeshvaultConnection->Username().toLower() == AdministrativeLoginName().toLower();

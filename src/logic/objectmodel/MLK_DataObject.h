@@ -42,6 +42,11 @@ public:
     virtual std::optional<TskObjectKeys> Links(const TskObject& AObject, const TskObjectTypePropertyKey& AKey) = 0;
     // Replaces the links; false when the object has no such property.
     virtual bool SetLinks(TskObject& AObject, const TskObjectTypePropertyKey& AKey, const TskObjectKeys& AKeys) = 0;
+    // The content of a file value; nullopt without the property or without a value.
+    virtual std::optional<QByteArray> FileContent(const TskObject& AObject, const TskObjectTypePropertyKey& AKey) = 0;
+    // Makes the content (with the file name) the property's new value; false without the property.
+    virtual bool SetFileContent(TskObject& AObject, const TskObjectTypePropertyKey& AKey, const QByteArray& AContent,
+                                const QString& AFileName) = 0;
     // Writes the one property's value at once for AWriterKey; 1, or 131 without the property.
     virtual int32_t WriteSingleProperty(TskObject& AObject, const TskObjectTypePropertyKey& AKey,
                                         const TskObjectKey& AWriterKey) = 0;

@@ -1,5 +1,6 @@
 #include "MLK_OrganizationDataObject.h"
 
+#include "MLK_LanguageDataObjects.h"
 #include "MLK_Meshvault.h"
 
 #include "MSK_MeshvaultDatasets.h"
@@ -50,11 +51,12 @@ int32_t TlkOrganizationDataObject::ChangeLanguageLink(const TskObjectTypePropert
                                                       const QString& ASite)
 {
     std::optional<TskObjectKeys> links = Links(AKey);
-    const TskObjectKey language = FMeshvault->LanguageCodeToKey(ACode);
-    if (!links || language.IsUndefinedKey()) {
+    TlkLanguageDataObject* cached = FMeshvault->Languages()->_GetItemsByLanguageCode(ACode);
+    if (!links || !cached) {
         AddMessage(QStringLiteral("ObjectLinks value is missing"), ASite);
         return DataObjectLinkPropertyMissing;
     }
+    const TskObjectKey language = cached->Key();
     if (AAdd)
         links->append(language);
     else
@@ -91,8 +93,8 @@ int32_t TlkOrganizationDataObject::GetFallbackLanguages(TskLanguageCodes& ACodes
         return 1;
     }
     for (const TskObjectKey& link : *links)
-        if (const int32_t code = FMeshvault->LanguageKeyToCode(link); code > 0)
-            ACodes.append(code);
+        if (TlkLanguageDataObject* language = FMeshvault->Languages()->_GetItemsByLanguageKey(link))
+            ACodes.append(language->Code());
     return 1;
 }
 

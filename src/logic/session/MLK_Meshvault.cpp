@@ -1,6 +1,7 @@
 #include "MLK_Meshvault.h"
 
 #include "MLK_Globals.h"
+#include "MLK_LanguageDataObjects.h"
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
 #include "MLK_Profiler.h"
@@ -103,7 +104,7 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     FViewedObjectsQueue = std::make_unique<TlkSessionList>(connection, QStringLiteral("SK_BO"));
     FFilters = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_FC"));
     FViews = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_VCL"));
-    FLanguages = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_LCL"));
+    FLanguages = std::make_unique<TlkLanguageCacheList>(this);
     FInterfaceTexts = std::make_unique<TskInterfaceTextTranslationList>(connection);
     FSystemTextList = std::make_unique<TskTextList>(connection, WorldHOKey());
     if (SecurityFactory())

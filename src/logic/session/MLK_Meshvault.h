@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+class TlkLanguageCacheList;
 class TlkMeshvault;
 class TlkMeshvaultStatistics;
 class TlkProfiler;
@@ -298,7 +299,7 @@ public:
     TlkSessionList* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }
     TlkSessionList* Views() const { return FViews.get(); }
-    TlkSessionList* Languages() const { return FLanguages.get(); }
+    TlkLanguageCacheList* Languages() const { return FLanguages.get(); }
     TskInterfaceTextTranslationList* InterfaceTextList() const { return FInterfaceTexts.get(); }
     TskTextList* SystemTextList() const { return FSystemTextList.get(); }
     TlkMeshvaultStatistics* Statistics() const { return FStatistics.get(); }
@@ -344,7 +345,7 @@ protected:
     std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
     std::unique_ptr<TlkSessionList> FViews;
-    std::unique_ptr<TlkSessionList> FLanguages;
+    std::unique_ptr<TlkLanguageCacheList> FLanguages;
     std::unique_ptr<TskInterfaceTextTranslationList> FInterfaceTexts;
     std::unique_ptr<TskTextList> FSystemTextList;
     std::unique_ptr<TlkMeshvaultStatistics> FStatistics;

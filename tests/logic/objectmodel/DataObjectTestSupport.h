@@ -46,6 +46,22 @@ public:
         LinkValues[SlotOf(AObject.Key(), AKey)] = AKeys;
         return true;
     }
+    std::optional<QByteArray> FileContent(const TskObject& AObject, const TskObjectTypePropertyKey& AKey) override
+    {
+        const auto it = Files.find(SlotOf(AObject.Key(), AKey));
+        if (!AObject.PropertyByTypeKey(AKey) || it == Files.end())
+            return std::nullopt;
+        return it->second;
+    }
+    bool SetFileContent(TskObject& AObject, const TskObjectTypePropertyKey& AKey, const QByteArray& AContent,
+                        const QString& AFileName) override
+    {
+        if (!AObject.PropertyByTypeKey(AKey))
+            return false;
+        Files[SlotOf(AObject.Key(), AKey)] = AContent;
+        FileNames[SlotOf(AObject.Key(), AKey)] = AFileName;
+        return true;
+    }
     int32_t WriteSingleProperty(TskObject& AObject, const TskObjectTypePropertyKey& AKey, const TskObjectKey&) override
     {
         ++SingleWrites;
@@ -74,6 +90,8 @@ public:
 
     std::map<Slot, QString> Texts;
     std::map<Slot, TskObjectKeys> LinkValues;
+    std::map<Slot, QByteArray> Files;
+    std::map<Slot, QString> FileNames;
     int SingleWrites = 0;
 
 private:
@@ -116,6 +134,9 @@ protected:
         HomeOrganizationStoreTest::SetUp();
         RegisterDataObjectValues(&values);
         StoreBuiltInType(PersonType, {{13, 0}, {688, 0}});
+        StoreBuiltInType(LanguageType, {{23, 1}, {24, 0}, {25, 4}});
+        StoreBuiltInType(13, {{28, 4}});
+        StoreBuiltInType(14, {{29, 5}, {30, 5}, {31, 5}, {32, 5}, {33, 5}, {34, 5}, {35, 5}});
         StoreBuiltInType(AssociateType, {{212, 3}, {214, 3}, {12, 4}, {9, 4}, {243, 4}, {279, 4}, {26, 4}});
         StoreBuiltInType(OrganizationType, {{213, 3}, {317, 3}, {36, 4}, {37, 4}, {676, 1}, {413, 9}, {708, 1},
                                             {606, 0}, {683, 0}, {684, 0}, {685, 0}, {686, 0}});
