@@ -1,6 +1,8 @@
 #include "ProcedureRegistry.h"
 
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
+#include "SessionQueryProcedures.h"
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
@@ -15,6 +17,7 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
 #include "RightsProcedures.h"
@@ -202,6 +205,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);
+    addHomeOrganizationProcedures(*this);
+    addSessionQueryProcedures(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addTwoFactorProcedures(*this);
