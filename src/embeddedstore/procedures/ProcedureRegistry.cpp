@@ -17,6 +17,7 @@
 #include "ParameterConversion.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
+#include "QueryTables.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -199,6 +200,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);
+    addQueryTables(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }
