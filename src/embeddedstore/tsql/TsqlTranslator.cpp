@@ -418,7 +418,7 @@ private:
             if (!table.columnPrefix.isEmpty() && c.name.startsWith(table.columnPrefix, Qt::CaseInsensitive))
                 s.columns.push_back({c.name.mid(table.columnPrefix.size()), type, alias + u'.' + quoted(c.name), true});
         }
-        for (const DerivedColumn& d : table.derived) s.columns.push_back({d.name, TsqlType::of(d.type), u'(' + d.sql.arg(alias) + u')', true});
+        for (const DerivedColumn& d : table.derived) s.columns.push_back({d.name, TsqlType::of(d.type), u'(' + QString(d.sql).replace(QStringLiteral("%1"), alias) + u')', true});
     }
 
     // The store's function: its arguments converted to its parameters' types, its SQL inlined.
