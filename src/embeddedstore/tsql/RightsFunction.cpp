@@ -16,6 +16,8 @@ QString RightsFunction::sql(const QString& typeBb, const QString& typeId, const 
     return rows(QStringLiteral("\"O_OTBB\" = %1 AND \"O_OTID\" = %2").arg(typeBb, typeId), variable);
 }
 
+QString RightsFunction::sqlOfAll(const Variable& variable) { return rows(QStringLiteral("1 = 1"), variable); }
+
 QString RightsFunction::sqlOfKeys(const QString& keys, const Variable& variable) {
     return rows(QStringLiteral("(\"O_BB\", \"O_ID\") IN (%1)").arg(keys), variable);
 }

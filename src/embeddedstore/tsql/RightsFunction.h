@@ -24,6 +24,8 @@ struct RightsFunction {
     // The rows for the objects of a type; `typeBb` / `typeId` are SQL expressions, such as
     // bound parameters.
     static QString sql(const QString& typeBb, const QString& typeId, const Variable& variable);
+    // The rows for the objects of every type.
+    static QString sqlOfAll(const Variable& variable);
     // The rows for the objects that `keys`, SQL of rows (BB, ID), names.
     static QString sqlOfKeys(const QString& keys, const Variable& variable);
     static const std::vector<std::pair<QString, TsqlType>>& columns();

@@ -470,7 +470,8 @@ private:
 
     // #AllowedKeys and #AllowedDetailKeys exist inside the query procedures, which declare the
     // caller's context (at least the home organisation @HOBB, @HOID): the rows of the rights
-    // function for the object type that the alias names ([K_<birthbase>_<identifier>]).
+    // function for the object type that the alias names ([K_<birthbase>_<identifier>]). The
+    // detail keys under another alias (the property fragments' "A") span every type.
     QString allowedKeys(const QString& name, Source& s) {
         static const QRegularExpression typeAlias(QStringLiteral("^K_(-?\\d{1,10})_(-?\\d{1,10})$"),
                                                   QRegularExpression::CaseInsensitiveOption);
@@ -478,7 +479,8 @@ private:
         const QRegularExpressionMatch type = typeAlias.match(s.alias);
         bool bbOk = false, idOk = false;
         const qint64 typeBb = type.captured(1).toLongLong(&bbOk), typeId = type.captured(2).toLongLong(&idOk);
-        if (!type.hasMatch() || !bbOk || !idOk)
+        const bool anyType = !type.hasMatch() && sameTextIgnoringCase(name, u"#AllowedDetailKeys");
+        if (!anyType && (!type.hasMatch() || !bbOk || !idOk))
             sqlerr::raise(208, QStringLiteral("Invalid object name '%1': its alias '%2' must name the object type as "
                                               "K_<birthbase>_<identifier>.").arg(name, s.alias));
         const auto value = [this](qint64 v) { return bind({TsqlBind::Value, Parameter{{}, ftLargeint, pdInput, 0, QVariant(v)}}); };
@@ -489,7 +491,7 @@ private:
             b.value.name = own;
             return bind(std::move(b));
         };
-        const QString sql = u'(' + RightsFunction::sql(value(typeBb), value(typeId), variable) + u')';
+        const QString sql = u'(' + (anyType ? RightsFunction::sqlOfAll(variable) : RightsFunction::sql(value(typeBb), value(typeId), variable)) + u')';
         for (const auto& [column, columnType] : RightsFunction::columns())
             s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
         return sql;
