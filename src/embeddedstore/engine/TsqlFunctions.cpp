@@ -1,6 +1,7 @@
 #include "TsqlFunctions.h"
 
 #include "FuzzyMatch.h"
+#include "KeyArrayTable.h"
 #include "SqlErrors.h"
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
@@ -364,6 +365,7 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
     ViewCatalogue::registerFunctions(db);
     registerFuzzyMatch(db);
+    registerKeyArrayTable(db);
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }

@@ -13,13 +13,8 @@ const TsqlType kText{TsqlType::NVarChar, -1};
 // A key list ("bb;id;bb;id...", any delimiter) as rows BB, ID; a key without its identifier is
 // left out, a part that is no number fails as a conversion does.
 QString keyRows(const QString& text, const QString& delimiter) {
-    return QStringLiteral(
-               "WITH RECURSIVE \"part\"(\"n\", \"prev\", \"tok\", \"rest\") AS ("
-               "SELECT 0, NULL, NULL, %1 || %2 UNION ALL "
-               "SELECT \"n\" + 1, \"tok\", substr(\"rest\", 1, instr(\"rest\", %2) - 1), substr(\"rest\", instr(\"rest\", %2) + length(%2)) "
-               "FROM \"part\" WHERE \"rest\" <> '' AND length(%2) > 0) "
-               "SELECT tsql_cast(\"prev\", %3, 0, 0, 0, %5) AS \"BB\", tsql_cast(\"tok\", %4, 0, 0, 0, %5) AS \"ID\" "
-               "FROM \"part\" WHERE \"n\" > 0 AND \"n\" % 2 = 0")
+    return QStringLiteral("SELECT tsql_cast(\"bb\", %3, 0, 0, 0, %5) AS \"BB\", tsql_cast(\"id\", %4, 0, 0, 0, %5) AS \"ID\" "
+                          "FROM kv_key_array(%1, %2)")
         .arg(text, delimiter)
         .arg(int(TsqlType::Int))
         .arg(int(TsqlType::BigInt))
