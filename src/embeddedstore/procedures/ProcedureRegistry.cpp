@@ -22,6 +22,7 @@
 #include "QueryProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
+#include "QueryTables.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -207,6 +208,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
+    addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addTwoFactorProcedures(*this);
