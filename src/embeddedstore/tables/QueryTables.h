@@ -1,7 +1,8 @@
 #pragma once
-// The store tables that generated queries read beside the objects and their values: the node
-// property rights dbo.NPR, the outdated generated values dbo.OGV, the viewed marks dbo.VO and
-// the file contents DBO.OPVWFB; and dbo.LKMV_CSR, which rebuilds dbo.NPR.
+// The store tables that generated queries read beside the objects, their values and the rights
+// model's node property rights dbo.NPR: the outdated generated values dbo.OGV, the viewed marks
+// dbo.VO and the file contents DBO.OPVWFB; and dbo.LKMV_CSR, which gives the rights nodes of the
+// one rights function their rows in dbo.NPR.
 #include "ProcedureRegistry.h"
 
 namespace kves {
