@@ -52,6 +52,11 @@ std::vector<TableDescription> modelTables() {
     rmp.push_back(column("RMP_ROOTCR", ftSmallint));
     rmp.push_back(column("RMP_CR", ftSmallint));
 
+    std::vector<TableColumn> npr;
+    keyColumns(npr, QStringLiteral("N_"));
+    keyColumns(npr, QStringLiteral("OTP"));
+    npr.push_back(column("SR", ftSmallint));
+
     std::vector<TableColumn> rmo;
     keyColumns(rmo, QStringLiteral("RMO_O"));
     keyColumns(rmo, QStringLiteral("RMO_N"));
@@ -64,6 +69,7 @@ std::vector<TableDescription> modelTables() {
 
     return {table("RMA", rma, {QStringLiteral("RMA_ID")}),
             table("RMP", rmp, {QStringLiteral("RMP_NBB"), QStringLiteral("RMP_NID")}),
+            table("NPR", npr, {QStringLiteral("N_BB"), QStringLiteral("N_ID"), QStringLiteral("OTPBB"), QStringLiteral("OTPID")}),
             table("RMO", rmo, {QStringLiteral("RMO_OBB"), QStringLiteral("RMO_OID"), QStringLiteral("RMO_NBB"), QStringLiteral("RMO_NID")}),
             table("RMT", rmt, {QStringLiteral("RMT_HOBB"), QStringLiteral("RMT_HOID"), QStringLiteral("RMT_OTBB"), QStringLiteral("RMT_OTID")})};
 }

@@ -14,7 +14,7 @@
 //        type available), RMP_ROOTCR (1: objects of the type may be created at the app's root
 //        at this node) and RMP_CR (1: the node grants the creation of instances).
 //   NPR  node property rights: N_BB/N_ID (the node), OTPBB/OTPID (the property), SR (the eight
-//        property rights as bits, bit n = right n); declared with the query tables.
+//        property rights as bits, bit n = right n).
 //   RMO  object positions: the object RMO_OBB/OID sits at node RMO_NBB/NID, in the domain
 //        RMO_DOMBB/ID under the role RMO_ROLEBB/ID.
 //   RMT  root templates: the home organization RMT_HOBB/HOID has a root template of the object
