@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "RecordTables.h"
+#include "ReverseLinkProcedures.h"
 #include "Sqlite.h"
 
 namespace kves {
@@ -268,6 +269,7 @@ void addObjectProcedures(ProcedureRegistry& registry) {
     addStates(registry);
     addCounters(registry);
     addDeletes(registry);
+    addReverseLinkProcedures(registry);
     registry.add({QStringLiteral("dbo.SKOP_READ"),
                   {in("HOBB", ftInteger), in("HOID", ftLargeint), in("ABB", ftInteger), in("AID", ftLargeint),
                    in("UOBB", ftInteger), in("UOID", ftLargeint), in("EBB", ftInteger), in("EID", ftLargeint),

@@ -117,6 +117,9 @@ public:
     // Whether the values in memory are still the newest the store holds (dbo.SKO_GLV); the
     // reverse links' check sums are left out when AIgnoreReverseLinks is set.
     virtual int32_t IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks);
+    // Whether the reverse links' date-time checksums the store holds now equal those read;
+    // AIsCurrent false when one differs (dbo.SKO_ROL_GVDTCS_ALL).
+    int32_t CheckReverseLinkChecksums(bool& AIsCurrent);
 
     // ---- typed values by object-type-property key: 131 without the property, 130 for
     // another kind, 20 without a value (getters), 24 on a fixed value.
@@ -195,6 +198,9 @@ private:
     int32_t ReadRowAndProperties(const QString& AMismatchSite, const std::function<int32_t()>& AReadRow,
                                  const std::function<int32_t()>& AReadProperties);
     QString CaptionPart(TskObjectTypeProperty& AProperty);
+    bool HasReverseLinkProperty() const;
+    // Decides on the first row of the property's forward property in ARows.
+    static bool ReverseLinksUnchanged(const TskObjectProperty& AProperty, kvp::db::Dataset& ARows);
     void AddObjectComment(TskMeshvaultScript* AScript, const QString& AFormat) const;
     int32_t RunDeleteCalls(TskMeshvaultScript* AScript);
 };

@@ -6,6 +6,7 @@
 #include "MSK_ObjectStates.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
 
@@ -234,6 +235,26 @@ int32_t TskObjectProperty::ReadFromDataset(const kvp::db::Dataset& ADataSet)
             result = FPropertyValue->ReadFromDataSet(ADataSet);
     }
     return result;
+}
+
+int32_t TskObjectProperty::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink) {
+        AddMessage(QStringLiteral("ObjectTypeProperty"), QStringLiteral("RRLSFD"));
+        return ObjectPropertyNotReverseLink;
+    }
+    STAT = TdbRowReader(ADataSet).Code(QStringLiteral("OP_STAT"));
+    const int32_t result = FPropertyValue->ReadReverseLinksFromDataset(ADataSet);
+    if (result == 1)
+        SetRecordSync();
+    return result;
+}
+
+TskObjectTypePropertyKey TskObjectProperty::LinkedPropertyKey() const
+{
+    if (!FObjectTypeProperty || !FObjectTypeProperty->PropertyType())
+        return TskObjectTypePropertyKey::Create(-1, -1);
+    return FObjectTypeProperty->PropertyType()->LinkObjectTypePropertyKey();
 }
 
 void TskObjectProperty::ReadSucceeded()

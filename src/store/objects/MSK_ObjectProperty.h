@@ -33,6 +33,7 @@ struct TskObjectIDs {
 inline constexpr int32_t ObjectPropertyIDReservationMismatch = 92;
 inline constexpr int32_t ObjectPropertyIDReservationFailed = 93;
 inline constexpr int32_t ObjectPropertySingleWriteRefused = 91;
+inline constexpr int32_t ObjectPropertyNotReverseLink = 90;
 
 class TskObjectProperty : public TdbObjectProperty, public IskObjectProperty {
 public:
@@ -90,6 +91,11 @@ public:
     int32_t ClearOverride(uint8_t AStateType);
 
     int32_t ReadFromDataset(const kvp::db::Dataset& ADataSet);
+    // A reverse-link property from a row of dbo.SKO_ROL_GVDTCS_ALL (90 for another kind).
+    int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The forward link property whose links a reverse-link property shows (from its property
+    // type); the undefined key for other properties.
+    TskObjectTypePropertyKey LinkedPropertyKey() const;
     void ReadSucceeded();
     // The value's date-time added to AMutationDateTimes; false when it has none.
     bool GetVersionDateTimes(QList<TskObjectPropertyValueDateTime>& AMutationDateTimes) const;

@@ -58,6 +58,14 @@ public:
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet, const TskObjectKey& AObjectKey);
     void ReadSucceeded();
+    // Reverse links: whether a reverse-link property of the parent's type is visible to reads
+    // (state 1 or 2 in the type); the forward properties they follow as "BB;ID;" each; their
+    // state and date-time checksum as of ADateTime through dbo.SKO_ROL_GVDTCS_ALL, the rows
+    // distributed in one pass (the parent's own key clears the reverse-link properties first).
+    bool HasReadableReverseLinkProperty() const;
+    QString GetReverseLinkPropertyKeys() const;
+    int32_t ReadReverseLinks(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
+    int32_t ReadReverseLinksFromDataSet(kvp::db::Dataset& ADataSet);
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript);
     // Each property's before- or after-write step while each succeeds.

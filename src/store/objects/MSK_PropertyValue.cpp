@@ -83,11 +83,13 @@ void TskObjectPropertyValue::Clear()
     }
     SetNoValue();
     Reset();
+    FLinksDateTimeCheckSum = 0;
 }
 
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -225,6 +227,18 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink) {
+        AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
+        return ObjectPropertyValueNotReverseLink;
+    }
+    const TdbRowReader R(ADataSet);
+    STAT = R.Code(QStringLiteral("OPV_STAT"));
+    FLinksDateTimeCheckSum = R.IsNull(QStringLiteral("DATTIME_CHECKSUM")) ? 0 : R.Integer(QStringLiteral("DATTIME_CHECKSUM"));
     return 1;
 }
 

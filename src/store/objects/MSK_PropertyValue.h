@@ -19,6 +19,7 @@ inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
 inline constexpr int32_t ObjectPropertyValueSubValueMissing = 37;
 inline constexpr int32_t ObjectPropertyValueUndefined = 38;
 inline constexpr int32_t ObjectPropertyValueMismatch = 39;
+inline constexpr int32_t ObjectPropertyValueNotReverseLink = 40;
 inline constexpr int32_t ObjectPropertyValueLocked = 451;
 
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
@@ -65,6 +66,12 @@ public:
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
     int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
+    // A reverse-link value's state and links date-time checksum from a row of
+    // dbo.SKO_ROL_GVDTCS_ALL (40 for another kind); its links are read later, when asked for.
+    int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The checksum over the date-times of the reverse links as last read; the object compares
+    // it with the store's to tell whether the links changed since.
+    int32_t LinksDateTimeCheckSum() const { return FLinksDateTimeCheckSum; }
     void ReadSucceeded();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
@@ -110,4 +117,5 @@ private:
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
+    int32_t FLinksDateTimeCheckSum = 0;
 };
