@@ -64,7 +64,7 @@ TskObject::TskObject(TskMeshvaultConnection* AMeshvaultConnection, TskObjectType
         AddMessage(QStringLiteral("ObjectType cannot be undefined!"), QStringLiteral("C"));
         throw kvp::Exception(QStringLiteral("ObjectType cannot be undefined!"));
     }
-    if (ABasedOnObject && ABasedOnObject->TdbBaseObject::RecordState() == drsSync &&
+    if (ABasedOnObject && ABasedOnObject->RecordState() == drsSync &&
         MatchKeys(ABasedOnObject->GetObjectTypeKey(), GetObjectTypeKey()))
         FBasedOnObject = ABasedOnObject;
     FProperties = std::make_unique<TskObjectPropertyList>(AMeshvaultConnection, this);
@@ -121,6 +121,12 @@ int32_t TskObject::GetMeshvaultID() const
 bool TskObject::HasFixedValue(const TskObjectTypePropertyKey& AKey) const
 {
     return FObjectType->IsVirtual() && HasFixedPropertyValue(*FObjectType, AKey.Birthbase, AKey.Identifier);
+}
+
+void TskObject::SetDefaultValueBasedOnVisibility(const TskObjectTypePropertyKey& AKey, bool ASetAsVisible)
+{
+    if (TskObjectProperty* property = FProperties->ItemsByTypeKey(AKey))
+        property->SetDefaultValueBasedOnVisibility(ASetAsVisible);
 }
 
 TdbRecordState TskObject::RecordState() const
@@ -689,6 +695,21 @@ void TskObject::GetLastOutdatedObjectKeys(TskObjectKeys& AObjectKeys) const
 {
     if (FTargetOutdator)
         AObjectKeys = FTargetOutdator->FLastOutdatedObjectKeys;
+}
+
+void TskObject::CreateCustomGVDependencyHandler()
+{
+    if (FDependencyTreeHandler)
+        return;
+    FDependencyTreeHandler =
+        std::make_unique<TskCustomGVDependencyTreeHandler>(FMeshvaultConnection, FObjectType->ObjectTypeList());
+    FDependencyTreeHandler->SetObjectReference(this);
+}
+
+void TskObject::ClearCustomValueGenerators()
+{
+    for (int32_t i = 0; i < FProperties->Count(); ++i)
+        FProperties->ItemsByIndex(i)->PropertyValue()->ClearCustomValueGenerators();
 }
 
 void TskObject::WriteSucceeded()

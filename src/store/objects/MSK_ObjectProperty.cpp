@@ -10,6 +10,8 @@
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
 
+#include <cmath>
+
 namespace {
 
 // Seconds a delete of a property's rows may take.
@@ -34,6 +36,8 @@ TskObjectProperty::TskObjectProperty(TskMeshvaultConnection* AMeshvaultConnectio
         FStates->Add(new TskObjectPropertyLockState(AMeshvaultConnection, this));
     }
     Clear();
+    SetBasedOnValue();
+    bIsVisible = false;
 }
 
 TskObjectProperty::~TskObjectProperty() = default;
@@ -508,4 +512,86 @@ void TskObjectProperty::WriteFailed()
 {
     TdbObjectProperty::WriteFailed();
     FPropertyValue->WriteFailed();
+}
+
+void TskObjectProperty::SetBasedOnValue()
+{
+    TskObject* basedOn = FParentObject ? FParentObject->BasedOnObject() : nullptr;
+    if (!basedOn || !FObjectTypeProperty)
+        return;
+    bool useInBasedOn = false;
+    if (FObjectTypeProperty->GetUseInBasedOn(useInBasedOn, FParentObject->ObjectType()) != 1 || !useInBasedOn)
+        return;
+    const TskObjectTypePropertyKey key = ObjectTypePropertyKey();
+    TskObjectPropertyValue& value = *FPropertyValue;
+    // Texts and links take theirs with the text and link values.
+    switch (Kind()) {
+    case PropertyKindNumber:
+        if (double number = 0; basedOn->GetValueNumberFloat(key, number) == 1)
+            value.SetValueNumber(number);
+        break;
+    case PropertyKindDateTime:
+        if (double at = 0; basedOn->GetValueDateTime(key, at) == 1)
+            value.SetValueDateTime(at);
+        break;
+    case PropertyKindChoice:
+        if (int32_t choice = -1; basedOn->GetValueChoice(key, choice) == 1)
+            value.SetValueChoice(choice);
+        break;
+    case PropertyKindMultiChoice:
+        if (TskBitRange bits; basedOn->GetValueMultiChoice(key, bits) == 1)
+            value.SetValueBitRange(bits);
+        break;
+    case PropertyKindCounter:
+        if (int64_t counter = -1; basedOn->GetValueCounter(key, counter) == 1)
+            value.SetValueCounter(counter);
+        break;
+    default: break;
+    }
+}
+
+void TskObjectProperty::SetDefaultValueBasedOnVisibility(bool ASetAsVisible)
+{
+    if (!ASetAsVisible) {
+        bIsVisible = false;
+        return;
+    }
+    const TdbRecordState parentState = FParentObject->RecordState();
+    if (bIsVisible || (parentState != drsNew && parentState != drsChanged))
+        return;
+    // A value of its own stays; the default comes once it has been removed.
+    if (HasValue())
+        return;
+    if (FParentObject->HasRightToSetDefaultValue(ObjectTypePropertyKey()))
+        SetDefaultValue();
+    bIsVisible = true;
+}
+
+void TskObjectProperty::SetDefaultValue()
+{
+    TskObjectType* type = FParentObject->ObjectType();
+    switch (Kind()) {
+    case PropertyKindDateTime: {
+        uint8_t asked = 0;
+        TskObjectPropertyValueDateTime now;
+        if (ObjectPropertyDateTimeDefault(*FObjectTypeProperty, *type, asked) != 1 || asked != 1 ||
+            FMeshvaultConnection->CurrentDateTimeUTC(now) != 1)
+            return;
+        double at = ObjectPropertyValueDateTimeToDateTime(now);
+        const int16_t subKind = FObjectTypeProperty->PropertyType()->_GetSubType();
+        if (subKind == 20)
+            at -= std::trunc(at);  // the time of day alone
+        else if (subKind == 21)
+            at = std::trunc(at);  // the date alone
+        FPropertyValue->SetValueDateTime(at);
+        break;
+    }
+    case PropertyKindChoice: {
+        int64_t choice = -1;
+        if (FObjectTypeProperty->GetDefaultSelection(choice, type) == 1)
+            FPropertyValue->SetValueChoice(choice);
+        break;
+    }
+    default: break;
+    }
 }

@@ -110,15 +110,26 @@ public:
     int32_t Delete(TskMeshvaultScript* AScript) override;
     int32_t DeleteAllValues(TskMeshvaultScript* AScript);
 
+    // At creation: the value of the parent's based-on object, where the type uses the property
+    // in based-on objects.
+    void SetBasedOnValue();
+    // The default value when the property becomes visible in a new or changed object without
+    // a value of its own (once per becoming visible; ASetAsVisible false: it is hidden again).
+    void SetDefaultValueBasedOnVisibility(bool ASetAsVisible);
+    bool IsVisibleForDefault() const { return bIsVisible; }
+
 private:
     // The generated and overridden flags of a generated or automatically created property
     // follow the source of its value's last change.
     void TakeFlagsFromLastChange();
     bool NeedsNewID() const;
     bool IsDeletable() const;
+    // The kind's default value (date-time, choice); links take theirs with the link values.
+    void SetDefaultValue();
 
     TskObject* FParentObject = nullptr;
     TskObjectTypeProperty* FObjectTypeProperty = nullptr;
     std::unique_ptr<TskObjectPropertyStates> FStates;
     std::unique_ptr<TskObjectPropertyValue> FPropertyValue;
+    bool bIsVisible = false;
 };

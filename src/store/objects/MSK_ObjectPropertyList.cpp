@@ -11,6 +11,8 @@
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
 
+#include <cmath>
+
 namespace {
 
 // Seconds the store may take for all values of an object.
@@ -43,8 +45,26 @@ void TskObjectPropertyList::Populate(TskObjectType* AObjectType)
         owner = AObjectType->ObjectTypeList()->ItemsByKey(AObjectType->NormalKey());
     for (int32_t i = 0; i < definitions->Count(); ++i) {
         TskObjectTypeProperty* definition = definitions->ItemsByIndex(i);
-        if (owner && IsOwnObjectTypeProperty(*definition, *owner))
-            Add(new TskObjectProperty(FMeshvaultConnection, FParentObject, definition));
+        if (!owner || !IsOwnObjectTypeProperty(*definition, *owner))
+            continue;
+        auto* property = new TskObjectProperty(FMeshvaultConnection, FParentObject, definition);
+        Add(property);
+        TskFixedPropertyValue fixed;
+        if (AObjectType->IsVirtual() && ObjectPropertyFixedValue(*AObjectType, definition->BB, definition->ID, fixed))
+            TakeFixedValue(*property, fixed);
+    }
+}
+
+void TskObjectPropertyList::TakeFixedValue(TskObjectProperty& AProperty, const TskFixedPropertyValue& AFixed)
+{
+    // A fixed choice cannot be kept (the type has no column for it): the value stays without
+    // one rather than taking a choice of -1.
+    TskObjectPropertyValue& value = *AProperty.PropertyValue();
+    switch (AProperty.Kind()) {
+    case PropertyKindNumber: value.SetValueNumber(AFixed.VFLT); break;
+    case PropertyKindDateTime: value.SetValueDateTime(AFixed.VDAT); break;
+    case PropertyKindCounter: value.SetValueCounter(int64_t(std::trunc(AFixed.VFLT))); break;
+    default: break;
     }
 }
 

@@ -12,6 +12,7 @@ class Dataset;
 
 class TskObject;
 class TskObjectType;
+struct TskFixedPropertyValue;
 
 inline constexpr int32_t ObjectPropertyValueNotAvailable = 20;
 inline constexpr int32_t ObjectPropertyValueVirtualValue = 24;
@@ -82,5 +83,8 @@ public:
     int32_t TakeOverPropertyKeys(kvp::db::Dataset& ADataSet);
 
 private:
+    // A new property of a virtual type takes the type's fixed value of its kind.
+    static void TakeFixedValue(TskObjectProperty& AProperty, const TskFixedPropertyValue& AFixed);
+
     TskObject* FParentObject = nullptr;
 };

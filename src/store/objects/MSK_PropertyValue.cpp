@@ -1,5 +1,6 @@
 #include "MSK_PropertyValue.h"
 
+#include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectTypeAnswers.h"
@@ -30,6 +31,8 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
     if (FParentObjectProperty && FParentObjectProperty->Parent() && FParentObjectProperty->Parent()->SupportsChangeTracking())
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
 }
+
+TskObjectPropertyValue::~TskObjectPropertyValue() = default;
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
 {
@@ -437,4 +440,29 @@ int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
         result = HandleException(E, QStringLiteral("GNCV"));
     }
     return LoggedCounterResult(result, FParentObjectProperty);
+}
+
+void TskObjectPropertyValue::AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey&)
+{
+    if (!FCustomGVDefinitions) {
+        TskObjectType* owner = ObjectTypeProperty() ? ObjectTypeProperty()->ParentObjectType() : nullptr;
+        FCustomGVDefinitions = std::make_unique<TskGeneratedValueList>(
+            FMeshvaultConnection, owner ? owner->ObjectTypeList() : nullptr, owner ? owner->Guid() : QUuid());
+    }
+    auto* definition = new TdbGeneratedValue(FMeshvaultConnection);
+    definition->Assign(ADefinition);
+    FCustomGVDefinitions->Add(definition);
+}
+
+void TskObjectPropertyValue::ClearCustomValueGenerators()
+{
+    if (FCustomGVDefinitions)
+        FCustomGVDefinitions->Clear();
+}
+
+bool TskObjectPropertyValue::IsGeneratedType() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return (definition && IsGeneratedOrAutoCreatedProperty(*definition)) ||
+           (FCustomGVDefinitions && FCustomGVDefinitions->Count() > 0);
 }

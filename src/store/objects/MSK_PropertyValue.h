@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class TdbGeneratedValue;
+class TskGeneratedValueList;
 class TskObjectProperty;
 class TskObjectTypeProperty;
 
@@ -25,6 +27,7 @@ inline constexpr int32_t ObjectPropertyValueLocked = 451;
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
 public:
     TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);
+    ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
     TdbRecordState RecordState() const override;
@@ -101,6 +104,14 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // Custom generated values: definitions added to this one value (by a custom generator)
+    // besides those of its property; the value counts as generated while it holds any.
+    void AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey& AContextObjectKey);
+    void ClearCustomValueGenerators();
+    TskGeneratedValueList* CustomValueGenerators() const { return FCustomGVDefinitions.get(); }
+    bool IsGeneratedType() const;
+    int32_t GeneratedValueErrorState() const { return 1; }
+
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
@@ -115,6 +126,7 @@ private:
 
     TskObjectProperty* FParentObjectProperty = nullptr;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
+    std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
     int32_t FLinksDateTimeCheckSum = 0;
