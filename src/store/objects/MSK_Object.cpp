@@ -632,7 +632,8 @@ void TskObject::ClearNewIDs()
 void TskObject::AddObjectComment(TskMeshvaultScript* AScript, const QString& AFormat) const
 {
     if (AScript && FMeshvaultConnection->DebugMessagesOn())
-        AScript->append(AFormat.arg(FObjectType->Name() ? FObjectType->Name()->Text() : QString()).arg(BB).arg(ID));
+        AScript->append(AFormat.arg(ScriptCommentText(FObjectType->Name() ? FObjectType->Name()->Text() : QString()),
+                                    QString::number(BB), QString::number(ID)));
 }
 
 int32_t TskObject::WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
@@ -827,6 +828,8 @@ int32_t TskObject::DeleteComplete(const TskObjectKey& AWriterKey)
     if (result != 1 || script.isEmpty())
         return result;
     try {
+        if (FileDumpLogger)
+            FileDumpLogger->DumpData(QStringLiteral("ObjectDelete.txt"), static_cast<const TWideStringList&>(script));
         ExecuteMeshvaultScript(FMeshvaultConnection, script, ObjectDeleteTimeout);
         WriteSucceeded();
     } catch (const std::exception& E) {

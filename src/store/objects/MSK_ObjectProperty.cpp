@@ -3,6 +3,7 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectIDReservation.h"
 #include "MSK_ObjectStates.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
@@ -354,8 +355,10 @@ bool TskObjectProperty::NeedsNewID() const
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
-    if (NeedsNewID())
-        ++ACounts.ObjectProperty;
+    if (!NeedsNewID())
+        return;
+    ++ACounts.ObjectProperty;
+    FPropertyValue->CountNewIDs(ACounts);
 }
 
 void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
@@ -365,6 +368,7 @@ void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
     BB = FParentObject->GetMeshvaultID();
     HB = BB;
     ID = ANextIDs.ObjectProperty++;
+    FPropertyValue->SetNewIDs(ANextIDs);
 }
 
 void TskObjectProperty::ClearNewIDs()
@@ -374,33 +378,33 @@ void TskObjectProperty::ClearNewIDs()
     BB = -1;
     ID = -1;
     HB = -1;
+    FPropertyValue->ClearNewIDs();
 }
 
 int32_t TskObjectProperty::ReserveAndSetNewIDs()
 {
     TskObjectIDs counts;
     CountNewIDs(counts);
-    if (counts.ObjectProperty <= 0)
+    if (!ObjectIDsNeeded(counts))
         return 1;
     TskMeshvaultADOConnection* connection = FMeshvaultConnection->GetADOConnection();
     try {
         connection->beginTrans();
-        int64_t first = -1;
-        int32_t result = FMeshvaultConnection->ReserveOPIDs(int32_t(counts.ObjectProperty), first);
+        TskObjectIDs first;
+        const int32_t result = ReserveObjectIDs(*FMeshvaultConnection, counts, first);
         if (result != 1) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID2"));
             return result;
         }
-        if (first == -1) {
+        if (!ObjectIDBlocksComplete(counts, first)) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID3"));
             return ObjectPropertyIDReservationFailed;
         }
-        TskObjectIDs next;
-        next.ObjectProperty = first;
+        TskObjectIDs next = first;
         SetNewIDs(next);
-        if (next.ObjectProperty - first != counts.ObjectProperty) {
+        if (!ObjectIDsMatchCounts(counts, first, next)) {
             ClearNewIDs();
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserved and Set Object ID's do not match"), QStringLiteral("RID4"));
@@ -439,6 +443,9 @@ int32_t TskObjectProperty::WriteSingleProperty(const TskObjectKey& AWriterKey)
         result = Write(now, AWriterKey, &script);
     if (result == 1 && !script.isEmpty()) {
         try {
+            if (FileDumpLogger)
+                FileDumpLogger->DumpData(QStringLiteral("ObjectSinglePropertyWrite.txt"),
+                                         static_cast<const TWideStringList&>(script));
             ExecuteMeshvaultScript(FMeshvaultConnection, script, PropertyDeleteTimeout);
             WriteSucceeded();
         } catch (const std::exception& E) {

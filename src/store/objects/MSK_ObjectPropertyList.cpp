@@ -337,9 +337,16 @@ void TskObjectPropertyList::ReadSucceeded()
 int32_t TskObjectPropertyList::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                                      TskMeshvaultScript* AScript)
 {
+    const bool comments = AScript && FMeshvaultConnection->DebugMessagesOn();
     int32_t result = 1;
-    for (int32_t i = 0; i < Count() && result == 1; ++i)
-        result = ItemsByIndex(i)->Write(ADateTime, AWriterKey, AScript);
+    for (int32_t i = 0; i < Count() && result == 1; ++i) {
+        TskObjectProperty* property = ItemsByIndex(i);
+        const TdbRecordState state = property->RecordState();
+        if (comments && (state == drsNew || state == drsChanged))
+            AScript->append(QStringLiteral("\r\n   /* Property (%1) */")
+                                .arg(ScriptCommentText(property->ObjectTypeProperty() ? property->ObjectTypeProperty()->GetNameText() : QString())));
+        result = property->Write(ADateTime, AWriterKey, AScript);
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 // Every write of a changed value stores a new version under a new date-time. The date-time of
 // a version never equals the one before it (Time + 1 on a repeat); a failed write gives the
 // value its previous date-time back, so that the same value can be written again.
+#include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
@@ -82,6 +83,13 @@ public:
     // value.
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript, bool AForce);
+
+    // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
+    // 5) that a write of a new property needs: counted, taken from reserved blocks, given back.
+    // Plain values need none; the text and file values add theirs here.
+    void CountNewIDs(TskObjectIDs&) const {}
+    void SetNewIDs(TskObjectIDs&) {}
+    void ClearNewIDs() {}
 
     // The change records; none for objects that track no changes.
     TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }

@@ -424,3 +424,13 @@ bool IsConnectionHomeOrganization(const TdbBaseObject& ARecord, int32_t AHOBB, i
     const TskObjectKey& key = ARecord.MeshvaultConnection()->HomeOrganizationKey;
     return AHOBB == key.Birthbase && AHOID == key.Identifier;
 }
+
+QString ScriptCommentText(const QString& AText)
+{
+    QString text = AText;
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    // Repeated, so that removing one mark cannot join two halves into a new one.
+    while (text.contains(QStringLiteral("*/")) || text.contains(QStringLiteral("/*")))
+        text.replace(QStringLiteral("*/"), QStringLiteral("* /")).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+    return text;
+}
