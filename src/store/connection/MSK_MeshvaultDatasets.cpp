@@ -152,6 +152,10 @@ struct TScanState {
 // store reads it: every comment a blank.
 QString ScanLine(QStringView ALine, TScanState& AState)
 {
+    // A line in code without quotes, brackets or comment marks is its own code (most lines).
+    if (AState.InCode() && !ALine.contains(u'\'') && !ALine.contains(u'"') && !ALine.contains(u'[') &&
+        !ALine.contains(u"--") && !ALine.contains(u"/*"))
+        return ALine.toString();
     QString code;
     code.reserve(ALine.size() + 1);
     for (qsizetype i = 0; i < ALine.size(); ++i) {
