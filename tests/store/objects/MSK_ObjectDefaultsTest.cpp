@@ -64,6 +64,15 @@ protected:
     }
 
     TskMeshvaultConnection* Connection() { return Type(SeededType)->MeshvaultConnection(); }
+    static void ExpectNumberAndDateTime(TskObject& AObject, double ANumber, double ADateTime)
+    {
+        double number = 0;
+        EXPECT_EQ(AObject.GetValueNumberFloat(P(Number), number), 1);
+        EXPECT_EQ(number, ANumber);
+        double at = 0;
+        EXPECT_EQ(AObject.GetValueDateTime(P(DateTime), at), 1);
+        EXPECT_EQ(at, ADateTime);
+    }
     TskObjectTypeProperty* Definition(int32_t AID) { return Type(SeededType)->Properties()->ItemsByKey(P(AID)); }
 
     // A based-on object with a value in every plain property, written, so in sync.
@@ -93,12 +102,7 @@ TEST_F(ObjectDefaultsTest, ANewObjectTakesTheBasedOnValuesOfThePropertiesUsedInB
 
     TskObject object(seed->MeshvaultConnection(), Type(SeededType), seed.get());
     EXPECT_EQ(object.BasedOnObject(), seed.get());
-    double number = 0;
-    EXPECT_EQ(object.GetValueNumberFloat(P(Number), number), 1);
-    EXPECT_EQ(number, 4.5);
-    double at = 0;
-    EXPECT_EQ(object.GetValueDateTime(P(DateTime), at), 1);
-    EXPECT_EQ(at, 45000.5);
+    ExpectNumberAndDateTime(object, 4.5, 45000.5);
     int32_t choice = -1;
     EXPECT_EQ(object.GetValueChoice(P(Choice), choice), 1);
     EXPECT_EQ(choice, 5);
@@ -229,12 +233,7 @@ TEST_F(ObjectDefaultsTest, AVirtualTypesFixedValuesGoIntoANewObjectAndStayFixed)
             }
         });
     TskObject object(Connection(), narrowed.get());
-    double number = 0;
-    EXPECT_EQ(object.GetValueNumberFloat(P(Number), number), 1);
-    EXPECT_EQ(number, 8.25);
-    double at = 0;
-    EXPECT_EQ(object.GetValueDateTime(P(DateTime), at), 1);
-    EXPECT_EQ(at, 45001.5);
+    ExpectNumberAndDateTime(object, 8.25, 45001.5);
     int64_t counter = 0;
     EXPECT_EQ(object.GetValueCounter(P(Counter), counter), 1);
     EXPECT_EQ(counter, -3);
