@@ -5,6 +5,7 @@
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
 #include "MLK_Profiler.h"
+#include "MLK_TwoFactorAuthentication.h"
 
 #include "MSK_ErrorLog.h"
 #include "MSK_MeshvaultCache.h"
@@ -117,6 +118,7 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     SetMergeJoinOn(true);
     ReadSessionSettings();
     FCache = std::make_unique<TskMeshvaultCache>(connection);
+    FOwnTwoFactor = std::make_unique<TlkTwoFactorAuthentication>(connection);
     if (ControllerFactory())
         FSecurityDefinitionController.Set(ControllerFactory()(connection));
 }
@@ -139,6 +141,7 @@ TlkMeshvault::~TlkMeshvault()
     FStatistics.reset();
     FLastChange.reset();
     FCache.reset();
+    FOwnTwoFactor.reset();
     FSecurityDefinitionController.Reset();
     FProfiler.reset();
 }
@@ -175,6 +178,11 @@ TskObjectKey TlkMeshvault::GetKey(const TskObjectKey& AField) const
 {
     kvp::CriticalSectionLocker lock(FKeyLock);
     return AField;
+}
+
+IlkTwoFactorAuthentication* TlkMeshvault::TwoFactorAuthentication() const
+{
+    return FTwoFactor ? FTwoFactor : FOwnTwoFactor.get();
 }
 
 TskObjectKey TlkMeshvault::CurrentPersonKey() const { return GetKey(FCurrentPersonKey); }

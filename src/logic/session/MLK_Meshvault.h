@@ -246,7 +246,8 @@ public:
     void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
     void SetHomeOrganizationUpkeep(IlkHomeOrganizationUpkeep* AUpkeep) { FUpkeep = AUpkeep; }
     void SetTwoFactorAuthentication(IlkTwoFactorAuthentication* AService) { FTwoFactor = AService; }
-    IlkTwoFactorAuthentication* TwoFactorAuthentication() const { return FTwoFactor; }
+    // The service set, else the session's own.
+    IlkTwoFactorAuthentication* TwoFactorAuthentication() const;
     void SetSecurityGroups(IlkSecurityGroups* AGroups) { FSecurityGroups = AGroups; }
     IlkSecurityGroups* SecurityGroups() const { return FSecurityGroups; }
     IlkHomeOrganizationUpkeep* HomeOrganizationUpkeep() const { return FUpkeep; }
@@ -367,6 +368,7 @@ protected:
     IlkLocalObjectCache* FLocalObjectCache = nullptr;
     IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
     IlkTwoFactorAuthentication* FTwoFactor = nullptr;
+    std::unique_ptr<IlkTwoFactorAuthentication> FOwnTwoFactor;
     IlkSecurityGroups* FSecurityGroups = nullptr;
     IlkAppSecurityBuilder* FAppSecurityBuilder = nullptr;
 
