@@ -1285,15 +1285,20 @@ int32_t TlkMeshvault::IsUsernameInUse(const QString& AName, bool& AInUse)
 
 int32_t TlkMeshvault::GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys)
 {
-    AKeys.clear();
-    if (!FConnection->LoggedIn())
-        return MeshvaultNotConnected;
     TlkInternalFilter filter;
     filter.ObjectType = PersonTypeKey;
     filter.IgnoreSecurity = true;
     filter.IgnoreObjectState = true;
     filter.Rule = {UserNamePropertyKey, 0, 0, AName, std::nullopt};
-    return RunFilter(filter, [&AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
+    return GetFilterKeys(filter, AKeys);
+}
+
+int32_t TlkMeshvault::GetFilterKeys(const TlkInternalFilter& AFilter, TskObjectKeys& AKeys)
+{
+    AKeys.clear();
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    return RunFilter(AFilter, [&AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
         kvp::db::Dataset& rows = ADataset.Dataset();
         const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
         if (!ADataset.Active() || keyColumn < 0 || keyColumn >= rows.fieldCount())

@@ -253,6 +253,8 @@ public:
     IlkHomeOrganizationUpkeep* HomeOrganizationUpkeep() const { return FUpkeep; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // Runs an internal filter: the keys of its key column, in row order.
+    int32_t GetFilterKeys(const TlkInternalFilter& AFilter, TskObjectKeys& AKeys);
     // The persons whose user name is AName (any letter case), by the filter's key column.
     int32_t GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys);
     // The keys of the current organization's associates that may log in.
