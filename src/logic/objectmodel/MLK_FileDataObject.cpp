@@ -5,6 +5,7 @@
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeProperty.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_PropertyValue.h"
 
 #include <atomic>
@@ -91,6 +92,78 @@ bool TlkFileObjectType::IsFileAction(const TskObject& AFile, const TskObjectType
         !FObjectType->Properties()->ItemsByKey(AKey))
         return false;
     return rules->RulesHold(AFile, AKey, kind);
+}
+
+int32_t TlkFileObjectType::Failed(const QString& AText, const QString& ASite)
+{
+    FMessages << QStringLiteral(" [LK_FOT.%1] \t%2").arg(ASite, AText);
+    return FileStructureNotAvailable;
+}
+
+TskObjectTypeProperty* TlkFileObjectType::NewNamedSystemProperty(const TskObjectKey& AOwnerKey, const QString& AName,
+                                                                 uint8_t AKind, int16_t ASubKind)
+{
+    TskObjectTypeProperty* property = FObjectType->Properties()->NewSystemProperty(AOwnerKey);
+    property->Name()->SetTranslation(0, AName, false);
+    TskObjectTypePropertyType* type = property->PropertyType();
+    if (!type->SetType(AKind, ASubKind)) {
+        // The kind table of property types does not list file properties yet; the kind is
+        // taken as it is then.
+        type->ClearMessages();
+        type->TYP = int8_t(AKind);
+        type->STYP = ASubKind;
+        type->SetRecordChanged();
+    }
+    return property;
+}
+
+int32_t TlkFileObjectType::NewFileType(TskText*& AFileTypeName, int32_t& AFileTypeID, TskText*& ARepresentationName,
+                                       bool AFlag)
+{
+    if (!FObjectType || !FObjectType->Properties())
+        return Failed(QStringLiteral("ObjectTypeProperty FileType not available"), QStringLiteral("ANFT1"));
+    const TskObjectKey home = FObjectType->MeshvaultConnection()->HomeOrganizationKey;
+    TskObjectTypeProperty* property = GetFileTypeProperty();
+    if (!property || property->CLSS != 0)
+        property = NewNamedSystemProperty(home, FileTypePropertyName, 3, 31);
+    if (!property)
+        return Failed(QStringLiteral("ObjectTypeProperty FileType not available"), QStringLiteral("ANFT1"));
+    TskObjectTypePropertyTypeChoiceList* types = property->PropertyType() ? property->PropertyType()->Choices() : nullptr;
+    if (!types)
+        return Failed(QStringLiteral("Choices not available"), QStringLiteral("ANFT2"));
+    TskObjectTypePropertyTypeChoice* type = nullptr;
+    if (types->New(type) != 1)
+        return Failed(QStringLiteral("Choices not available"), QStringLiteral("ANFT2"));
+    AFileTypeName = type->Text();
+    AFileTypeID = type->Identifier();
+    TskObjectTypeProperty* representations =
+        NewNamedSystemProperty(home, RepresentationsName(AFileTypeID), 3, AFlag ? 31 : 30);
+    TskObjectTypePropertyTypeChoiceList* firsts = representations->PropertyType()->Choices();
+    TskObjectTypePropertyTypeChoice* first = nullptr;
+    if (!firsts || firsts->New(first) != 1)
+        return Failed(QStringLiteral("Choices not available"), QStringLiteral("ANFT2"));
+    ARepresentationName = first->Text();
+    return 1;
+}
+
+int32_t TlkFileObjectType::NewRepresentation(int32_t AFileTypeID, TskText*& ARepresentationName,
+                                             int32_t& ARepresentationID)
+{
+    const QString name = RepresentationsName(AFileTypeID);
+    TskObjectTypeProperty* property =
+        FObjectType && FObjectType->Properties() ? FObjectType->Properties()->ItemsByName(name) : nullptr;
+    if (!property)
+        return Failed(QStringLiteral("ObjectTypeProperty '%1' not available").arg(name), QStringLiteral("ANFTR1"));
+    TskObjectTypePropertyTypeChoiceList* choices = property->PropertyType() ? property->PropertyType()->Choices() : nullptr;
+    TskObjectTypePropertyTypeChoice* choice = nullptr;
+    if (!choices || choices->New(choice) != 1)
+        return Failed(QStringLiteral("Choices not available"), QStringLiteral("ANFTR2"));
+    ARepresentationName = choice->Text();
+    ARepresentationID = choice->Identifier();
+    if (FObjectType->Properties()->ItemsByName(RepresentationName(ARepresentationID)))
+        return FileStructureNotAvailable;
+    NewNamedSystemProperty(TskObjectKey::Create(0, 0), RepresentationName(ARepresentationID), 5, -1);
+    return 1;
 }
 
 // ---- the file object

@@ -45,11 +45,26 @@ public:
     // False without the property or for an action without kind; else whether its rules hold.
     bool IsFileAction(const TskObject& AFile, const TskObjectTypePropertyKey& AKey, int32_t AAction) const;
 
+    // A new file type: the "__FILE_TYPE" system property made when the type has none (kind 3,
+    // subkind 31, owned by the home organization), a choice for the type and a representations
+    // property for it (subkind 31 with AFlag, else 30) with its first choice. 53289 when the
+    // structure cannot be made.
+    int32_t NewFileType(TskText*& AFileTypeName, int32_t& AFileTypeID, TskText*& ARepresentationName, bool AFlag);
+    // A new representation of the file type with its file property (kind 5, owned by the zero
+    // key); 53289 without the file type's representations or when the property exists.
+    int32_t NewRepresentation(int32_t AFileTypeID, TskText*& ARepresentationName, int32_t& ARepresentationID);
+    QStringList Messages() const { return FMessages; }
+
     static QString RepresentationsName(int32_t AFileTypeID);
     static QString RepresentationName(int32_t ARepresentationID);
 
 private:
+    TskObjectTypeProperty* NewNamedSystemProperty(const TskObjectKey& AOwnerKey, const QString& AName, uint8_t AKind,
+                                                  int16_t ASubKind);
+    int32_t Failed(const QString& AText, const QString& ASite);
+
     TskObjectType* FObjectType;
+    QStringList FMessages;
 };
 
 class TlkFileDataObject : public TlkDataObject {

@@ -5,6 +5,9 @@
 #include "MLK_FileDataObject.h"
 
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectType.h"
+#include "MSK_ObjectTypeProperty.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_PropertyValue.h"
 
 namespace kvtest {
@@ -182,6 +185,32 @@ TEST_F(FileTest, FileTypesAndCheckOutStates)
     EXPECT_EQ(type._GetRepresentations(1)->Count(), 3);
     EXPECT_NE(type._GetRepresentation(1, 6), nullptr);
     EXPECT_EQ(type._GetRepresentations(2), nullptr);
+}
+
+TEST_F(FileTest, NewFileTypesAndRepresentationsInTheTypeDefinition)
+{
+    TlkMeshvault& s = LoggedInSession();
+    TlkFileObjectType type(s.ObjectTypeList()->ItemsByKey(FileObjectTypeKey));
+    TskText* name = nullptr;
+    TskText* representationName = nullptr;
+    int32_t id = -1;
+    ASSERT_EQ(type.NewRepresentation(1, representationName, id), 1);
+    EXPECT_EQ(id, 7) << "after the type's identifiers 0, 5 and 6";
+    ASSERT_NE(type.RepresentationProperty(7), nullptr);
+    EXPECT_EQ(type.RepresentationProperty(7)->PropertyType()->_GetType(), 5);
+    EXPECT_EQ(type.NewRepresentation(9, representationName, id), 53289);
+    EXPECT_TRUE(type.Messages().join(u'\n').contains(QStringLiteral("'__FILE_TYPE_9_REPRESENTATIONS' not available")));
+    // A representation property that exists already for the next identifier is refused.
+    TskObjectType* fileType = s.ObjectTypeList()->ItemsByKey(FileObjectTypeKey);
+    fileType->Properties()->NewSystemProperty(TskObjectKey::Create(0, 0))->Name()->SetTranslation(
+        0, QStringLiteral("__FILE_TYPE_REPRESENTATION_8"), false);
+    EXPECT_EQ(type.NewRepresentation(1, representationName, id), 53289);
+    int32_t typeID = -1;
+    ASSERT_EQ(type.NewFileType(name, typeID, representationName, true), 1);
+    EXPECT_EQ(typeID, 2);
+    ASSERT_NE(type._GetRepresentations(2), nullptr);
+    EXPECT_EQ(type._GetRepresentations(2)->Count(), 1);
+    EXPECT_EQ(type.GetFileTypes()->Count(), 2);
 }
 
 }  // namespace
