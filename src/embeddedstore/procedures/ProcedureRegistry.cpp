@@ -20,6 +20,7 @@
 #include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
+#include "QueryTables.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
@@ -207,6 +208,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
+    addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addTwoFactorProcedures(*this);

@@ -496,6 +496,11 @@ private:
             return src;
         }
         src.parts = multipartName();
+        if (acceptSymbol(u"(")) {  // a table-valued function
+            src.kind = SqlSource::Function;
+            if (!isSymbol(u")")) src.args = expressionList();
+            expectSymbol(u")");
+        }
         if (acceptWord(u"AS") || isAliasHere()) src.alias = alias();
         if (isWord(u"WITH") && isSymbol(u"(", 1)) {  // table hints (NOEXPAND, NOLOCK): the engine needs none
             ++i_;
