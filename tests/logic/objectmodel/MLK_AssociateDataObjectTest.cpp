@@ -249,6 +249,19 @@ TEST_F(AssociateTest, APersonReadsItsAssociatesAndHomeOrganizations)
     EXPECT_TRUE(keys.isEmpty());
 }
 
+TEST_F(AssociateTest, InsideItsOrganizationAnAssociateReadsItsPersonOfTheWholeStore)
+{
+    AddHomeOrganization(Organization, {}, {});
+    StoreAssociate(Associate, Organization, true, false);
+    TlkMeshvault& s = LoggedInSession();
+    ASSERT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+    TlkAssociateDataObject associate(&s, UndefinedObjectKey);
+    ASSERT_EQ(associate.ReadByKey(Associate), 1) << associate.Messages().toStdString();
+    ASSERT_NE(associate.IncludedObject(), nullptr) << associate.Messages().toStdString();
+    EXPECT_EQ(associate.IncludedObject()->GetUsername(), Login);
+    EXPECT_EQ(associate.CanChangeLoginSettings(), 210) << "the person's associate is no administrator";
+}
+
 TEST_F(AssociateTest, TheGuardClassesAcceptOnlyTheirOrigins)
 {
     StoreBuiltInTypeOf(TskObjectTypeKey{0, 1, 5});
