@@ -2,6 +2,8 @@
 
 #include "SqlErrors.h"
 #include "TsqlType.h"
+#include "ModuleCatalogue.h"
+#include "TsqlInterpreter.h"
 #include "ViewCatalogue.h"
 
 #include <QCryptographicHash>
@@ -299,6 +301,48 @@ void tsqlFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// POWER(x, y) in the type of x: an integer x gives an integer (cut toward zero, as on the server).
+void tsqlPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const double value = std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1]));
+    const auto base = TsqlType::Base(sqlite3_value_int(argv[2]));
+    const TsqlType type{base};
+    if (!type.isInteger()) return sqlite3_result_double(ctx, value);
+    const double limit = type.base == TsqlType::BigInt ? 9223372036854775807.0 : double((qint64(1) << (type.byteWidth() * 8 - 1)) - 1);
+    if (!std::isfinite(value) || std::fabs(value) > limit) {
+        fail(ctx, sqlerr::make(232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.").arg(type.name()).arg(value)));
+        return;
+    }
+    sqlite3_result_int64(ctx, qint64(value));
+}
+
+// The rows of KEY_ARRAY_TO_TABLE(keys, delimiter) as a JSON array of [BB, ID] pairs: the list
+// holds birthbase and identifier of each key in turn; blank parts are skipped.
+void tsqlKeyArray(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_text(ctx, "[]", 2, SQLITE_STATIC);
+    const QString text = textOf(argv[0]).toString();
+    const QString delimiter = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QStringLiteral(";") : textOf(argv[1]).toString();
+    QByteArray json = "[";
+    qint64 pending = 0;
+    bool half = false;
+    for (const QString& part : text.split(delimiter.isEmpty() ? QStringLiteral(";") : delimiter)) {
+        const QString trimmed = part.trimmed();
+        if (trimmed.isEmpty()) continue;
+        bool ok = false;
+        const qint64 value = trimmed.toLongLong(&ok);
+        if (!ok || (!half && (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()))) {
+            fail(ctx, sqlerr::make(245, QStringLiteral("Conversion failed when converting the nvarchar value '%1' to data "
+                                                       "type %2.").arg(trimmed, half ? u"bigint" : u"int")));
+            return;
+        }
+        if (half) json += (json.size() > 1 ? ",[" : "[") + QByteArray::number(pending) + ',' + QByteArray::number(value) + ']';
+        pending = value;
+        half = !half;
+    }
+    json += ']';
+    sqlite3_result_text(ctx, json.constData(), int(json.size()), SQLITE_TRANSIENT);
+}
+
 // HASHBYTES(algorithm, value); the third argument tells a unicode text (hashed as UTF-16LE).
 void tsqlHashBytes(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -359,9 +403,13 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_like", 2, flags, nullptr, tsqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_binconcat", 2, flags, nullptr, tsqlBinConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_power", 3, flags, nullptr, tsqlPower, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_key_array", 2, flags, nullptr, tsqlKeyArray, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
     ViewCatalogue::registerFunctions(db);
+    ModuleCatalogue::registerFunctions(db);
+    TsqlInterpreter::registerFunctions(db);
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }

@@ -1,5 +1,7 @@
 #include "ProcedureRegistry.h"
 
+#include "ModuleCatalogue.h"
+
 #include "PersonProcedures.h"
 
 #include "AppLocks.h"
@@ -201,6 +203,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
+    addSchemaInstaller(&ModuleCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {

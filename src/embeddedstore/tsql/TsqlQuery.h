@@ -66,14 +66,18 @@ struct SqlExpr {
 
 struct SqlSelectItem {
     SqlExprPtr expr;
-    QString alias;  // empty: the column's own name, or none
+    QString alias;     // empty: the column's own name, or none
+    QString variable;  // SELECT @v = expr: the variable assigned (without "@"); empty otherwise
 };
 
 struct SqlSource {
-    enum Kind : uint8_t { Table, Derived, Values };
+    enum Kind : uint8_t { Table, Derived, Values, Function };
     Kind kind = Table;
     int line = 1;
-    QStringList parts;  // Table: the name's parts as written ("dbo", "T"), without brackets
+    // Table and Function: the name's parts as written ("dbo", "T"), without brackets; a table
+    // variable is one part with its "@" ("@T"), a temporary table keeps its "#"
+    QStringList parts;
+    std::vector<SqlExprPtr> args;  // Function: the arguments of a table-valued function
     QString alias;
     QStringList columns;  // Derived/Values: column aliases "AS K(A, B)"
     SqlQueryPtr query;    // Derived
