@@ -1,6 +1,7 @@
 #include "ProcedureRegistry.h"
 
 #include "ModuleCatalogue.h"
+#include "TsqlInterpreter.h"
 
 #include "PersonProcedures.h"
 
@@ -230,7 +231,10 @@ CommandResult ProcedureRegistry::call(SessionContext& session, const QString& na
     ProcedureCall call{session, *def, params, {}, 0, {}};
     bindArguments(call);
     session.checkCancelled();
-    def->handler(call);
+    {
+        const TsqlInterpreter::StoreProcedureScope owner;  // T-SQL the procedure runs has its owner's rights
+        def->handler(call);
+    }
     writeBack(call);
     return std::move(call.result);
 }

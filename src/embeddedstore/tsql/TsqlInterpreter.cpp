@@ -44,6 +44,7 @@ Parameter* findVariable(QList<Parameter>& params, const QString& name) {
 // a frame never meets another's, also when a store procedure runs T-SQL of its own.
 thread_local int liveFrames = 0;
 thread_local int moduleNesting = 0;
+thread_local int storeProcedures = 0;
 
 // One scope of variables: a batch, a module's body, a dynamic statement.
 struct Frame {
@@ -304,12 +305,29 @@ private:
             return;
         }
         // Brought to the declared type as the server converts on assignment (NUMERIC rounds).
-        auto literal = std::make_shared<SqlExpr>();
-        literal->kind = SqlExpr::Literal;
-        literal->literal = value;
-        literal->literal.name.clear();
-        const Parameter converted = this->value(literal, QStringLiteral("\x05@") + QString::number(int(value.type)), type);
-        target.value = converted.value;
+        target.value = converted(value, type);
+    }
+
+    // "SELECT CAST(@V AS type)" with the value bound as @V.
+    QVariant converted(const Parameter& value, const SqlTypeName& type) {
+        auto variable = std::make_shared<SqlExpr>();
+        variable->kind = SqlExpr::Variable;
+        variable->name = QStringLiteral("V");
+        auto cast = std::make_shared<SqlExpr>();
+        cast->kind = SqlExpr::Cast;
+        cast->type = type;
+        cast->args = {variable};
+        SqlQuery q;
+        q.cores.emplace_back().items.push_back(SqlSelectItem{cast, QStringLiteral("V"), {}});
+        const QList<Parameter> params{Parameter{QStringLiteral("V"), value.type, pdInput, value.size, value.value}};
+        const std::shared_ptr<const TsqlTranslation> t =
+            TsqlTranslator::translate(session_.db(), QStringLiteral("\x05CAST(@V AS ") + TsqlType::named(type).declaration() + u')', q, params);
+        sqlite3* db = session_.db();
+        const StatementCache::Lease lease = StatementCache::acquire(db, t->sql);
+        bindValue(lease.get(), 1, value.type, value.value);
+        const int rc = sqlite3_step(lease.get());
+        if (rc != SQLITE_ROW) failed(rc);
+        return columnValue(lease.get(), 0, t->fields.front().type);
     }
 
     void assign(const QString& name, const SqlExprPtr& e, const QString& text) {
@@ -474,31 +492,35 @@ private:
         return Permissions::check(QStringLiteral("OBJECT"), QStringLiteral("CONTROL"), member) == 1;
     }
 
-    // Outside a module's ownership chain, a module needs EXECUTE (or SELECT) through one of the
-    // caller's roles, and a table or view is read unless a DENY takes it away.
-    void checkAccess(const QString& object, const QString& permission, bool grantNeeded) {
+    // Outside a module's ownership chain (at the top of a batch, in dynamic SQL) the caller's
+    // own rights decide: a procedure or scalar function needs EXECUTE granted to one of its
+    // roles; a table, view or table-valued function needs SELECT, granted on the object or held
+    // on the database; a DENY to one of its roles refuses either. Inside a module its owner's
+    // rights hold, so what the module reads is not checked again.
+    void checkAccess(const QString& object, const QString& permission) {
         if (frame().ownerRights || ownsEverything()) return;
         const auto holds = [this](const QString& principal) {
             return session_.isMember(principal) || sameTextIgnoringCase(principal, session_.userName());
         };
-        const int answer = ModuleCatalogue::permission(session_.db(), object, permission, holds);
-        if (answer < 0 || (grantNeeded && answer == 0)) sqlerr::permissionDenied(permission, object);
+        sqlite3* db = session_.db();
+        const bool select = permission == u"SELECT";
+        int answer = ModuleCatalogue::permission(db, object, permission, holds);
+        if (answer == 0 && select) answer = ModuleCatalogue::permission(db, object, QStringLiteral("EXECUTE"), holds);
+        if (answer == 0 && select) {
+            const auto member = [this](const QString& role) { return session_.isMember(role); };
+            answer = Permissions::check(QStringLiteral("DATABASE"), QStringLiteral("SELECT"), member) == 1 ? 1 : 0;
+        }
+        if (answer != 1) sqlerr::permissionDenied(permission, object);
     }
 
     void checkAccess(const TsqlTranslation& t) {
         if (frame().ownerRights || ownsEverything()) return;
-        for (const QString& table : t.tables) checkAccess(table, QStringLiteral("SELECT"), false);
-        for (const auto& [view, definition] : t.views) checkAccess(view, QStringLiteral("SELECT"), false);
-        for (const auto& [module, definition] : t.modules) {
-            const std::optional<ModuleInfo> info = ModuleCatalogue::find(session_.db(), module);
-            const bool table = info && info->kind != TsqlStatement::ScalarFunction;
-            checkAccess(module, table ? QStringLiteral("SELECT") : QStringLiteral("EXECUTE"), true);
-        }
+        for (const auto& [object, permission] : t.checked) checkAccess(object, permission);
     }
 
     // EXEC of a procedure (or scalar function) of the catalogue, in a frame of its own.
     void callModule(const ModuleInfo& module, const TsqlStatement& st) {
-        checkAccess(module.name, QStringLiteral("EXECUTE"), true);
+        checkAccess(module.name, QStringLiteral("EXECUTE"));
         const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module.definition);
         if (module.kind != TsqlStatement::Procedure && module.kind != TsqlStatement::ScalarFunction)
             sqlerr::raise(2809, QStringLiteral("The request for procedure '%1' failed because '%1' is a function object.").arg(module.name));
@@ -531,7 +553,7 @@ private:
                 continue;
             }
             if (arg && !arg->useDefault) values[k] = evaluate(arg->value);
-            else if (p.defaultValue) values[k] = value(p.defaultValue, QStringLiteral("\x06") + module.name + p.name, {});
+            else if (p.defaultValue) values[k] = value(p.defaultValue, QStringLiteral("\x06") + p.name + u'\x06' + module.definition, {});
             else sqlerr::missingParameter(module.name, p.name);
         }
         if (!st.returnVariable.isEmpty()) variableIndex(st.returnVariable);
@@ -869,12 +891,15 @@ CommandResult TsqlInterpreter::run(const QString& batch, QList<Parameter>& param
     takeTsqlFunctionError();  // a failure nobody asked about belongs to no statement of this batch
     CommandResult result;
     Runner runner(session_, result);
-    Frame& f = runner.enter(false, false);
+    Frame& f = runner.enter(storeProcedures > 0, false);
     f.vars = params;
     runner.executeAll(statements);
     for (qsizetype i = 0; i < params.size(); ++i) params[i].value = runner.frame().vars[i].value;
     return result;
 }
+
+TsqlInterpreter::StoreProcedureScope::StoreProcedureScope() { ++storeProcedures; }
+TsqlInterpreter::StoreProcedureScope::~StoreProcedureScope() { --storeProcedures; }
 
 void TsqlInterpreter::registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_udf", -1, SQLITE_UTF8, nullptr, udf, nullptr, nullptr);

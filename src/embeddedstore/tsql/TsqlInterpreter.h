@@ -20,6 +20,16 @@ public:
     // into an expression, run per row by the interpreter whose query calls it.
     static void registerFunctions(sqlite3* db);
 
+    // While one lives, the store's own procedure runs on this thread: T-SQL it runs has the
+    // rights of the procedure's owner (ownership chaining), not the caller's.
+    class StoreProcedureScope {
+    public:
+        StoreProcedureScope();
+        ~StoreProcedureScope();
+        StoreProcedureScope(const StoreProcedureScope&) = delete;
+        StoreProcedureScope& operator=(const StoreProcedureScope&) = delete;
+    };
+
 private:
     SessionContext& session_;
 };

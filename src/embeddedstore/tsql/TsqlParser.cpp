@@ -21,7 +21,8 @@ bool isReserved(QStringView word) {
         std::vector<std::vector<QStringView>> table(9);
         for (const char16_t* w : {u"ALTER", u"BEGIN", u"COMMIT", u"CREATE", u"DECLARE", u"DELETE", u"DROP", u"EXEC",
                                   u"EXECUTE", u"FROM", u"GO", u"IF", u"INSERT", u"PRINT", u"RETURN", u"ROLLBACK",
-                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END"}) {
+                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END",
+                                  u"GRANT", u"DENY", u"REVOKE"}) {
             const QStringView view(w);
             table[size_t(view.size())].push_back(view);
         }

@@ -385,6 +385,7 @@ private:
             } else if (const TableDescription* table = findTable(src.parts)) {
                 sql = quoted(table->name);
                 if (!out_.tables.contains(table->name)) out_.tables << table->name;
+                direct(table->name, "SELECT");
                 if (restriction_ && sameTextIgnoringCase(restriction_->table, table->name) && out_.restricted++ == restriction_->occurrence)
                     restrictedAlias_ = s.alias;
                 for (const TableColumn& c : table->columns)
@@ -468,6 +469,7 @@ private:
             sqlerr::unknownObject(joined);
         if (module->kind == TsqlStatement::TableFunction) unsupported(QStringLiteral("multi-statement table-valued function"), src.line);
         out_.modules.emplace_back(module->name, module->definition);
+        direct(module->name, "SELECT");
         const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module->definition);
         Substitution sub = arguments(*def, src.args, ctx, module->name);
         const std::vector<std::pair<QString, std::vector<Column>>> ctes = std::move(ctes_);
@@ -480,6 +482,12 @@ private:
         ctes_ = ctes;
         for (const Column& c : o.columns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
         return u'(' + o.sql + u')';
+    }
+
+    void direct(const QString& object, const char* permission) {
+        if (viewDepth_ > 0 || expansions_ > 0) return;
+        const std::pair<QString, QString> entry{object, QLatin1String(permission)};
+        if (std::find(out_.checked.begin(), out_.checked.end(), entry) == out_.checked.end()) out_.checked.push_back(entry);
     }
 
     void enterExpansion() {
@@ -579,6 +587,7 @@ private:
                               sameTextIgnoringCase(src.parts[src.parts.size() - 2], u"dbo");
         const std::optional<QString> definition = schemaOk && db_ ? ViewCatalogue::definition(db_, name) : std::nullopt;
         if (!definition) sqlerr::unknownObject(src.parts.join(u'.'));
+        direct(name, "SELECT");
         if (++viewDepth_ > kMaxViewNesting)
             sqlerr::raise(217, QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
                                               "exceeded (limit 32)."));
@@ -978,6 +987,7 @@ private:
                                                "\"%1\", or the name is ambiguous.").arg(e.name));
         }
         out_.modules.emplace_back(module->name, module->definition);
+        direct(module->name, "EXECUTE");
         const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module->definition);
         const TsqlType result = TsqlType::named(def->returnType);
         Substitution sub = arguments(*def, e.args, ctx, module->name);

@@ -26,6 +26,9 @@ struct TsqlTranslation {
     // The temporary tables (table variables among them) it reads: name in the connection's
     // temporary schema, and its columns as they were ("NAME TYPE;...")
     std::vector<std::pair<QString, QString>> locals;
+    // The objects the query names itself (not those inside its views and functions, which their
+    // owner's rights reach) with the permission each needs: "SELECT" or "EXECUTE".
+    std::vector<std::pair<QString, QString>> checked;
     QStringList tables;                              // the store tables it reads, each once
     int restricted = 0;  // occurrences of the restricted table (see TsqlRestriction)
 };
