@@ -45,6 +45,42 @@ Parameter* findVariable(QList<Parameter>& params, const QString& name) {
 thread_local int liveFrames = 0;
 thread_local int moduleNesting = 0;
 thread_local int storeProcedures = 0;
+thread_local std::vector<QVariant>* foldSlots = nullptr;  // of the SELECT @v = ... folding its rows
+
+// Whether an expression reads one of the variables `names` (outside its subqueries).
+bool readsAny(const SqlExpr* e, const QStringList& names) {
+    if (!e) return false;
+    if (e->kind == SqlExpr::Variable && names.contains(e->name, Qt::CaseInsensitive)) return true;
+    for (const SqlExprPtr& a : e->args)
+        if (readsAny(a.get(), names)) return true;
+    return false;
+}
+
+// The expression with every read of variable k of `names` made a read of fold slot k.
+SqlExprPtr foldReads(const SqlExprPtr& e, const QStringList& names, const std::vector<SqlTypeName>& types) {
+    if (!e || !readsAny(e.get(), names)) return e;
+    if (e->kind == SqlExpr::Variable) {
+        auto get = std::make_shared<SqlExpr>();
+        get->kind = SqlExpr::Function;
+        get->line = e->line;
+        get->name = TsqlTranslator::kFoldGet.toString();
+        qsizetype k = 0;
+        while (!sameTextIgnoringCase(names[k], e->name)) ++k;
+        auto slot = std::make_shared<SqlExpr>();
+        slot->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(int(k))};
+        get->args = {slot};
+        get->type = types[size_t(k)];
+        return get;
+    }
+    auto copy = std::make_shared<SqlExpr>(*e);
+    for (SqlExprPtr& a : copy->args) a = foldReads(a, names, types);
+    return copy;
+}
+
+SqlTypeName typeNameOf(const TsqlType& t) {
+    if (t.base == TsqlType::Null) return SqlTypeName{QStringLiteral("INT"), 0, 0};
+    return SqlTypeName{t.name().toUpper(), t.isText() || t.isBinary() || t.base == TsqlType::Numeric ? t.length : 0, t.scale};
+}
 
 // One scope of variables: a batch, a module's body, a dynamic statement.
 struct Frame {
@@ -351,35 +387,63 @@ private:
     }
 
     // SELECT @a = x, @b = y FROM ...: the values of the last row; no row leaves the variables.
+    // Items that read the variables they assign fold the rows: each row sees what the row
+    // before left ("SELECT @S = @S + S FROM T" joins them all).
     void selectAssign(const TsqlStatement& st) {
         auto query = std::make_shared<SqlQuery>(*st.query);
         SqlSelectCore& core = query->cores.front();
         std::vector<size_t> targets;
-        QString key = st.text;
-        for (SqlSelectItem& item : core.items) {
+        QStringList names;
+        std::vector<SqlTypeName> types;
+        bool folding = false;
+        for (const SqlSelectItem& item : core.items) {
             const size_t index = variableIndex(item.variable);
             targets.push_back(index);
-            const SqlTypeName type = index < frame().declared.size() ? frame().declared[index] : SqlTypeName{};
-            if (!type.name.isEmpty()) {
-                auto cast = std::make_shared<SqlExpr>();
-                cast->kind = SqlExpr::Cast;
-                cast->line = item.expr->line;
-                cast->type = type;
-                cast->args = {item.expr};
-                item.expr = cast;
-                key += QStringLiteral("\x04") + TsqlType::named(type).declaration();
+            names << item.variable;
+            const SqlTypeName declared = index < frame().declared.size() ? frame().declared[index] : SqlTypeName{};
+            const Parameter& p = frame().vars[qsizetype(index)];
+            types.push_back(declared.name.isEmpty() ? typeNameOf(TsqlType::of(p.type, p.size)) : declared);
+        }
+        for (const SqlSelectItem& item : core.items) folding = folding || readsAny(item.expr.get(), names);
+        QString key = st.text;
+        for (size_t i = 0; i < core.items.size(); ++i) {
+            SqlSelectItem& item = core.items[i];
+            auto cast = std::make_shared<SqlExpr>();
+            cast->kind = SqlExpr::Cast;
+            cast->line = item.expr->line;
+            cast->type = types[i];
+            cast->args = {folding ? foldReads(item.expr, names, types) : item.expr};
+            item.expr = cast;
+            key += QStringLiteral("\x04") + TsqlType::named(types[i]).declaration();
+            if (folding) {
+                auto set = std::make_shared<SqlExpr>();
+                set->kind = SqlExpr::Function;
+                set->line = cast->line;
+                set->name = TsqlTranslator::kFoldSet.toString();
+                auto slot = std::make_shared<SqlExpr>();
+                slot->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(int(i))};
+                set->args = {slot, cast};
+                item.expr = set;
             }
-            item.alias = QStringLiteral("V%1").arg(targets.size());
+            item.alias = QStringLiteral("V%1").arg(i + 1);
             item.variable.clear();
         }
-        const RecordSetPtr set = run(key, *query);
-        if (set->rows.empty()) return;
-        const std::vector<QVariant>& last = set->rows.back();
-        for (size_t i = 0; i < targets.size(); ++i) {
-            Parameter& target = frame().vars[qsizetype(targets[i])];
-            target.value = last[i];
-            if (target.type == ftUnknown) target.type = set->fields[qsizetype(i)].type;
+        if (!folding) {
+            const RecordSetPtr set = run(key, *query);
+            if (set->rows.empty()) return;
+            for (size_t i = 0; i < targets.size(); ++i) frame().vars[qsizetype(targets[i])].value = set->rows.back()[i];
+            return;
         }
+        std::vector<QVariant> folded;
+        for (size_t index : targets) folded.push_back(frame().vars[qsizetype(index)].value);
+        std::vector<QVariant>* const outer = foldSlots;
+        foldSlots = &folded;
+        struct Restore {
+            std::vector<QVariant>* outer;
+            ~Restore() { foldSlots = outer; }
+        } restore{outer};
+        run(key + QStringLiteral("\x07"), *query);
+        for (size_t i = 0; i < targets.size(); ++i) frame().vars[qsizetype(targets[i])].value = folded[i];
     }
 
     void doReturn(const TsqlStatement& st) {
@@ -882,6 +946,18 @@ void udf(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+void foldGet(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int slot = sqlite3_value_int(argv[0]);
+    if (!foldSlots || slot < 0 || size_t(slot) >= foldSlots->size()) return sqlite3_result_null(ctx);
+    resultValue(ctx, (*foldSlots)[size_t(slot)]);
+}
+
+void foldSet(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int slot = sqlite3_value_int(argv[0]);
+    if (foldSlots && slot >= 0 && size_t(slot) < foldSlots->size()) (*foldSlots)[size_t(slot)] = sqliteValue(argv[1]);
+    sqlite3_result_value(ctx, argv[1]);
+}
+
 }  // namespace
 
 TsqlInterpreter::TsqlInterpreter(SessionContext& session) : session_(session) {}
@@ -903,6 +979,8 @@ TsqlInterpreter::StoreProcedureScope::~StoreProcedureScope() { --storeProcedures
 
 void TsqlInterpreter::registerFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_udf", -1, SQLITE_UTF8, nullptr, udf, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_fold_get", 1, SQLITE_UTF8, nullptr, foldGet, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_fold_set", 2, SQLITE_UTF8, nullptr, foldSet, nullptr, nullptr);
 }
 
 }  // namespace kves

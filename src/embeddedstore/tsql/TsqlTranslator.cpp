@@ -911,6 +911,7 @@ private:
             return {f + QStringLiteral("()") + over(e, ctx), {TsqlType::BigInt}};
         }
         if (f.contains(u'.')) return scalarFunction(e, ctx);  // a user function is always named with its schema
+        if (f == TsqlTranslator::kFoldGet || f == TsqlTranslator::kFoldSet) return fold(e, ctx);
         std::vector<Typed> args;
         for (const SqlExprPtr& a : e.args) {
             if (a->kind == SqlExpr::Star) sqlerr::syntax(QStringLiteral("*"));
@@ -1010,6 +1011,15 @@ private:
         QString call = QStringLiteral("tsql_udf(") + bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(module->name)}});
         for (const auto& [parameter, value] : sub.scalars) call += QStringLiteral(", ") + value.sql;
         return {call + u')', result};
+    }
+
+    // The slots of SELECT @v = ... folding its rows: kFoldGet(k) reads variable k as the row
+    // before left it, kFoldSet(k, value) keeps the value for the next row (see the interpreter).
+    Typed fold(const SqlExpr& e, Context& ctx) {
+        const int slot = e.args.front()->literal.value.toInt();
+        if (e.name == TsqlTranslator::kFoldGet) return {QStringLiteral("tsql_fold_get(%1)").arg(slot), TsqlType::named(e.type)};
+        const Typed value = expr(*e.args[1], ctx);
+        return {QStringLiteral("tsql_fold_set(%1, %2)").arg(slot).arg(value.sql), value.type};
     }
 
     // The statement that gives a scalar function's value as one expression, or none: RETURN

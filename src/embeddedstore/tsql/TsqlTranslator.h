@@ -58,6 +58,11 @@ public:
     // The columns of a table of the temporary schema, with their T-SQL types ("NAME TYPE;...").
     static QString localSignature(sqlite3* db, const QString& table);
     static void clearCache();  // for tests and benchmarks of the uncached path
+
+    // Names the parser never gives a function (they hold a control character): the interpreter
+    // writes them into a SELECT that assigns variables row by row (type: the variable's type).
+    static constexpr QStringView kFoldGet = u"\x01FOLD_GET";
+    static constexpr QStringView kFoldSet = u"\x01FOLD_SET";
 };
 
 }  // namespace kves
