@@ -6,6 +6,7 @@
 #include "Sqlite.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
+#include "TsqlFolding.h"
 #include "TsqlParser.h"
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
@@ -975,9 +976,8 @@ private:
         sqlerr::raise(195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(f));
     }
 
-    // A scalar function of the catalogue. A body that is one RETURN, or one aggregate SELECT
-    // that assigns the value it returns, becomes an expression in place; any other body runs in
-    // the interpreter, once per row (tsql_udf).
+    // A scalar function of the catalogue: a body that folds (TsqlFolding) becomes an expression
+    // in place; any other body runs in the interpreter, once per row (tsql_udf).
     Typed scalarFunction(const SqlExpr& e, Context& ctx) {
         const std::optional<ModuleInfo> module = db_ ? ModuleCatalogue::find(db_, e.name) : std::nullopt;
         if (!module || module->kind != TsqlStatement::ScalarFunction) {
@@ -992,18 +992,11 @@ private:
         const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module->definition);
         const TsqlType result = TsqlType::named(def->returnType);
         Substitution sub = arguments(*def, e.args, ctx, module->name);
-        if (const TsqlStatement* folded = foldable(*def)) {
+        if (const SqlExprPtr folded = TsqlFolding::fold(*def)) {
             enterExpansion();
             substitutions_.push_back(std::move(sub));
             Context inner;
-            Typed value;
-            if (folded->kind == TsqlStatement::Return) {
-                value = expr(*folded->condition, inner);
-            } else {
-                const Output o = query(*folded->query, nullptr, true);
-                value = {u'(' + o.sql + u')', o.columns.front().type};
-                value = convert(std::move(value), TsqlType::named(def->body.front().declarations.front().type));
-            }
+            Typed value = expr(*folded, inner);
             substitutions_.pop_back();
             --expansions_;
             return convert(std::move(value), result);
@@ -1020,31 +1013,6 @@ private:
         if (e.name == TsqlTranslator::kFoldGet) return {QStringLiteral("tsql_fold_get(%1)").arg(slot), TsqlType::named(e.type)};
         const Typed value = expr(*e.args[1], ctx);
         return {QStringLiteral("tsql_fold_set(%1, %2)").arg(slot).arg(value.sql), value.type};
-    }
-
-    // The statement that gives a scalar function's value as one expression, or none: RETURN
-    // <expression>, or DECLARE @R; SELECT @R = <aggregate> FROM ...; RETURN @R.
-    static const TsqlStatement* foldable(const TsqlStatement& def) {
-        const std::vector<TsqlStatement>* body = &def.body;
-        while (body->size() == 1 && body->front().kind == TsqlStatement::Block) body = &body->front().body;
-        if (body->size() == 1 && body->front().kind == TsqlStatement::Return && body->front().condition) return &body->front();
-        if (body->size() != 3) return nullptr;
-        const TsqlStatement& declare = (*body)[0];
-        const TsqlStatement& select = (*body)[1];
-        const TsqlStatement& ret = (*body)[2];
-        if (declare.kind != TsqlStatement::Declare || declare.declarations.size() != 1 || declare.declarations[0].value ||
-            declare.declarations[0].table || !TsqlType::isSystemType(declare.declarations[0].type.name))
-            return nullptr;
-        const QString& variable = declare.declarations[0].name;
-        if (select.kind != TsqlStatement::SelectAssign || select.query->cores.size() != 1 || !select.query->with.empty()) return nullptr;
-        const SqlSelectCore& core = select.query->cores.front();
-        if (core.items.size() != 1 || !sameTextIgnoringCase(core.items[0].variable, variable) || !core.groupBy.empty() ||
-            !hasAggregate(core.items[0].expr.get()) || core.top)
-            return nullptr;
-        if (ret.kind != TsqlStatement::Return || !ret.condition || ret.condition->kind != SqlExpr::Variable ||
-            !sameTextIgnoringCase(ret.condition->name, variable))
-            return nullptr;
-        return &select;
     }
 
     // OBJECT_ID('name'): tables of the store and views; temporary objects and anything else
