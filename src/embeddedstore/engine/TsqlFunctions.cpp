@@ -2,6 +2,7 @@
 
 #include "SqlErrors.h"
 #include "TsqlType.h"
+#include "KeyArrayTable.h"
 #include "ModuleCatalogue.h"
 #include "TsqlInterpreter.h"
 #include "ViewCatalogue.h"
@@ -10,6 +11,7 @@
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +59,35 @@ int compareTexts(void*, int aBytes, const void* a, int bBytes, const void* b) {
     const QStringView x = trimmedRight(QStringView(static_cast<const char16_t*>(a), aBytes / 2));
     const QStringView y = trimmedRight(QStringView(static_cast<const char16_t*>(b), bBytes / 2));
     return x.compare(y, Qt::CaseInsensitive);
+}
+
+// The same order over UTF-8 texts (the store's encoding), without converting them: ASCII is
+// compared folded byte by byte; a text with other characters is compared as above.
+int compareUtf8Texts(void*, int aBytes, const void* a, int bBytes, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    while (aBytes > 0 && x[aBytes - 1] == ' ') --aBytes;
+    while (bBytes > 0 && y[bBytes - 1] == ' ') --bBytes;
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    const int n = std::min(aBytes, bBytes);
+    for (int i = 0; i < n; ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80) {
+            const QString xs = QString::fromUtf8(reinterpret_cast<const char*>(x), aBytes);
+            const QString ys = QString::fromUtf8(reinterpret_cast<const char*>(y), bBytes);
+            return QStringView(xs).compare(QStringView(ys), Qt::CaseInsensitive);
+        }
+        const int d = fold(x[i]) - fold(y[i]);
+        if (d != 0) return d;
+    }
+    if (aBytes == bBytes) return 0;
+    const auto* longer = aBytes > bBytes ? x : y;
+    for (int i = n; i < std::max(aBytes, bBytes); ++i)
+        if (longer[i] >= 0x80) {  // the rest decides, as in UTF-16
+            const QString xs = QString::fromUtf8(reinterpret_cast<const char*>(x), aBytes);
+            const QString ys = QString::fromUtf8(reinterpret_cast<const char*>(y), bBytes);
+            return QStringView(xs).compare(QStringView(ys), Qt::CaseInsensitive);
+        }
+    return aBytes < bBytes ? -1 : 1;
 }
 
 const char* sourceName(int source) {
@@ -316,33 +347,6 @@ void tsqlPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, qint64(value));
 }
 
-// The rows of KEY_ARRAY_TO_TABLE(keys, delimiter) as a JSON array of [BB, ID] pairs: the list
-// holds birthbase and identifier of each key in turn; blank parts are skipped.
-void tsqlKeyArray(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_text(ctx, "[]", 2, SQLITE_STATIC);
-    const QString text = textOf(argv[0]).toString();
-    const QString delimiter = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QStringLiteral(";") : textOf(argv[1]).toString();
-    QByteArray json = "[";
-    qint64 pending = 0;
-    bool half = false;
-    for (const QString& part : text.split(delimiter.isEmpty() ? QStringLiteral(";") : delimiter)) {
-        const QString trimmed = part.trimmed();
-        if (trimmed.isEmpty()) continue;
-        bool ok = false;
-        const qint64 value = trimmed.toLongLong(&ok);
-        if (!ok || (!half && (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()))) {
-            fail(ctx, sqlerr::make(245, QStringLiteral("Conversion failed when converting the nvarchar value '%1' to data "
-                                                       "type %2.").arg(trimmed, half ? u"bigint" : u"int")));
-            return;
-        }
-        if (half) json += (json.size() > 1 ? ",[" : "[") + QByteArray::number(pending) + ',' + QByteArray::number(value) + ']';
-        pending = value;
-        half = !half;
-    }
-    json += ']';
-    sqlite3_result_text(ctx, json.constData(), int(json.size()), SQLITE_TRANSIENT);
-}
-
 // HASHBYTES(algorithm, value); the third argument tells a unicode text (hashed as UTF-16LE).
 void tsqlHashBytes(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -397,6 +401,7 @@ void tsqlChecksum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_collation16(db, u"TSQL", SQLITE_UTF16_ALIGNED, nullptr, compareTexts);
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, compareUtf8Texts);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "tsql_cast", 6, flags, nullptr, tsqlCast, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_divisor", 1, flags, nullptr, tsqlDivisor, nullptr, nullptr);
@@ -404,7 +409,7 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_binconcat", 2, flags, nullptr, tsqlBinConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_power", 3, flags, nullptr, tsqlPower, nullptr, nullptr);
-    sqlite3_create_function(db, "tsql_key_array", 2, flags, nullptr, tsqlKeyArray, nullptr, nullptr);
+    registerKeyArrayTable(db);
     sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
     ViewCatalogue::registerFunctions(db);
@@ -413,6 +418,8 @@ void registerTsqlFunctions(sqlite3* db) {
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }
+
+void setPendingTsqlError(const DatabaseError& error) { pendingError = error; }
 
 std::optional<DatabaseError> takeTsqlFunctionError() {
     std::optional<DatabaseError> error = std::move(pendingError);

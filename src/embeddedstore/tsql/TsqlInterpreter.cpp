@@ -313,6 +313,10 @@ private:
         const QString table = TsqlTranslator::tableVariable(f.number, name);
         dropTable(table);
         createLocalTable(table, columns);
+        // The store's key table type is looked up by key: the filters join it to their rules.
+        if (sameTextIgnoringCase(typeName, u"KEYTBL_TYPE"))
+            execSql(session_.db(), ("CREATE INDEX " + quotedTable(table + QStringLiteral("#KEY")) + " ON " +
+                                    QString::fromUtf8(quoteSqlName(table)) + " (\"BB\", \"ID\")").toUtf8().constData());
         f.tables << table;
         f.tableTypes.emplace_back(name, typeName.toUpper());
     }

@@ -532,8 +532,7 @@ private:
         const Typed keys = expr(*src.args[0], ctx), delimiter = expr(*src.args[1], ctx);
         s.columns.push_back({QStringLiteral("BB"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"BB\"")});
         s.columns.push_back({QStringLiteral("ID"), {TsqlType::BigInt}, quoted(s.alias) + QStringLiteral(".\"ID\"")});
-        return QStringLiteral("(SELECT CAST(json_extract(value, '$[0]') AS INTEGER) AS \"BB\", CAST(json_extract(value, "
-                              "'$[1]') AS INTEGER) AS \"ID\" FROM json_each(tsql_key_array(%1, %2)))").arg(keys.sql, delimiter.sql);
+        return QStringLiteral("(SELECT \"BB\", \"ID\" FROM tsql_keys(%1, %2))").arg(keys.sql, delimiter.sql);
     }
 
     // sysobjects: the store's tables ("U"), its views ("V") and its functions and procedures,
@@ -740,6 +739,7 @@ private:
         case SqlExpr::Case: return caseExpr(e, ctx);
         case SqlExpr::Function: return function(e, ctx);
         case SqlExpr::Cast: {
+            if (std::optional<Typed> key = keyText(e, ctx)) return *key;
             Typed x = expr(*e.args[0], ctx);
             int style = 0;
             if (e.args.size() > 1) {
@@ -762,6 +762,45 @@ private:
         }
         }
         unsupported(QStringLiteral("expression"), e.line);
+    }
+
+    // CONVERT(NCHAR(n), CONVERT(BINARY(k1), a) + CONVERT(BINARY(k2), b) + ..., 2): the hexadecimal
+    // text of integers as big-endian bytes, the form every object key takes as text. Written as
+    // one printf, it runs without a conversion per part (same text: each integer cut to its
+    // last bytes, or zero-padded on the left, as the server converts it).
+    std::optional<Typed> keyText(const SqlExpr& e, Context& ctx) {
+        if (e.args.size() != 2 || e.args[1]->kind != SqlExpr::Literal || e.args[1]->literal.value.toInt() != 2) return std::nullopt;
+        const TsqlType to = TsqlType::named(e.type);
+        if (!to.isText()) return std::nullopt;
+        std::vector<const SqlExpr*> parts;
+        const SqlExpr& value = *e.args[0];
+        if (value.kind == SqlExpr::Binary) {
+            for (const QString& op : value.parts)
+                if (op != u"+") return std::nullopt;
+            for (const SqlExprPtr& a : value.args) parts.push_back(a.get());
+        } else {
+            parts.push_back(&value);
+        }
+        for (const SqlExpr* part : parts)
+            if (part->kind != SqlExpr::Cast || part->args.size() != 1 || part->type.name != u"BINARY" || part->type.length < 1 ||
+                part->type.length > 8)
+                return std::nullopt;
+        QString format, arguments, nulls;
+        int digits = 0;
+        for (const SqlExpr* part : parts) {
+            const int bytes = part->type.length;
+            const Typed x = expr(*part->args[0], ctx);
+            if (!x.type.isInteger()) return std::nullopt;
+            const int kept = std::min(bytes, x.type.byteWidth());
+            const QString masked = kept == 8 ? x.sql : QStringLiteral("(%1 & %2)").arg(x.sql).arg((qint64(1) << (kept * 8)) - 1);
+            format += QStringLiteral("%0") + QString::number(bytes * 2) + QStringLiteral("llX");
+            arguments += QStringLiteral(", ") + masked;
+            nulls += (nulls.isEmpty() ? QString() : QStringLiteral(" OR ")) + x.sql + QStringLiteral(" IS NULL");
+            digits += bytes * 2;
+        }
+        const bool fixed = to.base == TsqlType::NChar || to.base == TsqlType::Char;
+        if (to.length >= 0 && (fixed ? digits != to.length : digits > to.length)) return std::nullopt;
+        return Typed{QStringLiteral("(CASE WHEN %1 THEN NULL ELSE printf('%2'%3) END)").arg(nulls, format, arguments), to};
     }
 
     Output subquery(const SqlExpr& e, const Context& ctx) {
