@@ -72,10 +72,33 @@ SqlExprPtr substitute(const SqlExprPtr& e, const Environment& env) {
     return copy;
 }
 
+// Whether an expression stays within `budget` nodes (shared ones counted each time they are
+// reached, as the translation writes them) and kMaxDepth levels: substituting variables into
+// one another could otherwise make an expression too deep to translate or exponentially large.
+constexpr int kMaxDepth = 96;
+bool small(const SqlExpr* e, int& budget, int depth = 0) {
+    if (!e) return true;
+    if (--budget < 0 || depth > kMaxDepth) return false;
+    for (const SqlExprPtr& a : e->args)
+        if (!small(a.get(), budget, depth + 1)) return false;
+    return true;
+}
+
+bool small(const SqlExprPtr& e) {
+    int budget = 4096;
+    return small(e.get(), budget);
+}
+
 class Folder {
 public:
     // The value the statements from `at` on return, in `env`; nothing when they do not fold.
     SqlExprPtr run(std::vector<const TsqlStatement*> rest, Environment env) {
+        SqlExprPtr e = walk(std::move(rest), std::move(env));
+        return e && small(e) ? e : nullptr;
+    }
+
+private:
+    SqlExprPtr walk(std::vector<const TsqlStatement*> rest, Environment env) {
         for (size_t i = 0; i < rest.size(); ++i) {
             const TsqlStatement& st = *rest[i];
             switch (st.kind) {
@@ -83,7 +106,7 @@ public:
                 std::vector<const TsqlStatement*> expanded;
                 for (const TsqlStatement& inner : st.body) expanded.push_back(&inner);
                 expanded.insert(expanded.end(), rest.begin() + qsizetype(i) + 1, rest.end());
-                return run(std::move(expanded), std::move(env));
+                return walk(std::move(expanded), std::move(env));
             }
             case TsqlStatement::Declare:
                 for (const TsqlDeclaration& d : st.declarations) {
@@ -115,7 +138,7 @@ public:
                 for (const TsqlStatement& inner : st.elseBody) no.push_back(&inner);
                 yes.insert(yes.end(), rest.begin() + qsizetype(i) + 1, rest.end());
                 no.insert(no.end(), rest.begin() + qsizetype(i) + 1, rest.end());
-                const SqlExprPtr then = run(yes, env), otherwise = run(no, env);
+                const SqlExprPtr then = walk(yes, env), otherwise = walk(no, env);
                 if (!then || !otherwise) return nullptr;
                 auto e = std::make_shared<SqlExpr>();
                 e->kind = SqlExpr::Case;
@@ -135,11 +158,10 @@ public:
         return nullptr;  // a function body must end in RETURN
     }
 
-private:
     static bool assign(Environment& env, const QString& name, const SqlExprPtr& e) {
         const SqlTypeName* type = env.type(name);
         const SqlExprPtr value = substitute(e, env);
-        if (!type || !value || hasQuery(value.get())) return false;
+        if (!type || !value || hasQuery(value.get()) || !small(value)) return false;
         env.set(name, cast(value, *type));
         return true;
     }

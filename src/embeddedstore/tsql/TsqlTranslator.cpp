@@ -662,6 +662,9 @@ private:
     Typed expr(const SqlExpr& e, Context& ctx) {
         const size_t violationsBefore = ctx.violations.size();
         Typed t = exprOf(e, ctx);
+        // Arguments of functions expanded in place repeat where their parameters stand; a chain
+        // of such functions could grow a statement beyond any the client writes.
+        if (t.sql.size() > kMaxExpressionText) unsupported(QStringLiteral("expression of %1 characters").arg(t.sql.size()), e.line);
         if (ctx.grouped && ctx.aggregates == 0 && ctx.violations.size() > violationsBefore)
             for (const QString& g : ctx.groups)
                 if (g == t.sql) ctx.violations.resize(violationsBefore);
@@ -1097,6 +1100,7 @@ private:
     std::vector<Substitution> substitutions_;
     int expansions_ = 0;
     static constexpr int kMaxExpansion = 32;
+    static constexpr qsizetype kMaxExpressionText = 1 << 22;
 
     std::vector<TableDescription> tables_;
     sqlite3* db_;
