@@ -33,15 +33,6 @@ struct Environment {
     }
 };
 
-SqlExprPtr cast(SqlExprPtr e, const SqlTypeName& type) {
-    auto c = std::make_shared<SqlExpr>();
-    c->kind = SqlExpr::Cast;
-    c->line = e->line;
-    c->type = type;
-    c->args = {std::move(e)};
-    return c;
-}
-
 SqlExprPtr nullLiteral() { return std::make_shared<SqlExpr>(); }
 
 // Whether an expression holds a query (whose variables a substitution would not reach).
@@ -114,7 +105,7 @@ private:
                     SqlExprPtr value = d.value ? substitute(d.value, env) : nullLiteral();
                     if (!value || hasQuery(value.get())) return nullptr;
                     env.types.emplace_back(d.name, d.type);
-                    env.set(d.name, cast(value, d.type));
+                    env.set(d.name, castExpr(value, d.type));
                 }
                 break;
             case TsqlStatement::SetVariable:
@@ -162,7 +153,7 @@ private:
         const SqlTypeName* type = env.type(name);
         const SqlExprPtr value = substitute(e, env);
         if (!type || !value || hasQuery(value.get()) || !small(value)) return false;
-        env.set(name, cast(value, *type));
+        env.set(name, castExpr(value, *type));
         return true;
     }
 
@@ -209,7 +200,7 @@ SqlExprPtr aggregateForm(const TsqlStatement& def) {
     sub->kind = SqlExpr::Subquery;
     sub->line = select.line;
     sub->query = query;
-    return cast(sub, declare.declarations[0].type);
+    return castExpr(sub, declare.declarations[0].type);
 }
 
 }  // namespace
@@ -219,11 +210,8 @@ SqlExprPtr TsqlFolding::fold(const TsqlStatement& function) {
     Environment env;
     for (const TsqlModuleParam& p : function.params) {
         if (!TsqlType::isSystemType(p.type.name)) return nullptr;
-        auto variable = std::make_shared<SqlExpr>();
-        variable->kind = SqlExpr::Variable;
-        variable->name = p.name;
         env.types.emplace_back(p.name, p.type);
-        env.set(p.name, variable);
+        env.set(p.name, variableExpr(p.name));
     }
     std::vector<const TsqlStatement*> body;
     for (const TsqlStatement& st : function.body) body.push_back(&st);

@@ -66,9 +66,7 @@ SqlExprPtr foldReads(const SqlExprPtr& e, const QStringList& names, const std::v
         get->name = TsqlTranslator::kFoldGet.toString();
         qsizetype k = 0;
         while (!sameTextIgnoringCase(names[k], e->name)) ++k;
-        auto slot = std::make_shared<SqlExpr>();
-        slot->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(int(k))};
-        get->args = {slot};
+        get->args = {integerExpr(int(k))};
         get->type = types[size_t(k)];
         return get;
     }
@@ -139,6 +137,7 @@ public:
 
     Frame& frame() { return frames_.back(); }
 
+
     void executeAll(const std::vector<TsqlStatement>& statements) {
         for (const TsqlStatement& st : statements) {
             if (frame().returned) return;
@@ -184,12 +183,8 @@ public:
     // A scalar function run by the interpreter for one row of a query (tsql_udf).
     QVariant callFunction(const ModuleInfo& module, const std::vector<Parameter>& args) {
         const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module.definition);
-        Nesting nesting;
-        Frame& f = enter(true, true);
-        struct Leave {
-            Runner& r;
-            ~Leave() { r.leave(); }
-        } leaveFrame{*this};
+        const FrameScope scope(*this, true, true);
+        Frame& f = scope.frame();
         for (size_t i = 0; i < def->params.size(); ++i) {
             const TsqlModuleParam& p = def->params[i];
             declareScalar(f, p.name, p.type);
@@ -211,6 +206,21 @@ private:
             }
         }
         ~Nesting() { --moduleNesting; }
+    };
+
+    // A frame for the time of a call: entered with the nesting counted, left however it ends.
+    class FrameScope {
+    public:
+        FrameScope(Runner& runner, bool ownerRights, bool isModule) : runner_(runner), frame_(runner.enter(ownerRights, isModule)) {}
+        ~FrameScope() { runner_.leave(); }
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+        Frame& frame() const { return frame_; }
+
+    private:
+        Nesting nesting_;
+        Runner& runner_;
+        Frame& frame_;
     };
 
     // --- values ---
@@ -240,12 +250,7 @@ private:
         SqlExprPtr item = e;
         QString key = text;
         if (!type.name.isEmpty()) {
-            auto cast = std::make_shared<SqlExpr>();
-            cast->kind = SqlExpr::Cast;
-            cast->line = e->line;
-            cast->type = type;
-            cast->args = {e};
-            item = cast;
+            item = castExpr(e, type);
             key += QStringLiteral("\x04") + TsqlType::named(type).declaration();
         }
         SqlQuery q;
@@ -260,12 +265,7 @@ private:
         auto test = std::make_shared<SqlExpr>();
         test->kind = SqlExpr::Case;
         test->line = st.condition->line;
-        auto literal = [](int value) {
-            auto e = std::make_shared<SqlExpr>();
-            e->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(value)};
-            return e;
-        };
-        test->args = {nullptr, st.condition, literal(1), literal(0)};
+        test->args = {nullptr, st.condition, integerExpr(1), integerExpr(0)};
         SqlQuery q;
         q.cores.emplace_back().items.push_back(SqlSelectItem{test, QStringLiteral("C"), {}});
         const RecordSetPtr set = run(st.text, q);
@@ -350,15 +350,8 @@ private:
 
     // "SELECT CAST(@V AS type)" with the value bound as @V.
     QVariant converted(const Parameter& value, const SqlTypeName& type) {
-        auto variable = std::make_shared<SqlExpr>();
-        variable->kind = SqlExpr::Variable;
-        variable->name = QStringLiteral("V");
-        auto cast = std::make_shared<SqlExpr>();
-        cast->kind = SqlExpr::Cast;
-        cast->type = type;
-        cast->args = {variable};
         SqlQuery q;
-        q.cores.emplace_back().items.push_back(SqlSelectItem{cast, QStringLiteral("V"), {}});
+        q.cores.emplace_back().items.push_back(SqlSelectItem{castExpr(variableExpr(QStringLiteral("V")), type), QStringLiteral("V"), {}});
         const QList<Parameter> params{Parameter{QStringLiteral("V"), value.type, pdInput, value.size, value.value}};
         const std::shared_ptr<const TsqlTranslation> t =
             TsqlTranslator::translate(session_.db(), QStringLiteral("\x05CAST(@V AS ") + TsqlType::named(type).declaration() + u')', q, params);
@@ -412,11 +405,7 @@ private:
         QString key = st.text;
         for (size_t i = 0; i < core.items.size(); ++i) {
             SqlSelectItem& item = core.items[i];
-            auto cast = std::make_shared<SqlExpr>();
-            cast->kind = SqlExpr::Cast;
-            cast->line = item.expr->line;
-            cast->type = types[i];
-            cast->args = {folding ? foldReads(item.expr, names, types) : item.expr};
+            const SqlExprPtr cast = castExpr(folding ? foldReads(item.expr, names, types) : item.expr, types[i]);
             item.expr = cast;
             key += QStringLiteral("\x04") + TsqlType::named(types[i]).declaration();
             if (folding) {
@@ -424,9 +413,7 @@ private:
                 set->kind = SqlExpr::Function;
                 set->line = cast->line;
                 set->name = TsqlTranslator::kFoldSet.toString();
-                auto slot = std::make_shared<SqlExpr>();
-                slot->literal = Parameter{{}, ftInteger, pdInput, 0, QVariant(int(i))};
-                set->args = {slot, cast};
+                set->args = {integerExpr(int(i)), cast};
                 item.expr = set;
             }
             item.alias = QStringLiteral("V%1").arg(i + 1);
@@ -626,13 +613,9 @@ private:
         }
         if (!st.returnVariable.isEmpty()) variableIndex(st.returnVariable);
 
-        Nesting nesting;
         const int callerFrame = int(frames_.size()) - 1;
-        Frame& f = enter(true, true);
-        struct Leave {
-            Runner& r;
-            ~Leave() { r.leave(); }
-        } leaveFrame{*this};
+        const FrameScope scope(*this, true, true);
+        Frame& f = scope.frame();
         const SqlTypeName savedReturn = returnType_;
         returnType_ = module.kind == TsqlStatement::Procedure ? SqlTypeName{QStringLiteral("INT"), 0, 0} : def->returnType;
         for (size_t k = 0; k < def->params.size(); ++k) {
@@ -674,13 +657,8 @@ private:
             const Parameter v = evaluate(part.value);
             if (!v.isNull()) text += v.value.toString();
         }
-        Nesting nesting;
-        std::vector<TsqlStatement> statements = TsqlParser::parse(text);
-        enter(false, false);
-        struct Leave {
-            Runner& r;
-            ~Leave() { r.leave(); }
-        } leaveFrame{*this};
+        const std::vector<TsqlStatement> statements = TsqlParser::parse(text);
+        const FrameScope scope(*this, false, false);
         executeAll(statements);
     }
 
@@ -719,12 +697,8 @@ private:
         for (size_t k = 0; k < params.size(); ++k)
             if (!given[k]) sqlerr::missingParameter(QStringLiteral("sp_executesql"), params[k].name);
         std::vector<TsqlStatement> statements = TsqlParser::parse(statement.value.toString());
-        Nesting nesting;
-        Frame& f = enter(false, false);
-        struct Leave {
-            Runner& r;
-            ~Leave() { r.leave(); }
-        } leaveFrame{*this};
+        const FrameScope scope(*this, false, false);
+        Frame& f = scope.frame();
         for (size_t k = 0; k < params.size(); ++k) {
             if (!TsqlType::isSystemType(params[k].type.name) && !params[k].readOnly)
                 sqlerr::raise(352, QStringLiteral("The table-valued parameter \"@%1\" must be declared with the READONLY "

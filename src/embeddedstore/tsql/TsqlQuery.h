@@ -122,4 +122,27 @@ struct SqlQuery {
     int line = 1;
 };
 
+// Nodes the store writes into a tree itself: a conversion, an integer literal, a variable.
+inline SqlExprPtr castExpr(SqlExprPtr e, const SqlTypeName& type) {
+    auto c = std::make_shared<SqlExpr>();
+    c->kind = SqlExpr::Cast;
+    c->line = e ? e->line : 1;
+    c->type = type;
+    c->args = {std::move(e)};
+    return c;
+}
+
+inline SqlExprPtr integerExpr(int value) {
+    auto e = std::make_shared<SqlExpr>();
+    e->literal = kvp::db::Parameter{{}, kvp::db::ftInteger, kvp::db::pdInput, 0, QVariant(value)};
+    return e;
+}
+
+inline SqlExprPtr variableExpr(const QString& name) {
+    auto e = std::make_shared<SqlExpr>();
+    e->kind = SqlExpr::Variable;
+    e->name = name;
+    return e;
+}
+
 }  // namespace kves
