@@ -174,7 +174,10 @@ public:
         case TsqlStatement::Insert: insert(st); break;
         case TsqlStatement::CreateModule: createModule(st); break;
         case TsqlStatement::DropModule: dropObject(st); break;
-        case TsqlStatement::CreateType: ModuleCatalogue::create(session_.db(), st); break;
+        case TsqlStatement::CreateType:
+            requirePermission("CREATE TYPE");
+            ModuleCatalogue::create(session_.db(), st);
+            break;
         case TsqlStatement::CreateTable: createTable(st); break;
         case TsqlStatement::Grant: grant(st); break;
         }
@@ -506,7 +509,10 @@ private:
     }
 
     void dropObject(const TsqlStatement& st) {
-        if (st.module != TsqlStatement::Table) return ModuleCatalogue::drop(session_.db(), st.name, st.module);
+        if (st.module != TsqlStatement::Table) {
+            requirePermission("ALTER");
+            return ModuleCatalogue::drop(session_.db(), st.name, st.module);
+        }
         if (!st.name.startsWith(u'#') || TsqlTranslator::localSignature(session_.db(), st.name).isEmpty())
             sqlerr::raise(3701, QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have "
                                                "permission.").arg(st.name));
@@ -526,7 +532,18 @@ private:
         }
         if (st.module == TsqlStatement::ScalarFunction && !TsqlType::isSystemType(st.returnType.name))
             sqlerr::raise(2715, QStringLiteral("Column, parameter, or variable: Cannot find data type %1.").arg(st.returnType.name));
+        if (st.module == TsqlStatement::ScalarFunction && !endsInReturn(st.body))
+            sqlerr::raise(455, QStringLiteral("The last statement included within a function must be a return statement."));
         ModuleCatalogue::create(session_.db(), st);
+    }
+
+    // A scalar function's body ends in RETURN of a value, or in IF / ELSE whose branches do.
+    static bool endsInReturn(const std::vector<TsqlStatement>& body) {
+        if (body.empty()) return false;
+        const TsqlStatement& last = body.back();
+        if (last.kind == TsqlStatement::Block) return endsInReturn(last.body);
+        if (last.kind == TsqlStatement::If) return endsInReturn(last.body) && endsInReturn(last.elseBody);
+        return last.kind == TsqlStatement::Return && last.condition;
     }
 
     void grant(const TsqlStatement& st) {
