@@ -160,6 +160,11 @@ void ModuleCatalogue::create(sqlite3* db, const TsqlStatement& st) {
     insert.bind(1, st.name).bind(2, kindCode(kind)).bind(3, st.text).bind(4, parameterText(st)).bind(5, resultText(st)).run();
 }
 
+void ModuleCatalogue::setResult(sqlite3* db, const QString& name, const QString& result) {
+    Statement update(db, QStringLiteral("UPDATE \"KV_MODULES\" SET \"RESULT\" = ?2 WHERE \"NAME\" = ?1"));
+    update.bind(1, objectName(name)).bind(2, result).run();
+}
+
 void ModuleCatalogue::drop(sqlite3* db, const QString& name, TsqlStatement::Module kind) {
     const std::optional<ModuleInfo> info = find(db, name);
     const bool function = kind == TsqlStatement::ScalarFunction;

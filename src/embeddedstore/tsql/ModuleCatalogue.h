@@ -34,6 +34,8 @@ public:
 
     // Raises 2714 for a name that an object of the store already has.
     static void create(sqlite3* db, const TsqlStatement& definition);
+    // What a module gives, as the catalogue shows it ("TABLE (BB int, ID bigint)").
+    static void setResult(sqlite3* db, const QString& name, const QString& result);
     // Raises 3701 when there is no such object of the kind; its grants go with it.
     static void drop(sqlite3* db, const QString& name, TsqlStatement::Module kind);
 

@@ -535,6 +535,38 @@ private:
         if (st.module == TsqlStatement::ScalarFunction && !endsInReturn(st.body))
             sqlerr::raise(455, QStringLiteral("The last statement included within a function must be a return statement."));
         ModuleCatalogue::create(session_.db(), st);
+        if (st.module != TsqlStatement::InlineFunction) return;
+        try {
+            ModuleCatalogue::setResult(session_.db(), st.name, resultColumns(st));
+        } catch (const DatabaseError&) {
+            ModuleCatalogue::drop(session_.db(), st.name, st.module);
+            throw;
+        }
+    }
+
+    // An inline function is checked by translating a call of it, as the server checks it when
+    // it is made: unknown objects and columns fail the CREATE. Its columns are what it gives.
+    QString resultColumns(const TsqlStatement& st) {
+        const FrameScope scope(*this, true, true);
+        Frame& f = scope.frame();
+        SqlSource call;
+        call.kind = SqlSource::Function;
+        call.parts << st.name;
+        for (const TsqlModuleParam& p : st.params) {
+            declareScalar(f, p.name, p.type);
+            call.args.push_back(variableExpr(p.name));
+        }
+        SqlQuery q;
+        SqlSelectCore& core = q.cores.emplace_back();
+        auto star = std::make_shared<SqlExpr>();
+        star->kind = SqlExpr::Star;
+        core.items.push_back(SqlSelectItem{star, {}, {}});
+        core.from.emplace_back().source = std::move(call);
+        const std::shared_ptr<const TsqlTranslation> t =
+            TsqlTranslator::translate(session_.db(), QStringLiteral("\x08") + st.text, q, f.vars, false, nullptr, f.number);
+        QStringList columns;
+        for (const FieldDef& field : t->fields) columns << field.name + u' ' + fieldTypeName(field.type);
+        return QStringLiteral("TABLE (") + columns.join(QStringLiteral(", ")) + u')';
     }
 
     // A scalar function's body ends in RETURN of a value, or in IF / ELSE whose branches do.

@@ -51,7 +51,7 @@ TEST_F(ModuleCatalogueTest, ModulesTypesAndGrantsSurviveReopening) {
     const RecordSetPtr catalogue = admin->query(QStringLiteral("SELECT PARAMETERS, RESULT FROM KV_MODULES WHERE NAME = 'F_PAIRS'"));
     ASSERT_EQ(catalogue->rows.size(), 1u);
     EXPECT_EQ(catalogue->rows[0][0].toString(), QStringLiteral("@P PAIR READONLY, @MIN INT"));
-    EXPECT_EQ(catalogue->rows[0][1].toString(), QStringLiteral("TABLE"));
+    EXPECT_EQ(catalogue->rows[0][1].toString(), QStringLiteral("TABLE (A int, B nvarchar)"));
 }
 
 TEST_F(ModuleCatalogueTest, AQueryFollowsAFunctionMadeAnewInAnotherSession) {
@@ -65,6 +65,16 @@ TEST_F(ModuleCatalogueTest, AQueryFollowsAFunctionMadeAnewInAnotherSession) {
     EXPECT_EQ(run(*first, query), QStringList{QStringLiteral("10")});
     run(*second, QStringLiteral("DROP FUNCTION dbo.F_NOW"));
     EXPECT_EQ(errorOf(*first, query), 4121);
+}
+
+TEST_F(ModuleCatalogueTest, AnInlineFunctionThatDoesNotTranslateIsNotKept) {
+    auto admin = openAdmin();
+    EXPECT_EQ(errorOf(*admin, QStringLiteral("CREATE FUNCTION dbo.F_BAD (@K KEYTBL_TYPE READONLY) RETURNS TABLE AS RETURN "
+                                             "(SELECT K.NOPE FROM @K K)")),
+              207);
+    EXPECT_EQ(run(*admin, QStringLiteral("SELECT COUNT(*) FROM sysobjects WHERE name = 'F_BAD'")), QStringList{QStringLiteral("0")});
+    run(*admin, QStringLiteral("CREATE FUNCTION dbo.F_BAD (@K KEYTBL_TYPE READONLY) RETURNS TABLE AS RETURN (SELECT K.ID FROM @K K)"));
+    EXPECT_EQ(run(*admin, QStringLiteral("SELECT COUNT(*) FROM sysobjects WHERE name = 'F_BAD'")), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(ModuleCatalogueTest, TemporaryTablesBelongToTheirSession) {
