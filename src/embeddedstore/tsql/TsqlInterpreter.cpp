@@ -150,10 +150,8 @@ public:
         switch (st.kind) {
         case TsqlStatement::BeginTran: session_.beginTransaction(); break;
         case TsqlStatement::CommitTran: session_.commitTransaction(); break;
-        case TsqlStatement::RollbackTran: session_.rollbackTransaction(); break;
-        case TsqlStatement::RollbackWhileOpen:
-            while (session_.transactionCount() > 0) session_.rollbackTransaction();
-            break;
+        case TsqlStatement::RollbackTran: rollback(false); break;
+        case TsqlStatement::RollbackWhileOpen: rollback(true); break;
         case TsqlStatement::SetOption: break;
         case TsqlStatement::Select: select(st); break;
         case TsqlStatement::Exec: exec(st); break;
@@ -180,6 +178,59 @@ public:
             break;
         case TsqlStatement::CreateTable: createTable(st); break;
         case TsqlStatement::Grant: grant(st); break;
+        }
+    }
+
+    // Table variables are not part of a transaction: what they hold outlives a ROLLBACK (their
+    // tables in the temporary schema are, so they are written back as they were).
+    void rollback(bool whileOpen) {
+        struct Saved {
+            QString table, signature;
+            bool keys = false;
+            std::vector<QVariantList> rows;
+        };
+        std::vector<Saved> saved;
+        sqlite3* db = session_.db();
+        for (const Frame& f : frames_)
+            for (const QString& table : f.tables) {
+                Saved& s = saved.emplace_back();
+                s.table = table;
+                for (const auto& [variable, type] : f.tableTypes)
+                    s.keys = s.keys || (type == u"KEYTBL_TYPE" && TsqlTranslator::tableVariable(f.number, variable) == table);
+                s.signature = TsqlTranslator::localSignature(db, table);
+                Statement rows(db, QStringLiteral("SELECT * FROM ") + quotedTable(table));
+                while (rows.next()) {
+                    QVariantList row;
+                    for (int c = 0; c < rows.columnCount(); ++c) row << rows.value(c);
+                    s.rows.push_back(std::move(row));
+                }
+            }
+        if (whileOpen)
+            while (session_.transactionCount() > 0) session_.rollbackTransaction();
+        else
+            session_.rollbackTransaction();
+        for (const Saved& s : saved) {
+            if (TsqlTranslator::localSignature(db, s.table) == s.signature) {
+                execSql(db, ("DELETE FROM " + quotedTable(s.table)).toUtf8().constData());
+            } else {
+                std::vector<TsqlColumnDef> columns;
+                for (const QString& column : s.signature.split(u';', Qt::SkipEmptyParts)) {
+                    const qsizetype blank = column.indexOf(u' ');
+                    columns.push_back(TsqlColumnDef{column.left(blank), typeNameOf(TsqlType::declared(column.mid(blank + 1)))});
+                }
+                dropTable(s.table);
+                createLocalTable(s.table, columns);
+                if (s.keys) indexKeys(s.table);
+            }
+            if (s.rows.empty()) continue;
+            QString marks;
+            for (qsizetype c = 0; c < s.rows.front().size(); ++c) marks += (c ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(c + 1);
+            Statement insert(db, QStringLiteral("INSERT INTO ") + quotedTable(s.table) + QStringLiteral(" VALUES (") + marks + u')');
+            for (const QVariantList& row : s.rows) {
+                insert.bindAll(row);
+                insert.run();
+                insert.reset();
+            }
         }
     }
 
@@ -316,12 +367,15 @@ private:
         const QString table = TsqlTranslator::tableVariable(f.number, name);
         dropTable(table);
         createLocalTable(table, columns);
-        // The store's key table type is looked up by key: the filters join it to their rules.
-        if (sameTextIgnoringCase(typeName, u"KEYTBL_TYPE"))
-            execSql(session_.db(), ("CREATE INDEX " + quotedTable(table + QStringLiteral("#KEY")) + " ON " +
-                                    QString::fromUtf8(quoteSqlName(table)) + " (\"BB\", \"ID\")").toUtf8().constData());
+        if (sameTextIgnoringCase(typeName, u"KEYTBL_TYPE")) indexKeys(table);
         f.tables << table;
         f.tableTypes.emplace_back(name, typeName.toUpper());
+    }
+
+    // The store's key table type is looked up by key: the filters join it to their rules.
+    void indexKeys(const QString& table) {
+        execSql(session_.db(), ("CREATE INDEX " + quotedTable(table + QStringLiteral("#KEY")) + " ON " +
+                                QString::fromUtf8(quoteSqlName(table)) + " (\"BB\", \"ID\")").toUtf8().constData());
     }
 
     void createLocalTable(const QString& table, const std::vector<TsqlColumnDef>& columns) {
