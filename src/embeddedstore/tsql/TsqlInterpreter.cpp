@@ -130,7 +130,14 @@ public:
 
     void leave() {
         Frame& f = frames_.back();
-        for (const QString& table : f.tables + f.temporaryTables) dropTable(table);
+        // Also while an error unwinds the call: a table that cannot go now is made anew by the
+        // next DECLARE of its frame, so a failure here must not end the session.
+        for (const QString& table : f.tables + f.temporaryTables) {
+            try {
+                dropTable(table);
+            } catch (const DatabaseError&) {
+            }
+        }
         --liveFrames;
         frames_.pop_back();
     }
