@@ -1,8 +1,9 @@
 #include "TsqlFunctions.h"
 
+#include "FuzzyMatch.h"
+#include "KeyArrayTable.h"
 #include "SqlErrors.h"
 #include "TsqlType.h"
-#include "KeyArrayTable.h"
 #include "ModuleCatalogue.h"
 #include "TsqlInterpreter.h"
 #include "ViewCatalogue.h"
@@ -415,11 +416,11 @@ void registerTsqlFunctions(sqlite3* db) {
     ViewCatalogue::registerFunctions(db);
     ModuleCatalogue::registerFunctions(db);
     TsqlInterpreter::registerFunctions(db);
+    registerFuzzyMatch(db);
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }
 
-void setPendingTsqlError(const DatabaseError& error) { pendingError = error; }
 
 std::optional<DatabaseError> takeTsqlFunctionError() {
     std::optional<DatabaseError> error = std::move(pendingError);

@@ -17,8 +17,6 @@ void registerTsqlFunctions(sqlite3* db);
 std::optional<kvp::db::DatabaseError> takeTsqlFunctionError();
 // Fails the function call of `ctx` with `error`, left for takeTsqlFunctionError.
 void setTsqlFunctionError(sqlite3_context* ctx, const kvp::db::DatabaseError& error);
-// The same for a failing virtual table, which reports its failure through its own message.
-void setPendingTsqlError(const kvp::db::DatabaseError& error);
 
 // tsql_cast(value, target, length, scale, style, source): target and source are TsqlType::Base
 // codes; -1 length is MAX. Integers to binary are two's complement of the source's width.

@@ -128,8 +128,11 @@ private:
         ++i_;
         return TsqlLexer::stringValue(s_, t);
     }
-    void onOff() {
-        if (!acceptAnyWord({u"ON", u"OFF"})) fail();
+    // ON or OFF: true for ON.
+    bool onOff() {
+        if (acceptWord(u"ON")) return true;
+        if (!acceptWord(u"OFF")) fail();
+        return false;
     }
 
     // --- statements ---
@@ -172,8 +175,8 @@ private:
         if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
         if (isWord(u"SELECT") || isWord(u"WITH")) return select();
         if (isWord(u"CREATE")) return create();
-        if (acceptWord(u"ALTER")) return alterLogin();
-        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : isWord(u"USER") ? dropUser() : dropObject();
+        if (acceptWord(u"ALTER")) return isWord(u"USER") ? alterUser() : alterLogin();
+        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : isWord(u"USER") || isWord(u"LOGIN") ? dropPrincipal() : dropObject();
         fail();
     }
 
@@ -1365,7 +1368,10 @@ private:
 
     // One option of CREATE LOGIN / ALTER LOGIN ... WITH.
     void loginOption(TsqlStatement& st, bool alter) {
-        if (acceptAnyWord({u"CHECK_POLICY", u"CHECK_EXPIRATION"})) {
+        if (acceptWord(u"CHECK_POLICY")) {
+            expectSymbol(u"=");
+            st.checkPolicy = onOff();
+        } else if (acceptWord(u"CHECK_EXPIRATION")) {
             expectSymbol(u"=");
             onOff();
         } else if (acceptWord(u"DEFAULT_LANGUAGE")) {
@@ -1497,11 +1503,29 @@ private:
         return parts.last();
     }
 
-    TsqlStatement dropUser() {
+    // DROP USER name | DROP LOGIN name
+    TsqlStatement dropPrincipal() {
+        TsqlStatement st;
+        if (acceptWord(u"LOGIN")) {
+            st.kind = TsqlStatement::DropLogin;
+        } else {
+            expectWord(u"USER");
+            st.kind = TsqlStatement::DropUser;
+        }
+        st.name = name();
+        return st;
+    }
+
+    // ALTER USER name WITH NAME = new name
+    TsqlStatement alterUser() {
         expectWord(u"USER");
         TsqlStatement st;
-        st.kind = TsqlStatement::DropUser;
+        st.kind = TsqlStatement::AlterUser;
         st.name = name();
+        expectWord(u"WITH");
+        expectWord(u"NAME");
+        expectSymbol(u"=");
+        st.newName = name();
         return st;
     }
 
