@@ -658,9 +658,13 @@ private:
             sqlerr::permissionDenied(QLatin1String(permission), session_.databaseName());
     }
 
-    bool ownsEverything() const {
-        const auto member = [this](const QString& role) { return session_.isMember(role); };
-        return Permissions::check(QStringLiteral("OBJECT"), QStringLiteral("CONTROL"), member) == 1;
+    // Asked once per batch: a batch does not change its own session's roles.
+    bool ownsEverything() {
+        if (!owner_) {
+            const auto member = [this](const QString& role) { return session_.isMember(role); };
+            owner_ = Permissions::check(QStringLiteral("OBJECT"), QStringLiteral("CONTROL"), member) == 1;
+        }
+        return *owner_;
     }
 
     // Outside a module's ownership chain (at the top of a batch, in dynamic SQL) the caller's
@@ -977,6 +981,7 @@ private:
     CommandResult& result_;
     std::deque<Frame> frames_;
     SqlTypeName returnType_;  // of the function whose body runs (RETURN converts to it)
+    std::optional<bool> owner_;
     Runner* previous_;
     static thread_local Runner* active_;
 };
