@@ -178,6 +178,7 @@ int32_t TskObjectTypeList::ReadTypeOnDemand(TskObjectType& AType)
         [&] { return AType.Positions()->ReadFromDataSets(sets); },
         [&] { return properties->ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(sets); },
         [&] { return AType.ConditionList()->ReadFromDataSets(sets); },
+        [&] { return AType.ExportModels()->ReadFromDataSets(sets); },
         [&] { return AType.ReadObjectMatchingRulesFromDataSets(sets); },
     };
     int32_t result = 1;

@@ -8,12 +8,16 @@
 #include "MSK_ObjectTypeIDs.h"
 
 #include "MSK_BaseClasses.h"
+#include "MSK_PropertyPaths.h"
 
 #include <QList>
 #include <QUuid>
 
 class TdbObjectTypeDataSets;
+class TskObjectType;
 class TskObjectTypeList;
+
+inline constexpr int32_t ObjectTypeExportModelsReadFailed = 53086;
 
 // A list of definitions that belong to one object type.
 class TskObjectTypePartList : public TdbBaseList {
@@ -39,10 +43,24 @@ private:
     QUuid FParentGuid;
 };
 
+// The export models of a type: property sets naming what an export of its objects takes. The
+// client only reads them.
 class TskObjectTypeExportModels : public TskObjectTypePartList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTEML"); }
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_FQOTPSL"); }
+
+    TskFullQualifiedObjectTypePropertySet* _GetItemsByIndex(int32_t AIndex) const;
+    // The model whose key (the owning type's current key, the set key) is AKey; nullptr when none.
+    TskFullQualifiedObjectTypePropertySet* _GetItemsByKey(const TskObjectTypeExportModelKey& AKey) const;
+    // The owning type's model rows, one model per set key that has step rows; models already
+    // in the list stay as they are. 53086 for an exception.
+    int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets) override;
+    void Assign(const TskObjectTypePartList& Source) override;
+
+private:
+    TskObjectType* ParentObjectType() const;
+    int32_t ReadModel(TdbObjectTypeDataSets& ADataSets, const TskObjectTypeKey& AOwnerKey);
 };
 
 // The fixed property values that narrow a virtual type.
