@@ -135,12 +135,19 @@ void deletePathStep(ProcedureCall& call) {
                       4);
 }
 
-// OTPBB, OTPID, ID: a rule group of a property with its rules; child groups are deleted by
-// their own calls.
+// OTPBB, OTPID, ID: a rule group of a property with its rules and the steps of their paths;
+// child groups are deleted by their own calls.
 void deleteRuleGroup(ProcedureCall& call) {
     const QList<QVariant> key = {call.arg(0), call.arg(1), call.arg(2)};
+    const QString rulesOfGroup = QStringLiteral(
+        " FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2 AND OTPRGR_OTPRGID = ?3");
     runStatementsAtomically(call.session,
-                            {{QStringLiteral("DELETE FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2"
+                            {{QStringLiteral("DELETE FROM FQOTPS WHERE (FQOTPS_SBB, FQOTPS_SID) IN"
+                                             " (SELECT OTPRGR_PFQOTPSSBB, OTPRGR_PFQOTPSSID%1"
+                                             " UNION SELECT OTPRGR_VFQOTPSSBB, OTPRGR_VFQOTPSSID%1)")
+                                  .arg(rulesOfGroup),
+                              key},
+                             {QStringLiteral("DELETE FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2"
                                              " AND OTPRGR_OTPRGID = ?3"),
                               key},
                              {QStringLiteral("DELETE FROM OTPRG WHERE OTPRG_OTPBB = ?1 AND OTPRG_OTPID = ?2 AND OTPRG_ID = ?3"),

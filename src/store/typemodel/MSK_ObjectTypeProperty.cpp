@@ -30,7 +30,7 @@ TskObjectTypeProperty::TskObjectTypeProperty(TskMeshvaultConnection* AMeshvaultC
       FDescription(std::make_unique<TskText>(AMeshvaultConnection, OwnerKey())),
       FPropertyType(std::make_unique<TskObjectTypePropertyType>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid)),
       FRuleGroups(std::make_unique<TskObjectTypePropertyRuleGroupList>(AMeshvaultConnection, AObjectTypeList,
-                                                                       AParentObjectTypeGuid)),
+                                                                       AParentObjectTypeGuid, FGuid)),
       FResourceConnectorList(
           std::make_unique<TskResourceConnectorList>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid))
 {
@@ -72,6 +72,7 @@ void TskObjectTypeProperty::Assign(const TskObjectTypeProperty& Source)
 {
     TdbObjectTypeProperty::Assign(Source);
     FGuid = Source.FGuid;
+    FRuleGroups->SetParentObjectTypePropertyGuid(FGuid);
     FParentObjectTypeGuid = Source.FParentObjectTypeGuid;
     FName->Assign(*Source.FName);
     FSecondaryName->Assign(*Source.FSecondaryName);
@@ -726,6 +727,54 @@ int32_t TskObjectTypeProperty::DeletePosition(TskObjectType* T, bool AForce)
     return position ? T->Positions()->Delete(position, AForce) : 1;
 }
 
+bool TskObjectTypeProperty::OrderAllowed(int16_t AOrder, TskObjectType* T) const
+{
+    if (IsSystemClass() || !T || !T->Properties())
+        return false;
+    const int16_t old = _GetOrder(T);
+    if (AOrder == old)
+        return true;
+    TskObjectTypePropertyList& properties = *T->Properties();
+    if (AOrder < properties._GetMinOrder(T) || AOrder > properties._GetMaxOrder(T))
+        return false;
+    for (int32_t i = 0; i < properties.Count(); ++i) {
+        const TskObjectTypeProperty* other = properties.ItemsByIndex(i);
+        const int16_t x = other->_GetOrder(T);
+        const bool passed = old < AOrder ? (old < x && x <= AOrder) : (AOrder <= x && x < old);
+        if (other == this || !passed)
+            continue;
+        if (FRuleGroups->IsObjectTypePropertyUsed(other) || other->RuleGroups()->IsObjectTypePropertyUsed(this))
+            return false;
+    }
+    return true;
+}
+
+int16_t TskObjectTypeProperty::OrderBesideParent(const TskObjectTypeProperty* AParent, TskObjectType* T) const
+{
+    const int16_t parent = AParent->_GetOrder(T);
+    return parent < _GetOrder(T) ? int16_t(parent + 1) : parent;
+}
+
+bool TskObjectTypeProperty::ParentAllowed(const TskObjectTypeProperty* AParent, TskObjectType* T) const
+{
+    if (!AParent || AParent == this || !QList<int8_t>{1, 3, 4, 5}.contains(AParent->CLSS))
+        return false;
+    const TdbRecordState state = AParent->RecordState();
+    if (state != drsNew && state != drsSync && state != drsChanged)
+        return false;
+    return OrderAllowed(OrderBesideParent(AParent, T), T);
+}
+
+void TskObjectTypeProperty::_SetParent(TskObjectType* T, const TskObjectTypeProperty* AParent)
+{
+    TskObjectTypePropertyPosition* position = IsSystemClass() || !AParent ? nullptr : _GetPosition(T);
+    if (!position)
+        return;
+    position->SetParentGuid(AParent->Guid());
+    if (position->GetParent())
+        ChangeOrderTo(OrderBesideParent(AParent, T), T);
+}
+
 int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t),
                                               uint8_t AValue, const TskStateChange& AChange)
 {
@@ -737,9 +786,16 @@ int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectT
         return ObjectTypePropertyNoHomeOrganizationOption;
     }
     (option->*ASetter)(int8_t(AValue));
-    // Only the own type's actions follow the state; a type that includes the property keeps its own.
-    if (!IsOwnObjectType(T) || AChange.KeepsActions.contains(AValue))
+    // Only the own type's rule group and actions follow the state; a type that includes the
+    // property keeps its own.
+    if (!IsOwnObjectType(T))
         return 1;
+    int32_t result = 1;
+    if (AChange.RuleGroupClass != -1 && !AChange.KeepsRuleGroup.contains(AValue))
+        if (TskObjectTypePropertyRuleGroup* root = FRuleGroups->_GetRootRuleGroup(AChange.RuleGroupClass))
+            result = FRuleGroups->Delete(root);
+    if (result != 1 || AChange.KeepsActions.contains(AValue))
+        return result;
     return option->GeneratorTargetActionList()->DeleteByType(AChange.TargetAction);
 }
 
@@ -747,21 +803,21 @@ int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
                           {QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"),
-                           GeneratorTargetActionVisible, {3, 4}});
+                           GeneratorTargetActionVisible, {3, 4}, RuleGroupClassVisibility, {2, 3}});
 }
 
 int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
                           {QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionMandatory, {4, 5}});
+                           GeneratorTargetActionMandatory, {4, 5}, RuleGroupClassMandatory, {2, 4}});
 }
 
 int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetLockState, AValue,
                           {QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionLock, {1, 2}});
+                           GeneratorTargetActionLock, {1, 2}, -1, {}});
 }
 
 // ---------------------------------------------------------------------------------------

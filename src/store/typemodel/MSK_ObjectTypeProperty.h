@@ -9,6 +9,7 @@
 #include "MSK_ModelInterfaces.h"
 #include "MSK_PropertySql.h"
 #include "MSK_PropertyRecords.h"
+#include "MSK_PropertyRuleGroups.h"
 #include "MSK_PropertyTypes.h"
 
 #include <QUuid>
@@ -29,13 +30,6 @@ inline constexpr int32_t ObjectTypePropertyNoSettingsToChange = 53049;
 inline constexpr int32_t ObjectTypePropertyNoSettingsToRead = 53050;
 inline constexpr int32_t ObjectTypePropertyNoObjectType = 53051;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
-
-// The rule groups of a property; filled by the rule-group model.
-class TskObjectTypePropertyRuleGroupList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPRGL"); }
-};
 
 class TskObjectTypeProperty : public TdbObjectTypeProperty,
                               public IskObjectTypeProperty,
@@ -150,6 +144,14 @@ public:
     void _SetOrder(TskObjectType* T, int16_t AValue);
     // Moves to AOrder; the properties in between shift by one, then T's list renumbers.
     void ChangeOrderTo(int16_t AOrder, TskObjectType* T);
+    // Whether the property may move to AOrder in T: never for classes 0 and 2, nor outside
+    // T's orders, nor across a property its rule groups use or whose rule groups use it.
+    bool OrderAllowed(int16_t AOrder, TskObjectType* T) const;
+    // Whether AParent (a live property of class 1, 3, 4 or 5, not this one) may become the
+    // parent: the move next to it must be allowed.
+    bool ParentAllowed(const TskObjectTypeProperty* AParent, TskObjectType* T) const;
+    // Classes 1, 3, 4 and 5: the position in T takes AParent and the property moves next to it.
+    void _SetParent(TskObjectType* T, const TskObjectTypeProperty* AParent);
     // The home organization's option (position) of the property in T leaves T's list: 1 also
     // when there is none.
     int32_t DeleteOption(TskObjectType* T, bool AForce);
@@ -266,8 +268,12 @@ private:
         QString Site;
         uint8_t TargetAction;
         QList<uint8_t> KeepsActions;
+        int8_t RuleGroupClass;  // -1: the state has no rule group
+        QList<uint8_t> KeepsRuleGroup;
     };
     // The state change of SetVisibleState and its kin: the option, or 53048 with the message.
+    // The order next to AParent in T: after it when it stands before the property.
+    int16_t OrderBesideParent(const TskObjectTypeProperty* AParent, TskObjectType* T) const;
     int32_t SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t), uint8_t AValue,
                            const TskStateChange& AChange);
     // The settings of the home-organization option, nullptr without T or when missing (53051,
