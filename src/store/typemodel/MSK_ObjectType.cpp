@@ -99,6 +99,7 @@ void TskObjectType::CreateParts(bool AVirtual)
     FExportModels = std::make_unique<TskObjectTypeExportModels>(c, FObjectTypeList, FGuid);
     if (AVirtual) {
         FPropertyValues = std::make_unique<TskVirtualObjectTypePropertyValueList>(c, FObjectTypeList, FGuid);
+        FPropertyValues->SetParentObjectType(this);
     } else {
         FProperties = std::make_unique<TskObjectTypePropertyList>(c, FObjectTypeList, FGuid);
         FProperties->SetParentObjectType(this);
@@ -346,6 +347,66 @@ bool TskObjectType::VirtualObjectTypeExists()
 }
 
 // ---------------------------------------------------------------------------------------
+// Fixed values
+
+namespace {
+
+const TskVirtualObjectTypePropertyValue* LiveValue(const TskVirtualObjectTypePropertyValueList* AValues,
+                                                  const TskObjectTypePropertyKey& AKey)
+{
+    const TskVirtualObjectTypePropertyValue* value = AValues ? AValues->ItemsByObjectTypeProperty(AKey) : nullptr;
+    return value && value->IsActive() ? value : nullptr;
+}
+
+}  // namespace
+
+int32_t TskObjectType::GetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double& AValue) const
+{
+    const TskVirtualObjectTypePropertyValue* value = LiveValue(FPropertyValues.get(), AKey);
+    if (!value)
+        return ObjectTypePropertyNotAvailable;
+    AValue = value->ValueNumber();
+    return 1;
+}
+
+int32_t TskObjectType::GetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const
+{
+    double number = 0;
+    const int32_t result = GetValueNumberFloat(AKey, number);
+    if (result == 1)
+        AValue = int64_t(number);
+    return result;
+}
+
+int32_t TskObjectType::SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue)
+{
+    TskObjectTypePropertyList* properties = FPropertyValues ? Properties() : nullptr;
+    if (!properties || !properties->ItemsByKey(AKey))
+        return ObjectTypePropertyNotAvailable;
+    TskVirtualObjectTypePropertyValue* value = FPropertyValues->ItemsByObjectTypeProperty(AKey);
+    if (!value)
+        value = FPropertyValues->New(AKey);
+    const TdbRecordState state = value->RecordState();
+    if (state == drsDelete || state == drsDeleted)
+        value->SetRecordChanged(true);
+    value->SetValueNumber(AValue);
+    return 1;
+}
+
+bool TskObjectType::IsNoValue(const TskObjectTypePropertyKey& AKey) const
+{
+    return !LiveValue(FPropertyValues.get(), AKey);
+}
+
+int32_t TskObjectType::SetNoValue(const TskObjectTypePropertyKey& AKey)
+{
+    TskVirtualObjectTypePropertyValue* value = FPropertyValues ? FPropertyValues->ItemsByObjectTypeProperty(AKey) : nullptr;
+    if (!value || !value->IsActive())
+        return 1;
+    return FPropertyValues->TdbBaseList::Delete(value, false);
+}
+
+// ---------------------------------------------------------------------------------------
 // Setters
 
 int32_t TskObjectType::RefuseChange(bool ANormalOnly, const QString& AWhat, const QString& ASite)
@@ -481,6 +542,8 @@ TdbRecordState TskObjectType::RecordState() const
                                               static_cast<const TskObjectTypePartList*>(FGeneratedValueSetList.get())})
         if (part->RecordState() != drsSync)
             return part->RecordState();
+    if (FPropertyValues && FPropertyValues->RecordState() != drsSync)
+        return FPropertyValues->RecordState();
     return FProperties ? AsPartState(FProperties->RecordState()) : drsSync;
 }
 
@@ -554,6 +617,10 @@ int32_t TskObjectType::WriteNameAndDescription(TskMeshvaultScript* AScript)
         SetDescriptionKey(FDescription->Key());
     }
     result = TdbObjectType::Write(AScript);
+    // A virtual type's fixed values go with its row: new and changed ones written, removed
+    // ones deleted.
+    if (result == 1 && FPropertyValues)
+        result = FPropertyValues->WriteAll(AScript);
     if (result != 1)
         return result;
     // A description whose translations were all removed leaves the store.

@@ -13,6 +13,7 @@
 #include "MSK_PropertyOptions.h"
 #include "MSK_PropertyPositions.h"
 #include "MSK_Texts.h"
+#include "MSK_VirtualObjectTypePropertyValues.h"
 
 #include <QUuid>
 #include <functional>
@@ -113,6 +114,24 @@ public:
     // dbo.SKOT_IIU: whether objects of the type exist.
     int32_t IsInUse(bool& AInUse);
     bool VirtualObjectTypeExists();
+
+    // --- fixed values of a virtual type, per property: 131 without the property or value
+    int32_t GetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double& AValue) const;
+    // Truncated toward zero.
+    int32_t GetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const;
+    int32_t GetValueChoice(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const
+    {
+        return GetValueNumberInteger(AKey, AValue);
+    }
+    // A value marked delete comes back with the new number.
+    int32_t SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue);
+    int32_t SetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t AValue)
+    {
+        return SetValueNumberFloat(AKey, double(AValue));
+    }
+    int32_t SetValueChoice(const TskObjectTypePropertyKey& AKey, int64_t AValue) { return SetValueNumberInteger(AKey, AValue); }
+    bool IsNoValue(const TskObjectTypePropertyKey& AKey) const;
+    int32_t SetNoValue(const TskObjectTypePropertyKey& AKey);
 
     // --- setters: 1, or 0 with a message when the type may not change so
     int32_t SetCategory(int8_t ACategory);

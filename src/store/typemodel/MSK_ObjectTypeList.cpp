@@ -348,7 +348,7 @@ int32_t TskObjectTypeList::ReadFixedValues()
         TskObjectType* type = FindByKey(TskObjectTypeKey::Create(
             ObjectTypeKindVirtual, R.Integer(QStringLiteral("VOTPV_VOTBB")), R.Integer(QStringLiteral("VOTPV_VOTID"))));
         if (type && type->PropertyValues())
-            result = type->PropertyValues()->ReadFromDataSet(*FObjectTypeDataSets);
+            result = type->PropertyValues()->ReadValueFromDataSets(*FObjectTypeDataSets);
     }
     return result;
 }

@@ -20,10 +20,6 @@ void TskObjectTypePartList::Assign(const TskObjectTypePartList&)
     Clear();
 }
 
-bool TskVirtualObjectTypePropertyValueList::IsMatch(const TskVirtualObjectTypePropertyValueList& AOther) const
-{
-    return GetActiveCount() == AOther.GetActiveCount();
-}
 
 // ---------------------------------------------------------------------------------------
 // TskObjectTypeExportModels

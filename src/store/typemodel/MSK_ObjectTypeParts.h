@@ -1,9 +1,8 @@
 #pragma once
 // The lists that hang on an object type besides its texts and properties (the options and
-// positions of properties have units of their own): its export models and, for a virtual
-// type, its fixed property values. Each is read from the definition data sets and written in
-// one of the type's write steps. Their definitions come later; until then they hold no items,
-// and reading them finds nothing to read.
+// positions of properties and the fixed values of a virtual type have units of their own):
+// its export models. Each is read from the definition data sets and written in one of the
+// type's write steps.
 
 #include "MSK_ObjectTypeIDs.h"
 
@@ -61,16 +60,4 @@ public:
 private:
     TskObjectType* ParentObjectType() const;
     int32_t ReadModel(TdbObjectTypeDataSets& ADataSets, const TskObjectTypeKey& AOwnerKey);
-};
-
-// The fixed property values that narrow a virtual type.
-class TskVirtualObjectTypePropertyValueList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_VOTPVL"); }
-
-    // The current VirtualObjectTypePropertyValues row, which belongs to the owning type.
-    int32_t ReadFromDataSet(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    // True when both lists fix the same properties to the same values.
-    bool IsMatch(const TskVirtualObjectTypePropertyValueList& AOther) const;
 };

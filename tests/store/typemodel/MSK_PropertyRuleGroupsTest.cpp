@@ -267,7 +267,7 @@ TEST_F(PropertyRuleGroupsTest, AMoveAcrossAPropertyARuleUsesIsRefused)
                  {"Budget where it is", Budget(), 2, true},
                  {"Tasks over Budget, whose rule uses it", Property(FProject, 300), 2, false},
                  {"Tasks over Code only", Property(FProject, 300), 1, true},
-                 {"beyond the last order", Code(), 3, false}};
+                 {"beyond the last order", Code(), 20000, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         EXPECT_EQ(k.Moving->OrderAllowed(k.Order, FProject), k.Allowed);

@@ -1,8 +1,8 @@
 #pragma once
 // A small model for tests of property paths and what owns them: "Project" (30) links to
-// "Task" (31) through "Tasks" (300); "Code" (301) is a text and "Budget" (302) a number of
-// Project, "Title" (312) a text of Task, and Task's "Projects" (311) is the reverse link of
-// "Tasks". "Employee" (40) includes "Person" (41), which includes "Being" (42) with "Age"
+// "Task" (31) through "Tasks" (300); "Code" (301) is a text, "Budget" (302) a number, "Stage"
+// (303) a choice, "Count" (304) a counter and "Due" (305) a date-time of Project; "Title"
+// (312) is a text of Task, and Task's "Projects" (311) is the reverse link of "Tasks". "Employee" (40) includes "Person" (41), which includes "Being" (42) with "Age"
 // (420). "Left" (50) and "Right" (51) include each other.
 #include "MSK_MeshvaultCache.h"
 #include "MSK_ObjectTypeList.h"
@@ -22,6 +22,9 @@ protected:
         StoreProperty(300, 30, "Tasks", 4, 40, 31);
         StoreProperty(301, 30, "Code", 0, 0);
         StoreProperty(302, 30, "Budget", 1, 1000);
+        StoreProperty(303, 30, "Stage", 3, 30);
+        StoreProperty(304, 30, "Count", 12, -1);
+        StoreProperty(305, 30, "Due", 2, 22);
         StoreProperty(311, 31, "Projects", 0, 0);
         StoreProperty(312, 31, "Title", 0, 0);
         StoreRows(QStringLiteral("INSERT INTO T (T_BB, T_ID) VALUES (0, 26)"), {{}});
