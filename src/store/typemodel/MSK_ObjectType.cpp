@@ -9,6 +9,8 @@
 
 #include "Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsWritableClass(int8_t AClass)
@@ -304,13 +306,16 @@ int32_t TskObjectType::HasVisibleMandatoryIconDetailProperty()
 {
     // The icon view needs a visible, mandatory property for its icon (list state 1 or 3) and
     // one for its detail line (list state 2 or 3); one property may serve both.
-    TskObjectTypePropertyList* properties = Properties();
+    // A virtual type shows its normal type's properties as that type places them: options
+    // belong to normal types only.
+    TskObjectType* placing = IsVirtual() && FObjectTypeList ? FObjectTypeList->ItemsByKey(NormalKey()) : this;
+    TskObjectTypePropertyList* properties = placing ? Properties() : nullptr;
     bool icon = false, detail = false;
     for (int32_t i = 0; properties && i < properties->Count() && !(icon && detail); ++i) {
         TskObjectTypeProperty* property = properties->ItemsByIndex(i);
-        if (property->_GetMandatoryState(this) != 1 || property->_GetVisibleState(this) != 1)
+        if (property->_GetMandatoryState(placing) != 1 || property->_GetVisibleState(placing) != 1)
             continue;
-        const uint8_t list = property->_GetListState(this);
+        const uint8_t list = property->_GetListState(placing);
         icon = icon || list == 1 || list == 3;
         detail = detail || list == 2 || list == 3;
     }
@@ -456,6 +461,15 @@ void TskObjectType::AddCopy(std::unique_ptr<TskObjectType> ACopy)
 {
     ACopy->FIsCopy = true;
     FCopies.push_back(std::move(ACopy));
+}
+
+bool TskObjectType::RemoveCopy(const TskObjectType* ACopy)
+{
+    const auto copy = std::find_if(FCopies.begin(), FCopies.end(), [&](const auto& C) { return C.get() == ACopy; });
+    if (copy == FCopies.end())
+        return false;
+    FCopies.erase(copy);
+    return true;
 }
 
 TskObjectType* TskObjectType::OriginalObjectType() const

@@ -147,6 +147,8 @@ public:
     // Takes ACopy as the newest edit copy of this type.
     void AddCopy(std::unique_ptr<TskObjectType> ACopy);
     TskObjectType* LastCopy() const { return FCopies.empty() ? nullptr : FCopies.back().get(); }
+    // Frees ACopy when it is one of this type's copies.
+    bool RemoveCopy(const TskObjectType* ACopy);
     TskObjectType* OriginalObjectType() const;
 
     // --- reading

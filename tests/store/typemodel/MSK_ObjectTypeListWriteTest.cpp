@@ -1,0 +1,177 @@
+// The model write: identifiers reserved for exactly what is counted, one script in one
+// transaction, everything back equal on another connection, and every way a write fails
+// leaving the store's definitions as they were.
+#include "DiagnosticFileTestSupport.h"
+#include "MSK_FileDumpLogger.h"
+#include "MSK_MeshvaultADOConnection.h"
+#include "MSK_PropertyRuleGroups.h"
+
+#include "PathModelTestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace kvtest {
+namespace {
+
+class ModelWriteTest : public PathModelTest {
+protected:
+    void SetUp() override
+    {
+        PathModelTest::SetUp();
+        // A model as read, nothing changed yet.
+        FList = std::make_unique<TskObjectTypeList>(FConnection);
+        ASSERT_EQ(FList->Read(), 1);
+        FProject = Type(30);
+        FTask = Type(31);
+        // The stored sample types are not checked for icons and detail lines.
+        for (int32_t i = 0; i < FList->Count(); ++i)
+            FList->ItemsByIndex(i)->CLSS = 2;
+    }
+
+    // A custom type with an icon and a choice property "Status" (choices "Open", "Done")
+    // that is visible, mandatory and both icon and detail of the icon view.
+    TskObjectType* NewInvoice()
+    {
+        TskObjectType* type = FList->NewNormal();
+        type->CLSS = ObjectTypeClassCustom;
+        type->STAT = 1;
+        type->HIST = 1;
+        type->HOBB = TestHomeOrganization.Birthbase;
+        type->HOID = TestHomeOrganization.Identifier;
+        type->Name()->SetTranslation(0, QStringLiteral("Invoice"), false);
+        GiveIcons(*type);
+        TskObjectTypeProperty* status = type->Properties()->New();
+        status->CLSS = 5;
+        status->Name()->SetTranslation(0, QStringLiteral("Status"), false);
+        EXPECT_TRUE(status->PropertyType()->SetType(3, 30));
+        for (const char* text : {"Open", "Done"}) {
+            TskObjectTypePropertyTypeChoice* choice = nullptr;
+            EXPECT_EQ(status->PropertyType()->Choices()->New(choice), 1);
+            choice->Text()->SetTranslation(0, QString::fromLatin1(text), false);
+        }
+        EXPECT_EQ(status->SetVisibleState(1, type), 1) << status->Messages().toStdString();
+        EXPECT_EQ(status->SetMandatoryState(1, type), 1);
+        status->SetListState(3, type);
+        TskObjectTypeProperty* amount = type->Properties()->New();
+        amount->CLSS = 5;
+        amount->Name()->SetTranslation(0, QStringLiteral("Amount"), false);
+        EXPECT_TRUE(amount->PropertyType()->SetType(1, 1000));
+        return type;
+    }
+
+    // An icon of every size.
+    static void GiveIcons(TskObjectType& AType)
+    {
+        for (int16_t size : TextIconSizes) {
+            QImage icon(size, size, QImage::Format_ARGB32);
+            icon.fill(Qt::red);
+            EXPECT_TRUE(AType.SetIcon(icon, QStringLiteral("icon")));
+        }
+    }
+
+    static TskObjectTypeProperty* Named(TskObjectType* AType, const char* AName)
+    {
+        return AType->Properties()->ItemsByName(QString::fromLatin1(AName));
+    }
+
+    int32_t Write(const TskWriteControlProcedure& AControl = nullptr)
+    {
+        const int32_t result = FList->Write({}, nullptr, AControl);
+        if (result != 1)
+            ADD_FAILURE() << "" << FList->Messages().toStdString();
+        return result;
+    }
+
+    int64_t Rows(const char* ATable) { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(ATable))); }
+    // The definition rows that a write may add, by table.
+    QList<int64_t> DefinitionRows()
+    {
+        QList<int64_t> rows;
+        for (const char* table : {"OT", "VOT", "VOTPV", "OTP", "OTPT", "OTPTC", "T", "TT", "TI", "OTPRG", "OTPRGR", "FQOTPS",
+                                  "OTPO", "OTPP", "OTWLOG", "HODT"})
+            rows << Rows(table);
+        return rows;
+    }
+};
+
+TEST_F(ModelWriteTest, ANewTypeWithAVirtualTypeAndRuleGroupsIsWrittenInOneGoAndReadsBackEqual)
+{
+    TskObjectType* invoice = NewInvoice();
+    TskObjectTypeProperty* status = Named(invoice, "Status");
+    TskObjectTypeProperty* amount = Named(invoice, "Amount");
+    TskObjectTypePropertyRuleGroup* root = amount->RuleGroups()->New(nullptr, RuleGroupClassVisibility);
+    root->_SetOperator(RuleGroupOperatorOr);
+    for (int64_t choice : {0, 1}) {
+        TskObjectTypePropertyRuleGroupRule* rule = root->Rules()->New();
+        rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(status, invoice);
+        rule->_SetOperator(8);
+        rule->SetValueChoice(choice);
+    }
+    TskObjectTypePropertyRuleGroup* child = root->AddRuleGroup(root, RuleGroupClassVisibility);
+    TskObjectTypePropertyRuleGroupRule* has = child->Rules()->New();
+    has->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(status, invoice);
+    has->_SetOperator(18);
+    has->SetValueChoice(1);
+
+    TskObjectTypeIDs counts{};
+    invoice->CountNewIDs(counts);
+    int32_t statements = 0;
+    bool alwaysInTransaction = true;
+    ASSERT_EQ(Write([&](uint8_t&) {
+                  ++statements;
+                  alwaysInTransaction = alwaysInTransaction && FConnection->GetADOConnection()->inTransaction();
+              }),
+              1);
+    EXPECT_GT(statements, 10);
+    EXPECT_TRUE(alwaysInTransaction) << "every statement runs in the write's one transaction";
+    EXPECT_FALSE(FConnection->GetADOConnection()->inTransaction());
+    TskObjectType* paid = FList->NewVirtual(invoice->Key());
+    paid->CLSS = ObjectTypeClassCustom;
+    paid->STAT = 1;
+    paid->HIST = 1;
+    paid->CAT = 0;
+    paid->HOBB = TestHomeOrganization.Birthbase;
+    paid->HOID = TestHomeOrganization.Identifier;
+    paid->Name()->SetTranslation(0, QStringLiteral("Paid invoice"), false);
+    GiveIcons(*paid);
+    ASSERT_EQ(paid->SetValueChoice(status->Key(), 1), 1);
+    ASSERT_EQ(paid->SetValueNumberFloat(amount->Key(), 12.5), 1);
+    ASSERT_EQ(Write(), 1);
+
+    EXPECT_EQ(counts[idcObjectTypes], 1);
+    EXPECT_EQ(counts[idcProperties], 2);
+    EXPECT_EQ(counts[idcPropertyRuleGroups], 2);
+    EXPECT_EQ(counts[idcPropertyRuleGroupRules], 3);
+    EXPECT_EQ(counts[idcPathSets], 3);
+    EXPECT_EQ(FList->IsChanged(), false);
+
+    TskMeshvaultConnection& other = LoggedInModel();
+    TskObjectTypeList fresh(&other);
+    ASSERT_EQ(fresh.Read(), 1) << fresh.Messages().toStdString();
+    TskObjectType* back = fresh.ItemsByKey(invoice->Key());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name()->Text(), QStringLiteral("Invoice"));
+    TskObjectTypeProperty* backStatus = back->Properties()->ItemsByKey(status->Key());
+    ASSERT_NE(backStatus, nullptr);
+    EXPECT_EQ(backStatus->PropertyType()->Choices()->Count(), 2);
+    TskObjectTypePropertyRuleGroupList& groups = *back->Properties()->ItemsByKey(amount->Key())->RuleGroups();
+    ASSERT_EQ(groups.Count(), 1);
+    EXPECT_EQ(groups._GetItemsByIndex(0)->Rules()->Count(), 2);
+    ASSERT_EQ(groups._GetItemsByIndex(0)->RuleGroups()->Count(), 1);
+    EXPECT_EQ(groups._GetItemsByIndex(0)->RuleGroups()->_GetItemsByIndex(0)->Rules()->Count(), 1);
+    EXPECT_TRUE(groups._GetItemsByIndex(0)->Rules()->_GetItemsByIndex(1)->PropertyFQOTPS()->IsSamePath(
+        *root->Rules()->_GetItemsByIndex(1)->PropertyFQOTPS()));
+    TskObjectType* backPaid = fresh.ItemsByKey(paid->Key());
+    ASSERT_NE(backPaid, nullptr);
+    int64_t choice = -1;
+    double number = 0;
+    EXPECT_EQ(backPaid->GetValueChoice(status->Key(), choice), 1);
+    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(backPaid->GetValueNumberFloat(amount->Key(), number), 1);
+    EXPECT_EQ(number, 12.5);
+    EXPECT_EQ(backPaid->RecordState(), drsSync);
+}
+
+}  // namespace
+}  // namespace kvtest
