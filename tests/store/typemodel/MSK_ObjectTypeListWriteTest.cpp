@@ -173,5 +173,143 @@ TEST_F(ModelWriteTest, ANewTypeWithAVirtualTypeAndRuleGroupsIsWrittenInOneGoAndR
     EXPECT_EQ(backPaid->RecordState(), drsSync);
 }
 
+
+// A type that asks for one text identifier more than it takes.
+class OverCountingType : public TskObjectType {
+public:
+    using TskObjectType::TskObjectType;
+    void CountNewIDs(TskObjectTypeIDs& ACounts) const override
+    {
+        TskObjectType::CountNewIDs(ACounts);
+        ++ACounts[idcTexts];
+    }
+};
+
+TEST_F(ModelWriteTest, IdentifiersThatDoNotAddUpRollBackAndAreCleared)
+{
+    TskObjectType* invoice = NewInvoice();
+    auto* odd = new OverCountingType(FConnection, FList.get());
+    odd->CLSS = 2;
+    FList->Add(odd);
+    const QList<int64_t> before = DefinitionRows();
+    EXPECT_EQ(FList->Write({}), 179);
+    EXPECT_TRUE(FList->Messages().contains(QStringLiteral("[SK_OTL.RID4]"))) << FList->Messages().toStdString();
+    EXPECT_EQ(invoice->ID, -1);
+    EXPECT_EQ(Named(invoice, "Status")->ID, -1);
+    EXPECT_EQ(invoice->Name()->Key().Identifier, -1);
+    EXPECT_EQ(DefinitionRows(), before);
+    EXPECT_FALSE(FConnection->GetADOConnection()->inTransaction());
+}
+
+TEST_F(ModelWriteTest, AnAbortAfterTheFirstStatementChangesNoDefinition)
+{
+    NewInvoice();
+    const QList<int64_t> before = DefinitionRows();
+    int32_t statements = 0;
+    EXPECT_EQ(FList->Write({}, nullptr, [&](uint8_t& AState) {
+        if (++statements == 1)
+            AState = 0;
+    }),
+              174);
+    EXPECT_EQ(statements, 1);
+    EXPECT_EQ(DefinitionRows(), before);
+    EXPECT_TRUE(FList->IsChanged()) << "nothing was taken as written";
+    EXPECT_FALSE(FConnection->GetADOConnection()->inTransaction());
+    ASSERT_EQ(Write(), 1) << "a second write succeeds";
+    EXPECT_EQ(Rows("OT") - before[0], 1);
+}
+
+TEST_F(ModelWriteTest, AFailingObjectLineStopsTheWriteWithItsCode)
+{
+    TskObjectType* invoice = NewInvoice();
+    const QList<int64_t> before = DefinitionRows();
+    int32_t calls = 0;
+    {
+        // The icons travel as procedures attached to their lines; the third one fails.
+        ProcedureOverride failing(QStringLiteral("dbo.TI_W"), [&](kves::ProcedureCall&) {
+            if (++calls == 3)
+                kves::sqlerr::raise(50000, QStringLiteral("Meshvault Return Code: 52031#icon refused"));
+        });
+        EXPECT_EQ(FList->Write({}), 52031);
+    }
+    EXPECT_EQ(calls, 3) << "no line after the failing one runs";
+    EXPECT_EQ(DefinitionRows(), before);
+    EXPECT_EQ(invoice->RecordState(), drsNew);
+    ASSERT_EQ(Write(), 1);
+}
+
+TEST_F(ModelWriteTest, NothingToWriteRunsNothing)
+{
+    TskMeshvaultConnection& quiet = LoggedInModel(TestHomeOrganization, {});
+    ASSERT_FALSE(quiet.DebugMessagesOn());
+    TskObjectTypeList list(&quiet);
+    ASSERT_EQ(list.Read(), 1);
+    for (int32_t i = 0; i < list.Count(); ++i)
+        list.ItemsByIndex(i)->CLSS = 2;
+    const QList<int64_t> before = DefinitionRows();
+    bool called = false;
+    EXPECT_EQ(list.Write({}, [&](int64_t, int64_t) { called = true; }, [&](uint8_t&) { called = true; }), 1);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(DefinitionRows(), before) << "not even the audit information";
+}
+
+TEST_F(ModelWriteTest, WithDebugMessagesTheScriptHoldsItsEightSections)
+{
+    QTemporaryDir dumps;
+    CreateFileDumpLogger(dumps.path(), TskUserSessionInfo(), true);
+    ASSERT_TRUE(FConnection->DebugMessagesOn());
+    const int64_t audits = Rows("OTWLOG");
+    EXPECT_EQ(FList->Write({}), 1) << FList->Messages().toStdString();
+    const QString dump = QString::fromUtf8(ReadBytes(FileDumpLogger->GetDumpDir() + QStringLiteral("ObjectTypeWrite.txt")));
+    FreeFileDumpLogger();
+    for (const char* section : {"/* Write Object Types */", "/* Write Properties */", "/* Write IR Filter list */",
+                                "/* Write Condition list */", "/* Write Generated Value Set list */", "/* Write Rule Groups */",
+                                "/* Write Options and Positions */", "/* Write generated values */"})
+        EXPECT_TRUE(dump.contains(QString::fromLatin1(section))) << section << dump.toStdString();
+    EXPECT_FALSE(dump.contains(QStringLiteral("EXEC")));
+    EXPECT_EQ(Rows("OTWLOG"), audits + 1) << "the audit information once, outside a transaction";
+}
+
+TEST_F(ModelWriteTest, ADeletedCustomTypeStaysMarkedUntilTheNextWriteNamesItEverywhere)
+{
+    TskObjectType* invoice = NewInvoice();
+    ASSERT_EQ(Write(), 1);
+    const TskObjectTypeKey key = invoice->Key();
+    EXPECT_EQ(FList->Delete(FProject), 53032) << "only custom types";
+    EXPECT_EQ(FList->Delete(static_cast<TskObjectType*>(nullptr)), 53032);
+    ASSERT_EQ(FList->Delete(invoice), 1);
+    ASSERT_EQ(FList->ItemsByKey(key), invoice);
+    EXPECT_EQ(invoice->RecordState(), drsDelete);
+
+    QTemporaryDir dumps;
+    CreateFileDumpLogger(dumps.path(), TskUserSessionInfo(), true);
+    ASSERT_EQ(Write(), 1);
+    const QString dump = QString::fromUtf8(ReadBytes(FileDumpLogger->GetDumpDir() + QStringLiteral("ObjectTypeWrite.txt")));
+    FreeFileDumpLogger();
+    EXPECT_EQ(dump.count(QStringLiteral("dbo.SKOT_D")), 8) << "once per write step" << dump.toStdString();
+    EXPECT_EQ(FList->ItemsByKey(key), nullptr);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OT WHERE OT_ID = %1").arg(key.Identifier)), 0);
+    EXPECT_GT(Rows("DIOTOTP"), 0) << "the deleted rows are logged";
+
+    TskObjectType* unsaved = NewInvoice();
+    const int32_t count = FList->Count();
+    ASSERT_EQ(FList->Delete(unsaved), 1);
+    EXPECT_EQ(FList->Count(), count - 1) << "an unsaved type goes at once";
+}
+
+TEST_F(ModelWriteTest, CopiesStandInForTheirOriginalUntilDestroyed)
+{
+    TskObjectType* copy = FList->CopyNormal(FProject);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsCopy());
+    EXPECT_EQ(FList->ItemsByKey(FProject->Key()), copy);
+    TskObjectType* notACopy = FTask;
+    EXPECT_EQ(FList->DestroyCopy(notACopy), 53034);
+    EXPECT_EQ(notACopy, FTask);
+    ASSERT_EQ(FList->DestroyCopy(copy), 1);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(FList->ItemsByKey(FProject->Key()), FProject);
+}
+
 }  // namespace
 }  // namespace kvtest
