@@ -5,6 +5,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionChangeLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
@@ -196,6 +197,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addTextProcedures(*this);
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
+    addDefinitionChangeLogProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addPersonProcedures(*this);

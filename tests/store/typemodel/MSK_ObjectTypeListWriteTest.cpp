@@ -311,5 +311,37 @@ TEST_F(ModelWriteTest, CopiesStandInForTheirOriginalUntilDestroyed)
     EXPECT_EQ(FList->ItemsByKey(FProject->Key()), FProject);
 }
 
+
+TEST_F(ModelWriteTest, TheChangeLogTellsWhatWritesDeleted)
+{
+    TskObjectType* invoice = NewInvoice();
+    ASSERT_EQ(Write(), 1);
+    const TskObjectTypeKey key = invoice->Key();
+    TskObjectTypeProperty* amount = Named(invoice, "Amount");
+    const TskObjectTypePropertyKey amountKey = amount->Key();
+    ASSERT_EQ(invoice->Properties()->Delete(invoice, amount), 1);
+    ASSERT_EQ(Write(), 1);
+    TskMeshvaultADOStoredProc log;
+    const auto rows = [&](int32_t AResult) {
+        EXPECT_EQ(AResult, 1) << FList->Messages().toStdString();
+        return AResult == 1 ? log.Dataset().recordCount() : -1;
+    };
+    const QString typeKeys = QStringLiteral("%1,%2").arg(key.Birthbase).arg(key.Identifier);
+    const QString propertyKeys =
+        QStringLiteral("%1,%2,%3,%4").arg(key.Birthbase).arg(key.Identifier).arg(amountKey.Birthbase).arg(amountKey.Identifier);
+    const int32_t all = rows(FList->ReadDefinitionChangeLog(QString(), QString(), QString(), log));
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLog(QString(), typeKeys, QString(), log)), all);
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLog(QString(), QStringLiteral("1,30"), QString(), log)), 0);
+    EXPECT_GT(rows(FList->ReadDefinitionChangeLog(QString(), QString(), propertyKeys, log)), 0);
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLog(QStringLiteral("99999"), QString(), QString(), log)), 0) << "nothing after";
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLogAdvanced(QString(), QString(), QString(), log)), all);
+    EXPECT_NE(log.Dataset().findField(QStringLiteral("LG_UBB")), std::nullopt);
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLogStub(QString(), log)), 1) << "one type and property";
+    EXPECT_EQ(rows(FList->ReadDefinitionChangeLogDates(0, 99999, key, amountKey, log)), 1) << "one day";
+    EXPECT_NE(FList->ReadDefinitionChangeLog(QString(), QStringLiteral("1;x"), QString(), log), 1) << "a malformed list";
+    EXPECT_TRUE(FList->Messages().contains(QStringLiteral("[SK_OTL.RADTLG]"))) << FList->Messages().toStdString();
+}
+
 }  // namespace
 }  // namespace kvtest
