@@ -170,6 +170,14 @@ void deleteFixedValue(ProcedureCall& call) {
                       4);
 }
 
+// OTBB, OTID, HOBB, HOID, GID, RID: one matching rule of a type for a home organization.
+void deleteMatchingRule(ProcedureCall& call) {
+    deleteByArguments(call,
+                      QStringLiteral("DELETE FROM OMR WHERE OMR_OTBB = ?1 AND OMR_OTID = ?2 AND OMR_HOBB = ?3 AND OMR_HOID = ?4"
+                                     " AND OMR_GID = ?5 AND OMR_RID = ?6"),
+                      6);
+}
+
 void propertyReferences(ProcedureCall& call) {  // OTPBB, OTPID, HOBB, HOID, LANG
     static const QList<FieldDef> fields = {{QStringLiteral("REF_TN"), ftWideString, 10},
                                            {QStringLiteral("REF_OTBB"), ftInteger},
@@ -227,6 +235,10 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.SKVOTPV_D"),
                   {in("VOTBB", ftInteger), in("VOTID", ftInteger), in("OTPBB", ftInteger), in("OTPID", ftInteger)},
                   deleteFixedValue});
+    registry.add({QStringLiteral("dbo.SKOMR_D"),
+                  {in("OTBB", ftInteger), in("OTID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
+                   in("GID", ftInteger), in("RID", ftInteger)},
+                  deleteMatchingRule});
     registry.add({QStringLiteral("dbo.SKOTP_GREF"),
                   {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
                    in("LANG", ftInteger)},
