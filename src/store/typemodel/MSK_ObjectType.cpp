@@ -65,11 +65,14 @@ TskObjectType::TskObjectType(TskMeshvaultConnection* AMeshvaultConnection, TskOb
     }
     OTBB = AObjectTypeKey.Birthbase;
     OTID = AObjectTypeKey.Identifier;
-    if (!AObjectTypeKey.IsUndefinedKey() && !(AObjectTypeList && AObjectTypeList->ItemsByKey(AObjectTypeKey))) {
+    TskObjectType* normal = AObjectTypeKey.IsUndefinedKey() || !AObjectTypeList ? nullptr : AObjectTypeList->ItemsByKey(AObjectTypeKey);
+    if (!AObjectTypeKey.IsUndefinedKey() && !normal) {
         const QString text = QStringLiteral("ObjectType is not available in ObjectTypeList!");
         AddMessage(text, QStringLiteral("C1"));
         throw kvp::Exception(text);
     }
+    if (normal)
+        FNormalGuid = normal->Guid();
 }
 
 TskObjectType::~TskObjectType()
@@ -146,6 +149,7 @@ void TskObjectType::Assign(const TskObjectType& Source)
 {
     TdbObjectType::Assign(Source);
     FGuid = Source.FGuid;
+    FNormalGuid = Source.FNormalGuid;
     FName->Assign(*Source.FName);
     FDescription->Assign(*Source.FDescription);
     FIRFilterList->Assign(*Source.FIRFilterList);
@@ -186,9 +190,30 @@ TskObjectTypeKey TskObjectType::NormalKey() const
 {
     if (FType == ObjectTypeKindNormal)
         return Key();
-    if (FType == ObjectTypeKindVirtual)
-        return TskObjectTypeKey::Create(ObjectTypeKindNormal, OTBB, OTID);
-    return UndefinedObjectTypeKey;
+    if (FType != ObjectTypeKindVirtual)
+        return UndefinedObjectTypeKey;
+    const TskObjectType* normal = FObjectTypeList && !FNormalGuid.isNull() ? FObjectTypeList->ItemsByGuid(FNormalGuid) : nullptr;
+    return normal ? normal->Key() : TskObjectTypeKey::Create(ObjectTypeKindNormal, OTBB, OTID);
+}
+
+TskObjectType* TskObjectType::NormalObjectType() const
+{
+    if (FType == ObjectTypeKindNormal)
+        return const_cast<TskObjectType*>(this);
+    if (FType != ObjectTypeKindVirtual || !FObjectTypeList)
+        return nullptr;
+    if (TskObjectType* normal = FNormalGuid.isNull() ? nullptr : FObjectTypeList->ItemsByGuid(FNormalGuid))
+        return normal;
+    return FObjectTypeList->ItemsByKey(NormalKey());
+}
+
+void TskObjectType::SetNormalObjectType(TskObjectType* ANormal)
+{
+    if (!IsVirtual() || !ANormal || ANormal->IsVirtual())
+        return;
+    FNormalGuid = ANormal->Guid();
+    OTBB = ANormal->Key().Birthbase;
+    OTID = ANormal->Key().Identifier;
 }
 
 void TskObjectType::SetNameKey(const TskTextKey& AKey)
@@ -215,7 +240,7 @@ TskObjectTypePropertyList* TskObjectType::Properties()
         return FProperties.get();
     if (FType != ObjectTypeKindVirtual)
         return nullptr;
-    TskObjectType* normal = FObjectTypeList ? FObjectTypeList->ItemsByKey(NormalKey()) : nullptr;
+    TskObjectType* normal = NormalObjectType();
     if (!normal) {
         const QString text = QStringLiteral("ObjectType is not available in ObjectTypeList!");
         AddMessage(text, QStringLiteral("GP"));
@@ -308,7 +333,7 @@ int32_t TskObjectType::HasVisibleMandatoryIconDetailProperty()
     // one for its detail line (list state 2 or 3); one property may serve both.
     // A virtual type shows its normal type's properties as that type places them: options
     // belong to normal types only.
-    TskObjectType* placing = IsVirtual() && FObjectTypeList ? FObjectTypeList->ItemsByKey(NormalKey()) : this;
+    TskObjectType* placing = NormalObjectType();
     TskObjectTypePropertyList* properties = placing ? Properties() : nullptr;
     bool icon = false, detail = false;
     for (int32_t i = 0; properties && i < properties->Count() && !(icon && detail); ++i) {
@@ -386,11 +411,18 @@ int32_t TskObjectType::GetValueNumberInteger(const TskObjectTypePropertyKey& AKe
 int32_t TskObjectType::SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue)
 {
     TskObjectTypePropertyList* properties = FPropertyValues ? Properties() : nullptr;
-    if (!properties || !properties->ItemsByKey(AKey))
+    return SetValueNumberFloat(properties ? properties->ItemsByKey(AKey) : nullptr, AValue);
+}
+
+int32_t TskObjectType::SetValueNumberFloat(const TskObjectTypeProperty* AProperty, double AValue)
+{
+    TskObjectTypePropertyList* properties = FPropertyValues ? Properties() : nullptr;
+    if (!properties || !AProperty || properties->IndexOf(AProperty) < 0)
         return ObjectTypePropertyNotAvailable;
-    TskVirtualObjectTypePropertyValue* value = FPropertyValues->ItemsByObjectTypeProperty(AKey);
+    TskVirtualObjectTypePropertyValue* value = FPropertyValues->ItemsByObjectTypeProperty(AProperty);
     if (!value)
-        value = FPropertyValues->New(AKey);
+        value = FPropertyValues->New(AProperty->Key());
+    value->SetObjectTypeProperty(AProperty);
     const TdbRecordState state = value->RecordState();
     if (state == drsDelete || state == drsDeleted)
         value->SetRecordChanged(true);
@@ -629,6 +661,12 @@ int32_t TskObjectType::WriteNameAndDescription(TskMeshvaultScript* AScript)
         if (result != 1)
             return result;
         SetDescriptionKey(FDescription->Key());
+    }
+    if (IsVirtual()) {
+        // The normal type may have taken its identifiers in this very write.
+        const TskObjectTypeKey normal = NormalKey();
+        OTBB = normal.Birthbase;
+        OTID = normal.Identifier;
     }
     result = TdbObjectType::Write(AScript);
     // A virtual type's fixed values go with its row: new and changed ones written, removed

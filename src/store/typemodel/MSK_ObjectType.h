@@ -59,8 +59,14 @@ public:
     TskObjectTypeKey Key() const;
     // Sets the key; the record state becomes undefined.
     void SetKey(const TskObjectTypeKey& AKey);
-    // A normal type's own key, a virtual type's normal type; else the undefined key.
+    // A normal type's own key, a virtual type's normal type's (its current key when the type
+    // is known, so that a virtual type over a type not yet stored follows its identifiers);
+    // else the undefined key.
     TskObjectTypeKey NormalKey() const;
+    // A virtual type's normal type (by GUID when known, else by key); a normal type itself.
+    TskObjectType* NormalObjectType() const;
+    // A virtual type narrows ANormal, also one not yet stored.
+    void SetNormalObjectType(TskObjectType* ANormal);
     TskObjectKey OwnerKey() const { return TskObjectKey::Create(HOBB, HOID); }
     TskTextKey NameKey() const { return {TBB, TID}; }
     void SetNameKey(const TskTextKey& AKey);
@@ -125,6 +131,8 @@ public:
     }
     // A value marked delete comes back with the new number.
     int32_t SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue);
+    // The same for a property given itself, also one not yet stored.
+    int32_t SetValueNumberFloat(const TskObjectTypeProperty* AProperty, double AValue);
     int32_t SetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t AValue)
     {
         return SetValueNumberFloat(AKey, double(AValue));
@@ -189,6 +197,7 @@ private:
     int32_t RefuseChange(bool ANormalOnly, const QString& AWhat, const QString& ASite);
 
     TskObjectTypeList* FObjectTypeList;
+    QUuid FNormalGuid;  // a virtual type's normal type
     std::unique_ptr<TskText> FName;
     std::unique_ptr<TskText> FDescription;
     std::unique_ptr<TskObjectTypePropertyOptionList> FOptions;

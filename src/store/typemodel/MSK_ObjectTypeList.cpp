@@ -497,6 +497,13 @@ TskObjectType* TskObjectTypeList::NewVirtual(const TskObjectTypeKey& AObjectType
     return added;
 }
 
+TskObjectType* TskObjectTypeList::NewVirtual(TskObjectType* ANormal)
+{
+    TskObjectType* added = NewVirtual(UndefinedObjectTypeKey);
+    added->SetNormalObjectType(ANormal);
+    return added;
+}
+
 int32_t TskObjectTypeList::Delete(const TskObjectTypeKey& AObjectTypeKey)
 {
     return Delete(ItemsByKey(AObjectTypeKey));

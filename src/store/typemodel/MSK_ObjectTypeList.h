@@ -73,6 +73,9 @@ public:
     // A new virtual type over the normal type AObjectTypeKey, appended; raises as the
     // constructor does for an unknown or virtual key.
     TskObjectType* NewVirtual(const TskObjectTypeKey& AObjectTypeKey);
+    // A new virtual type over ANormal, also one not yet stored: it follows the identifiers
+    // ANormal takes in the write.
+    TskObjectType* NewVirtual(TskObjectType* ANormal);
     // Custom types that no object uses: an unsaved one goes at once, a stored one is marked
     // delete until the next Write. 53032 (none, not custom), 53033 (in use), IsInUse's code.
     int32_t Delete(TskObjectType* AObjectType);

@@ -34,6 +34,15 @@ void TskVirtualObjectTypePropertyValue::SetKey(const TskVirtualObjectTypePropert
     SetRecordUndefined();
 }
 
+void TskVirtualObjectTypePropertyValue::SetObjectTypeProperty(const TskObjectTypeProperty* AProperty)
+{
+    FObjectTypePropertyGuid = AProperty ? AProperty->Guid() : QUuid();
+    if (AProperty) {
+        OTPBB = AProperty->BB;
+        OTPID = AProperty->ID;
+    }
+}
+
 void TskVirtualObjectTypePropertyValue::SetValueNumber(double AValue)
 {
     if (VFLT == AValue)
@@ -62,6 +71,12 @@ int32_t TskVirtualObjectTypePropertyValue::Write(TskMeshvaultScript* AScript)
     if (FParentObjectType) {
         VOTBB = FParentObjectType->Key().Birthbase;
         VOTID = FParentObjectType->Key().Identifier;
+    }
+    TskObjectType* normal = FParentObjectType ? FParentObjectType->NormalObjectType() : nullptr;
+    if (const TskObjectTypeProperty* property =
+            normal && !FObjectTypePropertyGuid.isNull() ? normal->Properties()->ItemsByGuid(FObjectTypePropertyGuid) : nullptr) {
+        OTPBB = property->BB;
+        OTPID = property->ID;
     }
     return TdbVirtualObjectTypePropertyValue::Write(AScript);
 }
@@ -106,6 +121,22 @@ TskVirtualObjectTypePropertyValue* TskVirtualObjectTypePropertyValueList::ItemsB
     for (int32_t i = 0; i < Count(); ++i)
         if (MatchKeys(ItemsByIndex(i)->ObjectTypePropertyKey(), AKey))
             return ItemsByIndex(i);
+    return nullptr;
+}
+
+TskVirtualObjectTypePropertyValue* TskVirtualObjectTypePropertyValueList::ItemsByObjectTypeProperty(
+    const TskObjectTypeProperty* AProperty) const
+{
+    if (!AProperty)
+        return nullptr;
+    // A value that knows its property by GUID is never taken for another one by key: unsaved
+    // properties all have the undefined key.
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TskVirtualObjectTypePropertyValue* value = ItemsByIndex(i);
+        if (value->ObjectTypePropertyGuid() == AProperty->Guid() ||
+            (value->ObjectTypePropertyGuid().isNull() && MatchKeys(value->ObjectTypePropertyKey(), AProperty->Key())))
+            return ItemsByIndex(i);
+    }
     return nullptr;
 }
 

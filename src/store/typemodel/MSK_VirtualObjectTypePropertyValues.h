@@ -8,6 +8,7 @@
 #include "MSK_ValueRecords.h"
 
 class TskObjectType;
+class TskObjectTypeProperty;
 
 inline constexpr int32_t VirtualObjectTypePropertyValueReadFromDataSetsFailed = 53083;
 
@@ -22,6 +23,9 @@ public:
     // Resets the record and stores the four key columns; the record state becomes undefined.
     void SetKey(const TskVirtualObjectTypePropertyValueKey& AKey);
     TskObjectTypePropertyKey ObjectTypePropertyKey() const { return TskObjectTypePropertyKey::Create(OTPBB, OTPID); }
+    // The property the value fixes, also one not yet stored: the write takes its key then.
+    void SetObjectTypeProperty(const TskObjectTypeProperty* AProperty);
+    QUuid ObjectTypePropertyGuid() const { return FObjectTypePropertyGuid; }
 
     // Each setter marks the record changed only when the value differs.
     double ValueNumber() const { return VFLT; }
@@ -44,6 +48,7 @@ public:
 
 private:
     TskObjectType* FParentObjectType;
+    QUuid FObjectTypePropertyGuid;
 };
 
 class TskVirtualObjectTypePropertyValueList : public TskObjectTypePartList {
@@ -59,6 +64,8 @@ public:
     }
     TskVirtualObjectTypePropertyValue* ItemsByKey(const TskVirtualObjectTypePropertyValueKey& AKey) const;
     TskVirtualObjectTypePropertyValue* ItemsByObjectTypeProperty(const TskObjectTypePropertyKey& AKey) const;
+    // By the property's GUID, else by its key.
+    TskVirtualObjectTypePropertyValue* ItemsByObjectTypeProperty(const TskObjectTypeProperty* AProperty) const;
     // A new value of the property, appended.
     TskVirtualObjectTypePropertyValue* New(const TskObjectTypePropertyKey& AKey);
     // A value not yet stored goes at once, a stored one is marked delete; 51 when not there.

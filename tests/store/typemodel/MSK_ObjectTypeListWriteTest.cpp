@@ -114,8 +114,21 @@ TEST_F(ModelWriteTest, ANewTypeWithAVirtualTypeAndRuleGroupsIsWrittenInOneGoAndR
     has->_SetOperator(18);
     has->SetValueChoice(1);
 
+    TskObjectType* paid = FList->NewVirtual(invoice);
+    paid->CLSS = ObjectTypeClassCustom;
+    paid->STAT = 1;
+    paid->HIST = 1;
+    paid->CAT = 0;
+    paid->HOBB = TestHomeOrganization.Birthbase;
+    paid->HOID = TestHomeOrganization.Identifier;
+    paid->Name()->SetTranslation(0, QStringLiteral("Paid invoice"), false);
+    GiveIcons(*paid);
+    ASSERT_EQ(paid->SetValueNumberFloat(status, 1), 1) << "the choice with identifier 1";
+    ASSERT_EQ(paid->SetValueNumberFloat(amount, 12.5), 1);
     TskObjectTypeIDs counts{};
     invoice->CountNewIDs(counts);
+    paid->CountNewIDs(counts);
+    const int64_t audits = Rows("OTWLOG");
     int32_t statements = 0;
     bool alwaysInTransaction = true;
     ASSERT_EQ(Write([&](uint8_t&) {
@@ -126,20 +139,9 @@ TEST_F(ModelWriteTest, ANewTypeWithAVirtualTypeAndRuleGroupsIsWrittenInOneGoAndR
     EXPECT_GT(statements, 10);
     EXPECT_TRUE(alwaysInTransaction) << "every statement runs in the write's one transaction";
     EXPECT_FALSE(FConnection->GetADOConnection()->inTransaction());
-    TskObjectType* paid = FList->NewVirtual(invoice->Key());
-    paid->CLSS = ObjectTypeClassCustom;
-    paid->STAT = 1;
-    paid->HIST = 1;
-    paid->CAT = 0;
-    paid->HOBB = TestHomeOrganization.Birthbase;
-    paid->HOID = TestHomeOrganization.Identifier;
-    paid->Name()->SetTranslation(0, QStringLiteral("Paid invoice"), false);
-    GiveIcons(*paid);
-    ASSERT_EQ(paid->SetValueChoice(status->Key(), 1), 1);
-    ASSERT_EQ(paid->SetValueNumberFloat(amount->Key(), 12.5), 1);
-    ASSERT_EQ(Write(), 1);
-
-    EXPECT_EQ(counts[idcObjectTypes], 1);
+    EXPECT_EQ(Rows("OTWLOG"), audits + 1) << "one write, one audit entry";
+    EXPECT_EQ(counts[idcObjectTypes], 2) << "the virtual type counts for itself";
+    EXPECT_EQ(paid->NormalKey().Identifier, invoice->Key().Identifier);
     EXPECT_EQ(counts[idcProperties], 2);
     EXPECT_EQ(counts[idcPropertyRuleGroups], 2);
     EXPECT_EQ(counts[idcPropertyRuleGroupRules], 3);
