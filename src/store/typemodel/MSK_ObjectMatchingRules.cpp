@@ -2,6 +2,7 @@
 
 #include "MSK_DefinitionQueries.h"
 #include "MSK_DeletedLogEntries.h"
+#include "MSK_ListWalks.h"
 #include "MSK_MeshvaultCache.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectTypeList.h"
@@ -368,15 +369,10 @@ void TskObjectMatchingRuleGroup::ChangeOrderTo(int16_t AOrder)
 
 int32_t TskObjectMatchingRuleGroup::IsValid()
 {
-    if (FRules->GetActiveCount() == 0) {
-        AddMessage(QStringLiteral("Object Matching Rule Group Empty."), QStringLiteral("IV"));
-        return ObjectMatchingRuleGroupEmpty;
-    }
-    for (int32_t i = 0; i < FRules->Count(); ++i)
-        if (FRules->ItemsByIndex(i)->IsActive())
-            if (const int32_t result = FRules->ItemsByIndex(i)->IsValid(); result != 1)
-                return result;
-    return 1;
+    return FirstFailingLiveMember(
+        *FRules, &TskObjectMatchingRuleGroupRules::ItemsByIndex, ObjectMatchingRuleGroupEmpty,
+        [this] { AddMessage(QStringLiteral("Object Matching Rule Group Empty."), QStringLiteral("IV")); },
+        [](TskObjectMatchingRuleGroupRule& A) { return A.IsValid(); });
 }
 
 int32_t TskObjectMatchingRuleGroup::ReadFromObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets)

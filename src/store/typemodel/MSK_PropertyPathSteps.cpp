@@ -1,6 +1,7 @@
 #include "MSK_PropertyPathSteps.h"
 
 #include "MSK_DeletedLogEntries.h"
+#include "MSK_ListWalks.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyLinks.h"
@@ -403,16 +404,10 @@ int16_t TskFullQualifiedObjectTypePropertyItems::MaxOrder() const
 
 bool TskFullQualifiedObjectTypePropertyItems::IsObjectTypeUsed(const TskObjectType* AObjectType) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (ItemsByIndex(i)->IsActive() && ItemsByIndex(i)->IsObjectTypeUsed(AObjectType))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskFullQualifiedObjectTypePropertyItems::ItemsByIndex, [&](const TskFullQualifiedObjectTypePropertyItem& A) { return A.IsObjectTypeUsed(AObjectType); });
 }
 
 bool TskFullQualifiedObjectTypePropertyItems::IsObjectTypePropertyUsed(const TskObjectTypeProperty* AProperty) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (ItemsByIndex(i)->IsActive() && ItemsByIndex(i)->IsObjectTypePropertyUsed(AProperty))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskFullQualifiedObjectTypePropertyItems::ItemsByIndex, [&](const TskFullQualifiedObjectTypePropertyItem& A) { return A.IsObjectTypePropertyUsed(AProperty); });
 }

@@ -1,5 +1,6 @@
 #include "MSK_PropertyPaths.h"
 
+#include "MSK_ListWalks.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyLinks.h"
@@ -132,18 +133,10 @@ bool TskFullQualifiedObjectTypeProperty::IsThisPropertyOTP()
 
 int32_t TskFullQualifiedObjectTypeProperty::IsValid()
 {
-    if (FPropertyItems->GetActiveCount() == 0) {
-        AddMessage(QStringLiteral("Full Qualified Property List Empty."), QStringLiteral("IV"));
-        return FullQualifiedPropertyListEmpty;
-    }
-    for (int32_t i = 0; i < FPropertyItems->Count(); ++i) {
-        TskFullQualifiedObjectTypePropertyItem* step = FPropertyItems->ItemsByIndex(i);
-        if (!step->IsActive())
-            continue;
-        if (const int32_t result = step->IsValid(); result != 1)
-            return result;
-    }
-    return 1;
+    return FirstFailingLiveMember(
+        *FPropertyItems, &TskFullQualifiedObjectTypePropertyItems::ItemsByIndex, FullQualifiedPropertyListEmpty,
+        [this] { AddMessage(QStringLiteral("Full Qualified Property List Empty."), QStringLiteral("IV")); },
+        [](TskFullQualifiedObjectTypePropertyItem& A) { return A.IsValid(); });
 }
 
 bool TskFullQualifiedObjectTypeProperty::IsSamePath(const TskFullQualifiedObjectTypeProperty& AFQOTP) const
@@ -441,18 +434,10 @@ void TskFullQualifiedObjectTypePropertySet::ClearNewIDs()
 
 int32_t TskFullQualifiedObjectTypePropertySet::IsValid()
 {
-    if (FProperties->GetActiveCount() == 0) {
-        AddMessage(QStringLiteral("Full Qualified Property List Empty."), QStringLiteral("IV"));
-        return FullQualifiedPropertyListEmpty;
-    }
-    for (int32_t i = 0; i < FProperties->Count(); ++i) {
-        TskFullQualifiedObjectTypeProperty* path = FProperties->ItemsByIndex(i);
-        if (!path->IsActive())
-            continue;
-        if (const int32_t result = path->IsValid(); result != 1)
-            return result;
-    }
-    return 1;
+    return FirstFailingLiveMember(
+        *FProperties, &TskFullQualifiedObjectTypePropertyList::ItemsByIndex, FullQualifiedPropertyListEmpty,
+        [this] { AddMessage(QStringLiteral("Full Qualified Property List Empty."), QStringLiteral("IV")); },
+        [](TskFullQualifiedObjectTypeProperty& A) { return A.IsValid(); });
 }
 
 bool TskFullQualifiedObjectTypePropertySet::IsSamePath(const TskFullQualifiedObjectTypePropertySet& AFQOTPS) const

@@ -4,6 +4,7 @@
 #include "MSK_DeletedLogEntries.h"
 #include "MSK_MeshvaultCache.h"
 #include "MSK_MeshvaultConnection.h"
+#include "MSK_ListWalks.h"
 #include "MSK_ObjectTypeList.h"
 
 #include <cmath>
@@ -288,18 +289,12 @@ int32_t TskObjectTypePropertyRuleGroupRuleList::DeleteByID(int32_t AID)
 
 bool TskObjectTypePropertyRuleGroupRuleList::IsObjectTypePropertyUsed(const TskObjectTypeProperty* AProperty) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (_GetItemsByIndex(i)->IsActive() && _GetItemsByIndex(i)->IsObjectTypePropertyUsed(AProperty))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroupRule& A) { return A.IsObjectTypePropertyUsed(AProperty); });
 }
 
 bool TskObjectTypePropertyRuleGroupRuleList::IsObjectTypeUsed(const TskObjectType* AObjectType) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (_GetItemsByIndex(i)->IsActive() && _GetItemsByIndex(i)->IsObjectTypeUsed(AObjectType))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroupRule& A) { return A.IsObjectTypeUsed(AObjectType); });
 }
 
 int32_t TskObjectTypePropertyRuleGroupRuleList::ReadFromDataSets(TskMeshvaultADOStoredProc& ARules,
@@ -332,26 +327,22 @@ int32_t TskObjectTypePropertyRuleGroupRuleList::ReadFromDataSets(TskMeshvaultADO
 
 void TskObjectTypePropertyRuleGroupRuleList::CountNewIDs(TskObjectTypeIDs& ACounts) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->CountNewIDs(ACounts);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroupRule& A) { A.CountNewIDs(ACounts); });
 }
 
 void TskObjectTypePropertyRuleGroupRuleList::SetNewIDs(TskObjectTypeIDs& ANextIDs)
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->SetNewIDs(ANextIDs);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](TskObjectTypePropertyRuleGroupRule& A) { A.SetNewIDs(ANextIDs); });
 }
 
 void TskObjectTypePropertyRuleGroupRuleList::ClearNewIDs()
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->ClearNewIDs();
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](TskObjectTypePropertyRuleGroupRule& A) { A.ClearNewIDs(); });
 }
 
 void TskObjectTypePropertyRuleGroupRuleList::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->AddDeletedLogEntries(AKey);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupRuleList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroupRule& A) { A.AddDeletedLogEntries(AKey); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -459,18 +450,12 @@ int32_t TskObjectTypePropertyRuleGroupList::DeleteByID(int32_t AID)
 
 bool TskObjectTypePropertyRuleGroupList::IsObjectTypePropertyUsed(const TskObjectTypeProperty* AProperty) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (_GetItemsByIndex(i)->IsActive() && _GetItemsByIndex(i)->IsObjectTypePropertyUsed(AProperty))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroup& A) { return A.IsObjectTypePropertyUsed(AProperty); });
 }
 
 bool TskObjectTypePropertyRuleGroupList::IsObjectTypeUsed(const TskObjectType* AObjectType) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        if (_GetItemsByIndex(i)->IsActive() && _GetItemsByIndex(i)->IsObjectTypeUsed(AObjectType))
-            return true;
-    return false;
+    return AnyLiveMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroup& A) { return A.IsObjectTypeUsed(AObjectType); });
 }
 
 int32_t TskObjectTypePropertyRuleGroupList::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets, int32_t AParentRuleGroupID)
@@ -519,26 +504,22 @@ int32_t TskObjectTypePropertyRuleGroupList::ReadLevel(TdbObjectTypeDataSets& ADa
 
 void TskObjectTypePropertyRuleGroupList::CountNewIDs(TskObjectTypeIDs& ACounts) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->CountNewIDs(ACounts);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroup& A) { A.CountNewIDs(ACounts); });
 }
 
 void TskObjectTypePropertyRuleGroupList::SetNewIDs(TskObjectTypeIDs& ANextIDs)
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->SetNewIDs(ANextIDs);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](TskObjectTypePropertyRuleGroup& A) { A.SetNewIDs(ANextIDs); });
 }
 
 void TskObjectTypePropertyRuleGroupList::ClearNewIDs()
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->ClearNewIDs();
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](TskObjectTypePropertyRuleGroup& A) { A.ClearNewIDs(); });
 }
 
 void TskObjectTypePropertyRuleGroupList::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const
 {
-    for (int32_t i = 0; i < Count(); ++i)
-        _GetItemsByIndex(i)->AddDeletedLogEntries(AKey);
+    ForEachMember(*this, &TskObjectTypePropertyRuleGroupList::_GetItemsByIndex, [&](const TskObjectTypePropertyRuleGroup& A) { A.AddDeletedLogEntries(AKey); });
 }
 
 // ---------------------------------------------------------------------------------------
