@@ -8,6 +8,7 @@
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyLinks.h"
+#include "MSK_PropertySettings.h"
 
 namespace {
 
@@ -402,10 +403,18 @@ TdbRecordState TskObjectTypeProperty::RecordState() const
     return FResourceConnectorList->RecordState();
 }
 
-bool TskObjectTypeProperty::IsChanged(TskObjectType*) const
+bool TskObjectTypeProperty::IsChanged(TskObjectType* AObjectType) const
 {
-    // Options and positions per object type join the answer with the behaviour model.
-    return RecordState() == drsChanged;
+    if (RecordState() == drsChanged)
+        return true;
+    if (!AObjectType)
+        return false;
+    // What the property is in that type counts too: its option, else its position.
+    const TskObjectTypePropertyOption* option = AObjectType->Options()->ItemsByObjectTypeProperty(this);
+    if (option && option->RecordState() == drsChanged)
+        return true;
+    const TskObjectTypePropertyPosition* position = AObjectType->Positions()->ItemsByObjectTypeProperty(this);
+    return position && position->RecordState() == drsChanged;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -629,6 +638,11 @@ bool TskObjectTypeProperty::IsPartOfCaption(TskObjectType* T) const
     return IsCaptionListState(_GetListState(T));
 }
 
+bool TskObjectTypeProperty::CanChangeValueType(TskObjectType* T) const
+{
+    return T && T->Properties() && T->Properties()->IsOwnProperty(this);
+}
+
 TskObjectTypePropertyOption* TskObjectTypeProperty::ChangeableOption(TskObjectType* T) const
 {
     return IsSystemClass() ? nullptr : ProvideHomeOrganizationOption(T);
@@ -715,6 +729,60 @@ void TskObjectTypeProperty::ChangeOrderTo(int16_t AOrder, TskObjectType* T)
     list->OrderSort(T);
 }
 
+bool TskObjectTypeProperty::OrderAllowed(int16_t AOrder, TskObjectType* T) const
+{
+    if (IsSystemClass() || !T || !T->Properties())
+        return false;
+    const int16_t old = _GetOrder(T);
+    if (AOrder == old)
+        return true;
+    const TskObjectTypePropertyList& list = *T->Properties();
+    if (AOrder < list._GetMinOrder(T) || AOrder > list._GetMaxOrder(T))
+        return false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TskObjectTypeProperty* other = list.ItemsByIndex(i);
+        if (other == this)
+            continue;
+        const int16_t x = other->_GetOrder(T);
+        const bool passed = old < AOrder ? (x > old && x <= AOrder) : (x >= AOrder && x < old);
+        if (passed && (FRuleGroups->IsObjectTypePropertyUsed(other) || other->RuleGroups()->IsObjectTypePropertyUsed(this)))
+            return false;
+    }
+    return true;
+}
+
+TskObjectTypeProperty* TskObjectTypeProperty::_GetParent(TskObjectType* T) const
+{
+    const TskObjectTypePropertyPosition* position = T ? T->Positions()->ItemsByObjectTypeProperty(this) : nullptr;
+    return position ? position->GetParent() : nullptr;
+}
+
+int16_t TskObjectTypeProperty::OrderUnder(const TskObjectTypeProperty& AParent, TskObjectType* T) const
+{
+    const int16_t parent = AParent._GetOrder(T);
+    return parent < _GetOrder(T) ? int16_t(parent + 1) : parent;
+}
+
+bool TskObjectTypeProperty::ParentAllowed(TskObjectTypeProperty* AParent, TskObjectType* T) const
+{
+    if (!AParent || AParent == this || AParent->IsSystemClass() || AParent->CLSS < 1 || AParent->CLSS > 5)
+        return false;
+    const TdbRecordState state = AParent->RecordState();
+    if (state != drsNew && state != drsSync && state != drsChanged)
+        return false;
+    return OrderAllowed(OrderUnder(*AParent, T), T);
+}
+
+void TskObjectTypeProperty::_SetParent(TskObjectType* T, TskObjectTypeProperty* AParent)
+{
+    TskObjectTypePropertyPosition* position = AParent ? _GetPosition(T) : nullptr;
+    if (!position)
+        return;
+    position->SetParentGuid(AParent->Guid());
+    if (position->GetParent())
+        ChangeOrderTo(OrderUnder(*AParent, T), T);
+}
+
 int32_t TskObjectTypeProperty::DeleteOption(TskObjectType* T, bool AForce)
 {
     TskObjectTypePropertyOption* option = T ? T->Options()->GetHomeOrganizationOption(this) : nullptr;
@@ -725,54 +793,6 @@ int32_t TskObjectTypeProperty::DeletePosition(TskObjectType* T, bool AForce)
 {
     TskObjectTypePropertyPosition* position = T ? T->Positions()->GetHomeOrganizationPosition(this) : nullptr;
     return position ? T->Positions()->Delete(position, AForce) : 1;
-}
-
-bool TskObjectTypeProperty::OrderAllowed(int16_t AOrder, TskObjectType* T) const
-{
-    if (IsSystemClass() || !T || !T->Properties())
-        return false;
-    const int16_t old = _GetOrder(T);
-    if (AOrder == old)
-        return true;
-    TskObjectTypePropertyList& properties = *T->Properties();
-    if (AOrder < properties._GetMinOrder(T) || AOrder > properties._GetMaxOrder(T))
-        return false;
-    for (int32_t i = 0; i < properties.Count(); ++i) {
-        const TskObjectTypeProperty* other = properties.ItemsByIndex(i);
-        const int16_t x = other->_GetOrder(T);
-        const bool passed = old < AOrder ? (old < x && x <= AOrder) : (AOrder <= x && x < old);
-        if (other == this || !passed)
-            continue;
-        if (FRuleGroups->IsObjectTypePropertyUsed(other) || other->RuleGroups()->IsObjectTypePropertyUsed(this))
-            return false;
-    }
-    return true;
-}
-
-int16_t TskObjectTypeProperty::OrderBesideParent(const TskObjectTypeProperty* AParent, TskObjectType* T) const
-{
-    const int16_t parent = AParent->_GetOrder(T);
-    return parent < _GetOrder(T) ? int16_t(parent + 1) : parent;
-}
-
-bool TskObjectTypeProperty::ParentAllowed(const TskObjectTypeProperty* AParent, TskObjectType* T) const
-{
-    if (!AParent || AParent == this || !QList<int8_t>{1, 3, 4, 5}.contains(AParent->CLSS))
-        return false;
-    const TdbRecordState state = AParent->RecordState();
-    if (state != drsNew && state != drsSync && state != drsChanged)
-        return false;
-    return OrderAllowed(OrderBesideParent(AParent, T), T);
-}
-
-void TskObjectTypeProperty::_SetParent(TskObjectType* T, const TskObjectTypeProperty* AParent)
-{
-    TskObjectTypePropertyPosition* position = IsSystemClass() || !AParent ? nullptr : _GetPosition(T);
-    if (!position)
-        return;
-    position->SetParentGuid(AParent->Guid());
-    if (position->GetParent())
-        ChangeOrderTo(OrderBesideParent(AParent, T), T);
 }
 
 int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t),
@@ -950,8 +970,27 @@ int32_t TskObjectTypeProperty::IsPropValueChanged(const QString& AName, bool& AC
 
 namespace {
 
-constexpr int32_t MaxTextLines = 5;
-constexpr int32_t MaxTextLength = 450;
+
+// A declared setting read in its form (the declarations say how). Reads change the property
+// no more than the other getters do: a first read may make the home organization's option.
+template <class V>
+int32_t ReadDeclared(const TskObjectTypeProperty& AProperty, TskPropertySettingId AId, V& AValue, TskObjectType* T)
+{
+    TskObjectTypePropertySettings settings(const_cast<TskObjectTypeProperty&>(AProperty));
+    if constexpr (std::is_same_v<V, bool>)
+        return settings.GetBoolean(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, uint8_t>)
+        return settings.GetByte(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, double>)
+        return settings.GetFloat(AId, AValue, T);
+    else {
+        int64_t value = 0;
+        const int32_t result = settings.GetInteger(AId, value, T);
+        if (result == 1)
+            AValue = V(value);
+        return result;
+    }
+}
 
 // A setting read as an integer; a bound that is not set (133) counts as 0 with 1.
 int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
@@ -967,34 +1006,23 @@ int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
 
 int32_t TskObjectTypeProperty::GetLines(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Lines"), AValue, MaxTextLines, T);
+    return ReadDeclared(*this, psLines, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLines(int32_t AValue, TskObjectType* T)
 {
     const int32_t result = IsTextType();
-    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, MaxTextLines), T) : result;
+    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, TextPropertyMaxLines), T) : result;
 }
 
 int32_t TskObjectTypeProperty::GetMaxLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Max"), AValue, MaxTextLength, T);
+    return ReadDeclared(*this, psMaxLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMinLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Min"), AValue, INT32_MAX, T);
-}
-
-int32_t TskObjectTypeProperty::GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const
-{
-    int64_t value = 0;
-    const int32_t result = IsType(PropertyKindText) == 1 || IsType(PropertyKindLongText) == 1
-                               ? GetPropInteger(AName, value, T)
-                               : ObjectTypePropertyKindMismatch;
-    if (result == 1)
-        AValue = int32_t(std::min<int64_t>(value, ACap));
-    return result;
+    return ReadDeclared(*this, psMinLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, TskObjectType* T)
@@ -1013,11 +1041,11 @@ int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, T
         AddMessage(QStringLiteral("ObjectTypePropertyText Max cannot be smaller than Min"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    if (!max && other != 0 && std::min<int64_t>(other, MaxTextLength) < AValue) {
+    if (!max && other != 0 && std::min<int64_t>(other, TextPropertyMaxLength) < AValue) {
         AddMessage(QStringLiteral("ObjectTypePropertyText Min cannot be larger than Max"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    return SetPropInteger(AName, max ? std::min(AValue, MaxTextLength) : AValue, T);
+    return SetPropInteger(AName, max ? std::min(AValue, TextPropertyMaxLength) : AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetMaxLength(int32_t AValue, TskObjectType* T)
@@ -1032,17 +1060,12 @@ int32_t TskObjectTypeProperty::SetMinLength(int32_t AValue, TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetUnique(uint8_t& AValue, TskObjectType* T) const
 {
-    AValue = 0;
-    int64_t value = 0;
-    const int32_t result = GetPropInteger(QStringLiteral("Unique"), value, T);
-    if (result == 1)
-        AValue = uint8_t(value & 0xFF);
-    return result;
+    return ReadDeclared(*this, psUnique, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetUseInBasedOn(bool& AValue, TskObjectType* T) const
 {
-    return GetPropBoolean(QStringLiteral("UseInBasedOn"), AValue, T);
+    return ReadDeclared(*this, psUseInBasedOn, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetUseInBasedOn(bool AValue, TskObjectType* T)
@@ -1088,14 +1111,12 @@ IskGeneratorTargetActionList& TskObjectTypeProperty::GetGeneratorTargetActionLis
 
 int32_t TskObjectTypeProperty::GetMax(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Max"), AValue, T) : result;
+    return ReadDeclared(*this, psMax, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMin(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Min"), AValue, T) : result;
+    return ReadDeclared(*this, psMin, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T)
@@ -1141,8 +1162,7 @@ int32_t TskObjectTypeProperty::ClearMin(TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetDefaultSelection(int64_t& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindChoice);
-    return result == 1 ? GetPropInteger(QStringLiteral("Default"), AValue, T) : result;
+    return ReadDeclared(*this, psDefaultSelection, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetDefaultSelection(int64_t AValue, TskObjectType* T)
