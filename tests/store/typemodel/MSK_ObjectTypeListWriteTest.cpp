@@ -221,23 +221,52 @@ TEST_F(ModelWriteTest, AnAbortAfterTheFirstStatementChangesNoDefinition)
     EXPECT_EQ(Rows("OT") - before[0], 1);
 }
 
-TEST_F(ModelWriteTest, AFailingObjectLineStopsTheWriteWithItsCode)
+TEST_F(ModelWriteTest, AFailingLineStopsTheWriteWithItsCodeAndRollsBack)
+{
+    struct Case {
+        const char* Name;
+        const char* Procedure;
+        int32_t FailingCall;
+        int32_t Result;
+    } cases[] = {
+        // The icons travel as procedures attached to their lines.
+        {"the third icon, an object line", "dbo.TI_W", 3, 52031},
+        {"the rule group, a statement line", "dbo.OTPRG_W", 1, 52031},
+        {"the audit information", "dbo.LKMV_SOTWDT", 1, 53088},
+    };
+    TskObjectType* invoice = NewInvoice();
+    Named(invoice, "Amount")->RuleGroups()->New(nullptr, RuleGroupClassVisibility);
+    const QList<int64_t> before = DefinitionRows();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        int32_t calls = 0;
+        {
+            ProcedureOverride failing(QString::fromLatin1(k.Procedure), [&](kves::ProcedureCall&) {
+                if (++calls == k.FailingCall)
+                    kves::sqlerr::raise(50000, QStringLiteral("Meshvault Return Code: 52031#refused"));
+            });
+            EXPECT_EQ(FList->Write({}), k.Result);
+        }
+        EXPECT_EQ(calls, k.FailingCall) << "no line after the failing one runs";
+        EXPECT_EQ(DefinitionRows(), before);
+        EXPECT_EQ(invoice->RecordState(), drsNew);
+        EXPECT_FALSE(FConnection->GetADOConnection()->inTransaction());
+    }
+    ASSERT_EQ(Write(), 1);
+}
+
+TEST_F(ModelWriteTest, ARuleOverAPropertyNoOneKnowsWritesNothing)
 {
     TskObjectType* invoice = NewInvoice();
+    TskObjectTypePropertyRuleGroupRule* rule =
+        Named(invoice, "Amount")->RuleGroups()->New(nullptr, RuleGroupClassVisibility)->Rules()->New();
+    rule->_SetOperator(18);
+    TskFullQualifiedObjectTypePropertyItem* step = rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(nullptr, nullptr);
+    step->SetObjectTypeKey(TskObjectTypeKey::Create(0, 1, 999));
     const QList<int64_t> before = DefinitionRows();
-    int32_t calls = 0;
-    {
-        // The icons travel as procedures attached to their lines; the third one fails.
-        ProcedureOverride failing(QStringLiteral("dbo.TI_W"), [&](kves::ProcedureCall&) {
-            if (++calls == 3)
-                kves::sqlerr::raise(50000, QStringLiteral("Meshvault Return Code: 52031#icon refused"));
-        });
-        EXPECT_EQ(FList->Write({}), 52031);
-    }
-    EXPECT_EQ(calls, 3) << "no line after the failing one runs";
+    EXPECT_EQ(FList->Write({}), 52045);
     EXPECT_EQ(DefinitionRows(), before);
-    EXPECT_EQ(invoice->RecordState(), drsNew);
-    ASSERT_EQ(Write(), 1);
+    EXPECT_TRUE(FList->IsChanged());
 }
 
 TEST_F(ModelWriteTest, NothingToWriteRunsNothing)
