@@ -5,8 +5,12 @@ namespace kves {
 namespace {
 
 QString rows(const QString& condition, const RightsFunction::Variable& variable) {
-    return QStringLiteral("SELECT \"O_BB\", \"O_ID\", \"O_OTBB\" AS \"N_BB\", \"O_OTID\" AS \"N_ID\", \"O_STAT\" FROM \"O\""
-                          " WHERE %1 AND \"O_HOBB\" = COALESCE(%2, \"O_HOBB\") AND \"O_HOID\" = COALESCE(%3, \"O_HOID\")")
+    // The context's home organisation is read once; the world one (0, 0) and none (NULL) see
+    // every organisation's objects.
+    return QStringLiteral("SELECT \"O_BB\", \"O_ID\", \"O_OTBB\" AS \"N_BB\", \"O_OTID\" AS \"N_ID\", \"O_STAT\""
+                          " FROM \"O\", (SELECT %2 AS \"HB\", %3 AS \"HI\") AS \"CTX\""
+                          " WHERE %1 AND (\"CTX\".\"HB\" IS NULL OR (\"CTX\".\"HB\" = 0 AND \"CTX\".\"HI\" = 0)"
+                          " OR (\"O_HOBB\" = \"CTX\".\"HB\" AND \"O_HOID\" = COALESCE(\"CTX\".\"HI\", \"O_HOID\")))")
         .arg(condition, variable("HOBB"), variable("HOID"));
 }
 

@@ -7,7 +7,7 @@
 // employer @EBB/@EID, date @DAT/@TIM) reaches it as named variables: the function asks for the
 // ones it uses, so a finer rights model changes this unit alone.
 // For now it admits every object in the home organisation (in every one when the home
-// organisation is NULL); the objects of a type share one rights node, the type's key.
+// organisation is NULL or the world one, (0, 0)); the objects of a type share one rights node, the type's key.
 #include "TsqlType.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 // the same, and their store rows, which go with their type.
 #include "PathModelTestSupport.h"
 
+#include "MSK_ObjectTypeAnswers.h"
 #include "MSK_VirtualObjectTypePropertyValues.h"
 
 namespace kvtest {
@@ -120,6 +121,23 @@ TEST_F(FixedValuesTest, ValuesAreStoredAndRemovedWithTheirType)
     ASSERT_EQ(reader->PropertyValues()->ReadValueFromDataSets(sets), 1);
     EXPECT_EQ(reader->PropertyValues()->Count(), 1);
     EXPECT_EQ(reader->PropertyValues()->ItemsByIndex(0)->ValueChoice(), 2);
+}
+
+
+TEST_F(FixedValuesTest, ObjectsAskTheTypesLiveFixedValues)
+{
+    TskObjectType* type = NewVirtual(900);
+    Fix(*type, 302, 5.5);
+    Fix(*type, 303, 2);
+    TskFixedPropertyValue value;
+    ASSERT_TRUE(ObjectPropertyFixedValue(*type, 1, 303, value));
+    EXPECT_EQ(value.VFLT, 2) << "the choice's identifier";
+    ASSERT_TRUE(ObjectPropertyFixedValue(*type, 1, 302, value));
+    EXPECT_EQ(value.VFLT, 5.5);
+    EXPECT_FALSE(ObjectPropertyFixedValue(*type, 1, 305, value)) << "not fixed";
+    EXPECT_FALSE(ObjectPropertyFixedValue(*FProject, 1, 302, value)) << "a normal type fixes nothing";
+    ASSERT_EQ(type->SetNoValue(Key(302)), 1);
+    EXPECT_FALSE(ObjectPropertyFixedValue(*type, 1, 302, value));
 }
 
 }  // namespace
