@@ -374,5 +374,21 @@ TEST_F(ModelWriteTest, TheChangeLogTellsWhatWritesDeleted)
     EXPECT_TRUE(FList->Messages().contains(QStringLiteral("[SK_OTL.RADTLG]"))) << FList->Messages().toStdString();
 }
 
+
+TEST_F(ModelWriteTest, AScriptListRunsUntilItsFirstFailingLine)
+{
+    TskMeshvaultScript empty;
+    EXPECT_EQ(FList->ExecuteScriptList(empty), 1);
+    EXPECT_EQ(FList->CreateAllIRStoredProcedures(), 1) << "no information reference adds a procedure yet";
+    TskMeshvaultScript script;
+    script << QStringLiteral("   EXEC dbo.OTEM_W @OTBB=1, @OTID=30, @MFQOTPSSBB=9, @MFQOTPSSID=1")
+           << QStringLiteral("   EXEC dbo.NO_SUCH_PROCEDURE")
+           << QStringLiteral("   EXEC dbo.OTEM_W @OTBB=1, @OTID=30, @MFQOTPSSBB=9, @MFQOTPSSID=2");
+    EXPECT_NE(FList->ExecuteScriptList(script), 1);
+    EXPECT_TRUE(FList->Messages().contains(QStringLiteral("NO_SUCH_PROCEDURE"))) << FList->Messages().toStdString();
+    EXPECT_TRUE(FList->Messages().contains(QStringLiteral("[SK_OTL.CMIRSP]"))) << FList->Messages().toStdString();
+    EXPECT_EQ(Rows("OTEM"), 1) << "the line after the failing one does not run";
+}
+
 }  // namespace
 }  // namespace kvtest
