@@ -8,6 +8,7 @@
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
 #include "DefinitionTables.h"
+#include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
@@ -198,6 +199,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addFileContentProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
