@@ -29,7 +29,13 @@ const QList<FieldDef>& propertyReadFields() {
         {QStringLiteral("OPV_OID"), ftLargeint, 0},  {QStringLiteral("OPV_VFLT"), ftFloat, 0},
         {QStringLiteral("OPV_VDAT"), ftFloat, 0},    {QStringLiteral("OPV_VCHC"), ftLargeint, 0},
         {QStringLiteral("OPSM_STAT"), ftSmallint, 0}, {QStringLiteral("OPSA_STAT"), ftSmallint, 0},
-        {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0}};
+        {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0},
+        {QStringLiteral("OPVWF_OPVOPBB"), ftInteger, 0}, {QStringLiteral("OPVWF_OPVOPID"), ftLargeint, 0},
+        {QStringLiteral("OPVWF_OPVDAT"), ftInteger, 0}, {QStringLiteral("OPVWF_OPVTIM"), ftInteger, 0},
+        {QStringLiteral("OPVWF_STAT"), ftSmallint, 0},  {QStringLiteral("OPVWF_SIZE"), ftLargeint, 0},
+        {QStringLiteral("OPVWF_CTL"), ftInteger, 0},    {QStringLiteral("OPVWF_CTH"), ftInteger, 0},
+        {QStringLiteral("OPVWF_LWTL"), ftInteger, 0},   {QStringLiteral("OPVWF_LWTH"), ftInteger, 0},
+        {QStringLiteral("OPVWF_FNAM"), ftWideString, 450}, {QStringLiteral("OPVWF_FID"), ftLargeint, 0}};
     return fields;
 }
 
@@ -50,11 +56,16 @@ QString newestState(const char* table, const char* column) {
 const QString kPropertyRows = QStringLiteral(
     "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
     " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
-    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4,"
+    " OPVWF_OPVOPBB, OPVWF_OPVOPID, OPVWF_OPVDAT, OPVWF_OPVTIM, OPVWF_STAT, OPVWF_SIZE, OPVWF_CTL, OPVWF_CTH,"
+    " OPVWF_LWTL, OPVWF_LWTH, OPVWF_FNAM, OPVWF_FID"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
     "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
+    // The file row of the value version, one at most.
+    " LEFT JOIN OPVWF ON OPVWF_OPVOPBB = OPV_OPBB AND OPVWF_OPVOPID = OPV_OPID AND OPVWF_OPVDAT = OPV_DAT"
+    "   AND OPVWF_OPVTIM = OPV_TIM"
     " WHERE OP_OBB = ?1 AND OP_OID = ?2"
     " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID")
         .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),

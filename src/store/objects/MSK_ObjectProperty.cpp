@@ -1,5 +1,7 @@
 #include "MSK_ObjectProperty.h"
 
+#include "MSK_ObjectPropertyValueWindowsFile.h"
+
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
@@ -331,10 +333,14 @@ void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
     if (NeedsNewID())
         ++ACounts.ObjectProperty;
+    if (const TskObjectPropertyValueWindowsFile* file = FPropertyValue->WindowsFile())
+        file->CountNewIDs(ACounts.File);
 }
 
 void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 {
+    if (TskObjectPropertyValueWindowsFile* file = FPropertyValue->WindowsFile())
+        file->SetNewIDs(ANextIDs.File);
     if (!NeedsNewID())
         return;
     BB = FParentObject->GetMeshvaultID();
@@ -344,6 +350,8 @@ void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 
 void TskObjectProperty::ClearNewIDs()
 {
+    if (TskObjectPropertyValueWindowsFile* file = FPropertyValue->WindowsFile())
+        file->ClearNewIDs();
     if (TdbBaseObject::RecordState() != drsNew)
         return;
     BB = -1;

@@ -2,6 +2,7 @@
 
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueWindowsFile.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -29,6 +30,26 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
     Clear();
     if (FParentObjectProperty && FParentObjectProperty->Parent() && FParentObjectProperty->Parent()->SupportsChangeTracking())
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
+}
+
+TskObjectPropertyValue::~TskObjectPropertyValue()
+{
+    FChanges.reset();
+    FWindowsFile.reset();
+}
+
+void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
+{
+    TdbObjectPropertyValue::GetMessageList(AList);
+    if (FWindowsFile)
+        FWindowsFile->GetMessageList(AList);
+}
+
+void TskObjectPropertyValue::ClearMessages()
+{
+    TdbObjectPropertyValue::ClearMessages();
+    if (FWindowsFile)
+        FWindowsFile->ClearMessages();
 }
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
@@ -88,12 +109,32 @@ void TskObjectPropertyValue::Clear()
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    if (FWindowsFile && Source.FWindowsFile)
+        FWindowsFile->Assign(*Source.FWindowsFile);
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
 {
-    // The sub-values of the other kinds join here when they exist; a plain value is its row.
+    if (FRecordState != drsSync)
+        return FRecordState;
+    // A synced value is as changed as its sub-value; a plain value is its row.
+    if (Kind() == PropertyKindFile && FWindowsFile)
+        return FWindowsFile->RecordState();
     return FRecordState;
+}
+
+void TskObjectPropertyValue::SetRecordSync()
+{
+    TdbObjectPropertyValue::SetRecordSync();
+    if (FWindowsFile)
+        FWindowsFile->SetRecordSync();
+}
+
+void TskObjectPropertyValue::SetRecordDelete()
+{
+    TdbObjectPropertyValue::SetRecordDelete();
+    if (FWindowsFile)
+        FWindowsFile->SetRecordDelete();
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -208,6 +249,12 @@ void TskObjectPropertyValue::SetNoValue()
     case PropertyKindChoice:
     case PropertyKindChoiceAlternative: VCHC = -1; break;
     case PropertyKindMultiChoice: VCHC = 0; break;
+    case PropertyKindFile:
+        if (FWindowsFile)
+            FWindowsFile->Clear();
+        else
+            FWindowsFile = std::make_unique<TskObjectPropertyValueWindowsFile>(FMeshvaultConnection, this);
+        break;
     default: break;
     }
     _SetState(0);
@@ -225,6 +272,10 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
+    if (STAT == 0)
+        return 1;
+    if (Kind() == PropertyKindFile)
+        return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
     return 1;
 }
 
@@ -267,14 +318,47 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
         result = ObjectPropertyValueUndefined;
     }
+    if (result == 1 && kind == PropertyKindFile && FWindowsFile) {
+        if (STAT == 1)
+            result = FWindowsFile->Write(AScript);
+        else if (GetHistoryState() == 1)
+            result = WriteNoValueWindowsFile(AScript);
+    }
     if (result == 1 && FChanges)
         FChanges->SetRequiresOutdation(writeRow);
     return result;
 }
 
+int32_t TskObjectPropertyValue::WriteNoValueWindowsFile(TskMeshvaultScript* AScript)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TdbParameterList p;
+        p.Integer(QStringLiteral("OPVOPBB"), OPBB)
+            .Largeint(QStringLiteral("OPVOPID"), OPID)
+            .Integer(QStringLiteral("OPVDAT"), DAT)
+            .Integer(QStringLiteral("OPVTIM"), TIM)
+            .Smallint(QStringLiteral("STAT"), -1)
+            .Largeint(QStringLiteral("SIZE"), 0)
+            .Integer(QStringLiteral("CTL"), 0)
+            .Integer(QStringLiteral("CTH"), 0)
+            .Integer(QStringLiteral("LWTL"), 0)
+            .Integer(QStringLiteral("LWTH"), 0)
+            .WideString(QStringLiteral("FNAM"), QString(), 450)
+            .LargeintOrNull(QStringLiteral("FID"), -1);
+        RunOrAppendProcedure(FMeshvaultConnection, QStringLiteral("dbo.OPVWF_WN"), p, AScript);
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("WNV_WF"));
+    }
+}
+
 void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
+    if (FWindowsFile && Kind() == PropertyKindFile)
+        FWindowsFile->WriteSucceeded();
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -298,6 +382,8 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
+    if (FWindowsFile && Kind() == PropertyKindFile)
+        FWindowsFile->WriteFailed();
 }
 
 // ---- dependents -------------------------------------------------------------------------

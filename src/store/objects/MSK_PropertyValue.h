@@ -11,7 +11,9 @@
 
 #include <memory>
 
+class TskMeshvaultADOStoredProc;
 class TskObjectProperty;
+class TskObjectPropertyValueWindowsFile;
 class TskObjectTypeProperty;
 
 // Result codes of values.
@@ -24,10 +26,15 @@ inline constexpr int32_t ObjectPropertyValueLocked = 451;
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
 public:
     TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);
+    ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
+    void GetMessageList(QStringList& AList) const override;
+    void ClearMessages() override;
     TdbRecordState RecordState() const override;
     void SetRecordChanged(bool Forced = false) override;
+    void SetRecordSync() override;
+    void SetRecordDelete() override;
     void WriteSucceeded() override;
     void WriteFailed() override;
 
@@ -36,6 +43,8 @@ public:
     void Assign(const TskObjectPropertyValue& Source);
 
     TskObjectProperty* ParentObjectProperty() const { return FParentObjectProperty; }
+    // The file of a file value (kind 5); null for the other kinds.
+    TskObjectPropertyValueWindowsFile* WindowsFile() const { return FWindowsFile.get(); }
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
@@ -94,6 +103,9 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // A sub-value that gained or lost its content sets the value's state (0 or 1).
+    void SetSubValueState(int8_t AState) { _SetState(AState); }
+
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
@@ -106,7 +118,11 @@ private:
     // A value just stored by an edit: changed, recorded as a change, and the value is there.
     void TakeUserValue();
 
+    // The empty file row of a file value that lost its content, for a property with history.
+    int32_t WriteNoValueWindowsFile(TskMeshvaultScript* AScript);
+
     TskObjectProperty* FParentObjectProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyValueWindowsFile> FWindowsFile;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;

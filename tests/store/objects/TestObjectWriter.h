@@ -79,6 +79,8 @@ private:
             result = FConnection.ReserveOIDs(int32_t(counts.Object), next.Object);
         if (result == 1 && counts.ObjectProperty > 0)
             result = FConnection.ReserveOPIDs(int32_t(counts.ObjectProperty), next.ObjectProperty);
+        if (result == 1 && counts.File > 0)
+            result = FConnection.ReserveOPVWFBID(int32_t(counts.File), next.File);
         if (result != 1) {
             ado->RollbackTrans();
             return result;
@@ -87,7 +89,8 @@ private:
         const TskObjectIDs first = next;
         for (TskObject* object : AObjects)
             object->SetNewIDs(next);
-        if (next.Object - first.Object != counts.Object || next.ObjectProperty - first.ObjectProperty != counts.ObjectProperty) {
+        if (next.Object - first.Object != counts.Object || next.ObjectProperty - first.ObjectProperty != counts.ObjectProperty ||
+            next.File - first.File != counts.File) {
             for (TskObject* object : AObjects)
                 object->ClearNewIDs();
             return 92;

@@ -1,0 +1,387 @@
+// File values: stubs of local files uploaded in chunks with pause, resume and abort, rows that
+// end at the BLOB row limit and chain to the next, chunked reads with pause and abort, content
+// loaded into memory and written with the object, moves between file values, and the refusals.
+#include "ObjectTestSupport.h"
+
+#include "MSK_ObjectPropertyValueWindowsFile.h"
+#include "MSK_WindowsFileValueSource.h"
+
+#include "FileTimes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kvtest {
+namespace {
+
+constexpr int32_t FileType = 50;
+constexpr int32_t HistoryFileType = 51;
+constexpr int32_t FileProperty = 501;
+constexpr int32_t HistoryFileProperty = 511;
+
+class WindowsFileTest : public ObjectTest {
+protected:
+    void SetUp() override
+    {
+        ObjectTest::SetUp();
+        StoreObjectType(FileType, 0);
+        StoreObjectType(HistoryFileType, 1);
+        StoreProperty(FileProperty, FileType, 5, 0);
+        StoreProperty(HistoryFileProperty, HistoryFileType, 5, 0);
+        FConnection = Model().MeshvaultConnection();
+    }
+    void TearDown() override
+    {
+        TskObjectPropertyValueWindowsFile::SetBLOBRowLimitForTesting(0);
+        ObjectTest::TearDown();
+    }
+
+public:
+    QString LocalFile(const QString& AName, const QByteArray& ABytes)
+    {
+        const QString path = FFiles.filePath(AName);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ABytes);
+        return path;
+    }
+
+protected:
+    static int32_t PropertyOf(int32_t AType) { return AType == FileType ? FileProperty : HistoryFileProperty; }
+
+    static TskObjectPropertyValueWindowsFile* File(TskObject& AObject, int32_t AProperty)
+    {
+        return AObject.Properties()->ItemsByTypeKey(P(AProperty))->PropertyValue()->WindowsFile();
+    }
+
+    // A new object of AType whose file is a stub of APath, written: the stub row is stored.
+    std::unique_ptr<TskObject> StoredStub(int32_t AType, const QString& APath)
+    {
+        auto object = NewObject(AType);
+        EXPECT_EQ(File(*object, PropertyOf(AType))->SetFileStub(APath), 1);
+        TestObjectWriter writer(*FModel_Connection());
+        EXPECT_EQ(writer.Write({object.get()}, Earlier), 1) << object->Messages().toStdString();
+        return object;
+    }
+
+    TskMeshvaultConnection* FModel_Connection() { return FConnection; }
+
+    int64_t StoredCount(const QString& ASql)
+    {
+        return OpenStoreSession()->query(ASql)->rows.at(0).at(0).toLongLong();
+    }
+    int64_t BlobRows() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFB")); }
+
+    static QByteArray ReadAll(TskObjectPropertyValueWindowsFile& AFile, int32_t& AResult, int64_t AChunk = 4)
+    {
+        QBuffer target;
+        target.open(QIODevice::ReadWrite);
+        AResult = AFile.ReadBLOB(AChunk, &target, nullptr, nullptr);
+        return target.data();
+    }
+
+    // A control procedure that answers AAnswer after chunk AAfter (counted from 1).
+    static TskFileTransferControlProcedure AnswerAfter(int32_t AAfter, TskFileTransferControlState AAnswer)
+    {
+        auto count = std::make_shared<int32_t>(0);
+        return [count, AAfter, AAnswer](TskFileTransferControlState& AState) {
+            if (++*count == AAfter)
+                AState = AAnswer;
+        };
+    }
+
+    QTemporaryDir FFiles;
+    TskMeshvaultConnection* FConnection = nullptr;
+};
+
+const QByteArray TenBytes("0123456789");
+
+TEST_F(WindowsFileTest, PausedUploadResumesToTheEndAndReadsBackEqual)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    std::vector<int64_t> progress;
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(1, ftcsPause), [&](int64_t APos, int64_t) { progress.push_back(APos); }),
+              156);
+    EXPECT_EQ(file.STAT, 5);
+    EXPECT_TRUE(file.IsWriteBLOBPaused());
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT OPVWF_STAT FROM OPVWF")), 5);
+    EXPECT_EQ(file.WriteFileStubBLOBResume(), 1) << file.Messages().toStdString();
+    EXPECT_EQ(file.STAT, 1);
+    EXPECT_EQ(progress, (std::vector<int64_t>{4, 8, 10}));
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(file, result), TenBytes);
+    EXPECT_EQ(result, 1);
+
+    auto again = ReadObject(FileType, object->Key(), UnsetObjectPropertyValueDateTime);
+    TskObjectPropertyValueWindowsFile& stored = *File(*again, FileProperty);
+    EXPECT_EQ(stored.STAT, 1);
+    EXPECT_EQ(stored.FNAM, QStringLiteral("a.bin"));
+    EXPECT_EQ(ReadAll(stored, result, 3), TenBytes);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, AbortLeavesAStubWithoutContent)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(2, ftcsAbort), nullptr), 155);
+    EXPECT_EQ(file.STAT, 3);
+    EXPECT_EQ(file.FID, -1);
+    EXPECT_EQ(BlobRows(), 0);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_STAT = 3 AND OPVWF_FID IS NULL")), 1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFBP")), 0);
+}
+
+TEST_F(WindowsFileTest, ReleasingAPausedUploadRemovesItsContent)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(1, ftcsPause), nullptr), 156);
+    EXPECT_EQ(BlobRows(), 1);
+    file.ReleaseFile();
+    EXPECT_EQ(BlobRows(), 0);
+    EXPECT_EQ(file.STAT, 3);
+    EXPECT_EQ(file.FID, -1);
+}
+
+TEST_F(WindowsFileTest, AChunkEndsAtTheRowLimitAndTheNextRowNamesItsPredecessor)
+{
+    TskObjectPropertyValueWindowsFile::SetBLOBRowLimitForTesting(6);
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1) << file.Messages().toStdString();
+    const auto rows = OpenStoreSession()->query(
+        QStringLiteral("SELECT OPVWFB_ID, OPVWFB_PREVID, OPVWFB_SIZE FROM OPVWFB ORDER BY OPVWFB_PREVID IS NOT NULL"));
+    ASSERT_EQ(rows->rows.size(), 2u);
+    EXPECT_EQ(rows->rows[0][0].toLongLong(), file.FID);
+    EXPECT_FALSE(rows->rows[0][1].isValid() && !rows->rows[0][1].isNull());
+    EXPECT_EQ(rows->rows[0][2].toLongLong(), 6);
+    EXPECT_EQ(rows->rows[1][1].toLongLong(), file.FID);
+    EXPECT_EQ(rows->rows[1][2].toLongLong(), 4);
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(file, result, 5), TenBytes);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, ReadPausesResumesAndAborts)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    ASSERT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    QBuffer target;
+    target.open(QIODevice::ReadWrite);
+    EXPECT_EQ(file.ReadBLOB(4, &target, AnswerAfter(1, ftcsPause), nullptr), 158);
+    EXPECT_TRUE(file.IsReadBLOBPaused());
+    EXPECT_EQ(target.data(), TenBytes.left(4));
+    // An upload while the read is paused is refused.
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 167);
+    EXPECT_EQ(file.ReadBLOBResume(), 1);
+    EXPECT_EQ(target.data(), TenBytes);
+    EXPECT_FALSE(file.IsReadBLOBPaused());
+
+    QBuffer second;
+    second.open(QIODevice::ReadWrite);
+    EXPECT_EQ(file.ReadBLOB(4, &second, AnswerAfter(2, ftcsAbort), nullptr), 157);
+    EXPECT_FALSE(file.IsReadBLOBPaused());
+    EXPECT_EQ(second.data(), TenBytes.left(8));
+}
+
+TEST_F(WindowsFileTest, AChainShorterThanTheSizeIsNoSuccess)
+{
+    TskObjectPropertyValueWindowsFile::SetBLOBRowLimitForTesting(6);
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    ASSERT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    OpenStoreSession()->query(QStringLiteral("DELETE FROM OPVWFB WHERE OPVWFB_PREVID IS NOT NULL"));
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(file, result), TenBytes.left(6));
+    EXPECT_EQ(result, 602);
+    EXPECT_TRUE(file.Messages().contains(QStringLiteral("ends before")));
+    EXPECT_FALSE(file.IsReadBLOBPaused());
+}
+
+// Refusals of stubs and uploads: what the case does to a stored stub of "a.bin", the result.
+struct RefusalCase {
+    const char* Name;
+    std::function<int32_t(WindowsFileTest&, TskObjectPropertyValueWindowsFile&, const QString&)> Act;
+    int32_t Expected;
+};
+
+TEST_F(WindowsFileTest, RefusalsGiveTheirCodes)
+{
+    const std::vector<RefusalCase> cases = {
+        {"a name of 451 characters", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString&) {
+             return F.SetFileStub(QString(451, u'a'));
+         }, 151},
+        {"a file that does not exist", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString& APath) {
+             return F.SetFileStub(APath + QStringLiteral(".missing"));
+         }, 150},
+        {"a stub changed on disk", [](WindowsFileTest& T, TskObjectPropertyValueWindowsFile& F, const QString& APath) {
+             T.LocalFile(QStringLiteral("a.bin"), QByteArray("longer than before"));
+             return F.WriteFileStubBLOB(4, APath, nullptr, nullptr);
+         }, 159},
+        {"a stub whose file is gone", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString& APath) {
+             QFile::remove(APath);
+             return F.WriteFileStubBLOB(4, APath, nullptr, nullptr);
+         }, 154},
+        {"a resume that is not paused", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString&) {
+             return F.WriteFileStubBLOBResume();
+         }, 169},
+        {"a read of a stub", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString&) {
+             QBuffer target;
+             target.open(QIODevice::ReadWrite);
+             return F.ReadBLOB(4, &target, nullptr, nullptr);
+         }, 164},
+        {"an upload from no stream", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString&) {
+             return F.WriteFileFromStream(4, nullptr, QStringLiteral("x"), nullptr, nullptr);
+         }, 161},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+        auto object = StoredStub(FileType, path);
+        EXPECT_EQ(c.Act(*this, *File(*object, FileProperty), path), c.Expected);
+    }
+}
+
+TEST_F(WindowsFileTest, ContentInMemoryIsWrittenWithTheObject)
+{
+    auto object = NewObject(FileType);
+    QBuffer source;
+    source.setData(TenBytes);
+    source.open(QIODevice::ReadOnly);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    file.LoadFromStream(&source, QStringLiteral("memory.txt"));
+    EXPECT_EQ(file.STAT, 3);
+    EXPECT_EQ(file.SIZE, 10);
+    TestObjectWriter writer(*FModel_Connection());
+    ASSERT_EQ(writer.Write({object.get()}, Earlier), 1) << object->Messages().toStdString();
+    EXPECT_EQ(file.STAT, 1);
+    EXPECT_NE(file.FID, -1);
+    EXPECT_TRUE(writer.LastScript.contains(QStringLiteral("   EXEC  CONTAINS OBJECT ")));
+    auto again = ReadObject(FileType, object->Key(), UnsetObjectPropertyValueDateTime);
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(*File(*again, FileProperty), result), TenBytes);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, StubTimesComeFromTheFile)
+{
+    const QString path = LocalFile(QStringLiteral("t.bin"), TenBytes);
+    const int64_t written = kvp::fileTimeFromUnixMSecs(1600000000000LL);
+    ASSERT_TRUE(kvp::setFileLastWriteTime(path, written));
+    auto object = NewObject(FileType);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    ASSERT_EQ(file.SetFileStub(path), 1);
+    EXPECT_EQ(file.LastWriteUTC(), written);
+    EXPECT_EQ(file.LWTL, kvp::fileTimeLow(written));
+    EXPECT_EQ(file.LWTH, kvp::fileTimeHigh(written));
+    EXPECT_EQ(file.SIZE, 10);
+    EXPECT_EQ(file.SetFileStub(QString()), 1);
+    EXPECT_EQ(file.SIZE, -1);
+    EXPECT_EQ(file.STAT, 3);
+}
+
+TEST_F(WindowsFileTest, MoveFileToAReceiverThatIsNoStubChangesNeither)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto source = StoredStub(FileType, path);
+    auto receiver = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
+    TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
+    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    ASSERT_EQ(to.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    const int64_t fromID = from.FID, toID = to.FID;
+    EXPECT_EQ(from.MoveFileTo(&to), 163);
+    EXPECT_TRUE(from.Messages().contains(QStringLiteral("The receiving WindowsFile is not a stub")));
+    EXPECT_EQ(from.FID, fromID);
+    EXPECT_EQ(to.FID, toID);
+    EXPECT_EQ(from.STAT, 1);
+    EXPECT_EQ(to.STAT, 1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_STAT = 1")), 2);
+}
+
+TEST_F(WindowsFileTest, MoveFileToAStubMovesTheContentInOneStep)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto source = StoredStub(FileType, path);
+    auto receiver = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
+    TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
+    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    const int64_t content = from.FID;
+    EXPECT_EQ(from.MoveFileTo(&to), 1) << from.Messages().toStdString();
+    EXPECT_EQ(to.FID, content);
+    EXPECT_EQ(to.STAT, 1);
+    EXPECT_EQ(from.STAT, 3);
+    EXPECT_EQ(from.FID, -1);
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(to, result), TenBytes);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_FID = %1").arg(content)), 1);
+}
+
+TEST_F(WindowsFileTest, MoveBinaryFileToAReceiverWithHistoryKeepsItsOldContent)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto source = StoredStub(FileType, path);
+    auto receiver = StoredStub(HistoryFileType, path);
+    TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
+    TskObjectPropertyValueWindowsFile& to = *File(*receiver, HistoryFileProperty);
+    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    ASSERT_EQ(LocalFile(QStringLiteral("b.bin"), QByteArray("old")), FFiles.filePath(QStringLiteral("b.bin")));
+    ASSERT_EQ(to.SetFileStub(FFiles.filePath(QStringLiteral("b.bin"))), 1);
+    TestObjectWriter writer(*FModel_Connection());
+    ASSERT_EQ(writer.Write({receiver.get()}, Earlier), 1);
+    ASSERT_EQ(to.WriteFileStubBLOB(4, FFiles.filePath(QStringLiteral("b.bin")), nullptr, nullptr), 1);
+    const int64_t oldContent = to.FID;
+    const int64_t moved = from.FID;
+    // The receiver takes the source's file at its write; the source object goes.
+    to.SetWindowsFileValueSource(&from, QStringLiteral("a.bin"));
+    EXPECT_EQ(to.GetSourceFileName(), QStringLiteral("a.bin"));
+    ASSERT_EQ(writer.Write({receiver.get(), source.get()}, Later), 1) << receiver->Messages().toStdString() << source->Messages().toStdString();
+    EXPECT_EQ(to.FID, moved);
+    EXPECT_EQ(to.STAT, 1);
+    EXPECT_FALSE(to.WindowsFileValueSource()->IsAvailable());
+    EXPECT_EQ(from.STAT, 2);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM O WHERE O_ID = %1").arg(source->ID)), 0);
+    // The receiver's older version still names its old content, which stays readable.
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_FID = %1").arg(oldContent)), 1);
+    auto older = ReadObject(HistoryFileType, receiver->Key(), TskObjectPropertyValueDateTime{45000, 300});
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(*File(*older, HistoryFileProperty), result), QByteArray("old"));
+    EXPECT_EQ(result, 1);
+    auto now = ReadObject(HistoryFileType, receiver->Key(), UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(ReadAll(*File(*now, HistoryFileProperty), result), TenBytes);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, MoveBinaryFileToWithoutHistoryRemovesTheReceiversContent)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto source = StoredStub(FileType, path);
+    auto receiver = StoredStub(FileType, path);
+    TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
+    TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
+    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    ASSERT_EQ(to.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    const int64_t oldContent = to.FID;
+    EXPECT_EQ(from.MoveBinaryFileTo(nullptr), 162);
+    EXPECT_EQ(from.MoveBinaryFileTo(&to), 1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFB WHERE OPVWFB_ID = %1").arg(oldContent)), 0);
+    EXPECT_EQ(to.RecordState(), drsNew);
+    EXPECT_EQ(from.STAT, 2);
+    EXPECT_EQ(from.FID, -1);
+    // A moved-away file is no longer in sync: a second move is refused.
+    EXPECT_EQ(from.MoveBinaryFileTo(&to), 162);
+}
+
+}  // namespace
+}  // namespace kvtest
