@@ -26,6 +26,7 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -200,6 +201,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addFileContentProcedures(*this);
+    addUniquenessProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);

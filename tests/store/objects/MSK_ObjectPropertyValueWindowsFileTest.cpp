@@ -6,11 +6,15 @@
 #include "MSK_ObjectPropertyValueWindowsFile.h"
 #include "MSK_WindowsFileValueSource.h"
 
+#include "FileLock.h"
 #include "FileTimes.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kvtest {
 namespace {
@@ -232,6 +236,13 @@ TEST_F(WindowsFileTest, RefusalsGiveTheirCodes)
              QFile::remove(APath);
              return F.WriteFileStubBLOB(4, APath, nullptr, nullptr);
          }, 154},
+        {"a stub locked by another holder", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString& APath) {
+             const int fd = kvp::openForLocking(APath, O_RDWR);
+             EXPECT_TRUE(kvp::lockFileExclusive(fd, 0, APath));
+             const int32_t result = F.WriteFileStubBLOB(4, APath, nullptr, nullptr);
+             ::close(fd);
+             return result;
+         }, 153},
         {"a resume that is not paused", [](WindowsFileTest&, TskObjectPropertyValueWindowsFile& F, const QString&) {
              return F.WriteFileStubBLOBResume();
          }, 169},
@@ -249,6 +260,39 @@ TEST_F(WindowsFileTest, RefusalsGiveTheirCodes)
         const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
         auto object = StoredStub(FileType, path);
         EXPECT_EQ(c.Act(*this, *File(*object, FileProperty), path), c.Expected);
+    }
+}
+
+// A failing chunk aborts the upload: what failed, the result, and whether the store keeps rows
+// until the next removal (a lost connection cannot remove them at once).
+struct ChunkFaultCase {
+    const char* Name;
+    kves::FaultKind Fault;
+    int32_t Expected;
+};
+
+TEST_F(WindowsFileTest, AFailingChunkAbortsWithoutOrphanedContent)
+{
+    const ChunkFaultCase cases[] = {
+        {"a deadlock on the second chunk", kves::FaultKind::Deadlock, 155},
+        {"a connection lost between chunks", kves::FaultKind::ConnectionLost, 12},
+    };
+    for (const ChunkFaultCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+        auto object = StoredStub(FileType, path);
+        TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+        kves::FaultInjector::armFault(QStringLiteral("SKOPVWF_B_WU"), c.Fault);
+        const int32_t result = file.WriteFileStubBLOB(4, path, nullptr, nullptr);
+        EXPECT_EQ(result, c.Expected) << file.Messages().toStdString();
+        if (result != 155) {
+            QString error;
+            ASSERT_EQ(FConnection->GetADOConnection()->Reconnect(error), 1) << error.toStdString();
+            file.ReleaseFile();
+        }
+        EXPECT_EQ(BlobRows(), 0);
+        EXPECT_EQ(file.STAT, 3);
+        EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_FID IS NOT NULL")), 0);
     }
 }
 
