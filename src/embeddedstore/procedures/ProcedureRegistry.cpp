@@ -10,6 +10,7 @@
 #include "DefinitionTables.h"
 #include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
+#include "HistoryProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
@@ -202,6 +203,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectProcedures(*this);
     addFileContentProcedures(*this);
     addUniquenessProcedures(*this);
+    addHistoryProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);

@@ -9,6 +9,7 @@
 #include "MSK_ObjectProperty.h"
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
+#include "MSK_ValueHistory.h"
 #include "MSK_WindowsFileValueSource.h"
 
 #include "FileTimes.h"
@@ -797,6 +798,11 @@ int32_t TskObjectPropertyValueWindowsFile::_RemoveBLOB()
             transaction.Rollback();
         return result;
     }
+}
+
+int32_t TskObjectPropertyValueWindowsFile::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
+{
+    return ReadWindowsFileHistory(*this, ADataSet);
 }
 
 // ---- read -------------------------------------------------------------------------------

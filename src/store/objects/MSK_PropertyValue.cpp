@@ -11,6 +11,7 @@
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_ObjectType.h"
 #include "MSK_RecordMachinery.h"
+#include "MSK_ValueHistory.h"
 
 #include <cmath>
 
@@ -384,6 +385,11 @@ void TskObjectPropertyValue::WriteFailed()
     }
     if (FWindowsFile && Kind() == PropertyKindFile)
         FWindowsFile->WriteFailed();
+}
+
+int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
+{
+    return ReadValueHistory(*this, ADataSet);
 }
 
 // ---- dependents -------------------------------------------------------------------------

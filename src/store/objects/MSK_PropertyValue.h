@@ -103,6 +103,10 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // The versions of the value, opened on ADataSet by the history procedure of its kind (see
+    // MSK_ValueHistory).
+    int32_t ReadHistory(TskMeshvaultADOStoredProc* ADataSet);
+
     // A sub-value that gained or lost its content sets the value's state (0 or 1).
     void SetSubValueState(int8_t AState) { _SetState(AState); }
 
