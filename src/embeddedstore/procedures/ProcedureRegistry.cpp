@@ -7,6 +7,7 @@
 #include "ErrorLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
+#include "DefinitionLinkProcedures.h"
 #include "DefinitionTables.h"
 #include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
@@ -204,6 +205,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addFileContentProcedures(*this);
     addUniquenessProcedures(*this);
     addHistoryProcedures(*this);
+    addDefinitionLinkProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);

@@ -46,14 +46,17 @@ std::pair<QString, QString> UnreadableStateMessage(int8_t AState)
     }
 }
 
-// A transaction of a step: begun only when none is open, and then ended by the step.
+// A transaction of a step: begun only when none is open, and then ended by the step. Begin and
+// Commit raise what the store raises; Rollback never does.
 class TStepTransaction {
 public:
-    explicit TStepTransaction(TskMeshvaultADOConnection* AConnection)
-        : FConnection(AConnection), FOwn(!AConnection->inTransaction())
+    explicit TStepTransaction(TskMeshvaultADOConnection* AConnection) : FConnection(AConnection) {}
+    void Begin()
     {
-        if (FOwn)
-            FConnection->beginTrans();
+        if (FConnection->inTransaction())
+            return;
+        FConnection->beginTrans();
+        FOwn = true;
     }
     void Commit()
     {
@@ -70,7 +73,7 @@ public:
 
 private:
     TskMeshvaultADOConnection* FConnection;
-    bool FOwn;
+    bool FOwn = false;
 };
 
 }  // namespace
@@ -460,6 +463,7 @@ int32_t TskObjectPropertyValueWindowsFile::WriteMovedRows(TskObjectPropertyValue
     TskMeshvaultADOConnection* ado = FMeshvaultConnection->GetADOConnection();
     TStepTransaction transaction(ado);
     try {
+        transaction.Begin();
         result = ExecuteMeshvaultScript(FMeshvaultConnection, script, 300);
         if (result != 1) {
             transaction.Rollback();
@@ -683,15 +687,24 @@ bool TskObjectPropertyValueWindowsFile::WriteChunk(TskFileTransferControlState& 
     int64_t reserved = -1;
     if (FFileID == -1) {
         TStepTransaction reservation(ado);
-        if (FMeshvaultConnection->ReserveOPVWFBID(1, reserved) != 1) {
+        bool reservedOne = false;
+        try {
+            reservation.Begin();
+            reservedOne = FMeshvaultConnection->ReserveOPVWFBID(1, reserved) == 1;
+            if (reservedOne)
+                reservation.Commit();
+        } catch (const std::exception&) {
+            reservedOne = false;
+        }
+        if (!reservedOne) {
             reservation.Rollback();
             AddMessage(QStringLiteral("Reserve Windows File ID error"), QStringLiteral("WB4"));
             return false;
         }
-        reservation.Commit();
     }
     TStepTransaction transaction(ado);
     try {
+        transaction.Begin();
         const int64_t rowLimit = BLOBRowLimit();
         int64_t length = std::min<int64_t>(int32_t(FChunkSize), FWriteStream->size() - FStreamPosition);
         const int64_t rowEnd = (int64_t(FBLOBOrder) + 1) * rowLimit;
@@ -780,6 +793,7 @@ int32_t TskObjectPropertyValueWindowsFile::_RemoveBLOB()
     }
     TStepTransaction transaction(FMeshvaultConnection->GetADOConnection());
     try {
+        transaction.Begin();
         STAT = WindowsFileStub;
         FID = -1;
         SetRecordChanged(false);

@@ -3,6 +3,8 @@
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueWindowsFile.h"
+#include "MSK_ObjectTypeLinkValue.h"
+#include "MSK_ObjectTypePropertyLinkValue.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -36,21 +38,32 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
 TskObjectPropertyValue::~TskObjectPropertyValue()
 {
     FChanges.reset();
+    FObjectTypePropertyLinks.reset();
+    FObjectTypeLinks.reset();
     FWindowsFile.reset();
+}
+
+void TskObjectPropertyValue::ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord,
+                                             const std::function<void(TdbBaseList&)>& AList) const
+{
+    if (FWindowsFile)
+        ARecord(*FWindowsFile);
+    if (FObjectTypeLinks)
+        AList(*FObjectTypeLinks);
+    if (FObjectTypePropertyLinks)
+        AList(*FObjectTypePropertyLinks);
 }
 
 void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
 {
     TdbObjectPropertyValue::GetMessageList(AList);
-    if (FWindowsFile)
-        FWindowsFile->GetMessageList(AList);
+    ForEachSubValue([&](TdbBaseObject& R) { R.GetMessageList(AList); }, [&](TdbBaseList& L) { L.GetMessageList(AList); });
 }
 
 void TskObjectPropertyValue::ClearMessages()
 {
     TdbObjectPropertyValue::ClearMessages();
-    if (FWindowsFile)
-        FWindowsFile->ClearMessages();
+    ForEachSubValue([](TdbBaseObject& R) { R.ClearMessages(); }, [](TdbBaseList& L) { L.ClearMessages(); });
 }
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
@@ -112,6 +125,10 @@ void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
     TdbObjectPropertyValue::Assign(Source);
     if (FWindowsFile && Source.FWindowsFile)
         FWindowsFile->Assign(*Source.FWindowsFile);
+    if (FObjectTypeLinks && Source.FObjectTypeLinks)
+        FObjectTypeLinks->Assign(*Source.FObjectTypeLinks);
+    if (FObjectTypePropertyLinks && Source.FObjectTypePropertyLinks)
+        FObjectTypePropertyLinks->Assign(*Source.FObjectTypePropertyLinks);
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -119,23 +136,29 @@ TdbRecordState TskObjectPropertyValue::RecordState() const
     if (FRecordState != drsSync)
         return FRecordState;
     // A synced value is as changed as its sub-value; a plain value is its row.
-    if (Kind() == PropertyKindFile && FWindowsFile)
-        return FWindowsFile->RecordState();
-    return FRecordState;
+    return SubValueState();
+}
+
+TdbRecordState TskObjectPropertyValue::SubValueState() const
+{
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->RecordState() : drsSync;
+    case PropertyKindObjectTypeLink: return FObjectTypeLinks ? FObjectTypeLinks->RecordState() : drsSync;
+    case PropertyKindObjectTypePropertyLink: return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->RecordState() : drsSync;
+    default: return drsSync;
+    }
 }
 
 void TskObjectPropertyValue::SetRecordSync()
 {
     TdbObjectPropertyValue::SetRecordSync();
-    if (FWindowsFile)
-        FWindowsFile->SetRecordSync();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordSync(); }, [](TdbBaseList& L) { L.SetRecordSync(); });
 }
 
 void TskObjectPropertyValue::SetRecordDelete()
 {
     TdbObjectPropertyValue::SetRecordDelete();
-    if (FWindowsFile)
-        FWindowsFile->SetRecordDelete();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordDelete(); }, [](TdbBaseList& L) { L.SetRecordDelete(); });
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -256,6 +279,18 @@ void TskObjectPropertyValue::SetNoValue()
         else
             FWindowsFile = std::make_unique<TskObjectPropertyValueWindowsFile>(FMeshvaultConnection, this);
         break;
+    case PropertyKindObjectTypeLink:
+        if (FObjectTypeLinks)
+            FObjectTypeLinks->Clear();
+        else
+            FObjectTypeLinks = std::make_unique<TskObjectPropertyValueObjectTypeLinkList>(FMeshvaultConnection, this);
+        break;
+    case PropertyKindObjectTypePropertyLink:
+        if (FObjectTypePropertyLinks)
+            FObjectTypePropertyLinks->Clear();
+        else
+            FObjectTypePropertyLinks = std::make_unique<TskObjectPropertyValueObjectTypePropertyLinkList>(FMeshvaultConnection, this);
+        break;
     default: break;
     }
     _SetState(0);
@@ -273,11 +308,21 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
-    if (STAT == 0)
-        return 1;
-    if (Kind() == PropertyKindFile)
-        return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
-    return 1;
+    return STAT == 0 ? 1 : ReadSubValue(ADataSet);
+}
+
+int32_t TskObjectPropertyValue::ReadSubValue(const kvp::db::Dataset& ADataSet)
+{
+    // The link lists take every row of the value and leave the cursor on its last one.
+    auto& rows = const_cast<kvp::db::Dataset&>(ADataSet);
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypeLink:
+        return FObjectTypeLinks ? FObjectTypeLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
+    default: return 1;
+    }
 }
 
 int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
@@ -307,11 +352,18 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     TskObjectPropertyValueDateTime next = ADateTime;
     if (CompareOPVDateTime(next, DateTime()) == 0)
         ++next.Time;
-    // A reverse-link value keeps no row of its own.
+    // A reverse-link value keeps no row of its own; property links of which only the order
+    // changed keep their version.
     const uint8_t kind = Kind();
-    const bool writeRow = kind != PropertyKindReverseLink;
-    DAT = next.Date;
-    TIM = next.Time;
+    // Without history the property's write has removed the stored version first: it is
+    // written again in full.
+    const bool orderOnly = !AForce && kind == PropertyKindObjectTypePropertyLink && FObjectTypePropertyLinks &&
+                           FObjectTypePropertyLinks->OnlyOrderChanged() && GetHistoryState() == 1;
+    const bool writeRow = kind != PropertyKindReverseLink && !orderOnly;
+    if (!orderOnly) {
+        DAT = next.Date;
+        TIM = next.Time;
+    }
     int32_t result = 1;
     if (writeRow)
         result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
@@ -319,15 +371,28 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
         result = ObjectPropertyValueUndefined;
     }
-    if (result == 1 && kind == PropertyKindFile && FWindowsFile) {
-        if (STAT == 1)
-            result = FWindowsFile->Write(AScript);
-        else if (GetHistoryState() == 1)
-            result = WriteNoValueWindowsFile(AScript);
-    }
+    if (result == 1 && STAT == 1)
+        result = WriteSubValue(AScript);
+    else if (result == 1 && STAT == 0 && kind == PropertyKindFile && GetHistoryState() == 1)
+        result = WriteNoValueWindowsFile(AScript);
     if (result == 1 && FChanges)
         FChanges->SetRequiresOutdation(writeRow);
     return result;
+}
+
+int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
+{
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->Write(AScript) : 1;
+    case PropertyKindObjectTypeLink:
+        // Without history the property's write has removed the stored links first.
+        if (FObjectTypeLinks && GetHistoryState() != 1)
+            FObjectTypeLinks->SetSyncedLinksNew();
+        return FObjectTypeLinks ? FObjectTypeLinks->Write(DbListWriteAll, AScript) : 1;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->Write(DbListWriteAll, AScript) : 1;
+    default: return 1;
+    }
 }
 
 int32_t TskObjectPropertyValue::WriteNoValueWindowsFile(TskMeshvaultScript* AScript)
@@ -358,8 +423,7 @@ int32_t TskObjectPropertyValue::WriteNoValueWindowsFile(TskMeshvaultScript* AScr
 void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
-    if (FWindowsFile && Kind() == PropertyKindFile)
-        FWindowsFile->WriteSucceeded();
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteSucceeded(); }, [](TdbBaseList& L) { L.WriteSucceeded(); });
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -383,8 +447,7 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
-    if (FWindowsFile && Kind() == PropertyKindFile)
-        FWindowsFile->WriteFailed();
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteFailed(); }, [](TdbBaseList& L) { L.WriteFailed(); });
 }
 
 int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)

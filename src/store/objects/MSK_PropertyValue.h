@@ -9,10 +9,13 @@
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
+#include <functional>
 #include <memory>
 
 class TskMeshvaultADOStoredProc;
 class TskObjectProperty;
+class TskObjectPropertyValueObjectTypeLinkList;
+class TskObjectPropertyValueObjectTypePropertyLinkList;
 class TskObjectPropertyValueWindowsFile;
 class TskObjectTypeProperty;
 
@@ -45,6 +48,10 @@ public:
     TskObjectProperty* ParentObjectProperty() const { return FParentObjectProperty; }
     // The file of a file value (kind 5); null for the other kinds.
     TskObjectPropertyValueWindowsFile* WindowsFile() const { return FWindowsFile.get(); }
+    // The links of an object-type link value (kind 6) and of an object-type-property link
+    // value (kind 7); null for the other kinds.
+    TskObjectPropertyValueObjectTypeLinkList* ObjectTypeLinks() const { return FObjectTypeLinks.get(); }
+    TskObjectPropertyValueObjectTypePropertyLinkList* ObjectTypePropertyLinks() const { return FObjectTypePropertyLinks.get(); }
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
@@ -126,7 +133,15 @@ private:
     int32_t WriteNoValueWindowsFile(TskMeshvaultScript* AScript);
 
     TskObjectProperty* FParentObjectProperty = nullptr;
+    // The sub-value of the kind: its record state, messages, read and write.
+    TdbRecordState SubValueState() const;
+    int32_t ReadSubValue(const kvp::db::Dataset& ADataSet);
+    int32_t WriteSubValue(TskMeshvaultScript* AScript);
+    void ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord, const std::function<void(TdbBaseList&)>& AList) const;
+
     std::unique_ptr<TskObjectPropertyValueWindowsFile> FWindowsFile;
+    std::unique_ptr<TskObjectPropertyValueObjectTypeLinkList> FObjectTypeLinks;
+    std::unique_ptr<TskObjectPropertyValueObjectTypePropertyLinkList> FObjectTypePropertyLinks;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
