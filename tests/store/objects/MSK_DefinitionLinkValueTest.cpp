@@ -225,6 +225,22 @@ TEST_F(DefinitionLinkTest, AnOrderChangeAloneKeepsTheVersion)
     }
 }
 
+TEST_F(DefinitionLinkTest, TwoRowsOfOneTargetGiveOneLinkTheFirst)
+{
+    auto object = NewObject(LinkType);
+    ASSERT_EQ(Types(*object).AddLink(TypeA), 1);
+    ASSERT_EQ(Write(*object, Earlier), 1);
+    TskObjectPropertyValue& value = Value(*object, TypeLinks);
+    // The same type again under a later version of the property row.
+    StoreRows(QStringLiteral("INSERT INTO OPVOTL (OPVOTL_OPVOPBB, OPVOTL_OPVOPID, OPVOTL_OPVDAT, OPVOTL_OPVTIM, OPVOTL_OTBB,"
+                             " OPVOTL_OTID) VALUES (?, ?, ?, ?, 1, 21)"),
+              {{value.OPBB, qint64(value.OPID), value.DAT, value.TIM + 1}});
+    value.TIM += 2;
+    ASSERT_EQ(Types(*object).Read(), 1);
+    ASSERT_EQ(Types(*object).Count(), 1);
+    EXPECT_EQ(Types(*object)._GetItemsByIndex(0)->OTID, 21);
+}
+
 TEST_F(DefinitionLinkTest, TheReaderOfManyObjectsGivesARowPerLinkedProperty)
 {
     auto first = NewObject(LinkType);
