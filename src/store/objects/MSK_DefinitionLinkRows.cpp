@@ -1,5 +1,7 @@
 #include "MSK_DefinitionLinkRows.h"
 
+#include "MSK_ObjectProperty.h"
+
 bool DefinitionLinkRowBelongsTo(const kvp::db::Dataset& ARows, const QString& APrefix, const TskObjectPropertyValue& AValue)
 {
     const TdbRowReader R(ARows);
@@ -39,4 +41,10 @@ void DeleteDefinitionLinkRow(TskMeshvaultConnection* AConnection, const QString&
     TdbParameterList p = ValueKeyParameters(AValue);
     p.Integer(ABBName, ABB).Integer(AIDName, AID);
     RunOrAppendProcedure(AConnection, AProcedure, p, AScript);
+}
+
+bool IsValueOfPropertyWithoutKey(const TskObjectPropertyValue* AValue)
+{
+    const TskObjectProperty* property = AValue ? AValue->ParentObjectProperty() : nullptr;
+    return property && property->Key().IsUndefinedKey();
 }

@@ -2,6 +2,7 @@
 // What the two definition-link lists (object types, object-type properties) share: taking the
 // rows of one value from a data set that holds the link rows of many values, grouped by value,
 // and the delete of one link row.
+#include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
@@ -55,6 +56,65 @@ int32_t ReadDefinitionLinkRows(TskMeshvaultConnection* AConnection, const QStrin
 // at once or as a line of AScript.
 void DeleteDefinitionLinkRow(TskMeshvaultConnection* AConnection, const QString& AProcedure, const TskObjectPropertyValue& AValue,
                              const QString& ABBName, int32_t ABB, const QString& AIDName, int32_t AID, TskMeshvaultScript* AScript);
+
+// True when the value's property has no row yet: a changed sub-value of it is a new one.
+bool IsValueOfPropertyWithoutKey(const TskObjectPropertyValue* AValue);
+
+// What both definition links do alike: they belong to a property value, take its key when they
+// are written (and again after a failed write), count as new while its property has no row,
+// and delete their row through the store's delete of their kind.
+template <typename TRecord>
+class TskDefinitionLink : public TRecord {
+public:
+    TskDefinitionLink(TskMeshvaultConnection* AMeshvaultConnection, TskObjectPropertyValue* AParentObjectPropertyValue)
+        : TRecord(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    {
+    }
+    int32_t Write(TskMeshvaultScript* AScript) override
+    {
+        TakeValueKey();
+        return TRecord::Write(AScript);
+    }
+    void WriteFailed() override
+    {
+        TRecord::WriteFailed();
+        TakeValueKey();
+    }
+    void SetRecordChanged(bool Forced = false) override
+    {
+        if (!Forced && this->FRecordState == drsSync && IsValueOfPropertyWithoutKey(FParentObjectPropertyValue)) {
+            this->FRecordState = drsNew;
+            return;
+        }
+        TRecord::SetRecordChanged(Forced);
+    }
+
+protected:
+    void TakeValueKey()
+    {
+        this->OPVOPBB = FParentObjectPropertyValue->OPBB;
+        this->OPVOPID = FParentObjectPropertyValue->OPID;
+        this->OPVDAT = FParentObjectPropertyValue->DAT;
+        this->OPVTIM = FParentObjectPropertyValue->TIM;
+    }
+    // AProcedure with the parent value's key and the target's two key columns; 12 when not
+    // logged in, exceptions with ASite.
+    int32_t DeleteRow(const QString& AProcedure, const QString& ABBName, int32_t ABB, const QString& AIDName, int32_t AID,
+                      TskMeshvaultScript* AScript, const QString& ASite)
+    {
+        if (!this->FMeshvaultConnection->LoggedIn())
+            return MeshvaultNotConnected;
+        try {
+            DeleteDefinitionLinkRow(this->FMeshvaultConnection, AProcedure, *FParentObjectPropertyValue, ABBName, ABB, AIDName, AID,
+                                    AScript);
+            return 1;
+        } catch (const std::exception& E) {
+            return this->HandleException(E, ASite);
+        }
+    }
+
+    TskObjectPropertyValue* FParentObjectPropertyValue;
+};
 
 // A packed object-type-property key: Birthbase in the low half, Identifier in the high half.
 inline int64_t PackObjectTypePropertyKey(const TskObjectTypePropertyKey& AKey)

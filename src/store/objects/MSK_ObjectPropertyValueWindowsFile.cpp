@@ -751,12 +751,7 @@ bool TskObjectPropertyValueWindowsFile::WriteChunk(TskFileTransferControlState& 
 int32_t TskObjectPropertyValueWindowsFile::FinishUpload(TskFileTransferControlState AState)
 {
     if (AState == ftcsContinue) {
-        FStreamPosition = -1;
-        FFileID = -1;
-        FPrevFileID = -1;
-        FProgressProcedure = nullptr;
-        FControlProcedure = nullptr;
-        FChunkSize = -1;
+        IdleTransferFields();
         STAT = WindowsFileInStore;
         const int32_t result = Write(nullptr);
         if (result == 1) {

@@ -11,7 +11,7 @@
 TskObjectPropertyValueObjectTypeLink::TskObjectPropertyValueObjectTypeLink(TskMeshvaultConnection* AMeshvaultConnection,
                                                                            TskObjectPropertyValue* AParentObjectPropertyValue,
                                                                            const TskObjectTypeKey& AKey)
-    : TdbObjectPropertyValueObjectTypeLink(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    : TskDefinitionLink(AMeshvaultConnection, AParentObjectPropertyValue)
 {
     OTBB = AKey.Birthbase;
     OTID = AKey.Identifier;
@@ -22,53 +22,16 @@ TskObjectPropertyValueObjectTypeLink::TskObjectPropertyValueObjectTypeLink(TskMe
     }
 }
 
-void TskObjectPropertyValueObjectTypeLink::TakeValueKey()
-{
-    OPVOPBB = FParentObjectPropertyValue->OPBB;
-    OPVOPID = FParentObjectPropertyValue->OPID;
-    OPVDAT = FParentObjectPropertyValue->DAT;
-    OPVTIM = FParentObjectPropertyValue->TIM;
-}
-
 TskObjectPropertyValueObjectTypeLinkKey TskObjectPropertyValueObjectTypeLink::GetKey() const
 {
     return {TskObjectPropertyValueKey{TskObjectPropertyKey{OPVOPBB, OPVOPID}, TskObjectPropertyValueDateTime{OPVDAT, OPVTIM}},
             GetObjectTypeKey()};
 }
 
-int32_t TskObjectPropertyValueObjectTypeLink::Write(TskMeshvaultScript* AScript)
-{
-    TakeValueKey();
-    return TdbObjectPropertyValueObjectTypeLink::Write(AScript);
-}
-
-void TskObjectPropertyValueObjectTypeLink::WriteFailed()
-{
-    TdbObjectPropertyValueObjectTypeLink::WriteFailed();
-    TakeValueKey();
-}
-
-void TskObjectPropertyValueObjectTypeLink::SetRecordChanged(bool Forced)
-{
-    const TskObjectProperty* property = FParentObjectPropertyValue->ParentObjectProperty();
-    if (!Forced && FRecordState == drsSync && property && property->Key().IsUndefinedKey()) {
-        FRecordState = drsNew;
-        return;
-    }
-    TdbObjectPropertyValueObjectTypeLink::SetRecordChanged(Forced);
-}
-
 int32_t TskObjectPropertyValueObjectTypeLink::Delete(TskMeshvaultScript* AScript)
 {
-    if (!FMeshvaultConnection->LoggedIn())
-        return MeshvaultNotConnected;
-    try {
-        DeleteDefinitionLinkRow(FMeshvaultConnection, QStringLiteral("dbo.SKOPVOTL_D"), *FParentObjectPropertyValue,
-                                QStringLiteral("OTBB"), OTBB, QStringLiteral("OTID"), OTID, AScript);
-        return 1;
-    } catch (const std::exception& E) {
-        return HandleException(E, QStringLiteral("R1"));
-    }
+    return DeleteRow(QStringLiteral("dbo.SKOPVOTL_D"), QStringLiteral("OTBB"), OTBB, QStringLiteral("OTID"), OTID, AScript,
+                     QStringLiteral("R1"));
 }
 
 // ---- list ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The value of an object-type link property (kind 6): the set of object types it links, each a
 // row under the value's key. A write stores only the new links and deletes the removed ones;
 // the links already stored stay with the property row.
+#include "MSK_DefinitionLinkRows.h"
 #include "MSK_LinkRecords.h"
 
 class TskObjectPropertyValue;
@@ -9,7 +10,7 @@ class TskObjectPropertyValue;
 inline constexpr int32_t ObjectTypeLinkNotInList = 20;
 inline constexpr int32_t ObjectTypeLinkRefused = 30;
 
-class TskObjectPropertyValueObjectTypeLink : public TdbObjectPropertyValueObjectTypeLink {
+class TskObjectPropertyValueObjectTypeLink : public TskDefinitionLink<TdbObjectPropertyValueObjectTypeLink> {
 public:
     // Raises (after its message, site "C2") for a key of a virtual object type.
     TskObjectPropertyValueObjectTypeLink(TskMeshvaultConnection* AMeshvaultConnection,
@@ -19,17 +20,9 @@ public:
     // dbo.SKOPVOTL_D by the parent value's key and the object type (site "R1").
     int32_t Delete(TskMeshvaultScript* AScript) override;
     // The parent value's key first, then the row.
-    int32_t Write(TskMeshvaultScript* AScript) override;
-    void WriteFailed() override;
-    void SetRecordChanged(bool Forced = false) override;
 
     TskObjectTypeKey GetObjectTypeKey() const { return TskObjectTypeKey::Create(0, OTBB, OTID); }
     TskObjectPropertyValueObjectTypeLinkKey GetKey() const;
-
-private:
-    void TakeValueKey();
-
-    TskObjectPropertyValue* FParentObjectPropertyValue;
 };
 
 class TskObjectPropertyValueObjectTypeLinkList : public TdbBaseList {

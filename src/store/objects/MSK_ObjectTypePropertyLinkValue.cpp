@@ -8,16 +8,8 @@
 
 TskObjectPropertyValueObjectTypePropertyLink::TskObjectPropertyValueObjectTypePropertyLink(
     TskMeshvaultConnection* AMeshvaultConnection, TskObjectPropertyValue* AParentObjectPropertyValue)
-    : TdbObjectPropertyValueObjectTypePropertyLink(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    : TskDefinitionLink(AMeshvaultConnection, AParentObjectPropertyValue)
 {
-}
-
-void TskObjectPropertyValueObjectTypePropertyLink::TakeValueKey()
-{
-    OPVOPBB = FParentObjectPropertyValue->OPBB;
-    OPVOPID = FParentObjectPropertyValue->OPID;
-    OPVDAT = FParentObjectPropertyValue->DAT;
-    OPVTIM = FParentObjectPropertyValue->TIM;
 }
 
 int64_t TskObjectPropertyValueObjectTypePropertyLink::GetObjectTypePropertyKey() const
@@ -49,39 +41,10 @@ TskObjectPropertyValueObjectTypePropertyLinkKey TskObjectPropertyValueObjectType
             TskObjectTypePropertyKey::Create(OTPBB, OTPID)};
 }
 
-int32_t TskObjectPropertyValueObjectTypePropertyLink::Write(TskMeshvaultScript* AScript)
-{
-    TakeValueKey();
-    return TdbObjectPropertyValueObjectTypePropertyLink::Write(AScript);
-}
-
-void TskObjectPropertyValueObjectTypePropertyLink::WriteFailed()
-{
-    TdbObjectPropertyValueObjectTypePropertyLink::WriteFailed();
-    TakeValueKey();
-}
-
-void TskObjectPropertyValueObjectTypePropertyLink::SetRecordChanged(bool Forced)
-{
-    const TskObjectProperty* property = FParentObjectPropertyValue->ParentObjectProperty();
-    if (!Forced && FRecordState == drsSync && property && property->Key().IsUndefinedKey()) {
-        FRecordState = drsNew;
-        return;
-    }
-    TdbObjectPropertyValueObjectTypePropertyLink::SetRecordChanged(Forced);
-}
-
 int32_t TskObjectPropertyValueObjectTypePropertyLink::Delete(TskMeshvaultScript* AScript)
 {
-    if (!FMeshvaultConnection->LoggedIn())
-        return MeshvaultNotConnected;
-    try {
-        DeleteDefinitionLinkRow(FMeshvaultConnection, QStringLiteral("dbo.SKOPVOTPL_D"), *FParentObjectPropertyValue,
-                                QStringLiteral("OTPBB"), OTPBB, QStringLiteral("OTPID"), OTPID, AScript);
-        return 1;
-    } catch (const std::exception& E) {
-        return HandleException(E, QStringLiteral("D"));
-    }
+    return DeleteRow(QStringLiteral("dbo.SKOPVOTPL_D"), QStringLiteral("OTPBB"), OTPBB, QStringLiteral("OTPID"), OTPID, AScript,
+                     QStringLiteral("D"));
 }
 
 // ---- list ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // properties, each a row under the value's key with its position. Every write stores all links
 // of the value again; when only the order changed since the last read, the value keeps its
 // date-time and the rows are rewritten in place.
+#include "MSK_DefinitionLinkRows.h"
 #include "MSK_LinkRecords.h"
 
 class TskObject;
@@ -11,7 +12,7 @@ class TskObjectPropertyValue;
 inline constexpr int32_t ObjectTypePropertyLinkUndefined = 130;
 inline constexpr int32_t ObjectTypePropertyLinkNotInList = 131;
 
-class TskObjectPropertyValueObjectTypePropertyLink : public TdbObjectPropertyValueObjectTypePropertyLink {
+class TskObjectPropertyValueObjectTypePropertyLink : public TskDefinitionLink<TdbObjectPropertyValueObjectTypePropertyLink> {
 public:
     TskObjectPropertyValueObjectTypePropertyLink(TskMeshvaultConnection* AMeshvaultConnection,
                                                  TskObjectPropertyValue* AParentObjectPropertyValue);
@@ -19,9 +20,6 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPVOTPL"); }
     // dbo.SKOPVOTPL_D by the parent value's key and the property (site "D").
     int32_t Delete(TskMeshvaultScript* AScript) override;
-    int32_t Write(TskMeshvaultScript* AScript) override;
-    void WriteFailed() override;
-    void SetRecordChanged(bool Forced = false) override;
 
     // Packed keys: Birthbase in the low half.
     int64_t GetObjectTypePropertyKey() const;
@@ -29,11 +27,6 @@ public:
     int16_t GetOrder() const { return ORDR; }
     void SetOrder(int16_t AOrder);
     TskObjectPropertyValueObjectTypePropertyLinkKey GetKey() const;
-
-private:
-    void TakeValueKey();
-
-    TskObjectPropertyValue* FParentObjectPropertyValue;
 };
 
 class TskObjectPropertyValueObjectTypePropertyLinkList : public TdbBaseList {

@@ -52,6 +52,35 @@ int64_t UniqueMode(const TskObjectTypeProperty& ADefinition, TskObjectType* AObj
     return ASet && (mode == 1 || mode == 2) ? mode : 0;
 }
 
+// A bound setting of the property for the type: true with the bound when it is set.
+using TBoundReader = std::function<bool(const QString& AName, double& ABound)>;
+
+TBoundReader FloatBounds(const TskObjectTypeProperty& D, TskObjectType* T)
+{
+    return [&D, T](const QString& AName, double& ABound) { return D.GetPropFloat(AName, ABound, T) == 1; };
+}
+
+TBoundReader IntegerBounds(const TskObjectTypeProperty& D, TskObjectType* T)
+{
+    return [&D, T](const QString& AName, double& ABound) {
+        int64_t bound = 0;
+        const bool set = D.GetPropInteger(AName, bound, T) == 1;
+        ABound = double(bound);
+        return set;
+    };
+}
+
+// "Max" below AHighest gives 25, "Min" above ALowest 26 (both logged); 1 within the bounds.
+int32_t CheckBounds(TskObjectProperty& P, const TBoundReader& ARead, double AHighest, double ALowest)
+{
+    double bound = 0;
+    if (ARead(QStringLiteral("Max"), bound) && bound < AHighest)
+        return Logged(ValueAboveMaximum, P);
+    if (ARead(QStringLiteral("Min"), bound) && bound > ALowest)
+        return Logged(ValueBelowMinimum, P);
+    return 1;
+}
+
 // ---- kinds ----------------------------------------------------------------------------------
 
 int32_t IsNumberValueValid(TskObjectTypeProperty& D, TskObjectType* T, TskObjectProperty& P)
@@ -60,11 +89,8 @@ int32_t IsNumberValueValid(TskObjectTypeProperty& D, TskObjectType* T, TskObject
     if (value.IsNoValue())
         return 1;
     const double number = value.ValueNumber();
-    double bound = 0;
-    if (D.GetPropFloat(QStringLiteral("Max"), bound, T) == 1 && bound < number)
-        return Logged(ValueAboveMaximum, P);
-    if (D.GetPropFloat(QStringLiteral("Min"), bound, T) == 1 && bound > number)
-        return Logged(ValueBelowMinimum, P);
+    if (const int32_t bounds = CheckBounds(P, FloatBounds(D, T), number, number); bounds != 1)
+        return bounds;
     bool set = false;
     const int64_t mode = UniqueMode(D, T, set);
     if (!set)
@@ -85,11 +111,10 @@ int32_t IsTextValueValid(TskObjectTypeProperty& D, TskObjectType* T, TskObjectPr
     // A long text asks nothing more.
     if (ATranslatedFrom != 2 || !texts)
         return 1;
-    double bound = 0;
-    if (D.GetPropFloat(QStringLiteral("Max"), bound, T) == 1 && texts->LongestTranslationLength() > bound)
-        return Logged(ValueAboveMaximum, P);
-    if (D.GetPropFloat(QStringLiteral("Min"), bound, T) == 1 && texts->ShortestTranslationLength() < bound)
-        return Logged(ValueBelowMinimum, P);
+    if (const int32_t bounds =
+            CheckBounds(P, FloatBounds(D, T), texts->LongestTranslationLength(), texts->ShortestTranslationLength());
+        bounds != 1)
+        return bounds;
     bool set = false;
     const int64_t mode = UniqueMode(D, T, set);
     if (!set)
@@ -194,11 +219,9 @@ int32_t IsLinksValueValid(TskObjectTypeProperty& D, TskObjectType* T, TskObjectP
         D.AddMessage(QStringLiteral("One or more links have a wrong ObjectType"), QStringLiteral("IVOL2"));
         return ValueLinkOfWrongObjectType;
     }
-    int64_t bound = 0;
-    if (D.GetPropInteger(QStringLiteral("Max"), bound, T) == 1 && links->ActiveLinkCount() > bound)
-        return Logged(ValueAboveMaximum, P);
-    if (D.GetPropInteger(QStringLiteral("Min"), bound, T) == 1 && links->ActiveLinkCount() < bound)
-        return Logged(ValueBelowMinimum, P);
+    const double count = links->ActiveLinkCount();
+    if (const int32_t bounds = CheckBounds(P, IntegerBounds(D, T), count, count); bounds != 1)
+        return bounds;
     bool set = false;
     const int64_t mode = UniqueMode(D, T, set);
     if (!set)
@@ -231,10 +254,16 @@ int32_t IsWindowsFileValueValid(TskObjectTypeProperty& D, TskObjectType* T, TskO
 
 // ---- uniqueness -----------------------------------------------------------------------------
 
-// Runs the question and counts the colliding rows: 1 without, 28 (logged for the property) with.
-int32_t CountCollisions(TskObjectTypeProperty& D, const QString& AProcedure, const TdbParameterList& AParameters,
-                        const QString& ASite)
+// Runs the question (AParameters, then the property and the scope of the mode) and counts the
+// colliding rows: 1 without, 28 (logged for the property) with.
+int32_t CountCollisions(TskObjectTypeProperty& D, const QString& AProcedure, TdbParameterList AParameters,
+                        const TskObjectTypePropertyKey& AOTPKey, int64_t AUniqueMode, const QString& ASite)
 {
+    const TskObjectKey scope = AUniqueMode == 2 ? D.MeshvaultConnection()->HomeOrganizationKey : TskObjectKey::Create(0, 0);
+    AParameters.Integer(QStringLiteral("OTPBB"), AOTPKey.Birthbase)
+        .Integer(QStringLiteral("OTPID"), AOTPKey.Identifier)
+        .Integer(QStringLiteral("HOBB"), scope.Birthbase)
+        .Largeint(QStringLiteral("HOID"), scope.Identifier);
     try {
         const std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
             PreparedProcedure(D.MeshvaultConnection(), AProcedure, AParameters);
@@ -248,11 +277,6 @@ int32_t CountCollisions(TskObjectTypeProperty& D, const QString& AProcedure, con
     } catch (const std::exception& E) {
         return D.HandleException(E, ASite);
     }
-}
-
-TskObjectKey UniqueScope(const TskObjectTypeProperty& D, int64_t AMode)
-{
-    return AMode == 2 ? D.MeshvaultConnection()->HomeOrganizationKey : TskObjectKey::Create(0, 0);
 }
 
 }  // namespace
@@ -342,16 +366,11 @@ int32_t IsNumberUnique(TskObjectTypeProperty& ADefinition, double AValue, const 
 {
     if (AUniqueMode == 0)
         return 1;
-    const TskObjectKey scope = UniqueScope(ADefinition, AUniqueMode);
     TdbParameterList p;
     p.Float(QStringLiteral("VFLT"), AValue)
         .Integer(QStringLiteral("OPBB"), AOPKey.Birthbase)
-        .Largeint(QStringLiteral("OPID"), AOPKey.Identifier)
-        .Integer(QStringLiteral("OTPBB"), AOTPKey.Birthbase)
-        .Integer(QStringLiteral("OTPID"), int32_t(AOTPKey.Identifier))
-        .Integer(QStringLiteral("HOBB"), scope.Birthbase)
-        .Largeint(QStringLiteral("HOID"), scope.Identifier);
-    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_INU"), p, QStringLiteral("INU"));
+        .Largeint(QStringLiteral("OPID"), AOPKey.Identifier);
+    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_INU"), p, AOTPKey, AUniqueMode, QStringLiteral("INU"));
 }
 
 int32_t IsObjectLinkUnique(TskObjectTypeProperty& ADefinition, const TskObjectKey& ALinkedObject,
@@ -359,17 +378,12 @@ int32_t IsObjectLinkUnique(TskObjectTypeProperty& ADefinition, const TskObjectKe
 {
     if (AUniqueMode == 0 || ALinkedObject.IsUndefinedKey())
         return 1;
-    const TskObjectKey scope = UniqueScope(ADefinition, AUniqueMode);
     TdbParameterList p;
     p.Integer(QStringLiteral("OBB"), ALinkedObject.Birthbase)
         .Largeint(QStringLiteral("OID"), ALinkedObject.Identifier)
         .Integer(QStringLiteral("OPOBB"), AObjectKey.Birthbase)
-        .Largeint(QStringLiteral("OPOID"), AObjectKey.Identifier)
-        .Integer(QStringLiteral("OTPBB"), AOTPKey.Birthbase)
-        .Integer(QStringLiteral("OTPID"), int32_t(AOTPKey.Identifier))
-        .Integer(QStringLiteral("HOBB"), scope.Birthbase)
-        .Largeint(QStringLiteral("HOID"), scope.Identifier);
-    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_IOLU"), p, QStringLiteral("ILOU"));
+        .Largeint(QStringLiteral("OPOID"), AObjectKey.Identifier);
+    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_IOLU"), p, AOTPKey, AUniqueMode, QStringLiteral("ILOU"));
 }
 
 int32_t IsShortTextUnique(TskObjectTypeProperty& ADefinition, const QString& AText, int32_t ALanguage,
@@ -377,15 +391,10 @@ int32_t IsShortTextUnique(TskObjectTypeProperty& ADefinition, const QString& ATe
 {
     if (AUniqueMode == 0 || AText.isEmpty())
         return 1;
-    const TskObjectKey scope = UniqueScope(ADefinition, AUniqueMode);
     TdbParameterList p;
     p.WideString(QStringLiteral("TXT"), AText, 450)
         .Integer(QStringLiteral("LANG"), ALanguage)
         .Integer(QStringLiteral("OPBB"), AOPKey.Birthbase)
-        .Largeint(QStringLiteral("OPID"), AOPKey.Identifier)
-        .Integer(QStringLiteral("OTPBB"), AOTPKey.Birthbase)
-        .Integer(QStringLiteral("OTPID"), int32_t(AOTPKey.Identifier))
-        .Integer(QStringLiteral("HOBB"), scope.Birthbase)
-        .Largeint(QStringLiteral("HOID"), scope.Identifier);
-    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_ISTU"), p, QStringLiteral("ISTU"));
+        .Largeint(QStringLiteral("OPID"), AOPKey.Identifier);
+    return CountCollisions(ADefinition, QStringLiteral("dbo.SKOTPT_ISTU"), p, AOTPKey, AUniqueMode, QStringLiteral("ISTU"));
 }

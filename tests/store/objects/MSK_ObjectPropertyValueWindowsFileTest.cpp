@@ -71,6 +71,21 @@ protected:
 
     TskMeshvaultConnection* FModel_Connection() { return FConnection; }
 
+    // Two objects with stored stubs of APath, the first one's file uploaded.
+    std::pair<std::unique_ptr<TskObject>, std::unique_ptr<TskObject>> UploadedAndStub(const QString& APath)
+    {
+        auto uploaded = StoredStub(FileType, APath);
+        EXPECT_EQ(File(*uploaded, FileProperty)->WriteFileStubBLOB(4, APath, nullptr, nullptr), 1);
+        return {std::move(uploaded), StoredStub(FileType, APath)};
+    }
+
+    // A stored stub of a local file "a.bin" of ten bytes, with the file's path.
+    std::pair<QString, std::unique_ptr<TskObject>> TenByteStub()
+    {
+        const QString path = LocalFile(QStringLiteral("a.bin"), QByteArray("0123456789"));
+        return {path, StoredStub(FileType, path)};
+    }
+
     int64_t StoredCount(const QString& ASql)
     {
         return OpenStoreSession()->query(ASql)->rows.at(0).at(0).toLongLong();
@@ -103,8 +118,7 @@ const QByteArray TenBytes("0123456789");
 
 TEST_F(WindowsFileTest, PausedUploadResumesToTheEndAndReadsBackEqual)
 {
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     std::vector<int64_t> progress;
     EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(1, ftcsPause), [&](int64_t APos, int64_t) { progress.push_back(APos); }),
@@ -129,8 +143,7 @@ TEST_F(WindowsFileTest, PausedUploadResumesToTheEndAndReadsBackEqual)
 
 TEST_F(WindowsFileTest, AbortLeavesAStubWithoutContent)
 {
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(2, ftcsAbort), nullptr), 155);
     EXPECT_EQ(file.STAT, 3);
@@ -142,8 +155,7 @@ TEST_F(WindowsFileTest, AbortLeavesAStubWithoutContent)
 
 TEST_F(WindowsFileTest, ReleasingAPausedUploadRemovesItsContent)
 {
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     EXPECT_EQ(file.WriteFileStubBLOB(4, path, AnswerAfter(1, ftcsPause), nullptr), 156);
     EXPECT_EQ(BlobRows(), 1);
@@ -156,8 +168,7 @@ TEST_F(WindowsFileTest, ReleasingAPausedUploadRemovesItsContent)
 TEST_F(WindowsFileTest, AChunkEndsAtTheRowLimitAndTheNextRowNamesItsPredecessor)
 {
     TskObjectPropertyValueWindowsFile::SetBLOBRowLimitForTesting(6);
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     EXPECT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1) << file.Messages().toStdString();
     const auto rows = OpenStoreSession()->query(
@@ -175,8 +186,7 @@ TEST_F(WindowsFileTest, AChunkEndsAtTheRowLimitAndTheNextRowNamesItsPredecessor)
 
 TEST_F(WindowsFileTest, ReadPausesResumesAndAborts)
 {
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     ASSERT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     QBuffer target;
@@ -200,8 +210,7 @@ TEST_F(WindowsFileTest, ReadPausesResumesAndAborts)
 TEST_F(WindowsFileTest, AChainShorterThanTheSizeIsNoSuccess)
 {
     TskObjectPropertyValueWindowsFile::SetBLOBRowLimitForTesting(6);
-    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto object = StoredStub(FileType, path);
+    const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     ASSERT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     OpenStoreSession()->query(QStringLiteral("DELETE FROM OPVWFB WHERE OPVWFB_PREVID IS NOT NULL"));
@@ -337,11 +346,9 @@ TEST_F(WindowsFileTest, StubTimesComeFromTheFile)
 TEST_F(WindowsFileTest, MoveFileToAReceiverThatIsNoStubChangesNeither)
 {
     const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto source = StoredStub(FileType, path);
-    auto receiver = StoredStub(FileType, path);
+    auto [source, receiver] = UploadedAndStub(path);
     TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
     TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
-    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     ASSERT_EQ(to.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     const int64_t fromID = from.FID, toID = to.FID;
     EXPECT_EQ(from.MoveFileTo(&to), 163);
@@ -356,11 +363,9 @@ TEST_F(WindowsFileTest, MoveFileToAReceiverThatIsNoStubChangesNeither)
 TEST_F(WindowsFileTest, MoveFileToAStubMovesTheContentInOneStep)
 {
     const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto source = StoredStub(FileType, path);
-    auto receiver = StoredStub(FileType, path);
+    auto [source, receiver] = UploadedAndStub(path);
     TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
     TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
-    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     const int64_t content = from.FID;
     EXPECT_EQ(from.MoveFileTo(&to), 1) << from.Messages().toStdString();
     EXPECT_EQ(to.FID, content);
@@ -410,11 +415,9 @@ TEST_F(WindowsFileTest, MoveBinaryFileToAReceiverWithHistoryKeepsItsOldContent)
 TEST_F(WindowsFileTest, MoveBinaryFileToWithoutHistoryRemovesTheReceiversContent)
 {
     const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
-    auto source = StoredStub(FileType, path);
-    auto receiver = StoredStub(FileType, path);
+    auto [source, receiver] = UploadedAndStub(path);
     TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
     TskObjectPropertyValueWindowsFile& to = *File(*receiver, FileProperty);
-    ASSERT_EQ(from.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     ASSERT_EQ(to.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
     const int64_t oldContent = to.FID;
     EXPECT_EQ(from.MoveBinaryFileTo(nullptr), 162);
