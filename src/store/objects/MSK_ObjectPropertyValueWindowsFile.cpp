@@ -1,6 +1,7 @@
 #include "MSK_ObjectPropertyValueWindowsFile.h"
 
 #include "MSK_ErrorLog.h"
+#include "MSK_FileDumpLogger.h"
 #include "MSK_GlobalRoutines.h"
 #include "MSK_MeshvaultADOConnection.h"
 #include "MSK_MeshvaultConnection.h"
@@ -460,6 +461,8 @@ int32_t TskObjectPropertyValueWindowsFile::WriteMovedRows(TskObjectPropertyValue
         result = AReceiver.Write(&script);
     if (result != 1 || script.isEmpty())
         return result;
+    if (FileDumpLogger)
+        FileDumpLogger->DumpData(QStringLiteral("MoveFileTo.txt"), static_cast<const TWideStringList&>(script));
     TskMeshvaultADOConnection* ado = FMeshvaultConnection->GetADOConnection();
     TStepTransaction transaction(ado);
     try {

@@ -3,6 +3,7 @@
 // loaded into memory and written with the object, moves between file values, and the refusals.
 #include "ObjectTestSupport.h"
 
+#include "MSK_FileDumpLogger.h"
 #include "MSK_ObjectPropertyValueWindowsFile.h"
 #include "MSK_WindowsFileValueSource.h"
 
@@ -10,6 +11,7 @@
 #include "FileTimes.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -362,6 +364,8 @@ TEST_F(WindowsFileTest, MoveFileToAReceiverThatIsNoStubChangesNeither)
 
 TEST_F(WindowsFileTest, MoveFileToAStubMovesTheContentInOneStep)
 {
+    ASSERT_NE(FileDumpLogger, nullptr);
+    FileDumpLogger->SetActive(true);
     const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
     auto [source, receiver] = UploadedAndStub(path);
     TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
@@ -375,6 +379,12 @@ TEST_F(WindowsFileTest, MoveFileToAStubMovesTheContentInOneStep)
     int32_t result = 0;
     EXPECT_EQ(ReadAll(to, result), TenBytes);
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_FID = %1").arg(content)), 1);
+    // The two row writes of the move are dumped as the script that ran.
+    QDirIterator dumps(debug.path(), {QStringLiteral("MoveFileTo.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(dumps.hasNext());
+    QFile dump(dumps.next());
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readAll().count("dbo.OPVWF_WU"), 2);
 }
 
 TEST_F(WindowsFileTest, MoveBinaryFileToAReceiverWithHistoryKeepsItsOldContent)
