@@ -678,7 +678,8 @@ int32_t TskObjectPropertyValueWindowsFile::_WriteBLOB()
     FWriteStream->seek(FStreamPosition);
     TskFileTransferControlState state = ftcsContinue;
     bool firstStart = FBLOBOrder == 0 && FFileID == -1;
-    while (FStreamPosition < FWriteStream->size() && state == ftcsContinue)
+    // The row's size, which the stream had when the upload began, is what is sent.
+    while (FStreamPosition < SIZE && state == ftcsContinue)
         if (!WriteChunk(state, firstStart))
             state = ftcsAbort;
     return FinishUpload(state);
@@ -709,12 +710,18 @@ bool TskObjectPropertyValueWindowsFile::WriteChunk(TskFileTransferControlState& 
     try {
         transaction.Begin();
         const int64_t rowLimit = BLOBRowLimit();
-        int64_t length = std::min<int64_t>(int32_t(FChunkSize), FWriteStream->size() - FStreamPosition);
+        int64_t length = std::min<int64_t>(int32_t(FChunkSize), SIZE - FStreamPosition);
         const int64_t rowEnd = (int64_t(FBLOBOrder) + 1) * rowLimit;
         const bool rowFull = FStreamPosition + length >= rowEnd;
         if (rowFull)
             length = rowEnd - FStreamPosition;
         const QByteArray chunk = FWriteStream->read(length);
+        // A stream that ends before its size would leave a file shorter than its row says.
+        if (chunk.size() != length) {
+            AddMessage(QStringLiteral("The stream ends before the size of the Windows File"), QStringLiteral("WB6"));
+            transaction.Rollback();
+            return false;
+        }
         FStreamPosition = FWriteStream->pos();
         TdbParameterList p;
         if (FFileID == -1) {

@@ -307,6 +307,42 @@ TEST_F(WindowsFileTest, AFailingChunkAbortsWithoutOrphanedContent)
     }
 }
 
+// A stream that claims more bytes than it gives.
+class ShortStream : public QIODevice {
+public:
+    explicit ShortStream(qint64 AGives) : FGives(AGives) { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return 10; }
+
+protected:
+    qint64 readData(char* AData, qint64 AMax) override
+    {
+        const qint64 n = std::min(AMax, FGives - pos());
+        if (n <= 0)
+            return 0;
+        memset(AData, 'x', size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 FGives;
+};
+
+TEST_F(WindowsFileTest, AStreamThatEndsEarlyAbortsWithoutContent)
+{
+    const auto [path, object] = TenByteStub();
+    TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
+    ShortStream stream(6);
+    EXPECT_EQ(file.WriteFileFromStream(4, &stream, QStringLiteral("short.bin"), nullptr, nullptr), 155);
+    EXPECT_TRUE(file.Messages().contains(QStringLiteral("The stream ends before the size")));
+    EXPECT_EQ(file.STAT, 3);
+    EXPECT_EQ(BlobRows(), 0);
+    ShortStream whole(10);
+    EXPECT_EQ(file.WriteFileFromStream(4, &whole, QStringLiteral("whole.bin"), nullptr, nullptr), 1);
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(file, result), QByteArray(10, 'x'));
+}
+
 TEST_F(WindowsFileTest, ContentInMemoryIsWrittenWithTheObject)
 {
     auto object = NewObject(FileType);
