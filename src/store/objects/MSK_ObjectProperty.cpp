@@ -363,27 +363,32 @@ int32_t TskObjectProperty::ReserveAndSetNewIDs()
 {
     TskObjectIDs counts;
     CountNewIDs(counts);
-    if (counts.ObjectProperty <= 0)
+    if (counts.ObjectProperty <= 0 && counts.File <= 0)
         return 1;
     TskMeshvaultADOConnection* connection = FMeshvaultConnection->GetADOConnection();
     try {
         connection->beginTrans();
         int64_t first = -1;
-        int32_t result = FMeshvaultConnection->ReserveOPIDs(int32_t(counts.ObjectProperty), first);
+        // Content of a file value in memory takes its identifier from the same reservation step.
+        int64_t firstFile = -1;
+        int32_t result = counts.ObjectProperty > 0 ? FMeshvaultConnection->ReserveOPIDs(int32_t(counts.ObjectProperty), first) : 1;
+        if (result == 1 && counts.File > 0)
+            result = FMeshvaultConnection->ReserveOPVWFBID(int32_t(counts.File), firstFile);
         if (result != 1) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID2"));
             return result;
         }
-        if (first == -1) {
+        if ((counts.ObjectProperty > 0 && first == -1) || (counts.File > 0 && firstFile == -1)) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID3"));
             return ObjectPropertyIDReservationFailed;
         }
         TskObjectIDs next;
         next.ObjectProperty = first;
+        next.File = firstFile;
         SetNewIDs(next);
-        if (next.ObjectProperty - first != counts.ObjectProperty) {
+        if (next.ObjectProperty - first != counts.ObjectProperty || next.File - firstFile != counts.File) {
             ClearNewIDs();
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserved and Set Object ID's do not match"), QStringLiteral("RID4"));

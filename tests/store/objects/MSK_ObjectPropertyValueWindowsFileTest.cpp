@@ -25,6 +25,7 @@ constexpr int32_t FileType = 50;
 constexpr int32_t HistoryFileType = 51;
 constexpr int32_t FileProperty = 501;
 constexpr int32_t HistoryFileProperty = 511;
+constexpr int32_t SystemFileProperty = 502;
 
 class WindowsFileTest : public ObjectTest {
 protected:
@@ -35,6 +36,9 @@ protected:
         StoreObjectType(HistoryFileType, 1);
         StoreProperty(FileProperty, FileType, 5, 0);
         StoreProperty(HistoryFileProperty, HistoryFileType, 5, 0);
+        // A system property of the type, which may be written alone.
+        StoreProperty(SystemFileProperty, FileType, 5, 0);
+        StoreRows(QStringLiteral("UPDATE OTP SET OTP_CLSS = 0 WHERE OTP_ID = ?"), {{SystemFileProperty}});
         FConnection = Model().MeshvaultConnection();
     }
     void TearDown() override
@@ -361,6 +365,24 @@ TEST_F(WindowsFileTest, ContentInMemoryIsWrittenWithTheObject)
     auto again = ReadObject(FileType, object->Key(), UnsetObjectPropertyValueDateTime);
     int32_t result = 0;
     EXPECT_EQ(ReadAll(*File(*again, FileProperty), result), TenBytes);
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, ContentInMemoryOfAPropertyWrittenAloneGetsItsOwnIdentifier)
+{
+    const auto [path, object] = TenByteStub();
+    QBuffer source;
+    source.setData(QByteArray("alone"));
+    source.open(QIODevice::ReadOnly);
+    TskObjectPropertyValueWindowsFile& file = *File(*object, SystemFileProperty);
+    file.LoadFromStream(&source, QStringLiteral("alone.txt"));
+    ASSERT_EQ(object->PropertyByTypeKey(P(SystemFileProperty))->WriteSingleProperty(UndefinedObjectKey), 1)
+        << object->Messages().toStdString();
+    EXPECT_GT(file.FID, 0);
+    EXPECT_NE(file.FID, File(*object, FileProperty)->FID);
+    auto again = ReadObject(FileType, object->Key(), UnsetObjectPropertyValueDateTime);
+    int32_t result = 0;
+    EXPECT_EQ(ReadAll(*File(*again, SystemFileProperty), result), QByteArray("alone"));
     EXPECT_EQ(result, 1);
 }
 
