@@ -353,10 +353,9 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     if (CompareOPVDateTime(next, DateTime()) == 0)
         ++next.Time;
     // A reverse-link value keeps no row of its own; property links of which only the order
-    // changed keep their version.
+    // changed keep their version where versions are kept (without history the property's write
+    // has removed the stored version first, so it is written again in full).
     const uint8_t kind = Kind();
-    // Without history the property's write has removed the stored version first: it is
-    // written again in full.
     const bool orderOnly = !AForce && kind == PropertyKindObjectTypePropertyLink && FObjectTypePropertyLinks &&
                            FObjectTypePropertyLinks->OnlyOrderChanged() && GetHistoryState() == 1;
     const bool writeRow = kind != PropertyKindReverseLink && !orderOnly;

@@ -26,6 +26,7 @@ constexpr int32_t HistoryFileType = 51;
 constexpr int32_t FileProperty = 501;
 constexpr int32_t HistoryFileProperty = 511;
 constexpr int32_t SystemFileProperty = 502;
+constexpr int32_t HistoryNumberProperty = 512;
 
 class WindowsFileTest : public ObjectTest {
 protected:
@@ -36,6 +37,7 @@ protected:
         StoreObjectType(HistoryFileType, 1);
         StoreProperty(FileProperty, FileType, 5, 0);
         StoreProperty(HistoryFileProperty, HistoryFileType, 5, 0);
+        StoreProperty(HistoryNumberProperty, HistoryFileType, 1, 1000);
         // A system property of the type, which may be written alone.
         StoreProperty(SystemFileProperty, FileType, 5, 0);
         StoreRows(QStringLiteral("UPDATE OTP SET OTP_CLSS = 0 WHERE OTP_ID = ?"), {{SystemFileProperty}});
@@ -384,6 +386,21 @@ TEST_F(WindowsFileTest, ContentInMemoryOfAPropertyWrittenAloneGetsItsOwnIdentifi
     int32_t result = 0;
     EXPECT_EQ(ReadAll(*File(*again, SystemFileProperty), result), QByteArray("alone"));
     EXPECT_EQ(result, 1);
+}
+
+TEST_F(WindowsFileTest, AnEmptiedFileWithHistoryWritesAnEmptyFileRow)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto object = StoredStub(HistoryFileType, path);
+    object->PropertyByTypeKey(P(HistoryFileProperty))->SetNoValue();
+    // The object keeps a value: an object without any is not written.
+    ASSERT_EQ(object->SetValueNumberFloat(P(HistoryNumberProperty), 1), 1);
+    TestObjectWriter writer(*FModel_Connection());
+    ASSERT_EQ(writer.Write({object.get()}, Later), 1) << object->Messages().toStdString();
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_STAT = -1 AND OPVWF_FID IS NULL"
+                                         " AND OPVWF_SIZE = 0 AND OPVWF_OPVTIM = %1").arg(Later.Time)),
+              1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWF WHERE OPVWF_STAT = 3")), 1);
 }
 
 TEST_F(WindowsFileTest, StubTimesComeFromTheFile)
