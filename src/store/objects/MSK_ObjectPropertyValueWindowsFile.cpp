@@ -245,7 +245,7 @@ void TskObjectPropertyValueWindowsFile::LoadFromStream(QIODevice* AStream, const
         SetTimes(now, now);
     }
     FParentObjectPropertyValue->RecordChange();
-    FParentObjectPropertyValue->SetSubValueState(1);
+    FParentObjectPropertyValue->_SetState(1);
 }
 
 int32_t TskObjectPropertyValueWindowsFile::_CheckFileName(const QString& AFileName)
@@ -268,7 +268,7 @@ int32_t TskObjectPropertyValueWindowsFile::SetFileStub(const QString& AFileName)
             SIZE = -1;
             SetTimes(0, 0);
             FNAM.clear();
-            FParentObjectPropertyValue->SetSubValueState(1);
+            FParentObjectPropertyValue->_SetState(1);
             return 1;
         }
         if (const int32_t checked = _CheckFileName(AFileName); checked != 1)
@@ -283,7 +283,7 @@ int32_t TskObjectPropertyValueWindowsFile::SetFileStub(const QString& AFileName)
         SIZE = entry.size();
         FNAM = entry.fileName().left(WindowsFileEntryNameMaxLength);
         SetTimes(times.Creation, times.LastWrite);
-        FParentObjectPropertyValue->SetSubValueState(1);
+        FParentObjectPropertyValue->_SetState(1);
         return 1;
     } catch (const std::exception& E) {
         SetRowUndefined();
@@ -314,7 +314,7 @@ int32_t TskObjectPropertyValueWindowsFile::CopyFileStub(TskObjectPropertyValueWi
         CTH = ASource->CTH;
         LWTL = ASource->LWTL;
         LWTH = ASource->LWTH;
-        FParentObjectPropertyValue->SetSubValueState(1);
+        FParentObjectPropertyValue->_SetState(1);
         return 1;
     } catch (const std::exception& E) {
         SetRowUndefined();
@@ -330,7 +330,7 @@ void TskObjectPropertyValueWindowsFile::SetWindowsFileValueSource(TskObjectPrope
     FWindowsFileValueSource->Clear();
     FWindowsFileValueSource->SetSource(ASource);
     FWindowsFileValueSource->SetFileName(AFileName);
-    FParentObjectPropertyValue->SetSubValueState(1);
+    FParentObjectPropertyValue->_SetState(1);
     SetRecordChanged(false);
 }
 
@@ -400,10 +400,10 @@ int32_t TskObjectPropertyValueWindowsFile::MoveBinaryFileTo(TskObjectPropertyVal
     AReceiver->SetRecordNew();
     AReceiver->TakeContentOf(*this);
     AReceiver->STAT = WindowsFileInStore;
-    AReceiver->FParentObjectPropertyValue->SetSubValueState(1);
+    AReceiver->FParentObjectPropertyValue->_SetState(1);
     FID = -1;
     STAT = WindowsFileMovedAway;
-    FParentObjectPropertyValue->SetSubValueState(0);
+    FParentObjectPropertyValue->_SetState(0);
     SetRecordChanged(false);
     return 1;
 }
@@ -597,7 +597,7 @@ int32_t TskObjectPropertyValueWindowsFile::WriteFileFromStream(int64_t AChunkSiz
         SIZE = AStream->size();
         const int64_t now = kvp::currentFileTime();
         SetTimes(now, now);
-        FParentObjectPropertyValue->SetSubValueState(1);
+        FParentObjectPropertyValue->_SetState(1);
         FWriteStream = AStream;
         result = _WriteBLOB();
     }

@@ -62,7 +62,7 @@ TskObjectPropertyValueObjectTypeLink* TskObjectPropertyValueObjectTypeLinkList::
 
 void TskObjectPropertyValueObjectTypeLinkList::UpdateValueState()
 {
-    FParentObjectPropertyValue->SetSubValueState(Count() > 0 ? 1 : 0);
+    FParentObjectPropertyValue->_SetState(Count() > 0 ? 1 : 0);
 }
 
 void TskObjectPropertyValueObjectTypeLinkList::SetSyncedLinksNew()

@@ -84,7 +84,7 @@ TskObject* TskObjectPropertyValueObjectTypePropertyLinkList::GetParentObject() c
 
 void TskObjectPropertyValueObjectTypePropertyLinkList::UpdateValueState()
 {
-    FParentObjectPropertyValue->SetSubValueState(Count() > 0 ? 1 : 0);
+    FParentObjectPropertyValue->_SetState(Count() > 0 ? 1 : 0);
 }
 
 void TskObjectPropertyValueObjectTypePropertyLinkList::LinksChanged()

@@ -114,14 +114,14 @@ public:
     // MSK_ValueHistory).
     int32_t ReadHistory(TskMeshvaultADOStoredProc* ADataSet);
 
-    // A sub-value that gained or lost its content sets the value's state (0 or 1).
-    void SetSubValueState(int8_t AState) { _SetState(AState); }
+    // The value's state, set by its sub-values too: a change is recorded and the value marked
+    // changed; a property without a row yet becomes new.
+    void _SetState(int8_t AState);
 
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
 private:
-    void _SetState(int8_t AState);
     int32_t _NotifyDependents();
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
