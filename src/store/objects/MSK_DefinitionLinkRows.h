@@ -116,6 +116,25 @@ protected:
     TskObjectPropertyValue* FParentObjectPropertyValue;
 };
 
+// What both definition-link lists do alike: they belong to a property value, mark every link for
+// deletion with it, and give it the state 1 while they hold links.
+class TskDefinitionLinkList : public TdbBaseList {
+public:
+    TskDefinitionLinkList(TskMeshvaultConnection* AMeshvaultConnection, TskObjectPropertyValue* AParentObjectPropertyValue)
+        : TdbBaseList(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    {
+    }
+    void SetRecordDelete() override
+    {
+        for (int32_t i = 0; i < Count(); ++i)
+            Items(i)->SetRecordDelete();
+    }
+    void UpdateValueState() { FParentObjectPropertyValue->_SetState(Count() > 0 ? 1 : 0); }
+
+protected:
+    TskObjectPropertyValue* FParentObjectPropertyValue;
+};
+
 // A packed object-type-property key: Birthbase in the low half, Identifier in the high half.
 inline int64_t PackObjectTypePropertyKey(const TskObjectTypePropertyKey& AKey)
 {

@@ -38,14 +38,8 @@ int32_t TskObjectPropertyValueObjectTypeLink::Delete(TskMeshvaultScript* AScript
 
 TskObjectPropertyValueObjectTypeLinkList::TskObjectPropertyValueObjectTypeLinkList(
     TskMeshvaultConnection* AMeshvaultConnection, TskObjectPropertyValue* AParentObjectPropertyValue)
-    : TdbBaseList(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    : TskDefinitionLinkList(AMeshvaultConnection, AParentObjectPropertyValue)
 {
-}
-
-void TskObjectPropertyValueObjectTypeLinkList::SetRecordDelete()
-{
-    for (int32_t i = 0; i < Count(); ++i)
-        Items(i)->SetRecordDelete();
 }
 
 TskObjectPropertyValueObjectTypeLink* TskObjectPropertyValueObjectTypeLinkList::_GetItemsByObjectTypeKey(
@@ -58,11 +52,6 @@ TskObjectPropertyValueObjectTypeLink* TskObjectPropertyValueObjectTypeLinkList::
             return link;
     }
     return nullptr;
-}
-
-void TskObjectPropertyValueObjectTypeLinkList::UpdateValueState()
-{
-    FParentObjectPropertyValue->_SetState(Count() > 0 ? 1 : 0);
 }
 
 void TskObjectPropertyValueObjectTypeLinkList::SetSyncedLinksNew()

@@ -25,13 +25,12 @@ public:
     TskObjectPropertyValueObjectTypeLinkKey GetKey() const;
 };
 
-class TskObjectPropertyValueObjectTypeLinkList : public TdbBaseList {
+class TskObjectPropertyValueObjectTypeLinkList : public TskDefinitionLinkList {
 public:
     TskObjectPropertyValueObjectTypeLinkList(TskMeshvaultConnection* AMeshvaultConnection,
                                              TskObjectPropertyValue* AParentObjectPropertyValue);
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPVOTLL"); }
-    void SetRecordDelete() override;
 
     TskObjectPropertyValueObjectTypeLink* _GetItemsByIndex(int32_t AIndex) const
     {
@@ -49,10 +48,7 @@ public:
     // dbo.SKOPVOTLL_R by the parent value's key.
     int32_t Read();
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
-    void UpdateValueState();
     // Every stored link written again at the next write (after the stored ones were removed).
     void SetSyncedLinksNew();
 
-private:
-    TskObjectPropertyValue* FParentObjectPropertyValue;
 };

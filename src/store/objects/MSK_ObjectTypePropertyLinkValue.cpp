@@ -51,14 +51,8 @@ int32_t TskObjectPropertyValueObjectTypePropertyLink::Delete(TskMeshvaultScript*
 
 TskObjectPropertyValueObjectTypePropertyLinkList::TskObjectPropertyValueObjectTypePropertyLinkList(
     TskMeshvaultConnection* AMeshvaultConnection, TskObjectPropertyValue* AParentObjectPropertyValue)
-    : TdbBaseList(AMeshvaultConnection), FParentObjectPropertyValue(AParentObjectPropertyValue)
+    : TskDefinitionLinkList(AMeshvaultConnection, AParentObjectPropertyValue)
 {
-}
-
-void TskObjectPropertyValueObjectTypePropertyLinkList::SetRecordDelete()
-{
-    for (int32_t i = 0; i < Count(); ++i)
-        Items(i)->SetRecordDelete();
 }
 
 TskObjectPropertyValueObjectTypePropertyLink* TskObjectPropertyValueObjectTypePropertyLinkList::_GetItemsByObjectTypePropertyKey(
@@ -80,11 +74,6 @@ TskObject* TskObjectPropertyValueObjectTypePropertyLinkList::GetParentObject() c
 {
     const TskObjectProperty* property = FParentObjectPropertyValue->ParentObjectProperty();
     return property ? property->Parent() : nullptr;
-}
-
-void TskObjectPropertyValueObjectTypePropertyLinkList::UpdateValueState()
-{
-    FParentObjectPropertyValue->_SetState(Count() > 0 ? 1 : 0);
 }
 
 void TskObjectPropertyValueObjectTypePropertyLinkList::LinksChanged()

@@ -29,13 +29,12 @@ public:
     TskObjectPropertyValueObjectTypePropertyLinkKey GetKey() const;
 };
 
-class TskObjectPropertyValueObjectTypePropertyLinkList : public TdbBaseList {
+class TskObjectPropertyValueObjectTypePropertyLinkList : public TskDefinitionLinkList {
 public:
     TskObjectPropertyValueObjectTypePropertyLinkList(TskMeshvaultConnection* AMeshvaultConnection,
                                                      TskObjectPropertyValue* AParentObjectPropertyValue);
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPVOTPLL"); }
-    void SetRecordDelete() override;
     // Modes 0 and 1 first set every synced link new: all links of the value are written again.
     int32_t Write(int32_t AMode, TskMeshvaultScript* AScript) override;
 
@@ -56,7 +55,6 @@ public:
     // dbo.SKOPVOTPLL_R by the parent value's key; a successful read leaves only-order-changed set.
     int32_t Read();
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
-    void UpdateValueState();
     bool OnlyOrderChanged() const { return FOnlyOrderChanged; }
     TskObjectTypePropertyKey GetObjectTypePropertyKey() const;
     TskObject* GetParentObject() const;
@@ -64,6 +62,5 @@ public:
 private:
     void LinksChanged();
 
-    TskObjectPropertyValue* FParentObjectPropertyValue;
     bool FOnlyOrderChanged = false;
 };
