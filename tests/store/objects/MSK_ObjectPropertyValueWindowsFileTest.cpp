@@ -334,6 +334,55 @@ private:
     qint64 FGives;
 };
 
+TEST_F(WindowsFileTest, UploadsAndRemovalsOfRowsNotInSync)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto [uploaded, other] = UploadedAndStub(path);
+    // A stub that was never stored cannot take content.
+    auto unwritten = NewObject(FileType);
+    TskObjectPropertyValueWindowsFile& stub = *File(*unwritten, FileProperty);
+    ASSERT_EQ(stub.SetFileStub(path), 1);
+    EXPECT_EQ(stub.WriteFileStubBLOB(4, path, nullptr, nullptr), 601);
+    // Its key is the first thing missing.
+    EXPECT_TRUE(stub.Messages().contains(QStringLiteral("ObjectPropertyValue key is missing."))) << stub.Messages().toStdString();
+    EXPECT_EQ(BlobRows(), 1);
+    // A stored stub changed since: the key is there, the row is not in sync.
+    other->PropertyByTypeKey(P(FileProperty))->PropertyValue()->WindowsFile()->SetRecordChanged(true);
+    EXPECT_EQ(File(*other, FileProperty)->WriteFileStubBLOB(4, path, nullptr, nullptr), 601);
+    EXPECT_TRUE(File(*other, FileProperty)->Messages().contains(QStringLiteral("Windows File not in Sync.")));
+    // Stored content of a row changed since cannot be removed.
+    TskObjectPropertyValueWindowsFile& file = *File(*uploaded, FileProperty);
+    file.SetRecordChanged(true);
+    EXPECT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 603);
+    EXPECT_EQ(file.STAT, 1);
+    EXPECT_EQ(BlobRows(), 1);
+}
+
+TEST_F(WindowsFileTest, CopyFileStubTakesTheSourcesRowWithoutItsContent)
+{
+    const QString path = LocalFile(QStringLiteral("a.bin"), TenBytes);
+    auto [source, target] = UploadedAndStub(path);
+    TskObjectPropertyValueWindowsFile& from = *File(*source, FileProperty);
+    TskObjectPropertyValueWindowsFile& to = *File(*target, FileProperty);
+    EXPECT_EQ(to.CopyFileStub(nullptr), 166);
+    EXPECT_TRUE(to.Messages().contains(QStringLiteral("The source WindowsFile is not supplied")));
+    auto fresh = NewObject(FileType);
+    EXPECT_EQ(to.CopyFileStub(File(*fresh, FileProperty)), 166);
+    EXPECT_TRUE(to.Messages().contains(QStringLiteral("The source WindowsFile is not in sync")));
+    ASSERT_EQ(to.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
+    EXPECT_EQ(BlobRows(), 2);
+    EXPECT_EQ(to.CopyFileStub(&from), 1);
+    // Its own content is gone; the row is a new stub with the source's name, size and times.
+    EXPECT_EQ(BlobRows(), 1);
+    EXPECT_EQ(to.STAT, 3);
+    EXPECT_EQ(to.FID, -1);
+    EXPECT_EQ(to.RecordState(), drsNew);
+    EXPECT_EQ(to.FNAM, from.FNAM);
+    EXPECT_EQ(to.SIZE, from.SIZE);
+    EXPECT_EQ(to.LastWriteUTC(), from.LastWriteUTC());
+    EXPECT_EQ(to.CreationUTC(), from.CreationUTC());
+}
+
 TEST_F(WindowsFileTest, AStreamThatEndsEarlyAbortsWithoutContent)
 {
     const auto [path, object] = TenByteStub();
