@@ -227,7 +227,7 @@ void BM_FileUploadAcrossRowLimit(benchmark::State& state) {
     Upload(state, kAcrossRowLimit);
     const int64_t rows = [] {
         sqlite3_stmt* count = nullptr;
-        sqlite3_prepare_v2(bench().raw, "SELECT COUNT(*) FROM OPVWFB WHERE OPVWFB_PREVID IS NOT NULL", -1, &count, nullptr);
+        sqlite3_prepare_v2(bench().raw, "SELECT COUNT(*) FROM OPVWFBR WHERE OPVWFBR_PREVID IS NOT NULL", -1, &count, nullptr);
         sqlite3_step(count);
         const int64_t n = sqlite3_column_int64(count, 0);
         sqlite3_finalize(count);

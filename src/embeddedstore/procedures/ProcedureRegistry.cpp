@@ -1,6 +1,8 @@
 #include "ProcedureRegistry.h"
 
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
+#include "SessionQueryProcedures.h"
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
@@ -18,8 +20,10 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
+#include "QueryTables.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
@@ -210,6 +214,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addHistoryProcedures(*this);
     addDefinitionLinkProcedures(*this);
     addPersonProcedures(*this);
+    addHomeOrganizationProcedures(*this);
+    addSessionQueryProcedures(*this);
+    addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addTwoFactorProcedures(*this);

@@ -16,7 +16,7 @@ namespace {
 
 void registerFileContentTables(ProcedureRegistry& registry) {
     addRecordTableWith(registry,
-                       recordTable(QStringLiteral("OPVWFB"), QStringLiteral("OPVWFB"),
+                       recordTable(QStringLiteral("OPVWFBR"), QStringLiteral("OPVWFBR"),
                                    {{"ID", ftLargeint}, {"PREVID", ftLargeint, true}, {"SIZE", ftLargeint}},
                                    {QStringLiteral("ID")}),
                        {});
@@ -27,7 +27,7 @@ void registerFileContentTables(ProcedureRegistry& registry) {
                        {});
     // The next row of a chain is found by its predecessor.
     registry.addSchemaInstaller(
-        [](sqlite3* db) { execSql(db, "CREATE INDEX IF NOT EXISTS OPVWFB_PREV ON OPVWFB (OPVWFB_PREVID)"); });
+        [](sqlite3* db) { execSql(db, "CREATE INDEX IF NOT EXISTS OPVWFBR_PREV ON OPVWFBR (OPVWFBR_PREVID)"); });
 }
 
 // The statements that keep AChunk as pieces of row AID from byte AOffset on.
@@ -50,14 +50,14 @@ void writeNew(ProcedureCall& call) {  // ID, PrevID, AddChunk
     const QByteArray chunk = call.arg(2).toByteArray();
     checkRowLimit(chunk.size());
     std::vector<std::pair<QString, QList<QVariant>>> statements = {
-        {QStringLiteral("INSERT INTO OPVWFB (OPVWFB_ID, OPVWFB_PREVID, OPVWFB_SIZE) VALUES (?1, ?2, ?3)"),
+        {QStringLiteral("INSERT INTO OPVWFBR (OPVWFBR_ID, OPVWFBR_PREVID, OPVWFBR_SIZE) VALUES (?1, ?2, ?3)"),
          {call.arg(0), call.arg(1), QVariant(qint64(chunk.size()))}}};
     addPieces(statements, call.arg(0), 0, chunk);
     runStatementsAtomically(call.session, statements);
 }
 
 void writeAppend(ProcedureCall& call) {  // ID, AddChunk
-    const RecordSetPtr row = queryRecordSet(call.session.db(), QStringLiteral("SELECT OPVWFB_SIZE FROM OPVWFB WHERE OPVWFB_ID = ?1"),
+    const RecordSetPtr row = queryRecordSet(call.session.db(), QStringLiteral("SELECT OPVWFBR_SIZE FROM OPVWFBR WHERE OPVWFBR_ID = ?1"),
                                             {call.arg(0)}, call.session.spid());
     if (row->rows.empty())
         sqlerr::raise(sqlerr::kUserError, QStringLiteral("The BLOB row %1 does not exist.").arg(call.arg(0).toLongLong()));
@@ -65,7 +65,7 @@ void writeAppend(ProcedureCall& call) {  // ID, AddChunk
     const QByteArray chunk = call.arg(1).toByteArray();
     checkRowLimit(size + chunk.size());
     std::vector<std::pair<QString, QList<QVariant>>> statements = {
-        {QStringLiteral("UPDATE OPVWFB SET OPVWFB_SIZE = ?2 WHERE OPVWFB_ID = ?1"),
+        {QStringLiteral("UPDATE OPVWFBR SET OPVWFBR_SIZE = ?2 WHERE OPVWFBR_ID = ?1"),
          {call.arg(0), QVariant(qint64(size + chunk.size()))}}};
     addPieces(statements, call.arg(0), size, chunk);
     runStatementsAtomically(call.session, statements);
@@ -101,7 +101,7 @@ void readChunk(ProcedureCall& call) {  // ID, Start, Length
     const int64_t length = call.arg(2).toLongLong();
     if (start < 1 || length < 0)
         sqlerr::raise(sqlerr::kUserError, QStringLiteral("Start counts from 1 and Length is not negative."));
-    const RecordSetPtr row = queryRecordSet(call.session.db(), QStringLiteral("SELECT OPVWFB_SIZE FROM OPVWFB WHERE OPVWFB_ID = ?1"),
+    const RecordSetPtr row = queryRecordSet(call.session.db(), QStringLiteral("SELECT OPVWFBR_SIZE FROM OPVWFBR WHERE OPVWFBR_ID = ?1"),
                                             {id}, call.session.spid());
     QByteArray bytes;
     if (!row->rows.empty()) {
@@ -110,7 +110,7 @@ void readChunk(ProcedureCall& call) {  // ID, Start, Length
         bytes = readRange(call.session, id, begin, std::min(size, begin + length));
     }
     const RecordSetPtr next = queryRecordSet(call.session.db(),
-                                             QStringLiteral("SELECT OPVWFB_ID FROM OPVWFB WHERE OPVWFB_PREVID = ?1 LIMIT 1"),
+                                             QStringLiteral("SELECT OPVWFBR_ID FROM OPVWFBR WHERE OPVWFBR_PREVID = ?1 LIMIT 1"),
                                              {id}, call.session.spid());
     const QVariant nid = next->rows.empty() ? QVariant() : next->rows.at(0).at(0);
     call.result.recordSets.push_back(makeRecordSet(fields, {{QVariant(bytes), nid}}));
@@ -119,13 +119,13 @@ void readChunk(ProcedureCall& call) {  // ID, Start, Length
 // The rows that some file row reaches: its FID and every row chained after it.
 const QString kReachedRows = QStringLiteral(
     "(WITH RECURSIVE reached(id) AS (SELECT OPVWF_FID FROM OPVWF WHERE OPVWF_FID IS NOT NULL"
-    " UNION SELECT b.OPVWFB_ID FROM OPVWFB b JOIN reached r ON b.OPVWFB_PREVID = r.id) SELECT id FROM reached)");
+    " UNION SELECT b.OPVWFBR_ID FROM OPVWFBR b JOIN reached r ON b.OPVWFBR_PREVID = r.id) SELECT id FROM reached)");
 
 void removeUnreferenced(ProcedureCall& call) {
     // The pieces first: the chains are followed through the rows.
     runStatementsAtomically(call.session,
                             {{QStringLiteral("DELETE FROM OPVWFBP WHERE OPVWFBP_ID NOT IN ") + kReachedRows, {}},
-                             {QStringLiteral("DELETE FROM OPVWFB WHERE OPVWFB_ID NOT IN ") + kReachedRows, {}}});
+                             {QStringLiteral("DELETE FROM OPVWFBR WHERE OPVWFBR_ID NOT IN ") + kReachedRows, {}}});
 }
 
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }

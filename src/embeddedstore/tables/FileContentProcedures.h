@@ -3,8 +3,11 @@
 // 2,147,483,647 bytes kept as small physical pieces, so that appending to a row costs the same
 // at any size and no single SQLite value comes near its own limit.
 //
-//   OPVWFB   logical rows: OPVWFB_ID (reserved by dbo.R_OPVWFBID), OPVWFB_PREVID (the row
-//            before it in its file's chain, NULL for the first), OPVWFB_SIZE (bytes)
+// The tables are the store's own; the generated queries' DBO.OPVWFB (ID, FIL, NID) is another
+// table, not filled from these yet.
+//
+//   OPVWFBR  logical rows: OPVWFBR_ID (reserved by dbo.R_OPVWFBID), OPVWFBR_PREVID (the row
+//            before it in its file's chain, NULL for the first), OPVWFBR_SIZE (bytes)
 //   OPVWFBP  pieces: OPVWFBP_ID (the logical row), OPVWFBP_START (0-based offset of the piece
 //            in the row), OPVWFBP_DATA (at most kFileContentPieceSize bytes)
 //

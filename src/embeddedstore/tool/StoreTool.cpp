@@ -1,5 +1,7 @@
 #include "StoreTool.h"
 
+#include "SealedSecrets.h"
+
 #include "ConnectionProcedures.h"
 #include "TwoFactorProcedures.h"
 
@@ -127,6 +129,9 @@ int runInit(const QStringList& arguments, StoreToolIo& io) {
                   .arg(options.database)
                   .arg(options.storeId)
                   .arg(Store::filePath(options.folder, options.database), options.admin);
+    // The clients of this installation seal the secrets they keep in the store under this key.
+    if (kvp::SealedSecrets::ensureConfiguredKey())
+        io.out << QStringLiteral("Configured a new secret sealing key for this installation.\n");
     return StoreTool::kSuccess;
 }
 

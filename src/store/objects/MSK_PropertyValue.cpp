@@ -1,5 +1,6 @@
 #include "MSK_PropertyValue.h"
 
+#include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueWindowsFile.h"
@@ -118,6 +119,7 @@ void TskObjectPropertyValue::Clear()
     }
     SetNoValue();
     Reset();
+    FLinksDateTimeCheckSum = 0;
 }
 
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
@@ -129,6 +131,7 @@ void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
         FObjectTypeLinks->Assign(*Source.FObjectTypeLinks);
     if (FObjectTypePropertyLinks && Source.FObjectTypePropertyLinks)
         FObjectTypePropertyLinks->Assign(*Source.FObjectTypePropertyLinks);
+    FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -325,6 +328,18 @@ int32_t TskObjectPropertyValue::ReadSubValue(const kvp::db::Dataset& ADataSet)
     }
 }
 
+int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink) {
+        AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
+        return ObjectPropertyValueNotReverseLink;
+    }
+    const TdbRowReader R(ADataSet);
+    STAT = R.Code(QStringLiteral("OPV_STAT"));
+    FLinksDateTimeCheckSum = R.IsNull(QStringLiteral("DATTIME_CHECKSUM")) ? 0 : R.Integer(QStringLiteral("DATTIME_CHECKSUM"));
+    return 1;
+}
+
 int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                                       TskMeshvaultScript* AScript, bool AForce)
 {
@@ -447,6 +462,24 @@ void TskObjectPropertyValue::WriteFailed()
         FCanRestorePreviousDateTime = false;
     }
     ForEachSubValue([](TdbBaseObject& R) { R.WriteFailed(); }, [](TdbBaseList& L) { L.WriteFailed(); });
+}
+
+void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
+{
+    if (FWindowsFile)
+        FWindowsFile->CountNewIDs(ACounts.File);
+}
+
+void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
+{
+    if (FWindowsFile)
+        FWindowsFile->SetNewIDs(ANextIDs.File);
+}
+
+void TskObjectPropertyValue::ClearNewIDs()
+{
+    if (FWindowsFile)
+        FWindowsFile->ClearNewIDs();
 }
 
 int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
@@ -577,4 +610,29 @@ int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
         result = HandleException(E, QStringLiteral("GNCV"));
     }
     return LoggedCounterResult(result, FParentObjectProperty);
+}
+
+void TskObjectPropertyValue::AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey&)
+{
+    if (!FCustomGVDefinitions) {
+        TskObjectType* owner = ObjectTypeProperty() ? ObjectTypeProperty()->ParentObjectType() : nullptr;
+        FCustomGVDefinitions = std::make_unique<TskGeneratedValueList>(
+            FMeshvaultConnection, owner ? owner->ObjectTypeList() : nullptr, owner ? owner->Guid() : QUuid());
+    }
+    auto* definition = new TdbGeneratedValue(FMeshvaultConnection);
+    definition->Assign(ADefinition);
+    FCustomGVDefinitions->Add(definition);
+}
+
+void TskObjectPropertyValue::ClearCustomValueGenerators()
+{
+    if (FCustomGVDefinitions)
+        FCustomGVDefinitions->Clear();
+}
+
+bool TskObjectPropertyValue::IsGeneratedType() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return (definition && IsGeneratedOrAutoCreatedProperty(*definition)) ||
+           (FCustomGVDefinitions && FCustomGVDefinitions->Count() > 0);
 }

@@ -3,6 +3,8 @@
 #include "StoreTool.h"
 
 #include "ConnectionProcedures.h"
+#include "SealedSecrets.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +66,23 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_EQ(session->storeId(), 12);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitConfiguresASealingKeyOnceWithoutShowingIt) {
+    kvp::SettingsStore::setInstance(kvp::SettingsStore::inMemory());
+    ASSERT_FALSE(kvp::SealedSecrets::configuredKey().has_value());
+    const ToolRun first = init(QStringLiteral("One"));
+    ASSERT_EQ(first.code, kves::StoreTool::kSuccess) << first.err.toStdString();
+    const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->size(), 32);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("sealing key")));
+    EXPECT_FALSE(first.out.contains(QString::fromLatin1(key->toBase64())));
+    const ToolRun second = init(QStringLiteral("Two"));
+    ASSERT_EQ(second.code, kves::StoreTool::kSuccess);
+    EXPECT_EQ(kvp::SealedSecrets::configuredKey(), key) << "a second store keeps the installation's key";
+    EXPECT_FALSE(second.out.contains(QStringLiteral("sealing key")));
+    kvp::SettingsStore::setInstance(nullptr);
 }
 
 TEST_F(StoreToolTest, InitMakesAStoreOnlyItsOwnerCanReadWhateverTheUmask) {

@@ -272,14 +272,14 @@ TEST_F(QueryHandlerTest, AFailingQueryGivesItsCodeAndDumpsTheText)
 TEST_F(QueryHandlerTest, AnAsynchronousResultsCallReturnsBeforeItsRowsAndCanBeCancelled)
 {
     TskMeshvaultConnection& c = Connected();
+    // 3,000 texts, crossed three times: far more rows than the call can count before the cancel.
     auto admin = OpenStoreSession();
-    admin->query(QStringLiteral("CREATE TABLE LONGROWS (N INTEGER)"), {});
     admin->query(QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < 3000) "
-                                "INSERT INTO LONGROWS SELECT N FROM R"),
+                                "INSERT INTO T (T_BB, T_ID) SELECT 9, N FROM R"),
                  {});
     admin.reset();
     TlkQueryHandler handler(&c);
-    handler.SetCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM LONGROWS a CROSS JOIN LONGROWS b CROSS JOIN LONGROWS c"));
+    handler.SetCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM T a CROSS JOIN T b CROSS JOIN T c"));
     TskMeshvaultADODataset dataset;
     ASSERT_EQ(handler.ExecuteResults(&dataset, true, false, kAsOf, kAppKey), 1);
     EXPECT_EQ(dataset.Command().state(), ExecutionState::Executing) << "returned before the rows";
@@ -287,6 +287,7 @@ TEST_F(QueryHandlerTest, AnAsynchronousResultsCallReturnsBeforeItsRowsAndCanBeCa
     canceller.join();
     ASSERT_TRUE(dataset.Command().waitForCompletion(30000));
     EXPECT_EQ(dataset.Command().state(), ExecutionState::Cancelled);
+    EXPECT_THROW(dataset.Command().takeResult(), std::exception) << "a cancelled call has no rows";
 }
 
 }  // namespace

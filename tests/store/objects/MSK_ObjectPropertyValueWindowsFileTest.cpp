@@ -98,7 +98,7 @@ protected:
     {
         return OpenStoreSession()->query(ASql)->rows.at(0).at(0).toLongLong();
     }
-    int64_t BlobRows() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFB")); }
+    int64_t BlobRows() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFBR")); }
 
     static QByteArray ReadAll(TskObjectPropertyValueWindowsFile& AFile, int32_t& AResult, int64_t AChunk = 4)
     {
@@ -180,7 +180,7 @@ TEST_F(WindowsFileTest, AChunkEndsAtTheRowLimitAndTheNextRowNamesItsPredecessor)
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     EXPECT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1) << file.Messages().toStdString();
     const auto rows = OpenStoreSession()->query(
-        QStringLiteral("SELECT OPVWFB_ID, OPVWFB_PREVID, OPVWFB_SIZE FROM OPVWFB ORDER BY OPVWFB_PREVID IS NOT NULL"));
+        QStringLiteral("SELECT OPVWFBR_ID, OPVWFBR_PREVID, OPVWFBR_SIZE FROM OPVWFBR ORDER BY OPVWFBR_PREVID IS NOT NULL"));
     ASSERT_EQ(rows->rows.size(), 2u);
     EXPECT_EQ(rows->rows[0][0].toLongLong(), file.FID);
     EXPECT_FALSE(rows->rows[0][1].isValid() && !rows->rows[0][1].isNull());
@@ -221,7 +221,7 @@ TEST_F(WindowsFileTest, AChainShorterThanTheSizeIsNoSuccess)
     const auto [path, object] = TenByteStub();
     TskObjectPropertyValueWindowsFile& file = *File(*object, FileProperty);
     ASSERT_EQ(file.WriteFileStubBLOB(4, path, nullptr, nullptr), 1);
-    OpenStoreSession()->query(QStringLiteral("DELETE FROM OPVWFB WHERE OPVWFB_PREVID IS NOT NULL"));
+    OpenStoreSession()->query(QStringLiteral("DELETE FROM OPVWFBR WHERE OPVWFBR_PREVID IS NOT NULL"));
     int32_t result = 0;
     EXPECT_EQ(ReadAll(file, result), TenBytes.left(6));
     EXPECT_EQ(result, 602);
@@ -556,7 +556,7 @@ TEST_F(WindowsFileTest, MoveBinaryFileToWithoutHistoryRemovesTheReceiversContent
     const int64_t oldContent = to.FID;
     EXPECT_EQ(from.MoveBinaryFileTo(nullptr), 162);
     EXPECT_EQ(from.MoveBinaryFileTo(&to), 1);
-    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFB WHERE OPVWFB_ID = %1").arg(oldContent)), 0);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVWFBR WHERE OPVWFBR_ID = %1").arg(oldContent)), 0);
     EXPECT_EQ(to.RecordState(), drsNew);
     EXPECT_EQ(from.STAT, 2);
     EXPECT_EQ(from.FID, -1);
