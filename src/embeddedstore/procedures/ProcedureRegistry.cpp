@@ -10,8 +10,11 @@
 #include "DefinitionChangeLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
+#include "DefinitionLinkProcedures.h"
 #include "DefinitionTables.h"
+#include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
+#include "HistoryProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
@@ -32,6 +35,7 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -207,6 +211,10 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionChangeLogProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addFileContentProcedures(*this);
+    addUniquenessProcedures(*this);
+    addHistoryProcedures(*this);
+    addDefinitionLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
