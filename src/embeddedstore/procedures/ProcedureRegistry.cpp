@@ -9,10 +9,14 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionChangeLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
+#include "DefinitionLinkProcedures.h"
 #include "DefinitionTables.h"
+#include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
+#include "HistoryProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
@@ -33,6 +37,7 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -205,8 +210,13 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addTextProcedures(*this);
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
+    addDefinitionChangeLogProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addFileContentProcedures(*this);
+    addUniquenessProcedures(*this);
+    addHistoryProcedures(*this);
+    addDefinitionLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
