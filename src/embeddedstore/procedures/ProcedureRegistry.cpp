@@ -21,6 +21,7 @@
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
 #include "QueryTables.h"
+#include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
@@ -211,6 +212,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
+    addInstanceRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }

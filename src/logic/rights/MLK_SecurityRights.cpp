@@ -32,3 +32,11 @@ void TlkFixedObjectKeys::Clear()
     FixedFilterKeys.clear();
     FixedLimitationKeys.clear();
 }
+
+QString KeyListText(const TskObjectKeys& AKeys)
+{
+    QStringList parts;
+    for (const TskObjectKey& key : AKeys)
+        parts << QString::number(key.Birthbase) << QString::number(key.Identifier);
+    return parts.join(u';');
+}
