@@ -21,6 +21,7 @@
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
 #include "QueryTables.h"
+#include "AppRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -213,6 +214,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
+    addAppRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }

@@ -46,8 +46,7 @@ TlkDefinitionSecurity::TlkDefinitionSecurity(TlkMeshvault* AMeshvault, const Tsk
 
 int32_t TlkDefinitionSecurity::CheckAppSecurityOverridden() const
 {
-    return FMeshvaultConnection->CanOverrideSecurityByApplication() || FAppKey.IsUndefinedKey()
-               ? DefinitionSecurityOverridden
+    return IsAppSecurityOverridden(*FMeshvaultConnection, FAppKey) ? DefinitionSecurityOverridden
                : DefinitionSecurityNotOverridden;
 }
 

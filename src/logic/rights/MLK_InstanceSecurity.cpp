@@ -87,7 +87,7 @@ TskObjectType* TlkInstanceSecurity::ObjectType(const TskObjectTypeKey& AObjectTy
 
 int32_t TlkInstanceSecurity::CheckSecurityOverridden(const TskObjectTypeKey& AObjectTypeKey) const
 {
-    if (FMeshvaultConnection->CanOverrideSecurityByApplication() || FAppKey.IsUndefinedKey())
+    if (IsAppSecurityOverridden(*FMeshvaultConnection, FAppKey))
         return InstanceSecurityOverridden;
     const TskObjectType* type = ObjectType(AObjectTypeKey);
     if (!type)

@@ -69,11 +69,11 @@ public:
     int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AUserKeys) override;
     // Appends to what AUserKeys holds.
     int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AUserKeys) override;
-    int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys);
+    int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys) override;
     // The first row of the role with an app; 15000 when none has one.
     int32_t GetAppKeyForRoleKey(const TskObjectKey& ARoleKey, TskObjectKey& AAppKey);
     // 1 when the current user has a row of the app, else 1000.
-    int32_t CanUseApp(const TskObjectKey& AAppKey);
+    int32_t CanUseApp(const TskObjectKey& AAppKey) override;
 
     int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AObjectTypeKeys) override;
     int32_t GetOTKeysForRoleKeys(const TskObjectKeys& ARoleKeys, TskObjectTypeKeys& AObjectTypeKeys);

@@ -66,6 +66,12 @@ using TlkObjectTypeRights = QList<TlkObjectTypeRight>;
 void MergeRightsRow(TlkObjectTypePropertyRights& AList, const TskObjectTypeKey& AObjectTypeKey,
                     const TskObjectTypePropertyKey& APropertyKey, const TlkRolePositionSecurityRight& ARight);
 
+class TskMeshvaultConnection;
+
+// Rights checks are overridden in the administration and service applications (ids 2 to 7) and
+// without an app (the undefined key).
+bool IsAppSecurityOverridden(const TskMeshvaultConnection& AConnection, const TskObjectKey& AAppKey);
+
 // Object keys as the rights procedures take them: Birthbase and Identifier of each key in
 // decimal, all joined by ";" (1:1001 and 1:1002 give "1;1001;1;1002").
 QString KeyListText(const TskObjectKeys& AKeys);

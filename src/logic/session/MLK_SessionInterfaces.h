@@ -106,6 +106,10 @@ public:
                                                               const TskObjectKey& AAppKey, TlkRolePositionKeys& AKeys) = 0;
     // Per pair, the first domain in which the current user holds the role.
     virtual int32_t GetRoleDomainKeysForRoleKeys(const TlkRolePositionKeys& APairs, TlkRoleDomainPositionKeys& AKeys) = 0;
+    // The apps in which the user holds a role, each once.
+    virtual int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys) = 0;
+    // 1 when the current user holds a role in the app, else 1000.
+    virtual int32_t CanUseApp(const TskObjectKey& AAppKey) = 0;
 };
 
 // The rights model of the session's user.

@@ -25,6 +25,8 @@ public:
     {
         return Record(QStringLiteral("RoleDomains"));
     }
+    int32_t GetUsableAppKeys(const TskObjectKey&, TskObjectKeys&) override { return Record(QStringLiteral("UsableApps")); }
+    int32_t CanUseApp(const TskObjectKey&) override { return Record(QStringLiteral("CanUseApp")); }
     QStringList Calls;
 
 private:
