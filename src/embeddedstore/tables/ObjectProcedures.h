@@ -8,7 +8,9 @@
 // dbo.SKOP_READ (HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG,
 // IS): one wide result with a row per property row of the object, the columns of the property
 // row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), ordered by
-// object and object-type property.
+// object and object-type property. Without IS (the caller may override security) the rows come
+// only when the rights function admits the object to the caller's context (home organisation,
+// application, user, employer, date-time) among the objects of its type; otherwise none.
 namespace kves {
 
 class ProcedureRegistry;

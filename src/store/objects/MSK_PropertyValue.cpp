@@ -1,5 +1,6 @@
 #include "MSK_PropertyValue.h"
 
+#include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectTypeAnswers.h"
@@ -30,6 +31,8 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
     if (FParentObjectProperty && FParentObjectProperty->Parent() && FParentObjectProperty->Parent()->SupportsChangeTracking())
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
 }
+
+TskObjectPropertyValue::~TskObjectPropertyValue() = default;
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
 {
@@ -83,11 +86,13 @@ void TskObjectPropertyValue::Clear()
     }
     SetNoValue();
     Reset();
+    FLinksDateTimeCheckSum = 0;
 }
 
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -225,6 +230,18 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink) {
+        AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
+        return ObjectPropertyValueNotReverseLink;
+    }
+    const TdbRowReader R(ADataSet);
+    STAT = R.Code(QStringLiteral("OPV_STAT"));
+    FLinksDateTimeCheckSum = R.IsNull(QStringLiteral("DATTIME_CHECKSUM")) ? 0 : R.Integer(QStringLiteral("DATTIME_CHECKSUM"));
     return 1;
 }
 
@@ -423,4 +440,29 @@ int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
         result = HandleException(E, QStringLiteral("GNCV"));
     }
     return LoggedCounterResult(result, FParentObjectProperty);
+}
+
+void TskObjectPropertyValue::AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey&)
+{
+    if (!FCustomGVDefinitions) {
+        TskObjectType* owner = ObjectTypeProperty() ? ObjectTypeProperty()->ParentObjectType() : nullptr;
+        FCustomGVDefinitions = std::make_unique<TskGeneratedValueList>(
+            FMeshvaultConnection, owner ? owner->ObjectTypeList() : nullptr, owner ? owner->Guid() : QUuid());
+    }
+    auto* definition = new TdbGeneratedValue(FMeshvaultConnection);
+    definition->Assign(ADefinition);
+    FCustomGVDefinitions->Add(definition);
+}
+
+void TskObjectPropertyValue::ClearCustomValueGenerators()
+{
+    if (FCustomGVDefinitions)
+        FCustomGVDefinitions->Clear();
+}
+
+bool TskObjectPropertyValue::IsGeneratedType() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return (definition && IsGeneratedOrAutoCreatedProperty(*definition)) ||
+           (FCustomGVDefinitions && FCustomGVDefinitions->Count() > 0);
 }

@@ -6,11 +6,14 @@
 // Every write of a changed value stores a new version under a new date-time. The date-time of
 // a version never equals the one before it (Time + 1 on a repeat); a failed write gives the
 // value its previous date-time back, so that the same value can be written again.
+#include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
 #include <memory>
 
+class TdbGeneratedValue;
+class TskGeneratedValueList;
 class TskObjectProperty;
 class TskObjectTypeProperty;
 
@@ -19,11 +22,13 @@ inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
 inline constexpr int32_t ObjectPropertyValueSubValueMissing = 37;
 inline constexpr int32_t ObjectPropertyValueUndefined = 38;
 inline constexpr int32_t ObjectPropertyValueMismatch = 39;
+inline constexpr int32_t ObjectPropertyValueNotReverseLink = 40;
 inline constexpr int32_t ObjectPropertyValueLocked = 451;
 
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
 public:
     TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);
+    ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
     TdbRecordState RecordState() const override;
@@ -65,6 +70,12 @@ public:
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
     int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
+    // A reverse-link value's state and links date-time checksum from a row of
+    // dbo.SKO_ROL_GVDTCS_ALL (40 for another kind); its links are read later, when asked for.
+    int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The checksum over the date-times of the reverse links as last read; the object compares
+    // it with the store's to tell whether the links changed since.
+    int32_t LinksDateTimeCheckSum() const { return FLinksDateTimeCheckSum; }
     void ReadSucceeded();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
@@ -72,6 +83,13 @@ public:
     // value.
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript, bool AForce);
+
+    // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
+    // 5) that a write of a new property needs: counted, taken from reserved blocks, given back.
+    // Plain values need none; the text and file values add theirs here.
+    void CountNewIDs(TskObjectIDs&) const {}
+    void SetNewIDs(TskObjectIDs&) {}
+    void ClearNewIDs() {}
 
     // The change records; none for objects that track no changes.
     TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }
@@ -94,6 +112,14 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // Custom generated values: definitions added to this one value (by a custom generator)
+    // besides those of its property; the value counts as generated while it holds any.
+    void AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey& AContextObjectKey);
+    void ClearCustomValueGenerators();
+    TskGeneratedValueList* CustomValueGenerators() const { return FCustomGVDefinitions.get(); }
+    bool IsGeneratedType() const;
+    int32_t GeneratedValueErrorState() const { return 1; }
+
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
@@ -108,6 +134,8 @@ private:
 
     TskObjectProperty* FParentObjectProperty = nullptr;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
+    std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
+    int32_t FLinksDateTimeCheckSum = 0;
 };
