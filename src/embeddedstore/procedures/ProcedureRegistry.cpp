@@ -9,8 +9,11 @@
 #include "ErrorLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
+#include "DefinitionLinkProcedures.h"
 #include "DefinitionTables.h"
+#include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
+#include "HistoryProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
@@ -33,6 +36,7 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -207,6 +211,10 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addFileContentProcedures(*this);
+    addUniquenessProcedures(*this);
+    addHistoryProcedures(*this);
+    addDefinitionLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);

@@ -355,30 +355,31 @@ bool TskObjectProperty::NeedsNewID() const
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
-    if (!NeedsNewID())
-        return;
-    ++ACounts.ObjectProperty;
+    // The value's sub-rows (file content loaded into memory) need identifiers also when the
+    // property row is stored already.
     FPropertyValue->CountNewIDs(ACounts);
+    if (NeedsNewID())
+        ++ACounts.ObjectProperty;
 }
 
 void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 {
+    FPropertyValue->SetNewIDs(ANextIDs);
     if (!NeedsNewID())
         return;
     BB = FParentObject->GetMeshvaultID();
     HB = BB;
     ID = ANextIDs.ObjectProperty++;
-    FPropertyValue->SetNewIDs(ANextIDs);
 }
 
 void TskObjectProperty::ClearNewIDs()
 {
+    FPropertyValue->ClearNewIDs();
     if (TdbBaseObject::RecordState() != drsNew)
         return;
     BB = -1;
     ID = -1;
     HB = -1;
-    FPropertyValue->ClearNewIDs();
 }
 
 int32_t TskObjectProperty::ReserveAndSetNewIDs()

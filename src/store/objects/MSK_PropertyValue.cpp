@@ -3,6 +3,9 @@
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueWindowsFile.h"
+#include "MSK_ObjectTypeLinkValue.h"
+#include "MSK_ObjectTypePropertyLinkValue.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -11,6 +14,7 @@
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_ObjectType.h"
 #include "MSK_RecordMachinery.h"
+#include "MSK_ValueHistory.h"
 
 #include <cmath>
 
@@ -32,7 +36,36 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
 }
 
-TskObjectPropertyValue::~TskObjectPropertyValue() = default;
+TskObjectPropertyValue::~TskObjectPropertyValue()
+{
+    FChanges.reset();
+    FObjectTypePropertyLinks.reset();
+    FObjectTypeLinks.reset();
+    FWindowsFile.reset();
+}
+
+void TskObjectPropertyValue::ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord,
+                                             const std::function<void(TdbBaseList&)>& AList) const
+{
+    if (FWindowsFile)
+        ARecord(*FWindowsFile);
+    if (FObjectTypeLinks)
+        AList(*FObjectTypeLinks);
+    if (FObjectTypePropertyLinks)
+        AList(*FObjectTypePropertyLinks);
+}
+
+void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
+{
+    TdbObjectPropertyValue::GetMessageList(AList);
+    ForEachSubValue([&](TdbBaseObject& R) { R.GetMessageList(AList); }, [&](TdbBaseList& L) { L.GetMessageList(AList); });
+}
+
+void TskObjectPropertyValue::ClearMessages()
+{
+    TdbObjectPropertyValue::ClearMessages();
+    ForEachSubValue([](TdbBaseObject& R) { R.ClearMessages(); }, [](TdbBaseList& L) { L.ClearMessages(); });
+}
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
 {
@@ -92,13 +125,43 @@ void TskObjectPropertyValue::Clear()
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    if (FWindowsFile && Source.FWindowsFile)
+        FWindowsFile->Assign(*Source.FWindowsFile);
+    if (FObjectTypeLinks && Source.FObjectTypeLinks)
+        FObjectTypeLinks->Assign(*Source.FObjectTypeLinks);
+    if (FObjectTypePropertyLinks && Source.FObjectTypePropertyLinks)
+        FObjectTypePropertyLinks->Assign(*Source.FObjectTypePropertyLinks);
     FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
 {
-    // The sub-values of the other kinds join here when they exist; a plain value is its row.
-    return FRecordState;
+    if (FRecordState != drsSync)
+        return FRecordState;
+    // A synced value is as changed as its sub-value; a plain value is its row.
+    return SubValueState();
+}
+
+TdbRecordState TskObjectPropertyValue::SubValueState() const
+{
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->RecordState() : drsSync;
+    case PropertyKindObjectTypeLink: return FObjectTypeLinks ? FObjectTypeLinks->RecordState() : drsSync;
+    case PropertyKindObjectTypePropertyLink: return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->RecordState() : drsSync;
+    default: return drsSync;
+    }
+}
+
+void TskObjectPropertyValue::SetRecordSync()
+{
+    TdbObjectPropertyValue::SetRecordSync();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordSync(); }, [](TdbBaseList& L) { L.SetRecordSync(); });
+}
+
+void TskObjectPropertyValue::SetRecordDelete()
+{
+    TdbObjectPropertyValue::SetRecordDelete();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordDelete(); }, [](TdbBaseList& L) { L.SetRecordDelete(); });
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -213,6 +276,24 @@ void TskObjectPropertyValue::SetNoValue()
     case PropertyKindChoice:
     case PropertyKindChoiceAlternative: VCHC = -1; break;
     case PropertyKindMultiChoice: VCHC = 0; break;
+    case PropertyKindFile:
+        if (FWindowsFile)
+            FWindowsFile->Clear();
+        else
+            FWindowsFile = std::make_unique<TskObjectPropertyValueWindowsFile>(FMeshvaultConnection, this);
+        break;
+    case PropertyKindObjectTypeLink:
+        if (FObjectTypeLinks)
+            FObjectTypeLinks->Clear();
+        else
+            FObjectTypeLinks = std::make_unique<TskObjectPropertyValueObjectTypeLinkList>(FMeshvaultConnection, this);
+        break;
+    case PropertyKindObjectTypePropertyLink:
+        if (FObjectTypePropertyLinks)
+            FObjectTypePropertyLinks->Clear();
+        else
+            FObjectTypePropertyLinks = std::make_unique<TskObjectPropertyValueObjectTypePropertyLinkList>(FMeshvaultConnection, this);
+        break;
     default: break;
     }
     _SetState(0);
@@ -230,7 +311,21 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
-    return 1;
+    return STAT == 0 ? 1 : ReadSubValue(ADataSet);
+}
+
+int32_t TskObjectPropertyValue::ReadSubValue(const kvp::db::Dataset& ADataSet)
+{
+    // The link lists take every row of the value and leave the cursor on its last one.
+    auto& rows = const_cast<kvp::db::Dataset&>(ADataSet);
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypeLink:
+        return FObjectTypeLinks ? FObjectTypeLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
+    default: return 1;
+    }
 }
 
 int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
@@ -272,11 +367,17 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     TskObjectPropertyValueDateTime next = ADateTime;
     if (CompareOPVDateTime(next, DateTime()) == 0)
         ++next.Time;
-    // A reverse-link value keeps no row of its own.
+    // A reverse-link value keeps no row of its own; property links of which only the order
+    // changed keep their version where versions are kept (without history the property's write
+    // has removed the stored version first, so it is written again in full).
     const uint8_t kind = Kind();
-    const bool writeRow = kind != PropertyKindReverseLink;
-    DAT = next.Date;
-    TIM = next.Time;
+    const bool orderOnly = !AForce && kind == PropertyKindObjectTypePropertyLink && FObjectTypePropertyLinks &&
+                           FObjectTypePropertyLinks->OnlyOrderChanged() && GetHistoryState() == 1;
+    const bool writeRow = kind != PropertyKindReverseLink && !orderOnly;
+    if (!orderOnly) {
+        DAT = next.Date;
+        TIM = next.Time;
+    }
     int32_t result = 1;
     if (writeRow)
         result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
@@ -284,14 +385,59 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
         result = ObjectPropertyValueUndefined;
     }
+    if (result == 1 && STAT == 1)
+        result = WriteSubValue(AScript);
+    else if (result == 1 && STAT == 0 && kind == PropertyKindFile && GetHistoryState() == 1)
+        result = WriteNoValueWindowsFile(AScript);
     if (result == 1 && FChanges)
         FChanges->SetRequiresOutdation(writeRow);
     return result;
 }
 
+int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
+{
+    switch (Kind()) {
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->Write(AScript) : 1;
+    case PropertyKindObjectTypeLink:
+        // Without history the property's write has removed the stored links first.
+        if (FObjectTypeLinks && GetHistoryState() != 1)
+            FObjectTypeLinks->SetSyncedLinksNew();
+        return FObjectTypeLinks ? FObjectTypeLinks->Write(DbListWriteAll, AScript) : 1;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->Write(DbListWriteAll, AScript) : 1;
+    default: return 1;
+    }
+}
+
+int32_t TskObjectPropertyValue::WriteNoValueWindowsFile(TskMeshvaultScript* AScript)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TdbParameterList p;
+        p.Integer(QStringLiteral("OPVOPBB"), OPBB)
+            .Largeint(QStringLiteral("OPVOPID"), OPID)
+            .Integer(QStringLiteral("OPVDAT"), DAT)
+            .Integer(QStringLiteral("OPVTIM"), TIM)
+            .Smallint(QStringLiteral("STAT"), -1)
+            .Largeint(QStringLiteral("SIZE"), 0)
+            .Integer(QStringLiteral("CTL"), 0)
+            .Integer(QStringLiteral("CTH"), 0)
+            .Integer(QStringLiteral("LWTL"), 0)
+            .Integer(QStringLiteral("LWTH"), 0)
+            .WideString(QStringLiteral("FNAM"), QString(), 450)
+            .LargeintOrNull(QStringLiteral("FID"), -1);
+        RunOrAppendProcedure(FMeshvaultConnection, QStringLiteral("dbo.OPVWF_WN"), p, AScript);
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("WNV_WF"));
+    }
+}
+
 void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteSucceeded(); }, [](TdbBaseList& L) { L.WriteSucceeded(); });
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -315,6 +461,30 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteFailed(); }, [](TdbBaseList& L) { L.WriteFailed(); });
+}
+
+void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
+{
+    if (FWindowsFile)
+        FWindowsFile->CountNewIDs(ACounts.File);
+}
+
+void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
+{
+    if (FWindowsFile)
+        FWindowsFile->SetNewIDs(ANextIDs.File);
+}
+
+void TskObjectPropertyValue::ClearNewIDs()
+{
+    if (FWindowsFile)
+        FWindowsFile->ClearNewIDs();
+}
+
+int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
+{
+    return ReadValueHistory(*this, ADataSet);
 }
 
 // ---- dependents -------------------------------------------------------------------------

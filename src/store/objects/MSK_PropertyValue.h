@@ -10,11 +10,16 @@
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
+#include <functional>
 #include <memory>
 
 class TdbGeneratedValue;
 class TskGeneratedValueList;
+class TskMeshvaultADOStoredProc;
 class TskObjectProperty;
+class TskObjectPropertyValueObjectTypeLinkList;
+class TskObjectPropertyValueObjectTypePropertyLinkList;
+class TskObjectPropertyValueWindowsFile;
 class TskObjectTypeProperty;
 
 // Result codes of values.
@@ -31,8 +36,12 @@ public:
     ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
+    void GetMessageList(QStringList& AList) const override;
+    void ClearMessages() override;
     TdbRecordState RecordState() const override;
     void SetRecordChanged(bool Forced = false) override;
+    void SetRecordSync() override;
+    void SetRecordDelete() override;
     void WriteSucceeded() override;
     void WriteFailed() override;
 
@@ -41,6 +50,12 @@ public:
     void Assign(const TskObjectPropertyValue& Source);
 
     TskObjectProperty* ParentObjectProperty() const { return FParentObjectProperty; }
+    // The file of a file value (kind 5); null for the other kinds.
+    TskObjectPropertyValueWindowsFile* WindowsFile() const { return FWindowsFile.get(); }
+    // The links of an object-type link value (kind 6) and of an object-type-property link
+    // value (kind 7); null for the other kinds.
+    TskObjectPropertyValueObjectTypeLinkList* ObjectTypeLinks() const { return FObjectTypeLinks.get(); }
+    TskObjectPropertyValueObjectTypePropertyLinkList* ObjectTypePropertyLinks() const { return FObjectTypePropertyLinks.get(); }
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
@@ -85,11 +100,11 @@ public:
                   TskMeshvaultScript* AScript, bool AForce);
 
     // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
-    // 5) that a write of a new property needs: counted, taken from reserved blocks, given back.
-    // Plain values need none; the text and file values add theirs here.
-    void CountNewIDs(TskObjectIDs&) const {}
-    void SetNewIDs(TskObjectIDs&) {}
-    void ClearNewIDs() {}
+    // 5) that a write needs: counted, taken from reserved blocks, given back. Plain values need
+    // none; a file value needs one for content loaded into memory.
+    void CountNewIDs(TskObjectIDs& ACounts) const;
+    void SetNewIDs(TskObjectIDs& ANextIDs);
+    void ClearNewIDs();
 
     // The change records; none for objects that track no changes.
     TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }
@@ -112,6 +127,14 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // The versions of the value, opened on ADataSet by the history procedure of its kind (see
+    // MSK_ValueHistory).
+    int32_t ReadHistory(TskMeshvaultADOStoredProc* ADataSet);
+
+    // The value's state, set by its sub-values too: a change is recorded and the value marked
+    // changed; a property without a row yet becomes new.
+    void _SetState(int8_t AState);
+
     // Custom generated values: definitions added to this one value (by a custom generator)
     // besides those of its property; the value counts as generated while it holds any.
     void AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey& AContextObjectKey);
@@ -124,7 +147,6 @@ public:
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
 private:
-    void _SetState(int8_t AState);
     int32_t _NotifyDependents();
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
@@ -132,7 +154,19 @@ private:
     // A value just stored by an edit: changed, recorded as a change, and the value is there.
     void TakeUserValue();
 
+    // The empty file row of a file value that lost its content, for a property with history.
+    int32_t WriteNoValueWindowsFile(TskMeshvaultScript* AScript);
+
     TskObjectProperty* FParentObjectProperty = nullptr;
+    // The sub-value of the kind: its record state, messages, read and write.
+    TdbRecordState SubValueState() const;
+    int32_t ReadSubValue(const kvp::db::Dataset& ADataSet);
+    int32_t WriteSubValue(TskMeshvaultScript* AScript);
+    void ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord, const std::function<void(TdbBaseList&)>& AList) const;
+
+    std::unique_ptr<TskObjectPropertyValueWindowsFile> FWindowsFile;
+    std::unique_ptr<TskObjectPropertyValueObjectTypeLinkList> FObjectTypeLinks;
+    std::unique_ptr<TskObjectPropertyValueObjectTypePropertyLinkList> FObjectTypePropertyLinks;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
