@@ -7,6 +7,7 @@
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionChangeLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
 #include "DefinitionLinkProcedures.h"
@@ -209,6 +210,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addTextProcedures(*this);
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
+    addDefinitionChangeLogProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addFileContentProcedures(*this);
