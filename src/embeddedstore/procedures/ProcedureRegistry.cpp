@@ -1,6 +1,8 @@
 #include "ProcedureRegistry.h"
 
 #include "HomeOrganizationProcedures.h"
+#include "ModuleCatalogue.h"
+#include "TsqlInterpreter.h"
 #include "PersonProcedures.h"
 #include "SessionQueryProcedures.h"
 
@@ -227,6 +229,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addAppRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
+    addSchemaInstaller(&ModuleCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
@@ -253,7 +256,10 @@ CommandResult ProcedureRegistry::call(SessionContext& session, const QString& na
     ProcedureCall call{session, *def, params, {}, 0, {}};
     bindArguments(call);
     session.checkCancelled();
-    def->handler(call);
+    {
+        const TsqlInterpreter::StoreProcedureScope owner;  // T-SQL the procedure runs has its owner's rights
+        def->handler(call);
+    }
     writeBack(call);
     return std::move(call.result);
 }
