@@ -25,6 +25,7 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "ValueTextProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -198,6 +199,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionChangeProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addValueTextProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);

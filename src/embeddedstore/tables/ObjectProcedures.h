@@ -8,7 +8,8 @@
 // dbo.SKOP_READ (HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG,
 // IS): one wide result with a row per property row of the object, the columns of the property
 // row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), ordered by
-// object and object-type property.
+// object and object-type property. A version with sub-values gives one row per sub-value, the
+// property's columns repeated: a short text one per translation ("OPVTT_", by language).
 namespace kves {
 
 class ProcedureRegistry;

@@ -1,4 +1,5 @@
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueTextTranslationList.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
@@ -223,7 +224,7 @@ void TskObjectProperty::SetNoValue()
     FPropertyValue->SetNoValue();
 }
 
-int32_t TskObjectProperty::ReadFromDataset(const kvp::db::Dataset& ADataSet)
+int32_t TskObjectProperty::ReadFromDataset(kvp::db::Dataset& ADataSet)
 {
     int32_t result = TdbObjectProperty::ReadFromDataSet(ADataSet);
     if (result == 1)
@@ -331,10 +332,14 @@ void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
     if (NeedsNewID())
         ++ACounts.ObjectProperty;
+    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
+        texts->CountNewIDs(ACounts.ShortText, ACounts.LongText);
 }
 
 void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 {
+    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
+        texts->SetNewIDs(ANextIDs.ShortText, ANextIDs.LongText);
     if (!NeedsNewID())
         return;
     BB = FParentObject->GetMeshvaultID();
@@ -344,6 +349,8 @@ void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 
 void TskObjectProperty::ClearNewIDs()
 {
+    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
+        texts->ClearNewIDs();
     if (TdbBaseObject::RecordState() != drsNew)
         return;
     BB = -1;

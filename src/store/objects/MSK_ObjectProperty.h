@@ -89,7 +89,7 @@ public:
     int32_t SetStateByCommand(uint8_t AStateType, int8_t AState);
     int32_t ClearOverride(uint8_t AStateType);
 
-    int32_t ReadFromDataset(const kvp::db::Dataset& ADataSet);
+    int32_t ReadFromDataset(kvp::db::Dataset& ADataSet);
     void ReadSucceeded();
     // The value's date-time added to AMutationDateTimes; false when it has none.
     bool GetVersionDateTimes(QList<TskObjectPropertyValueDateTime>& AMutationDateTimes) const;

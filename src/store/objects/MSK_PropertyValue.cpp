@@ -2,6 +2,7 @@
 
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueTextTranslationList.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -31,6 +32,33 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
 }
 
+TskObjectPropertyValue::~TskObjectPropertyValue() = default;
+
+TskObject* TskObjectPropertyValue::ParentObject() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->Parent() : nullptr;
+}
+
+int16_t TskObjectPropertyValue::SubKind() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return definition && definition->PropertyType() ? definition->PropertyType()->_GetSubType() : int16_t(-1);
+}
+
+int32_t TskObjectPropertyValue::PropertySourceLanguage() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    const TskObject* object = ParentObject();
+    return definition && object ? definition->_GetSourceLanguage(object->ObjectType()) : -1;
+}
+
+void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
+{
+    TdbObjectPropertyValue::GetMessageList(AList);
+    if (FTextTranslations)
+        FTextTranslations->GetMessageList(AList);
+}
+
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
 {
     if (FChanges)
@@ -45,6 +73,19 @@ void TskObjectPropertyValue::RecordChange()
     const int8_t propertyClass = definition ? definition->CLSS : -1;
     // The local object cache would hear of the user's changes here; there is none yet.
     if (propertyClass == 1 || propertyClass == 3 || propertyClass == 4 || propertyClass == 5)
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordLinkChange(uint8_t, const TskObjectKey&, int32_t)
+{
+    // The local object cache would hear of the user's link changes here; there is none yet.
+    if (FChanges && FChanges->Activated())
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordTextChange(int32_t, uint8_t)
+{
+    if (FChanges && FChanges->Activated())
         FChanges->Add();
 }
 
@@ -88,12 +129,32 @@ void TskObjectPropertyValue::Clear()
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    if (FTextTranslations && Source.FTextTranslations)
+        FTextTranslations->Assign(*Source.FTextTranslations);
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
 {
-    // The sub-values of the other kinds join here when they exist; a plain value is its row.
+    // A value unchanged itself is as changed as its sub-value.
+    if (FRecordState != drsSync)
+        return FRecordState;
+    if (FTextTranslations)
+        return FTextTranslations->RecordState();
     return FRecordState;
+}
+
+void TskObjectPropertyValue::SetRecordSync()
+{
+    TdbObjectPropertyValue::SetRecordSync();
+    if (FTextTranslations)
+        FTextTranslations->SetRecordSync();
+}
+
+void TskObjectPropertyValue::SetRecordDelete()
+{
+    TdbObjectPropertyValue::SetRecordDelete();
+    if (FTextTranslations)
+        FTextTranslations->SetRecordDelete();
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -208,12 +269,22 @@ void TskObjectPropertyValue::SetNoValue()
     case PropertyKindChoice:
     case PropertyKindChoiceAlternative: VCHC = -1; break;
     case PropertyKindMultiChoice: VCHC = 0; break;
-    default: break;
+    default: ClearSubValue(kind); break;
     }
     _SetState(0);
 }
 
-int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
+void TskObjectPropertyValue::ClearSubValue(uint8_t AKind)
+{
+    if (AKind == PropertyKindText || AKind == PropertyKindLongText) {
+        if (FTextTranslations)
+            FTextTranslations->Clear();
+        else
+            FTextTranslations = std::make_unique<TskObjectPropertyValueTextTranslationList>(FMeshvaultConnection, this);
+    }
+}
+
+int32_t TskObjectPropertyValue::ReadFromDataSet(kvp::db::Dataset& ADataSet)
 {
     const int32_t result = TdbObjectPropertyValue::ReadFromDataSet(ADataSet);
     if (result != 1)
@@ -225,7 +296,17 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
-    return 1;
+    return STAT == 1 ? ReadSubValue(ADataSet) : 1;
+}
+
+int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
+{
+    switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindLongText:
+        return FTextTranslations ? FTextTranslations->ReadFromDataSet(ADataSet, false) : ObjectPropertyValueSubValueMissing;
+    default: return 1;
+    }
 }
 
 int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
@@ -255,26 +336,73 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     TskObjectPropertyValueDateTime next = ADateTime;
     if (CompareOPVDateTime(next, DateTime()) == 0)
         ++next.Time;
-    // A reverse-link value keeps no row of its own.
+    // A reverse-link value keeps no row of its own; a text gets a new version only with a
+    // new source text, its other translations change in place.
     const uint8_t kind = Kind();
-    const bool writeRow = kind != PropertyKindReverseLink;
-    DAT = next.Date;
-    TIM = next.Time;
+    bool writeRow = kind != PropertyKindReverseLink;
+    bool newDateTime = true;
+    if (!AForce && (kind == PropertyKindText || kind == PropertyKindLongText) && FTextTranslations &&
+        !FTextTranslations->SourceTextChanged())
+        writeRow = newDateTime = false;
+    if (newDateTime) {
+        DAT = next.Date;
+        TIM = next.Time;
+    }
     int32_t result = 1;
     if (writeRow)
         result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
-    if (result == 1 && STAT != 0 && STAT != 1) {
-        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
-        result = ObjectPropertyValueUndefined;
-    }
+    if (result == 1)
+        result = WriteSubValue(AScript);
     if (result == 1 && FChanges)
         FChanges->SetRequiresOutdation(writeRow);
     return result;
 }
 
+int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
+{
+    const uint8_t kind = Kind();
+    const bool isText = kind == PropertyKindText || kind == PropertyKindLongText;
+    if (STAT == 1) {
+        if (isText && FTextTranslations)
+            return FTextTranslations->Write(DbListWriteAll, AScript);
+        return 1;
+    }
+    if (STAT != 0) {
+        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
+        return ObjectPropertyValueUndefined;
+    }
+    if (GetHistoryState() != 1)
+        return 1;
+    if (isText)
+        return WriteNoValueShortText(AScript);
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::WriteNoValueShortText(TskMeshvaultScript* AScript)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    TdbParameterList p;
+    p.Integer(QStringLiteral("OPBB"), OPBB)
+        .Largeint(QStringLiteral("OPID"), OPID)
+        .Integer(QStringLiteral("OPVDAT"), DAT)
+        .Integer(QStringLiteral("OPVTIM"), TIM)
+        .Integer(QStringLiteral("LANG"), FTextTranslations ? FTextTranslations->GetSourceTextLanguage() : -1)
+        .Largeint(QStringLiteral("STID"), -2)
+        .Add(QStringLiteral("LTID"), kvp::db::ftLargeint, 0, QVariant());
+    try {
+        RunOrAppendProcedure(FMeshvaultConnection, QStringLiteral("dbo.OPVTT_WN"), p, AScript);
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("WNV_ST"));
+    }
+}
+
 void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
+    if (FTextTranslations)
+        FTextTranslations->WriteSucceeded();
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -298,6 +426,10 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
+    if (FTextTranslations)
+        FTextTranslations->WriteFailed();
+    if (FChanges)
+        FChanges->WriteFailed();
 }
 
 // ---- dependents -------------------------------------------------------------------------

@@ -9,10 +9,14 @@
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
+#include <QVariant>
+
 #include <memory>
 
+class TskObject;
 class TskObjectProperty;
 class TskObjectTypeProperty;
+class TskObjectPropertyValueTextTranslationList;
 
 // Result codes of values.
 inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
@@ -24,10 +28,14 @@ inline constexpr int32_t ObjectPropertyValueLocked = 451;
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
 public:
     TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);
+    ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
     TdbRecordState RecordState() const override;
     void SetRecordChanged(bool Forced = false) override;
+    void SetRecordSync() override;
+    void SetRecordDelete() override;
+    void GetMessageList(QStringList& AList) const override;
     void WriteSucceeded() override;
     void WriteFailed() override;
 
@@ -39,6 +47,15 @@ public:
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
+    // The sub-kind of the value's property type (a text's kind); -1 without one.
+    int16_t SubKind() const;
+    TskObject* ParentObject() const;
+    // The property's source language for the object's type; -1 without them.
+    int32_t PropertySourceLanguage() const;
+
+    // The sub-value of the kind: texts (0, 11), object links (4), reverse links (10); null for
+    // the other kinds.
+    TskObjectPropertyValueTextTranslationList* TextTranslations() const { return FTextTranslations.get(); }
 
     double ValueNumber() const { return VFLT; }
     void SetValueNumber(double AValue);
@@ -64,7 +81,7 @@ public:
 
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
-    int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
+    int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
     void ReadSucceeded();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
@@ -81,6 +98,13 @@ public:
     // property's states (always recorded), while change listening is on.
     void RecordChange();
     void RecordStateChange();
+    // A link added (0), deleted (1) or reordered (2), and a text changed in a language: always
+    // recorded while change listening is on.
+    void RecordLinkChange(uint8_t ALinkAction, const TskObjectKey& ALinkedObjectKey, int32_t ALinkOrder);
+    void RecordTextChange(int32_t ALanguage, uint8_t AFormat);
+    // The value's state, set by its sub-values too: a change is recorded and the value marked
+    // changed; a property without a row yet becomes new.
+    void _SetState(int8_t AState);
 
     // After the rows of a write batch are collected, and after the batch ran: the value's
     // dependents hear of the change (plain kinds after the write; before it only for removed
@@ -98,8 +122,14 @@ public:
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
 private:
-    void _SetState(int8_t AState);
     int32_t _NotifyDependents();
+    // The sub-value the kind needs, created or emptied.
+    void ClearSubValue(uint8_t AKind);
+    int32_t ReadSubValue(kvp::db::Dataset& ADataSet);
+    int32_t WriteSubValue(TskMeshvaultScript* AScript);
+    // The empty text row of a version without a value (history kept).
+    int32_t WriteNoValueShortText(TskMeshvaultScript* AScript);
+
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
     void StoreChanged();
@@ -107,6 +137,7 @@ private:
     void TakeUserValue();
 
     TskObjectProperty* FParentObjectProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyValueTextTranslationList> FTextTranslations;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;

@@ -79,6 +79,10 @@ private:
             result = FConnection.ReserveOIDs(int32_t(counts.Object), next.Object);
         if (result == 1 && counts.ObjectProperty > 0)
             result = FConnection.ReserveOPIDs(int32_t(counts.ObjectProperty), next.ObjectProperty);
+        if (result == 1 && counts.ShortText > 0)
+            result = FConnection.ReserveOPVTTSTIDs(int32_t(counts.ShortText), next.ShortText);
+        if (result == 1 && counts.LongText > 0)
+            result = FConnection.ReserveOPVTTLTIDs(int32_t(counts.LongText), next.LongText);
         if (result != 1) {
             ado->RollbackTrans();
             return result;
