@@ -26,6 +26,7 @@
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
 #include "ValueTextProcedures.h"
+#include "ObjectLinkProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -200,6 +201,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
     addValueTextProcedures(*this);
+    addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
     addQueryProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);

@@ -4,6 +4,7 @@
 #include "ProcedureRegistry.h"
 #include "RecordTables.h"
 #include "Sqlite.h"
+#include "ObjectLinkProcedures.h"
 #include "ValueTextProcedures.h"
 
 namespace kves {
@@ -32,7 +33,7 @@ const QList<FieldDef>& propertyReadFields() {
         {QStringLiteral("OPSM_STAT"), ftSmallint, 0}, {QStringLiteral("OPSA_STAT"), ftSmallint, 0},
         {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0}};
     // Then the sub-value rows of the version: one row per translation of a short text.
-    static const QList<FieldDef> withSubValues = fields + translationFields();
+    static const QList<FieldDef> withSubValues = fields + translationFields() + objectLinkFields();
     return withSubValues;
 }
 
@@ -53,17 +54,18 @@ QString newestState(const char* table, const char* column) {
 const QString kPropertyRows = QStringLiteral(
     "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
     " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
-    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4, %5"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4, %5, %7"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
     "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
     " LEFT JOIN OPVTT t ON t.OPVTT_OPVOPBB = OPV_OPBB AND t.OPVTT_OPVOPID = OPV_OPID AND t.OPVTT_OPVDAT = OPV_DAT"
-    "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%6"
+    "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%6%8"
     " WHERE OP_OBB = ?1 AND OP_OID = ?2"
-    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, t.OPVTT_LANG")
+    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, t.OPVTT_LANG, ol.OPVOL_ORDR")
         .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),
-             newestState("OPSL", "OPSL_STAT"), translationColumnsSql(), translationTextJoinsSql());
+             newestState("OPSL", "OPSL_STAT"), translationColumnsSql(), translationTextJoinsSql(), objectLinkColumnsSql(),
+             objectLinkJoinsSql(QStringLiteral("OPV")));
 
 void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, ...
     call.result.recordSets.push_back(

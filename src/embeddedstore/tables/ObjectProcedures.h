@@ -9,7 +9,8 @@
 // IS): one wide result with a row per property row of the object, the columns of the property
 // row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), ordered by
 // object and object-type property. A version with sub-values gives one row per sub-value, the
-// property's columns repeated: a short text one per translation ("OPVTT_", by language).
+// property's columns repeated: a short text one per translation ("OPVTT_", by language), a link
+// value one per link ("OPVOL_" and the linked object's "O_STAT", by order).
 namespace kves {
 
 class ProcedureRegistry;

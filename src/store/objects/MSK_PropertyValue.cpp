@@ -2,7 +2,11 @@
 
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectLinkComparison.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_ObjectPropertyValueReverseObjectLinks.h"
 #include "MSK_ObjectPropertyValueTextTranslationList.h"
+#include "MSK_PropertyLinks.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -57,6 +61,10 @@ void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
     TdbObjectPropertyValue::GetMessageList(AList);
     if (FTextTranslations)
         FTextTranslations->GetMessageList(AList);
+    if (FObjectLinks)
+        FObjectLinks->GetMessageList(AList);
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->GetMessageList(AList);
 }
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
@@ -123,6 +131,10 @@ void TskObjectPropertyValue::Clear()
         OPID = FParentObjectProperty->ID;
     }
     SetNoValue();
+    if (FObjectLinks)
+        FObjectLinks->Clear();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->Clear();
     Reset();
 }
 
@@ -131,6 +143,10 @@ void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
     TdbObjectPropertyValue::Assign(Source);
     if (FTextTranslations && Source.FTextTranslations)
         FTextTranslations->Assign(*Source.FTextTranslations);
+    if (FObjectLinks && Source.FObjectLinks)
+        FObjectLinks->Assign(*Source.FObjectLinks);
+    if (FReverseObjectLinks && Source.FReverseObjectLinks)
+        FReverseObjectLinks->Assign(*Source.FReverseObjectLinks);
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -140,6 +156,10 @@ TdbRecordState TskObjectPropertyValue::RecordState() const
         return FRecordState;
     if (FTextTranslations)
         return FTextTranslations->RecordState();
+    if (FObjectLinks)
+        return FObjectLinks->RecordState();
+    if (FReverseObjectLinks)
+        return FReverseObjectLinks->RecordState();
     return FRecordState;
 }
 
@@ -148,6 +168,10 @@ void TskObjectPropertyValue::SetRecordSync()
     TdbObjectPropertyValue::SetRecordSync();
     if (FTextTranslations)
         FTextTranslations->SetRecordSync();
+    if (FObjectLinks)
+        FObjectLinks->SetRecordSync();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->SetRecordSync();
 }
 
 void TskObjectPropertyValue::SetRecordDelete()
@@ -155,6 +179,10 @@ void TskObjectPropertyValue::SetRecordDelete()
     TdbObjectPropertyValue::SetRecordDelete();
     if (FTextTranslations)
         FTextTranslations->SetRecordDelete();
+    if (FObjectLinks)
+        FObjectLinks->SetRecordDelete();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->SetRecordDelete();
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -281,7 +309,35 @@ void TskObjectPropertyValue::ClearSubValue(uint8_t AKind)
             FTextTranslations->Clear();
         else
             FTextTranslations = std::make_unique<TskObjectPropertyValueTextTranslationList>(FMeshvaultConnection, this);
+        return;
     }
+    if (AKind == PropertyKindObjectLink && !FObjectLinks)
+        FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+    if (AKind == PropertyKindReverseLink && !FReverseObjectLinks)
+        FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+    if (AKind != PropertyKindObjectLink && AKind != PropertyKindReverseLink)
+        return;
+    // A single link is cleared with the value; more links are each deleted.
+    int32_t maximum = -1;
+    if (GetMaxNumberOfLinks(maximum) == 1 && maximum == 1)
+        AKind == PropertyKindObjectLink ? FObjectLinks->Clear() : FReverseObjectLinks->Clear();
+    else
+        AKind == PropertyKindObjectLink ? FObjectLinks->DeleteAllLinks() : FReverseObjectLinks->DeleteAllLinks();
+}
+
+int32_t TskObjectPropertyValue::GetMaxNumberOfLinks(int32_t& AMaximum) const
+{
+    TskObjectTypeProperty* definition = ObjectTypeProperty();
+    TskObject* object = ParentObject();
+    AMaximum = -1;
+    if (!definition || !object)
+        return 131;
+    const int32_t result = TskObjectTypePropertyLinks(*definition).GetMaxNumberOfLinks(AMaximum, object->ObjectType());
+    if (result == 133) {
+        AMaximum = -1;
+        return 1;
+    }
+    return result;
 }
 
 int32_t TskObjectPropertyValue::ReadFromDataSet(kvp::db::Dataset& ADataSet)
@@ -296,7 +352,33 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(kvp::db::Dataset& ADataSet)
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
-    return STAT == 1 ? ReadSubValue(ADataSet) : 1;
+    if (STAT == 1)
+        return ReadSubValue(ADataSet);
+    // A version without a value has no links: nothing read or changed is left over.
+    if (FObjectLinks)
+        FObjectLinks->Reset();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->Reset();
+    return 1;
+}
+
+int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink || !FReverseObjectLinks) {
+        AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
+        return 40;
+    }
+    const TdbRowReader R(ADataSet);
+    STAT = R.Code(QStringLiteral("OPV_STAT"), 0);
+    FReverseObjectLinks->FLinksDateTimeCheckSum = R.Integer(QStringLiteral("DATTIME_CHECKSUM"), 0);
+    FReverseObjectLinks->MarkUnread();
+    return 1;
+}
+
+void TskObjectPropertyValue::MarkReverseLinksUnread()
+{
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->MarkUnread();
 }
 
 int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
@@ -305,6 +387,10 @@ int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
     case PropertyKindText:
     case PropertyKindLongText:
         return FTextTranslations ? FTextTranslations->ReadFromDataSet(ADataSet, false) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectLink:
+        return FObjectLinks ? FObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindReverseLink:
+        return FReverseObjectLinks ? FReverseObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
     default: return 1;
     }
 }
@@ -362,6 +448,11 @@ int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
 {
     const uint8_t kind = Kind();
     const bool isText = kind == PropertyKindText || kind == PropertyKindLongText;
+    const bool links = STAT == 1 || (STAT == 0 && GetHistoryState() == 1);
+    if (links && kind == PropertyKindObjectLink && FObjectLinks)
+        return FObjectLinks->Write(FPreviousDateTime, AScript);
+    if (links && kind == PropertyKindReverseLink && FReverseObjectLinks)
+        return FReverseObjectLinks->Write(FPreviousDateTime, AScript);
     if (STAT == 1) {
         if (isText && FTextTranslations)
             return FTextTranslations->Write(DbListWriteAll, AScript);
@@ -403,6 +494,10 @@ void TskObjectPropertyValue::WriteSucceeded()
     TdbObjectPropertyValue::WriteSucceeded();
     if (FTextTranslations)
         FTextTranslations->WriteSucceeded();
+    if (FObjectLinks)
+        FObjectLinks->WriteSucceeded();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->WriteSucceeded();
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -428,6 +523,10 @@ void TskObjectPropertyValue::WriteFailed()
     }
     if (FTextTranslations)
         FTextTranslations->WriteFailed();
+    if (FObjectLinks)
+        FObjectLinks->WriteFailed();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->WriteFailed();
     if (FChanges)
         FChanges->WriteFailed();
 }
@@ -447,6 +546,96 @@ int32_t TskObjectPropertyValue::DoAfterWrite()
     case PropertyKindLongText: return _NotifyDependents();
     default: return 1;
     }
+}
+
+int32_t TskObjectPropertyValue::DoBeforeWrite()
+{
+    const uint8_t kind = Kind();
+    if (kind != PropertyKindObjectLink && kind != PropertyKindReverseLink)
+        return 1;
+    return LinksRemoved() ? _NotifyDependents() : 1;
+}
+
+bool TskObjectPropertyValue::LinksRemoved() const
+{
+    const TskObject* object = ParentObject();
+    if (!object || object->IsInCalculationMode() || !FChanges || !FChanges->CanOutdateDependents())
+        return false;
+    int32_t maximum = -1;
+    if (GetMaxNumberOfLinks(maximum) != 1)
+        return false;
+    const uint8_t kind = Kind();
+    if (maximum == 1) {
+        const TdbRecordState state = kind == PropertyKindObjectLink ? (FObjectLinks ? FObjectLinks->RecordState() : drsSync)
+                                                                    : (FReverseObjectLinks ? FReverseObjectLinks->RecordState() : drsSync);
+        return FOriginalSTAT == 1 && state != drsSync;
+    }
+    auto anyRemoved = [](const TdbBaseList& AList) {
+        return AList.RecordStateCount(drsDelete) + AList.RecordStateCount(drsDeleted) > 0;
+    };
+    if (kind == PropertyKindObjectLink)
+        return FObjectLinks && anyRemoved(FObjectLinks->ChangedObjectLinkList());
+    return FReverseObjectLinks && anyRemoved(FReverseObjectLinks->ChangedObjectLinkList());
+}
+
+bool TskObjectPropertyValue::_ContainsOnlyCreationStateChanges() const
+{
+    switch (Kind()) {
+    case PropertyKindObjectLink: return FObjectLinks && FObjectLinks->ContainsOnlyCreationStateChanges();
+    case PropertyKindReverseLink: return FReverseObjectLinks && FReverseObjectLinks->ContainsOnlyCreationStateChanges();
+    default: return false;
+    }
+}
+
+int32_t TskObjectPropertyValue::DeleteAllLinks()
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    int32_t result = 1;
+    const uint8_t kind = Kind();
+    if (!definition || !definition->PropertyType())
+        result = 131;
+    else if (kind == PropertyKindObjectLink || kind == PropertyKindReverseLink) {
+        if (kind == PropertyKindObjectLink && !FObjectLinks)
+            FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+        if (kind == PropertyKindReverseLink && !FReverseObjectLinks)
+            FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+        int32_t maximum = -1;
+        result = GetMaxNumberOfLinks(maximum);
+        if (result == 1 && maximum == 1)
+            SetNoValue();
+        else if (result == 1)
+            result = kind == PropertyKindObjectLink ? FObjectLinks->DeleteAllLinks() : FReverseObjectLinks->DeleteAllLinks();
+    } else if (kind == PropertyKindObjectTypeLink)
+        SetNoValue();
+    else
+        result = 130;
+    if (result != 1 && FParentObjectProperty)
+        TskMeshvaultErrorLog::LogErrorDetails(result, *FParentObjectProperty);
+    return result;
+}
+
+int32_t TskObjectPropertyValue::CompareLinks(const QVariant& AValue, uint8_t& ADifferenceFlags)
+{
+    ADifferenceFlags = 0;
+    const uint8_t kind = Kind();
+    QStringList keys;
+    if (kind == PropertyKindObjectLink && FObjectLinks) {
+        TskObjectPropertyValueObjectLinkList links(FMeshvaultConnection, this);
+        if (const int32_t read = FObjectLinks->GetList(links); read != 1)
+            return read;
+        links.SortByLinkOrder();
+        for (int32_t i = 0; i < links.Count(); ++i)
+            keys << links.ItemsByIndex(i)->GetLinkedObjectKey().ToString();
+    } else if (kind == PropertyKindReverseLink && FReverseObjectLinks) {
+        TskObjectPropertyValueReverseObjectLinkList links(FMeshvaultConnection, this);
+        if (const int32_t read = FReverseObjectLinks->GetList(links); read != 1)
+            return read;
+        for (int32_t i = 0; i < links.Count(); ++i)
+            keys << links.ItemsByIndex(i)->GetLinkedObjectKey().ToString();
+    } else
+        return 1;
+    ADifferenceFlags = CompareLinkKeyTexts(AValue, keys, kind == PropertyKindObjectLink);
+    return 1;
 }
 
 int32_t TskObjectPropertyValue::_NotifyDependents()

@@ -17,6 +17,8 @@ class TskObject;
 class TskObjectProperty;
 class TskObjectTypeProperty;
 class TskObjectPropertyValueTextTranslationList;
+class TskObjectPropertyValueObjectLinks;
+class TskObjectPropertyValueReverseObjectLinks;
 
 // Result codes of values.
 inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
@@ -56,6 +58,8 @@ public:
     // The sub-value of the kind: texts (0, 11), object links (4), reverse links (10); null for
     // the other kinds.
     TskObjectPropertyValueTextTranslationList* TextTranslations() const { return FTextTranslations.get(); }
+    TskObjectPropertyValueObjectLinks* ObjectLinks() const { return FObjectLinks.get(); }
+    TskObjectPropertyValueReverseObjectLinks* ReverseObjectLinks() const { return FReverseObjectLinks.get(); }
 
     double ValueNumber() const { return VFLT; }
     void SetValueNumber(double AValue);
@@ -83,6 +87,12 @@ public:
     // property (39) and has a defined state (38).
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
     void ReadSucceeded();
+    // Reverse links (kind 10; 40 for another kind): the state from "OPV_STAT", the links'
+    // date-time checksum from "DATTIME_CHECKSUM"; the links themselves are read on demand.
+    int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The object read found no row of a reverse-link value (it never has one): its links are
+    // read on their first use.
+    void MarkReverseLinksUnread();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
     // one) on behalf of AWriterKey (the undefined key: nobody). AForce writes even an unchanged
@@ -109,8 +119,17 @@ public:
     // After the rows of a write batch are collected, and after the batch ran: the value's
     // dependents hear of the change (plain kinds after the write; before it only for removed
     // links, which come with the link values).
-    int32_t DoBeforeWrite() { return 1; }
+    int32_t DoBeforeWrite();
     int32_t DoAfterWrite();
+    // Whether every change of the links is one of linked objects still being created.
+    bool _ContainsOnlyCreationStateChanges() const;
+
+    // Links (kinds 4 and 10): every link deleted, or the value emptied on a single-link
+    // property; 130 for other kinds but 6, 131 without a property type.
+    int32_t DeleteAllLinks();
+    // Compares a comma list of 24-character object keys with the current links: flag 1 for a
+    // link missing or too many, flag 2 for another order (object links only).
+    int32_t CompareLinks(const QVariant& AValue, uint8_t& ADifferenceFlags);
 
     // Counters (kind 12; 130 for any other): the counter the store holds for the object, -1
     // when none; and a new counter value, taken in a transaction of its own when the caller
@@ -127,6 +146,9 @@ private:
     void ClearSubValue(uint8_t AKind);
     int32_t ReadSubValue(kvp::db::Dataset& ADataSet);
     int32_t WriteSubValue(TskMeshvaultScript* AScript);
+    bool LinksRemoved() const;
+    // The property's maximum number of links for the object's type; no maximum (133) is -1.
+    int32_t GetMaxNumberOfLinks(int32_t& AMaximum) const;
     // The empty text row of a version without a value (history kept).
     int32_t WriteNoValueShortText(TskMeshvaultScript* AScript);
 
@@ -138,6 +160,8 @@ private:
 
     TskObjectProperty* FParentObjectProperty = nullptr;
     std::unique_ptr<TskObjectPropertyValueTextTranslationList> FTextTranslations;
+    std::unique_ptr<TskObjectPropertyValueObjectLinks> FObjectLinks;
+    std::unique_ptr<TskObjectPropertyValueReverseObjectLinks> FReverseObjectLinks;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;

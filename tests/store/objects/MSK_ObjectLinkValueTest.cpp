@@ -1,0 +1,321 @@
+// Link values: the change states of added and deleted links against the store's, the maximum,
+// links of an object to itself, versions with and without history, the rows of several values
+// in one data set, and the mends of the write, the order and the count read.
+#include "ObjectLinkTestSupport.h"
+
+#include <functional>
+
+namespace kvtest {
+namespace {
+
+constexpr int32_t LinkingType = 60;
+constexpr int32_t TargetType = 61;
+constexpr int32_t PlainLinkingType = 62;
+constexpr int32_t SelfType = 63;
+
+class ObjectLinkValueTest : public ObjectLinkTest {
+protected:
+    void SetUp() override
+    {
+        ObjectLinkTest::SetUp();
+        StoreObjectType(LinkingType, 1);
+        StoreObjectType(TargetType, 1);
+        StoreObjectType(PlainLinkingType, 0);
+        StoreObjectType(SelfType, 1);
+        StoreLinkProperty(600, LinkingType, TargetType, QStringLiteral("Max=3"));
+        StoreLinkProperty(601, LinkingType, TargetType);
+        StoreLinkProperty(602, LinkingType, TargetType);
+        StoreProperty(609, LinkingType, PropertyKindNumber, 1000);
+        StoreProperty(610, TargetType, PropertyKindNumber, 1000);
+        StoreReverseLinkProperty(611, TargetType, LinkingType, 600);
+        StoreLinkProperty(620, PlainLinkingType, TargetType);
+        StoreProperty(629, PlainLinkingType, PropertyKindNumber, 1000);
+        StoreLinkProperty(630, SelfType, SelfType);
+        StoreReverseLinkProperty(631, SelfType, SelfType, 630);
+        StoreProperty(639, SelfType, PropertyKindNumber, 1000);
+    }
+
+    std::vector<TskObjectKey> Targets(int32_t ACount)
+    {
+        std::vector<TskObjectKey> keys;
+        for (int32_t i = 0; i < ACount; ++i)
+            keys.push_back(StoredObject(TargetType, 610));
+        return keys;
+    }
+
+    // An object of AType linking through AProperty to AKeys, written at AAt.
+    std::unique_ptr<TskObject> Linking(int32_t AType, int32_t AProperty, const std::vector<TskObjectKey>& AKeys,
+                                       const TskObjectPropertyValueDateTime& AAt = Earlier)
+    {
+        auto object = NewObject(AType);
+        for (const TskObjectKey& key : AKeys)
+            EXPECT_EQ(Links(*object, AProperty).AddLink(key, 0, UndefinedLinkDateTime()), 1);
+        EXPECT_EQ(Write(*object, AAt), 1) << object->Messages().toStdString();
+        return object;
+    }
+    static TskObjectPropertyValueDateTime UndefinedLinkDateTime() { return {-1, -1}; }
+
+    int64_t StoredLinks(int32_t AProperty)
+    {
+        return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVOL JOIN OP ON OP_BB = OPVOL_OPVOPBB AND OP_ID = OPVOL_OPVOPID"
+                                          " WHERE OP_OTPID = %1").arg(AProperty));
+    }
+    int64_t RowsInVersion(const TskObjectPropertyValue& AValue, const TskObjectKey& ALinked)
+    {
+        return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVOL WHERE OPVOL_OPVOPID = %1 AND OPVOL_OPVDAT = %2"
+                                          " AND OPVOL_OPVTIM = %3 AND OPVOL_OBB = %4 AND OPVOL_OID = %5")
+                               .arg(AValue.OPID).arg(AValue.DAT).arg(AValue.TIM).arg(ALinked.Birthbase).arg(ALinked.Identifier));
+    }
+};
+
+// One edit of a value linking to two stored objects B1 and B2 (and a third, B3, not linked).
+struct LinkEditRow {
+    const char* Case;
+    std::function<void(TskObjectPropertyValueObjectLinks&, const std::vector<TskObjectKey>&)> Edit;
+    int32_t Target;               // the link looked at: 0 B1, 1 B2, 2 B3
+    TdbRecordState ChangeState;   // its state in the change list; drsUndefined: not there
+    int32_t Count;
+    int32_t RowsAfterWrite;       // its rows in the written version
+};
+
+std::vector<LinkEditRow> LinkEditRows()
+{
+    auto add = [](int32_t AIndex) {
+        return [AIndex](TskObjectPropertyValueObjectLinks& L, const std::vector<TskObjectKey>& K) {
+            EXPECT_EQ(L.AddLink(K.at(size_t(AIndex)), 0, {-1, -1}), 1);
+        };
+    };
+    auto remove = [](int32_t AIndex) {
+        return [AIndex](TskObjectPropertyValueObjectLinks& L, const std::vector<TskObjectKey>& K) {
+            EXPECT_EQ(L.DeleteLink(K.at(size_t(AIndex)), 0), 1);
+        };
+    };
+    auto both = [](auto A, auto B) {
+        return [A, B](TskObjectPropertyValueObjectLinks& L, const std::vector<TskObjectKey>& K) {
+            A(L, K);
+            B(L, K);
+        };
+    };
+    return {
+        {"adding a link the store holds", add(0), 0, drsChanged, 2, 1},
+        {"deleting and re-adding a stored link", both(remove(0), add(0)), 0, drsChanged, 2, 1},
+        {"deleting a store-only link", remove(1), 1, drsDelete, 1, 0},
+        {"adding a new link", add(2), 2, drsNew, 3, 1},
+        {"deleting a link added since the read", both(add(2), remove(2)), 2, drsUndefined, 2, 0},
+    };
+}
+
+TEST_F(ObjectLinkValueTest, AddedAndDeletedLinksAgainstTheStoredOnes)
+{
+    Model();
+    for (const LinkEditRow& row : LinkEditRows()) {
+        SCOPED_TRACE(row.Case);
+        const std::vector<TskObjectKey> targets = Targets(3);
+        auto written = Linking(LinkingType, 601, {targets[0], targets[1]});
+        auto object = ReadObject(LinkingType, written->Key(), UnsetObjectPropertyValueDateTime);
+        TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+        ASSERT_EQ(links.GetCount(), 2);
+        row.Edit(links, targets);
+        const TskObjectPropertyValueObjectLink* link = links.ChangedObjectLinkList().ItemsByLinkedObjectKey(targets.at(size_t(row.Target)), 0);
+        EXPECT_EQ(link ? link->RecordState() : drsUndefined, row.ChangeState);
+        EXPECT_EQ(links.GetCount(), row.Count);
+        EXPECT_EQ(Current(links).size(), row.Count);
+        ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+        const TskObjectPropertyValue& value = *object->PropertyByTypeKey(P(601))->PropertyValue();
+        EXPECT_EQ(RowsInVersion(value, targets.at(size_t(row.Target))), row.RowsAfterWrite);
+        auto reread = ReadObject(LinkingType, written->Key(), UnsetObjectPropertyValueDateTime);
+        EXPECT_EQ(Links(*reread, 601).GetCount(), row.Count);
+    }
+}
+
+TEST_F(ObjectLinkValueTest, TheMaximumCountsLinksToActiveObjectsOnly)
+{
+    Model();
+    const std::vector<TskObjectKey> targets = Targets(5);
+    auto object = NewObject(LinkingType);
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 600);
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_EQ(links.AddLink(targets[i], 0, {-1, -1}), 1);
+    EXPECT_EQ(links.AddLink(targets[3], 0, {-1, -1}), 190);
+    // At the maximum even a link already there answers 190.
+    EXPECT_EQ(links.AddLink(targets[0], 0, {-1, -1}), 190);
+    EXPECT_EQ(links.GetCount(), 3);
+    ASSERT_EQ(Write(*object, Earlier), 1) << object->Messages().toStdString();
+    // One linked object deleted: its link no longer counts.
+    StoreRows(QStringLiteral("UPDATE O SET O_STAT = 2 WHERE O_BB = ? AND O_ID = ?"), {{targets[1].Birthbase, qint64(targets[1].Identifier)}});
+    auto read = ReadObject(LinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(Links(*read, 600).GetActiveCount(), 2);
+    EXPECT_EQ(Links(*read, 600).AddLink(targets[3], 0, {-1, -1}), 1);
+    EXPECT_EQ(Links(*read, 600).AddLink(targets[4], 0, {-1, -1}), 190);
+}
+
+TEST_F(ObjectLinkValueTest, ALinkToItselfKeepsTheReverseLinkInStep)
+{
+    Model();
+    const TskObjectKey self = StoredObject(SelfType, 639);
+    auto object = ReadObject(SelfType, self, UnsetObjectPropertyValueDateTime);
+    ASSERT_EQ(Links(*object, 630).AddLink(self, 0, {-1, -1}), 1);
+    EXPECT_EQ(Current(ReverseLinks(*object, 631)), Texts({self}));
+    ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+    auto read = ReadObject(SelfType, self, UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(Current(Links(*read, 630)), Texts({self}));
+    EXPECT_EQ(Current(ReverseLinks(*read, 631)), Texts({self}));
+    ASSERT_EQ(Links(*read, 630).DeleteLink(self, 0), 1);
+    EXPECT_TRUE(Current(Links(*read, 630)).isEmpty());
+    EXPECT_TRUE(Current(ReverseLinks(*read, 631)).isEmpty());
+    // And from the reverse side.
+    auto again = ReadObject(SelfType, self, UnsetObjectPropertyValueDateTime);
+    ASSERT_EQ(ReverseLinks(*again, 631).DeleteLink(self, 0), 1);
+    EXPECT_TRUE(Current(Links(*again, 630)).isEmpty());
+}
+
+TEST_F(ObjectLinkValueTest, WithHistoryEachWrittenDateTimeShowsItsOwnLinks)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(3);
+    const TskObjectPropertyValueDateTime at[3] = {{45000, 100}, {45000, 200}, {45000, 300}};
+    auto object = NewObject(LinkingType);
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+    ASSERT_EQ(links.AddLink(t[0], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, at[0]), 1) << object->Messages().toStdString();
+    ASSERT_EQ(links.AddLink(t[1], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, at[1]), 1) << object->Messages().toStdString();
+    ASSERT_EQ(links.DeleteLink(t[0], 0), 1);
+    ASSERT_EQ(links.AddLink(t[2], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, at[2]), 1) << object->Messages().toStdString();
+    const std::vector<QStringList> expected = {Texts({t[0]}), Texts({t[0], t[1]}), Texts({t[1], t[2]})};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto read = ReadObject(LinkingType, object->Key(), at[i]);
+        EXPECT_EQ(Current(Links(*read, 601)), expected[i]);
+    }
+}
+
+TEST_F(ObjectLinkValueTest, WithoutHistoryClearAndAWriteLeaveNoStoredLink)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(2);
+    auto object = NewObject(PlainLinkingType);
+    ASSERT_EQ(object->SetValueNumberFloat(P(629), 1.0), 1);
+    ASSERT_EQ(Links(*object, 620).AddLink(t[0], 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 620).AddLink(t[1], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, Earlier), 1) << object->Messages().toStdString();
+    EXPECT_EQ(StoredLinks(620), 2);
+    // Without history a write keeps one version.
+    auto read = ReadObject(PlainLinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    ASSERT_EQ(Links(*read, 620).DeleteLink(t[0], 0), 1);
+    ASSERT_EQ(Write(*read, Later), 1) << read->Messages().toStdString();
+    EXPECT_EQ(StoredLinks(620), 1);
+    auto cleared = ReadObject(PlainLinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    Links(*cleared, 620).Clear();
+    EXPECT_EQ(Links(*cleared, 620).GetCount(), 0);
+    ASSERT_EQ(Write(*cleared, {45001, 0}), 1) << cleared->Messages().toStdString();
+    EXPECT_EQ(StoredLinks(620), 0);
+}
+
+TEST_F(ObjectLinkValueTest, ThreeValuesInOneDataSetEachTakeTheirOwnRows)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(5);
+    auto object = NewObject(LinkingType);
+    ASSERT_EQ(Links(*object, 600).AddLink(t[0], 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 601).AddLink(t[1], 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 601).AddLink(t[2], 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 602).AddLink(t[3], 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 602).AddLink(t[4], 0, {-1, -1}), 1);
+    ASSERT_EQ(object->SetValueNumberFloat(P(609), 3.0), 1);
+    ASSERT_EQ(Write(*object, Earlier), 1) << object->Messages().toStdString();
+    auto read = ReadObject(LinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    // Read with the object: no store call is needed afterwards.
+    for (int32_t id : {600, 601, 602})
+        EXPECT_TRUE(Links(*read, id).MeshvaultListRead()) << id;
+    EXPECT_EQ(Current(Links(*read, 600)), Texts({t[0]}));
+    EXPECT_EQ(Current(Links(*read, 601)), Texts({t[1], t[2]}));
+    EXPECT_EQ(Current(Links(*read, 602)), Texts({t[3], t[4]}));
+    double number = 0;
+    EXPECT_EQ(read->GetValueNumberFloat(P(609), number), 1);
+    EXPECT_EQ(number, 3.0);
+}
+
+TEST_F(ObjectLinkValueTest, AStalePreviousDateTimeKeepsTheChangesForALaterWrite)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(2);
+    auto object = Linking(LinkingType, 601, {t[0]}, Later);
+    ASSERT_EQ(Links(*object, 601).AddLink(t[1], 0, {-1, -1}), 1);
+    // A write at a date-time before the value's own would put the links under an older version.
+    EXPECT_EQ(Write(*object, Earlier), ObjectLinksPreviousDateTimeNotEarlier);
+    EXPECT_TRUE(object->Messages().contains(QStringLiteral("New OPV DateTime not greater then previous OPV DateTime")));
+    EXPECT_EQ(Links(*object, 601).GetCount(), 2);
+    ASSERT_EQ(Write(*object, {45001, 0}), 1) << object->Messages().toStdString();
+    auto read = ReadObject(LinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(Current(Links(*read, 601)), Texts({t[0], t[1]}));
+}
+
+TEST_F(ObjectLinkValueTest, AnAddAfterAWriteGetsTheNextFreeOrder)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(4);
+    auto object = NewObject(LinkingType);
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+    ASSERT_EQ(links.AddLink(t[0], 0, {-1, -1}), 1);
+    ASSERT_EQ(links.AddLink(t[1], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, Earlier), 1);
+    ASSERT_EQ(links.AddLink(t[2], 0, {-1, -1}), 1);
+    int32_t order = -1;
+    ASSERT_EQ(links.GetLinkOrder(t[2], order), 1);
+    EXPECT_EQ(order, 2);
+    ASSERT_EQ(Write(*object, Later), 1);
+    ASSERT_EQ(links.AddLink(t[3], 0, {-1, -1}), 1);
+    ASSERT_EQ(links.GetLinkOrder(t[3], order), 1);
+    EXPECT_EQ(order, 3);
+    ASSERT_EQ(Write(*object, {45001, 0}), 1);
+    auto read = ReadObject(LinkingType, object->Key(), UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(Current(Links(*read, 601)), Texts({t[0], t[1], t[2], t[3]}));
+}
+
+TEST_F(ObjectLinkValueTest, AFailedCountReadLeavesTheStoredLinksInPlace)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(3);
+    auto written = Linking(PlainLinkingType, 620, {t[0], t[1]});
+    auto object = NewObject(PlainLinkingType);
+    object->SetKey(written->Key());
+    ASSERT_EQ(object->Read(UnsetObjectPropertyValueDateTime), 1);
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 620);
+    // Forget what the read brought, so that the count comes from the store.
+    links.Reset();
+    kves::FaultInjector::armFault(QStringLiteral("SKOPVOLS_RNBC"), kves::FaultKind::Deadlock);
+    EXPECT_EQ(links.GetCount(), -1);
+    EXPECT_FALSE(links.ListCleared());
+    ASSERT_EQ(links.AddLink(t[2], 0, {-1, -1}), 1) << links.Messages().toStdString();
+    EXPECT_EQ(links.GetCount(), 3);
+    ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+    EXPECT_EQ(StoredLinks(620), 3);
+    auto read = ReadObject(PlainLinkingType, written->Key(), UnsetObjectPropertyValueDateTime);
+    EXPECT_EQ(Links(*read, 620).GetCount(), 3);
+}
+
+// Input that names nothing: the codes, never a crash or a lost link.
+TEST_F(ObjectLinkValueTest, LinksWithoutKeyOrObjectAndUnknownObjects)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(1);
+    auto object = Linking(LinkingType, 601, {t[0]});
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+    EXPECT_EQ(links.AddLink(UndefinedObjectKey, 0, {-1, -1}), 1);
+    EXPECT_EQ(links.ChangedObjectLinkList().AddLink(UndefinedObjectKey, nullptr, 0, {-1, -1}), 53011);
+    EXPECT_EQ(links.ChangedObjectLinkList().DeleteLink(UndefinedObjectKey, nullptr, 0), 53011);
+    EXPECT_EQ(links.ChangedObjectLinkList().SetLinkOrder(3, t[0], nullptr, 5), 53012);
+    EXPECT_EQ(links.MoveInList(TskObjectKey::Create(9, 999), 0, olmdUp), 191);
+    EXPECT_EQ(links.MoveInList(t[0], 0, olmdUp), 196);
+    // An object the store does not know: the type check refuses it.
+    ASSERT_EQ(links.AddLink(TskObjectKey::Create(9, 999), 0, {-1, -1}), 1);
+    EXPECT_EQ(links.CheckObjectTypes(Type(TargetType)->Key()), 30);
+    ASSERT_EQ(links.DeleteLink(TskObjectKey::Create(9, 999), 0), 1);
+    EXPECT_EQ(links.CheckObjectTypes(Type(TargetType)->Key()), 1);
+    EXPECT_EQ(Current(links), Texts({t[0]}));
+}
+
+}  // namespace
+}  // namespace kvtest
