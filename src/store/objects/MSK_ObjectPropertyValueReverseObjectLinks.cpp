@@ -158,7 +158,8 @@ int32_t TskObjectPropertyValueReverseObjectLinks::AskStoreLinkExists(const TskOb
         TdbParameterList p;
         p.Integer(QStringLiteral("LINKOBB"), AObjectKey.Birthbase).Largeint(QStringLiteral("LINKOID"), AObjectKey.Identifier);
         p.ApplyTo(procedure);
-        for (const kvp::db::Parameter& parameter : ObjectParameters().Items())
+        const TdbParameterList object = ObjectParameters();
+        for (const kvp::db::Parameter& parameter : object.Items())
             procedure.CreateParameter(parameter.name, parameter.type, kvp::db::pdInput, 0, parameter.value);
         procedure.CreateParameter(QStringLiteral("LANG"), kvp::db::ftInteger, kvp::db::pdInput, 0, ALanguage);
         procedure.CreateParameter(QStringLiteral("DAT"), kvp::db::ftInteger, kvp::db::pdInput, 0, at.Date);

@@ -9,8 +9,35 @@
 
 namespace kvtest {
 
+constexpr int32_t LinkingType = 60;
+constexpr int32_t TargetType = 61;
+constexpr int32_t PlainLinkingType = 62;
+constexpr int32_t SelfType = 63;
+
 class ObjectLinkTest : public ObjectTest {
 protected:
+    // Type 60 (with history) links through 600 (at most 3), 601 and 602 to type 61, which
+    // shows 600 as its reverse link 611; type 62 (without history) links through 620 to 61;
+    // type 63 links to itself through 630 with the reverse link 631. Each has a number.
+    void StoreLinkTypes()
+    {
+        StoreObjectType(LinkingType, 1);
+        StoreObjectType(TargetType, 1);
+        StoreObjectType(PlainLinkingType, 0);
+        StoreObjectType(SelfType, 1);
+        StoreLinkProperty(600, LinkingType, TargetType, QStringLiteral("Max=3"));
+        StoreLinkProperty(601, LinkingType, TargetType);
+        StoreLinkProperty(602, LinkingType, TargetType);
+        StoreProperty(609, LinkingType, PropertyKindNumber, 1000);
+        StoreProperty(610, TargetType, PropertyKindNumber, 1000);
+        StoreReverseLinkProperty(611, TargetType, LinkingType, 600);
+        StoreLinkProperty(620, PlainLinkingType, TargetType);
+        StoreProperty(629, PlainLinkingType, PropertyKindNumber, 1000);
+        StoreLinkProperty(630, SelfType, SelfType);
+        StoreReverseLinkProperty(631, SelfType, SelfType, 630);
+        StoreProperty(639, SelfType, PropertyKindNumber, 1000);
+    }
+
     // The link property AID of type AType to objects of type ATarget, with named settings.
     void StoreLinkProperty(int32_t AID, int32_t AType, int32_t ATarget, const QString& ASettings = QString())
     {
@@ -43,6 +70,31 @@ protected:
         return object->Key();
     }
 
+    std::vector<TskObjectKey> Targets(int32_t ACount)
+    {
+        std::vector<TskObjectKey> keys;
+        for (int32_t i = 0; i < ACount; ++i)
+            keys.push_back(StoredObject(TargetType, 610));
+        return keys;
+    }
+
+    // An object of AType linking through AProperty to AKeys, written at AAt.
+    std::unique_ptr<TskObject> Linking(int32_t AType, int32_t AProperty, const std::vector<TskObjectKey>& AKeys,
+                                       const TskObjectPropertyValueDateTime& AAt = Earlier)
+    {
+        auto object = NewObject(AType);
+        for (const TskObjectKey& key : AKeys)
+            EXPECT_EQ(Links(*object, AProperty).AddLink(key, 0, UndefinedLinkDateTime()), 1);
+        EXPECT_EQ(Write(*object, AAt), 1) << object->Messages().toStdString();
+        return object;
+    }
+    static TskObjectPropertyValueDateTime UndefinedLinkDateTime() { return {-1, -1}; }
+
+    int64_t StoredLinks(int32_t AProperty)
+    {
+        return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVOL JOIN OP ON OP_BB = OPVOL_OPVOPBB AND OP_ID = OPVOL_OPVOPID"
+                                          " WHERE OP_OTPID = %1").arg(AProperty));
+    }
     static TskObjectPropertyValueObjectLinks& Links(TskObject& AObject, int32_t AProperty)
     {
         return *AObject.PropertyByTypeKey(P(AProperty))->PropertyValue()->ObjectLinks();
