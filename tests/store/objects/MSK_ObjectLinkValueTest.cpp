@@ -275,3 +275,99 @@ TEST_F(ObjectLinkValueTest, LinksWithoutKeyOrObjectAndUnknownObjects)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// CopyLinks by the source's edit option onto a target linking to B0, B1.
+struct CopyRow {
+    const char* Case;
+    TskLinksEditOption Option;
+    int32_t Result;
+    std::vector<int32_t> Expected;  // indexes of the targets linked afterwards, in link order
+};
+
+TEST_F(ObjectLinkValueTest, CopyLinksByTheSourcesEditOption)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(4);
+    const std::vector<CopyRow> rows = {
+        {"add", leoAdd, 1, {0, 1, 2, 3}},
+        {"remove, from the last to the first", leoRemove, 1, {0}},
+        {"replace", leoReplace, 1, {1, 2, 3}},
+        {"undefined", leoUndefined, 197, {0, 1}},
+        {"any other option", 7, 197, {0, 1}},
+    };
+    auto source = Linking(LinkingType, 601, {t[1], t[2], t[3]});
+    for (const CopyRow& row : rows) {
+        SCOPED_TRACE(row.Case);
+        auto target = Linking(LinkingType, 601, {t[0], t[1]});
+        if (row.Option == leoRemove) {
+            // Removing what the source names: the source names B1.
+            auto remover = Linking(LinkingType, 601, {t[1]});
+            Links(*remover, 601).SetEditOption(leoRemove);
+            EXPECT_EQ(Links(*target, 601).CopyLinks(Links(*remover, 601)), row.Result);
+        } else {
+            Links(*source, 601).SetEditOption(row.Option);
+            // The target's own option plays no part.
+            Links(*target, 601).SetEditOption(leoRemove);
+            EXPECT_EQ(Links(*target, 601).CopyLinks(Links(*source, 601)), row.Result);
+        }
+        QStringList expected;
+        for (int32_t index : row.Expected)
+            expected << t.at(size_t(index)).ToString();
+        EXPECT_EQ(Current(Links(*target, 601)), expected);
+    }
+}
+
+TEST_F(ObjectLinkValueTest, OrdersMovesAndLinksInfo)
+{
+    Model();
+    const std::vector<TskObjectKey> t = Targets(3);
+    auto written = Linking(LinkingType, 601, {t[0], t[1], t[2]});
+    auto object = ReadObject(LinkingType, written->Key(), UnsetObjectPropertyValueDateTime);
+    TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+    EXPECT_FALSE(links.CanMoveInList(t[0], 0, olmdUp));
+    EXPECT_TRUE(links.CanMoveInList(t[0], 0, olmdDown));
+    EXPECT_FALSE(links.CanMoveInList(t[2], 0, olmdDown));
+    ASSERT_EQ(links.MoveInList(t[2], 0, olmdUp), 1);
+    EXPECT_EQ(Current(links), Texts({t[0], t[2], t[1]}));
+    TskObjectLinkInfos infos;
+    ASSERT_EQ(links.GetLinksInfo(infos), 1);
+    ASSERT_EQ(infos.size(), 3);
+    EXPECT_EQ(infos.value(t[2].ToString()).Order, 1);
+    EXPECT_EQ(infos.value(t[2].ToString()).RecordState, drsChanged);
+    int32_t order = -1;
+    EXPECT_EQ(links.GetLinkOrder(TskObjectKey::Create(5, 5), order), 193);
+    // A new order makes a new version, which keeps the order.
+    ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+    EXPECT_EQ(Current(Links(*ReadObject(LinkingType, written->Key(), Later), 601)), Texts({t[0], t[2], t[1]}));
+    EXPECT_EQ(Current(Links(*ReadObject(LinkingType, written->Key(), Earlier), 601)), Texts({t[0], t[1], t[2]}));
+}
+
+TEST_F(ObjectLinkValueTest, DeletingALinkToAnOwnedSubObjectDeletesItAndLinksAreStaged)
+{
+    // Objects of type 64 are owned sub-objects (category 1, a class other than 0).
+    StoreObjectType(64, 1);
+    StoreRows(QStringLiteral("UPDATE OT SET OT_CAT = 1 WHERE OT_ID = 64"), {{}});
+    StoreProperty(640, 64, PropertyKindNumber, 1000);
+    StoreLinkProperty(603, LinkingType, 64);
+    Model();
+    const TskObjectKey sub = StoredObject(64, 640);
+    const std::vector<TskObjectKey> t = Targets(1);
+    auto object = NewObject(LinkingType);
+    ASSERT_EQ(Links(*object, 603).AddLink(sub, 0, {-1, -1}), 1);
+    ASSERT_EQ(Links(*object, 601).AddLink(t[0], 0, {-1, -1}), 1);
+    ASSERT_EQ(Write(*object, Earlier), 1) << object->Messages().toStdString();
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM STGLNK WHERE STGLNK_ACT = 1")), 2);
+    ASSERT_EQ(Links(*object, 603).DeleteLink(sub, 0), 1);
+    ASSERT_EQ(Links(*object, 601).DeleteLink(t[0], 0), 1);
+    ASSERT_EQ(object->SetValueNumberFloat(P(609), 1.0), 1);
+    ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT O_STAT FROM O WHERE O_ID = %1").arg(sub.Identifier)), 2);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT O_STAT FROM O WHERE O_ID = %1").arg(t[0].Identifier)), 1);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM STGLNK WHERE STGLNK_ACT = 0")), 2);
+}
+
+}  // namespace
+}  // namespace kvtest
