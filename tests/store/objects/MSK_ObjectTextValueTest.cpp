@@ -25,6 +25,7 @@ protected:
             StoreProperty(500 + kind, TextType, PropertyKindText, kind);
         for (int32_t kind : {10, 11, 12, 13})
             StoreProperty(500 + kind, TextType, PropertyKindLongText, kind);
+        StoreProperty(509, TextType, PropertyKindNumber, 1000);
     }
 
     TskMeshvaultConnection& Connection() { return *Type(TextType)->MeshvaultConnection(); }
@@ -44,6 +45,8 @@ protected:
     {
         auto object = NewObject(TextType);
         object->SetObjectLanguage(ObjectLanguage);
+        // A number keeps the object from being empty whatever its texts.
+        EXPECT_EQ(object->SetValueNumberFloat(P(509), 1.0), 1);
         return object;
     }
 
@@ -86,6 +89,8 @@ std::vector<TextKindRow> TextKindRows()
     const QString a = QStringLiteral("a"), b = QStringLiteral("b");
     return {
         {"kind 0 has language 0 only", 500, {{0, a}}, 0, 0},
+        {"kind 1 has no fallbacks", 501, {{FallbackLanguage, a}}, SourceLanguage, -1},
+        {"kind 0 has no fallbacks", 500, {{0, QString()}}, 0, -1},
         {"kind 1 shows the source language", 501, {{SourceLanguage, a}, {CurrentLanguage, b}}, SourceLanguage, SourceLanguage},
         {"kind 2 shows the current language", 502, {{SourceLanguage, a}, {CurrentLanguage, b}}, SourceLanguage, CurrentLanguage},
         {"kind 2 falls back to the fallback language", 502, {{SourceLanguage, a}, {FallbackLanguage, b}}, SourceLanguage,
@@ -234,6 +239,8 @@ TEST_F(ObjectTextValueTest, ShortTextsAreCutAndFormatOneGivesRichText)
         SCOPED_TRACE(row.Case);
         auto object = NewTextObject();
         Texts(*object, row.Property).SetTranslation(SourceLanguage, row.Input, true, row.Format);
+        if (row.Length >= 0)
+            EXPECT_EQ(Texts(*object, row.Property).GetSourceText().size(), row.Length);
         ASSERT_EQ(Write(*object, Earlier), 1);
         const QString stored = Texts(*ReadObject(TextType, object->Key(), Earlier), row.Property).GetSourceText();
         if (row.Length >= 0)
