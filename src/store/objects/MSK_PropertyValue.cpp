@@ -130,11 +130,13 @@ void TskObjectPropertyValue::Clear()
         OPBB = FParentObjectProperty->BB;
         OPID = FParentObjectProperty->ID;
     }
-    SetNoValue();
+    // The links are forgotten first, so that emptying the value does not read the stored links
+    // only to mark each of them for deletion.
     if (FObjectLinks)
         FObjectLinks->Clear();
     if (FReverseObjectLinks)
         FReverseObjectLinks->Clear();
+    SetNoValue();
     Reset();
 }
 

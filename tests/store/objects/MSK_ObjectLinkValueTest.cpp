@@ -271,6 +271,16 @@ TEST_F(ObjectLinkValueTest, LinksWithoutKeyOrObjectAndUnknownObjects)
     ASSERT_EQ(links.DeleteLink(TskObjectKey::Create(9, 999), 0), 1);
     EXPECT_EQ(links.CheckObjectTypes(Type(TargetType)->Key()), 1);
     EXPECT_EQ(Current(links), Texts({t[0]}));
+    // A link to no object or to the no-value key has no sub-object to delete.
+    for (const TskObjectKey& key : {UndefinedObjectKey, NoActingAssociateObjectKey}) {
+        TskObjectPropertyValueObjectLink link(links.MeshvaultConnection(), links.ParentObjectPropertyValue());
+        link.SetLinkedObjectKey(key);
+        EXPECT_EQ(link.DeleteSubObject(nullptr), 53013);
+    }
+    // A value not stored yet counts no link and reads none, without asking the store.
+    auto fresh = NewObject(LinkingType);
+    EXPECT_EQ(Links(*fresh, 601).GetCount(), 0);
+    EXPECT_TRUE(Current(Links(*fresh, 601)).isEmpty());
 }
 
 }  // namespace
