@@ -104,7 +104,9 @@ int32_t TskObjectPropertyValueObjectLinkList::GetMaxLinkOrder(int32_t& AMaxOrder
 {
     TskObjectPropertyValueObjectLinks* links = FParentObjectPropertyValue->ObjectLinks();
     int32_t highest = -1;
-    if (links && links->MeshvaultListRead()) {
+    // A cleared value knows no stored links, yet a merge write keeps them: its new links go
+    // after the highest stored order then.
+    if (links && links->MeshvaultListRead() && !links->ListCleared()) {
         const TskObjectPropertyValueObjectLinkList& stored = links->MeshvaultObjectLinkList();
         for (int32_t i = 0; i < stored.Count(); ++i)
             if (stored.ItemsByIndex(i)->IsActive())

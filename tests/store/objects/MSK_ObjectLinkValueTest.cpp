@@ -3,6 +3,8 @@
 // in one data set, and the mends of the write, the order and the count read.
 #include "ObjectLinkTestSupport.h"
 
+#include "MSK_PropertyLinks.h"
+
 #include <functional>
 
 namespace kvtest {
@@ -377,6 +379,52 @@ TEST_F(ObjectLinkValueTest, DeletingALinkToAnOwnedSubObjectDeletesItAndLinksAreS
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT O_STAT FROM O WHERE O_ID = %1").arg(sub.Identifier)), 2);
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT O_STAT FROM O WHERE O_ID = %1").arg(t[0].Identifier)), 1);
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM STGLNK WHERE STGLNK_ACT = 0")), 2);
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// With history, the write option decides what a new version starts from: override from the
+// version read (a cleared value from nothing), merge from the newest version stored.
+struct WriteOptionRow {
+    const char* Case;
+    uint8_t Option;
+    bool Clear;
+    std::vector<int32_t> Expected;  // targets linked in the new version
+};
+
+TEST_F(ObjectLinkValueTest, TheWriteOptionDecidesWhatANewVersionStartsFrom)
+{
+    Model();
+    const std::vector<WriteOptionRow> rows = {
+        {"override, cleared", opvolOverride, true, {2}},
+        {"merge, cleared", opvolMerge, true, {0, 1, 2}},
+        {"override, one deleted", opvolOverride, false, {1, 2}},
+        {"merge, one deleted", opvolMerge, false, {1, 2}},
+    };
+    TskObjectType* type = Type(LinkingType);
+    for (const WriteOptionRow& row : rows) {
+        SCOPED_TRACE(row.Case);
+        ASSERT_EQ(TskObjectTypePropertyLinks(*type->Properties()->ItemsByKey(P(601))).SetLinksWriteOption(row.Option, type), 1);
+        const std::vector<TskObjectKey> t = Targets(3);
+        auto written = Linking(LinkingType, 601, {t[0], t[1]});
+        auto object = ReadObject(LinkingType, written->Key(), UnsetObjectPropertyValueDateTime);
+        TskObjectPropertyValueObjectLinks& links = Links(*object, 601);
+        if (row.Clear)
+            links.Clear();
+        else
+            ASSERT_EQ(links.DeleteLink(t[0], 0), 1);
+        ASSERT_EQ(links.AddLink(t[2], 0, {-1, -1}), 1);
+        ASSERT_EQ(Write(*object, Later), 1) << object->Messages().toStdString();
+        QStringList expected;
+        for (int32_t index : row.Expected)
+            expected << t.at(size_t(index)).ToString();
+        EXPECT_EQ(Current(Links(*ReadObject(LinkingType, written->Key(), Later), 601)), expected);
+        EXPECT_EQ(Current(Links(*ReadObject(LinkingType, written->Key(), Earlier), 601)), Texts({t[0], t[1]}));
+    }
 }
 
 }  // namespace
