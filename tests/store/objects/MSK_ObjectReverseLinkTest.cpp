@@ -249,6 +249,32 @@ TEST_F(ObjectReverseLinkTest, DeleteAllLinksByKindAndMaximum)
     EXPECT_TRUE(one.IsNoValue());
 }
 
+// The object read's reverse-link columns: the state and the checksum; the links are unread.
+TEST_F(ObjectReverseLinkTest, ReverseLinkColumnsOfTheObjectRead)
+{
+    Model();
+    Scene scene = LinkedScene();
+    auto b = ReadObject(TargetType, scene.B, UnsetObjectPropertyValueDateTime);
+    TskObjectPropertyValue& value = *b->PropertyByTypeKey(P(611))->PropertyValue();
+    ASSERT_EQ(Current(ReverseLinks(*b, 611)).size(), 2);
+    auto rows = std::make_shared<kvp::db::RecordSet>();
+    rows->fields = {{QStringLiteral("OPV_STAT"), kvp::db::ftSmallint, 0}, {QStringLiteral("DATTIME_CHECKSUM"), kvp::db::ftInteger, 0}};
+    rows->rows = {{QVariant(1), QVariant(4711)}, {QVariant(0), QVariant()}};
+    kvp::db::Dataset data({rows});
+    data.first();
+    ASSERT_EQ(value.ReadReverseLinksFromDataset(data), 1);
+    EXPECT_FALSE(value.IsNoValue());
+    EXPECT_EQ(ReverseLinks(*b, 611).FLinksDateTimeCheckSum, 4711);
+    EXPECT_FALSE(ReverseLinks(*b, 611).MeshvaultListRead());
+    EXPECT_EQ(ReverseLinks(*b, 611).GetCount(), 2);
+    data.next();
+    ASSERT_EQ(value.ReadReverseLinksFromDataset(data), 1);
+    EXPECT_TRUE(value.IsNoValue());
+    EXPECT_EQ(ReverseLinks(*b, 611).FLinksDateTimeCheckSum, 0);
+    // Another kind refuses the columns.
+    EXPECT_EQ(b->PropertyByTypeKey(P(610))->PropertyValue()->ReadReverseLinksFromDataset(data), 40);
+}
+
 // An object whose creation is still going on.
 class CreatingObject : public TskObject {
 public:
@@ -272,6 +298,23 @@ TEST_F(ObjectReverseLinkTest, OnlyCreationStateChangesNeedLoadedObjectsBeingCrea
     // The link to the object not stored yet is found by the object, and keeps working once the
     // object is gone.
     EXPECT_TRUE(Links(*object, 601).LinkExists(&created));
+}
+
+TEST_F(ObjectReverseLinkTest, ALinkToALoadedObjectKeepsItsKeyOnceTheObjectIsFreed)
+{
+    Model();
+    const std::vector<TskObjectKey> targets = Targets(1);
+    auto object = NewObject(LinkingType);
+    {
+        auto loaded = ReadObject(TargetType, targets[0], UnsetObjectPropertyValueDateTime);
+        ASSERT_EQ(Links(*object, 601).AddLink(loaded.get(), 0, {-1, -1}), 1);
+        EXPECT_EQ(Links(*object, 601).ChangedObjectLinkList().ItemsByIndex(0)->LinkedObject(), loaded.get());
+    }
+    const TskObjectPropertyValueObjectLink* link = Links(*object, 601).ChangedObjectLinkList().ItemsByIndex(0);
+    EXPECT_EQ(link->LinkedObject(), nullptr);
+    EXPECT_EQ(link->GetLinkedObjectKey().ToString(), targets[0].ToString());
+    ASSERT_EQ(Write(*object, Earlier), 1) << object->Messages().toStdString();
+    EXPECT_EQ(Current(Links(*ReadObject(LinkingType, object->Key(), Earlier), 601)), Texts({targets[0]}));
 }
 
 }  // namespace
