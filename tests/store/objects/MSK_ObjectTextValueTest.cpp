@@ -213,6 +213,29 @@ TEST_F(ObjectTextValueTest, AnEmptyOtherTranslationIsDeletedAndReadsAsMissing)
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPVTT WHERE OPVTT_LANG = %1").arg(CurrentLanguage)), 0);
 }
 
+// A short text read with its object holds the current and the fallback language at once, read
+// singly when the object's rows lack them; a long text waits for its first use.
+TEST_F(ObjectTextValueTest, TheObjectReadSecuresTheCurrentAndTheFallbackLanguage)
+{
+    TextModel();
+    auto object = NewTextObject();
+    Texts(*object, 502).SetTranslation(SourceLanguage, QStringLiteral("s"), false, 0);
+    Texts(*object, 512).SetTranslation(SourceLanguage, QStringLiteral("s"), false, 0);
+    ASSERT_EQ(Write(*object, Earlier), 1);
+    auto read = ReadObject(TextType, object->Key(), Earlier);
+    TskObjectPropertyValueTextTranslationList& shortTexts = Texts(*read, 502);
+    for (int32_t language : {CurrentLanguage, FallbackLanguage}) {
+        const TskObjectPropertyValueTextTranslation* secured = shortTexts.ItemsByLanguage(language);
+        ASSERT_NE(secured, nullptr) << language;
+        EXPECT_EQ(secured->FStatus, TranslationStatusMissing);
+        EXPECT_EQ(secured->RecordState(), drsSync);
+    }
+    EXPECT_EQ(shortTexts.ItemsByLanguage(SourceLanguage)->FStatus, TranslationStatusPresent);
+    EXPECT_EQ(Texts(*read, 512).Count(), 0);
+    EXPECT_EQ(Texts(*read, 512).GetText(), QStringLiteral("s"));
+    EXPECT_EQ(Texts(*read, 512).ItemsByLanguage(SourceLanguage)->FStatus, TranslationStatusPresent);
+}
+
 // The cut to 450 characters applies to short texts only; format 1 makes plain text rich.
 struct TextShapeRow {
     const char* Case;
