@@ -9,7 +9,10 @@
 //      against the hand-written SQLite query giving the same rows;
 //  (d) parsing and translating that query, with the translation cached and uncached;
 //  (e) a read by key WITH (NOEXPAND) of an indexed view over KVBENCH, against the same read of
-//      the table itself, both as T-SQL through the session.
+//      the table itself, both as T-SQL through the session;
+//  (f) the batch of (b) into a base table of a view with a unique index (every written row is
+//      checked against the view's key, 2601 on a repeat), against the same batch into a table
+//      that no view reads.
 #include "ProcedureRegistry.h"
 #include "Session.h"
 #include "Store.h"
@@ -34,9 +37,9 @@ const QString kAdmin = QStringLiteral("benchadmin");
 const QString kPassword = QStringLiteral("bench-password");
 
 // A record-like table: two-part key, a home base, a text, a number and a flag. KVBENCH is read,
-// KVBENCHW written, KVBENCHN joined to KVBENCH by the queries.
+// KVBENCHW written, KVBENCHN joined to KVBENCH by the queries, KVBENCHX written under a view.
 void registerBenchTables() {
-    for (const char* name : {"KVBENCH", "KVBENCHW", "KVBENCHN"}) {
+    for (const char* name : {"KVBENCH", "KVBENCHW", "KVBENCHN", "KVBENCHX"}) {
         kves::TableDescription table;
         table.name = QString::fromLatin1(name);
         table.columns = {{QStringLiteral("BB"), ftInteger, false, 0},    {QStringLiteral("ID"), ftInteger, false, 0},
@@ -69,9 +72,9 @@ struct BenchStore {
     void exec(const char* sql) const { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); }
 
     // Every write run starts from an empty table and an empty log, outside the timed region.
-    void clearWriteTable(benchmark::State& state) const {
+    void clearWriteTable(benchmark::State& state, const char* table = "KVBENCHW") const {
         state.PauseTiming();
-        exec("DELETE FROM \"KVBENCHW\"; PRAGMA wal_checkpoint(TRUNCATE);");
+        exec(QStringLiteral("DELETE FROM \"%1\"; PRAGMA wal_checkpoint(TRUNCATE);").arg(QLatin1String(table)).toUtf8().constData());
         state.ResumeTiming();
     }
 
@@ -124,12 +127,13 @@ void BM_RawSqliteReadByKey(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteReadByKey);
 
-QString insertBatch() {
+QString insertBatch(const char* table = "KVBENCHW") {
     QString batch = QStringLiteral("BEGIN TRAN\n");
     for (int i = 0; i < kScriptLines; ++i)
-        batch += QStringLiteral("   EXEC dbo.KVBENCHW_WN           @BB=1, @ID=%1, @HB=1, @TXT=N'row ''%1''', "
+        batch += QStringLiteral("   EXEC dbo.%2_WN           @BB=1, @ID=%1, @HB=1, @TXT=N'row ''%1''', "
                                 "@VAL=1.5E-3, @FLAG=True\n")
-                     .arg(i);
+                     .arg(i)
+                     .arg(QLatin1String(table));
     return batch + QStringLiteral("COMMIT TRAN\n");
 }
 
@@ -251,6 +255,31 @@ void BM_IndexedViewReadNoExpand(benchmark::State& state) { readByKey(state, QStr
 void BM_TableReadByKey(benchmark::State& state) { readByKey(state, QStringLiteral("dbo.KVBENCH")); }
 BENCHMARK(BM_IndexedViewReadNoExpand);
 BENCHMARK(BM_TableReadByKey);
+
+// The same batch of inserts into a table that no view reads and into the base table of a view
+// with a unique clustered index on the table's key, as the store's indexed views have.
+void insertsUnderView(benchmark::State& state, const char* table) {
+    BenchStore& bench = store();
+    static const bool viewMade = [&] {
+        QList<Parameter> none;
+        for (const char* sql : {"CREATE VIEW KVBENCHXV WITH SCHEMABINDING AS SELECT BB, ID, TXT FROM dbo.KVBENCHX WHERE HB = 1",
+                                "CREATE UNIQUE CLUSTERED INDEX KVBENCHXV ON KVBENCHXV (ID, BB)"})
+            bench.session->execute(CommandRequest{cmdText, QString::fromLatin1(sql), 0}, none);
+        return true;
+    }();
+    benchmark::DoNotOptimize(viewMade);
+    const CommandRequest request{cmdText, insertBatch(table), 0};
+    for (auto _ : state) {
+        bench.clearWriteTable(state, table);
+        QList<Parameter> params;
+        bench.session->execute(request, params);
+    }
+    state.SetItemsProcessed(state.iterations() * kScriptLines);
+}
+void BM_InsertsIntoTableOfIndexedView(benchmark::State& state) { insertsUnderView(state, "KVBENCHX"); }
+void BM_InsertsIntoTableWithoutView(benchmark::State& state) { insertsUnderView(state, "KVBENCHW"); }
+BENCHMARK(BM_InsertsIntoTableOfIndexedView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertsIntoTableWithoutView)->Unit(benchmark::kMillisecond);
 
 void BM_TranslationCached(benchmark::State& state) { translateQuery(state, true); }
 void BM_TranslationUncached(benchmark::State& state) { translateQuery(state, false); }

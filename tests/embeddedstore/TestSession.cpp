@@ -99,6 +99,10 @@ void TestSession::createUser(const QString& user, const QString& login, const QS
     record(QStringLiteral("createUser"), {user, login, defaultSchema});
 }
 void TestSession::dropUser(const QString& user) { record(QStringLiteral("dropUser"), {user}); }
+void TestSession::alterUserName(const QString& user, const QString& newName) {
+    record(QStringLiteral("alterUserName"), {user, newName});
+}
+void TestSession::dropLogin(const QString& login) { record(QStringLiteral("dropLogin"), {login}); }
 void TestSession::addRoleMember(const QString& role, const QString& member) {
     record(QStringLiteral("addRoleMember"), {role, member});
 }

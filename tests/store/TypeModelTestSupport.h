@@ -16,9 +16,10 @@ class TypeModelTest : public RecordTest {
 protected:
     // Logged in as the store's administrator, session language German with English as the
     // fallback, in AHome (the shared key (0, 0): no home organization entered).
-    TskMeshvaultConnection& LoggedInModel(const TskObjectKey& AHome = TestHomeOrganization)
+    TskMeshvaultConnection& LoggedInModel(const TskObjectKey& AHome = TestHomeOrganization,
+                                          TskDebugModes AModes = {dmMeshvaultKern})
     {
-        TskMeshvaultConnection& c = Connect();
+        TskMeshvaultConnection& c = Connect(AModes);
         EXPECT_EQ(c.Login(ServerName(), StoreDatabase, StoreAdmin, StoreAdminPassword), 1)
             << c.MessageList().join(u'\n').toStdString();
         c.HomeOrganizationKey = AHome;

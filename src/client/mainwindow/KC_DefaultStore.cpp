@@ -3,6 +3,7 @@
 #include "ConnectionProcedures.h"
 #include "DbError.h"
 #include "MSK_MeshvaultDatasets.h"
+#include "SealedSecrets.h"
 #include "Store.h"
 
 #include <QFileInfo>
@@ -38,6 +39,8 @@ void createStore(const QString& folder, QTextStream& out) {
     const QString password = randomInitialPassword();
     kves::Store::create(folder, kDefaultDatabase, kDefaultAdminLogin, password, 1);
     configureScriptAccessCode(folder);
+    // The secrets the client keeps in the store are sealed under this installation's key.
+    kvp::SealedSecrets::ensureConfiguredKey();
     out << "Created the embedded store in " << folder << Qt::endl
         << "Administrator login: " << kDefaultAdminLogin << Qt::endl
         << "Initial password (shown only now; change it after the first login): " << password << Qt::endl;

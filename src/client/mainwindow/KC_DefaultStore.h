@@ -2,7 +2,8 @@
 // The embedded store the client uses when no server is configured: one store under the user's
 // data folder, made on first start. Its administrator gets a random initial password that is
 // shown once on the terminal and never stored in the clear. The store and this installation
-// also get a generated administrative script access code (kept in the LocalMachine settings).
+// also get a generated administrative script access code (kept in the LocalMachine settings),
+// and the installation a secret sealing key when it has none.
 #include <QString>
 #include <QTextStream>
 

@@ -416,6 +416,36 @@ void Session::dropUser(const QString& user) {
     if (record->id == userId_) userId_ = 0;
 }
 
+void Session::alterUserName(const QString& user, const QString& newName) {
+    ensureOpen();
+    Principals principals(db_.get(), spid_);
+    const std::optional<UserRecord> record = principals.findUser(user);
+    if (!record || !administersUsers()) {
+        sqlerr::raise(15151, QStringLiteral("Cannot alter the user '%1', because it does not exist or you do not have "
+                                            "permission.")
+                                 .arg(user));
+    }
+    principals.renameUser(record->id, newName);
+}
+
+void Session::dropLogin(const QString& login) {
+    ensureOpen();
+    const std::optional<LoginRecord> record = Principals(db_.get(), spid_).findLogin(login);
+    if (!record || (!isMember(QStringLiteral("sysadmin")) && !isMember(QStringLiteral("securityadmin")))) {
+        sqlerr::raise(15151, QStringLiteral("Cannot drop the login '%1', because it does not exist or you do not have "
+                                            "permission.")
+                                 .arg(login));
+    }
+    if (record->id == loginId_) {
+        sqlerr::raise(15434, QStringLiteral("Could not drop login '%1' as the user is currently logged in.").arg(login));
+    }
+    // Only a sysadmin may drop one.
+    if (Principals(db_.get(), spid_).isServerRoleMember(record->id, QStringLiteral("sysadmin")) &&
+        !isMember(QStringLiteral("sysadmin")))
+        noPermission();
+    Principals(db_.get(), spid_).dropLogin(record->id);
+}
+
 void Session::requireUserAdministrator(const QString& role) const {
     if (administersUsers()) return;
     sqlerr::raise(15151, QStringLiteral("Cannot alter the role '%1', because it does not exist or you do not have "

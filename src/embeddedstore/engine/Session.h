@@ -65,6 +65,8 @@ public:
     void alterLoginEnabled(const QString& login, bool enabled) override;
     void createUser(const QString& user, const QString& login, const QString& defaultSchema) override;
     void dropUser(const QString& user) override;
+    void alterUserName(const QString& user, const QString& newName) override;
+    void dropLogin(const QString& login) override;
     void addRoleMember(const QString& role, const QString& member) override;
     void dropRoleMember(const QString& role, const QString& member) override;
     void addServerRoleMember(const QString& login, const QString& role) override;

@@ -41,6 +41,9 @@ public:
     virtual void alterLoginEnabled(const QString& login, bool enabled) = 0;
     virtual void createUser(const QString& user, const QString& login, const QString& defaultSchema) = 0;
     virtual void dropUser(const QString& user) = 0;
+    virtual void alterUserName(const QString& user, const QString& newName) = 0;
+    // Drops the login; its database user stays, without login.
+    virtual void dropLogin(const QString& login) = 0;
     virtual void addRoleMember(const QString& role, const QString& member) = 0;      // database role, member = user
     virtual void dropRoleMember(const QString& role, const QString& member) = 0;
     virtual void addServerRoleMember(const QString& login, const QString& role) = 0;  // server role

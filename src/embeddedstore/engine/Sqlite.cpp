@@ -190,12 +190,21 @@ QByteArray Statement::blob(int column) const {
     return QByteArray(bytes, sqlite3_column_bytes(stmt_, column));
 }
 
-QVariant Statement::value(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(integer(column));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
-    case SQLITE_TEXT: return QVariant(text(column));
-    case SQLITE_BLOB: return QVariant(blob(column));
+QVariant Statement::value(int column) const { return storedValue(stmt_, column); }
+
+QVariant storedValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        // The text first, then its length (SQLite's order).
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(chars, sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(stmt, column)));
+    }
     default: return QVariant();
     }
 }

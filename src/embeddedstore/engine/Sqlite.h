@@ -74,6 +74,9 @@ private:
 void insertMissingRows(sqlite3* db, const QString& table, const QStringList& columns,
                        const QList<QList<QVariant>>& rows);
 
+// A column of the current row typed by the stored value; NULL = invalid QVariant.
+QVariant storedValue(sqlite3_stmt* stmt, int column);
+
 // Runs a query and collects every row into a record set (column types from the values).
 kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds = {},
                                      int32_t spid = 0);

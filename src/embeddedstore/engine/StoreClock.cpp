@@ -1,7 +1,10 @@
 #include "StoreClock.h"
 
 #include "Sqlite.h"
+#include "StatementCache.h"
 #include "StoreProperties.h"
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
@@ -44,12 +47,18 @@ kvp::TDateTime StoreClock::latestStoredDateTime(sqlite3* db, int32_t spid) {
 }
 
 void StoreClock::noteStoredDateTime(sqlite3* db, kvp::TDateTime value, int32_t spid) {
-    // One statement, so that concurrent writers never lower the value.
-    Statement statement(db,
-                        QStringLiteral("INSERT INTO kvsys_store_properties (name, value) VALUES (?, ?) "
-                                       "ON CONFLICT (name) DO UPDATE SET value = max(coalesce(value, excluded.value), excluded.value)"),
-                        spid);
-    statement.bindAll({StoreProperties::kLatestStoredDateTime, value}).run();
+    // One statement, so that concurrent writers never lower the value. Every value write runs
+    // it: it stays prepared per connection.
+    static const QByteArray sql =
+        "INSERT INTO kvsys_store_properties (name, value) VALUES (?, ?) "
+        "ON CONFLICT (name) DO UPDATE SET value = max(coalesce(value, excluded.value), excluded.value)";
+    static const QByteArray name = StoreProperties::kLatestStoredDateTime.toUtf8();
+    const StatementCache::Lease lease = StatementCache::acquire(db, sql);
+    sqlite3_stmt* stmt = lease.get();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_double(stmt, 2, value);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) raiseSqliteError(db, rc, spid);
 }
 
 }  // namespace kves

@@ -1,10 +1,13 @@
 #include "StoreProperties.h"
 
 #include "Sqlite.h"
+#include "StatementCache.h"
 #include "TimeZones.h"
 #include "Version.h"
 
 #include <QTimeZone>
+
+#include <sqlite3.h>
 
 #include <utility>
 #include <vector>
@@ -45,9 +48,16 @@ void StoreProperties::install(sqlite3* db) {
 }
 
 QVariant StoreProperties::read(sqlite3* db, const QString& name, int32_t spid) {
-    Statement statement(db, QStringLiteral("SELECT value FROM kvsys_store_properties WHERE name = ?"), spid);
-    statement.bind(1, name);
-    return statement.next() ? statement.value(0) : QVariant();
+    // Value writes ask for the latest stored date-time every time: the query stays prepared.
+    static const QByteArray sql = "SELECT value FROM kvsys_store_properties WHERE name = ?";
+    const StatementCache::Lease lease = StatementCache::acquire(db, sql);
+    sqlite3_stmt* stmt = lease.get();
+    const QByteArray key = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return QVariant();
+    if (rc != SQLITE_ROW) raiseSqliteError(db, rc, spid);
+    return storedValue(stmt, 0);
 }
 
 void StoreProperties::write(sqlite3* db, const QString& name, const QVariant& value, int32_t spid) {

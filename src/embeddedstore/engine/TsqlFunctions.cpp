@@ -1,5 +1,7 @@
 #include "TsqlFunctions.h"
 
+#include "FuzzyMatch.h"
+#include "KeyArrayTable.h"
 #include "SqlErrors.h"
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
@@ -362,6 +364,8 @@ void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
     ViewCatalogue::registerFunctions(db);
+    registerFuzzyMatch(db);
+    registerKeyArrayTable(db);
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }

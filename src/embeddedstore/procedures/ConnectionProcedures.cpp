@@ -1,5 +1,7 @@
 #include "ConnectionProcedures.h"
 
+#include "HomeOrganizationProcedures.h"
+
 #include "PasswordHash.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -42,10 +44,20 @@ TableDescription captionTable() {
     return table;
 }
 
+// The organisation's effective fallback language: the one asked for when the organisation
+// names no fallback languages or names it among them, otherwise its first; a language that is
+// not positive is none.
 void confirmFallbackLanguage(ProcedureCall& call) {
     const QVariant& language = call.arg(2);
     const bool valid = language.isValid() && !language.isNull() && language.toInt() > 0;
-    call.setOutput(2, valid ? language : QVariant());
+    if (!valid) {
+        call.setOutput(2, QVariant());
+        return;
+    }
+    const QList<int32_t> fallbacks =
+        homeOrganizationFallbackLanguages(call.session, call.arg(0).toInt(), call.arg(1).toLongLong());
+    call.setOutput(2, fallbacks.isEmpty() || fallbacks.contains(language.toInt()) ? language
+                                                                                   : QVariant(qint32(fallbacks.first())));
 }
 
 void runElevatedScript(ProcedureCall& call) {

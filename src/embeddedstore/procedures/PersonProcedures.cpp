@@ -124,10 +124,79 @@ ProcedureDef associatesOfUserName() {
         }};
 }
 
+// The persons' names as their captions read, one row per person.
+TableDescription personNameTable() {
+    TableDescription table;
+    table.name = QStringLiteral("PSGN");
+    table.columns = {{QStringLiteral("PSGN_BB"), ftInteger, false, 0},
+                     {QStringLiteral("PSGN_ID"), ftLargeint, false, 0},
+                     {QStringLiteral("PSGN_NAME"), ftWideString, true, 450}};
+    table.primaryKey = {QStringLiteral("PSGN_BB"), QStringLiteral("PSGN_ID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef updatePersonName() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_UPSGN"),
+        {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
+         inParam(QStringLiteral("NAME"), ftWideString, 450)},
+        [](ProcedureCall& call) {
+            Statement upsert(call.session.db(),
+                             QStringLiteral("INSERT INTO PSGN (PSGN_BB, PSGN_ID, PSGN_NAME) VALUES (?, ?, ?) "
+                                            "ON CONFLICT (PSGN_BB, PSGN_ID) DO UPDATE SET PSGN_NAME = excluded.PSGN_NAME"),
+                             call.session.spid());
+            upsert.bindAll({call.arg(0), call.arg(1), call.arg(2)}).run();
+        }};
+}
+
+// The associates' personal security groups: the group whose only user the associate is.
+TableDescription personalGroupTable() {
+    TableDescription table;
+    table.name = QStringLiteral("PSG");
+    table.columns = {{QStringLiteral("PSG_ABB"), ftInteger, false, 0},
+                     {QStringLiteral("PSG_AID"), ftLargeint, false, 0},
+                     {QStringLiteral("PSG_GBB"), ftInteger, false, 0},
+                     {QStringLiteral("PSG_GID"), ftLargeint, false, 0}};
+    table.primaryKey = {QStringLiteral("PSG_ABB"), QStringLiteral("PSG_AID"), QStringLiteral("PSG_GBB"),
+                        QStringLiteral("PSG_GID")};
+    table.procedures = 0;
+    return table;
+}
+
+ProcedureDef personalGroup() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_GPSG"), {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint)},
+        [](ProcedureCall& call) {
+            call.result.recordSets.push_back(queryTyped(
+                call.session,
+                QStringLiteral("SELECT PSG_GBB, PSG_GID FROM PSG WHERE PSG_ABB = ?1 AND PSG_AID = ?2 "
+                               "ORDER BY PSG_GBB, PSG_GID"),
+                {call.arg(0), call.arg(1)},
+                {FieldDef{QStringLiteral("BB"), ftInteger, 0}, FieldDef{QStringLiteral("ID"), ftLargeint, 0}}));
+        }};
+}
+
+// A deleted group's or role's own data: the personal-group rows that name it.
+ProcedureDef deleteGroupRoleData() {
+    return ProcedureDef{
+        QStringLiteral("dbo.LKMV_D_SGRD"), {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint)},
+        [](ProcedureCall& call) {
+            Statement remove(call.session.db(), QStringLiteral("DELETE FROM PSG WHERE PSG_GBB = ? AND PSG_GID = ?"),
+                             call.session.spid());
+            remove.bindAll({call.arg(0), call.arg(1)}).run();
+        }};
+}
+
 }  // namespace
 
 void addPersonProcedures(ProcedureRegistry& registry) {
+    registry.add(deleteGroupRoleData());
+    registry.registerTable(personalGroupTable());
+    registry.add(personalGroup());
     registry.registerTable(administratorTable());
+    registry.registerTable(personNameTable());
+    registry.add(updatePersonName());
     for (const ProcedureDef& def :
          {personOfUserName(), longText(), associateIsAdministrator(), meshvaultUsers(), associatesOfUserName()})
         registry.add(def);

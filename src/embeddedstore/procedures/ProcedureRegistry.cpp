@@ -1,6 +1,8 @@
 #include "ProcedureRegistry.h"
 
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
+#include "SessionQueryProcedures.h"
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
@@ -15,8 +17,12 @@
 #include "ObjectTables.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
+#include "HomeOrganizationProcedures.h"
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
+#include "QueryTables.h"
+#include "RightsProcedures.h"
+#include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
@@ -77,8 +83,9 @@ bool splitName(const QString& name, QStringList& parts) {
     return true;
 }
 
-// The registry key of a procedure name: the bare name, lower case. Empty when the name is
-// malformed or names a schema other than dbo (or sys, where the system procedures live).
+// The registry key of a procedure name, lower case: the bare name for dbo (and sys, where the
+// system procedures live, and no schema), "schema.name" for another schema, so that a name
+// resolves only in its own schema. Empty when the name is malformed.
 QString procedureKey(const QString& name) {
     QStringList parts;
     if (!splitName(name, parts) || parts.size() > 3 || parts.last().isEmpty()) return {};
@@ -86,7 +93,7 @@ QString procedureKey(const QString& name) {
         const QString& schema = parts[parts.size() - 2];
         if (!schema.isEmpty() && schema.compare(u"dbo", Qt::CaseInsensitive) != 0 &&
             schema.compare(u"sys", Qt::CaseInsensitive) != 0)
-            return {};
+            return schema.toLower() + u'.' + parts.last().toLower();
     }
     return parts.last().toLower();
 }
@@ -203,7 +210,12 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addValueTextProcedures(*this);
     addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
+    addHomeOrganizationProcedures(*this);
+    addSessionQueryProcedures(*this);
+    addQueryTables(*this);
     addQueryProcedures(*this);
+    addRightsProcedures(*this);
+    addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
 }
 

@@ -188,6 +188,23 @@ void Principals::dropUser(int64_t userId) {
     remove.bind(1, QVariant::fromValue<qint64>(userId)).run();
 }
 
+void Principals::renameUser(int64_t userId, const QString& newName) {
+    checkName(newName);
+    Statement taken(db_, QStringLiteral("SELECT 1 FROM kvsys_users WHERE name_key = ? AND user_id <> ? UNION ALL "
+                                        "SELECT 1 FROM kvsys_roles WHERE name_key = ?"),
+                    spid_);
+    taken.bindAll({nameKey(newName), QVariant::fromValue<qint64>(userId), nameKey(newName)});
+    if (taken.next()) databasePrincipalExists(newName);
+    Statement update(db_, QStringLiteral("UPDATE kvsys_users SET name = ?, name_key = ? WHERE user_id = ?"), spid_);
+    update.bindAll({newName, nameKey(newName), QVariant::fromValue<qint64>(userId)});
+    runNameWrite(update, db_, spid_, [&] { databasePrincipalExists(newName); });
+}
+
+void Principals::dropLogin(int64_t loginId) {
+    Statement remove(db_, QStringLiteral("DELETE FROM kvsys_logins WHERE login_id = ?"), spid_);
+    remove.bind(1, QVariant::fromValue<qint64>(loginId)).run();
+}
+
 std::optional<int64_t> Principals::findRole(const QString& name) const {
     Statement statement(db_, QStringLiteral("SELECT role_id FROM kvsys_roles WHERE name_key = ?"), spid_);
     statement.bind(1, nameKey(name));

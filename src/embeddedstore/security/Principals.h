@@ -56,6 +56,9 @@ public:
     std::optional<UserRecord> userOfLogin(int64_t loginId) const;
     int64_t createUser(const QString& name, int64_t loginId, const QString& defaultSchema);  // 15023, 15063
     void dropUser(int64_t userId);
+    void renameUser(int64_t userId, const QString& newName);  // 15023
+    // The login and its server-role memberships go; a user of it stays, without login.
+    void dropLogin(int64_t loginId);
 
     std::optional<int64_t> findRole(const QString& name) const;
     int64_t createRole(const QString& name);  // 15023

@@ -3,6 +3,9 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "RecordTables.h"
+#include "ReverseLinkProcedures.h"
+
+#include <limits>
 
 namespace kves {
 
@@ -259,7 +262,7 @@ void addObjectLinkSideEffects(ProcedureRegistry& registry)
 // ---- reverse links ------------------------------------------------------------------------
 
 // Every link to the object ?1, ?2 through the property ?3, ?4 in the linking values' versions
-// in effect at ?5, ?6 (negative: the newest).
+// in effect at ?5, ?6 (negative: the newest), of the home organisation ?7, ?8 ((0, 0): of any).
 QString reverseLinkRowsSql(const QString& select)
 {
     return QStringLiteral(
@@ -270,7 +273,8 @@ QString reverseLinkRowsSql(const QString& select)
                " JOIN OPVOL ol ON ol.OPVOL_OPVOPBB = v.OPV_OPBB AND ol.OPVOL_OPVOPID = v.OPV_OPID"
                "   AND ol.OPVOL_OPVDAT = v.OPV_DAT AND ol.OPVOL_OPVTIM = v.OPV_TIM"
                " LEFT JOIN O lo ON lo.O_BB = lp.OP_OBB AND lo.O_ID = lp.OP_OID"
-               " WHERE lp.OP_OTPBB = ?3 AND lp.OP_OTPID = ?4 AND v.OPV_STAT = 1 AND ol.OPVOL_OBB = ?1 AND ol.OPVOL_OID = ?2")
+               " WHERE lp.OP_OTPBB = ?3 AND lp.OP_OTPID = ?4 AND v.OPV_STAT = 1 AND ol.OPVOL_OBB = ?1 AND ol.OPVOL_OID = ?2"
+               " AND ((?7 = 0 AND ?8 = 0) OR (lp.OP_HOBB = ?7 AND lp.OP_HOID = ?8))")
         .arg(select);
 }
 
@@ -278,21 +282,41 @@ const QString kReverseColumns = QStringLiteral(
     "ol.OPVOL_OPVOPBB, ol.OPVOL_OPVOPID, ol.OPVOL_OPVDAT, ol.OPVOL_OPVTIM, lp.OP_OBB, lp.OP_OID, ol.OPVOL_LANG,"
     " ol.OPVOL_ORDR, ol.OPVOL_DAT, ol.OPVOL_TIM, lo.O_STAT");
 
-void readReverseLinks(ProcedureCall& call, size_t first, size_t checksum)  // OBB, OID, OTPBB, OTPID, .., DAT, TIM
+// The checksum of the reverse links the binds of reverseLinkRowsSql select, as the object's
+// currency check computes it.
+int32_t checksumOf(ProcedureCall& call, const QList<QVariant>& binds)
 {
-    const QList<QVariant> binds = args(call, {first, first + 1, first + 2, first + 3, first + 6, first + 7});
+    const bool newest = binds.at(4).toInt() < 0;
+    ReverseLinkScope scope;
+    scope.ObjectBB = binds.at(0).toInt();
+    scope.ObjectID = binds.at(1).toLongLong();
+    scope.ForwardPropertyBB = binds.at(2).toInt();
+    scope.ForwardPropertyID = binds.at(3).toInt();
+    scope.Date = newest ? std::numeric_limits<int32_t>::max() : binds.at(4).toInt();
+    scope.Time = newest ? std::numeric_limits<int32_t>::max() : int32_t(binds.at(5).toLongLong());
+    scope.HomeOrganizationBB = binds.at(6).toInt();
+    scope.HomeOrganizationID = binds.at(7).toLongLong();
+    bool hasLinks = false;
+    return reverseLinksDateTimeChecksum(call.session, scope, hasLinks);
+}
+
+// OBB, OID, OTPBB, OTPID, HOBB, HOID from `first` on, DAT, TIM at `at`.
+QList<QVariant> reverseBinds(const ProcedureCall& call, size_t first, size_t at)
+{
+    return args(call, {first, first + 1, first + 2, first + 3, at, at + 1, first + 4, first + 5});
+}
+
+void readReverseLinks(ProcedureCall& call, const QList<QVariant>& binds)
+{
     call.result.recordSets.push_back(queryTyped(
         call.session, reverseLinkRowsSql(kReverseColumns) + QStringLiteral(" ORDER BY lp.OP_OBB, lp.OP_OID, ol.OPVOL_ORDR"), binds,
         objectLinkFields()));
-    const RecordSetPtr sum = queryOne(call, reverseLinkRowsSql(reverseLinkChecksumSql()), binds, "CS", ftInteger);
-    call.setOutput(checksum, QVariant(firstValue(sum).toInt()));
 }
 
-void countReverseLinks(ProcedureCall& call, size_t first)  // OBB, OID, OTPBB, OTPID, HOBB, HOID, LANG, DAT, TIM
+void countReverseLinks(ProcedureCall& call, const QList<QVariant>& binds)
 {
-    call.result.recordSets.push_back(queryOne(call, reverseLinkRowsSql(QStringLiteral("COUNT(*)")),
-                                              args(call, {first, first + 1, first + 2, first + 3, first + 7, first + 8}),
-                                              "OPVOL_Count", ftInteger));
+    call.result.recordSets.push_back(
+        queryOne(call, reverseLinkRowsSql(QStringLiteral("COUNT(*)")), binds, "OPVOL_Count", ftInteger));
 }
 
 std::vector<ProcedureParam> reverseKey(std::initializer_list<ProcedureParam> before, std::initializer_list<ProcedureParam> middle,
@@ -309,10 +333,14 @@ std::vector<ProcedureParam> reverseKey(std::initializer_list<ProcedureParam> bef
     return params;
 }
 
-void addReverseLinkProcedures(ProcedureRegistry& registry)
+void addReverseLinkReads(ProcedureRegistry& registry)
 {
     registry.add({QStringLiteral("dbo.SKOPVROLL_R"), reverseKey({}, {}, {out("DATTIME_CHECKSUM", ftInteger)}),
-                  [](ProcedureCall& call) { readReverseLinks(call, 0, 8); }});
+                  [](ProcedureCall& call) {
+                      const QList<QVariant> binds = reverseBinds(call, 0, 6);
+                      readReverseLinks(call, binds);
+                      call.setOutput(8, checksumOf(call, binds));
+                  }});
     registry.add({QStringLiteral("dbo.SKOPVROLL_REx"),
                   reverseKey({in("ABB", ftInteger), in("AID", ftLargeint), in("UOBB", ftInteger), in("UOID", ftLargeint),
                               in("EBB", ftInteger), in("EID", ftLargeint)},
@@ -320,31 +348,27 @@ void addReverseLinkProcedures(ProcedureRegistry& registry)
                              {out("CLS_COUNT", ftInteger), out("DATTIME_CHECKSUM", ftInteger)}),
                   [](ProcedureCall& call) {
                       // The rows of _R: its arguments sit after the six context keys; DAT, TIM after the link type.
-                      QList<QVariant> binds = args(call, {6, 7, 8, 9, 14, 15});
-                      call.result.recordSets.push_back(queryTyped(
-                          call.session, reverseLinkRowsSql(kReverseColumns) + QStringLiteral(" ORDER BY lp.OP_OBB, lp.OP_OID, ol.OPVOL_ORDR"),
-                          binds, objectLinkFields()));
-                      const RecordSetPtr sum = queryOne(call, reverseLinkRowsSql(reverseLinkChecksumSql()), binds, "CS", ftInteger);
+                      const QList<QVariant> binds = reverseBinds(call, 6, 14);
+                      readReverseLinks(call, binds);
                       call.setOutput(16, 0);
-                      call.setOutput(17, QVariant(firstValue(sum).toInt()));
+                      call.setOutput(17, checksumOf(call, binds));
                   }});
     registry.add({QStringLiteral("dbo.SKOPVROLS_RNBC"), reverseKey({}, {in("LANG", ftInteger)}, {}),
-                  [](ProcedureCall& call) { countReverseLinks(call, 0); }});
+                  [](ProcedureCall& call) { countReverseLinks(call, reverseBinds(call, 0, 7)); }});
     registry.add({QStringLiteral("dbo.SKOPVROLS_RNBCEx"),
                   reverseKey({in("ABB", ftInteger), in("AID", ftLargeint), in("U_OBB", ftInteger), in("U_OID", ftLargeint)},
                              {in("LANG", ftInteger), in("L_OTBB", ftInteger), in("L_OTID", ftLargeint)}, {out("CLS_COUNT", ftInteger)}),
                   [](ProcedureCall& call) {
-                      call.result.recordSets.push_back(queryOne(call, reverseLinkRowsSql(QStringLiteral("COUNT(*)")),
-                                                                args(call, {4, 5, 6, 7, 13, 14}), "OPVOL_Count", ftInteger));
+                      countReverseLinks(call, reverseBinds(call, 4, 13));
                       call.setOutput(15, 0);
                   }});
     registry.add({QStringLiteral("dbo.SKOPVROLS_E"),
                   reverseKey({in("LINKOBB", ftInteger), in("LINKOID", ftLargeint)}, {in("LANG", ftInteger)}, {out("Exists", ftBoolean)}),
                   [](ProcedureCall& call) {
                       const RecordSetPtr rows = queryOne(
-                          call, reverseLinkRowsSql(QStringLiteral("COUNT(*)")) + QStringLiteral(" AND lp.OP_OBB = ?7 AND lp.OP_OID = ?8 AND ol.OPVOL_LANG = ?9"),
-                          {call.arg(2), call.arg(3), call.arg(4), call.arg(5), call.arg(9), call.arg(10), call.arg(0), call.arg(1), call.arg(8)},
-                          "N", ftInteger);
+                          call, reverseLinkRowsSql(QStringLiteral("COUNT(*)")) +
+                                    QStringLiteral(" AND lp.OP_OBB = ?9 AND lp.OP_OID = ?10 AND ol.OPVOL_LANG = ?11"),
+                          reverseBinds(call, 2, 9) + args(call, {0, 1, 8}), "N", ftInteger);
                       call.setOutput(11, QVariant(firstValue(rows).toInt() > 0));
                   }});
 }
@@ -371,18 +395,11 @@ void addSecuredLinkReads(ProcedureRegistry& registry)
 
 }  // namespace
 
-QString reverseLinkChecksumSql()
-{
-    // Any new version of a linking value changes the sum of its version's date-time halves.
-    return QStringLiteral("coalesce(SUM((ol.OPVOL_OPVDAT * 1000003 + ol.OPVOL_OPVTIM + lp.OP_OID) %% 2147483647) %% 2147483647, 0)")
-        .replace(QStringLiteral("%%"), QStringLiteral("%"));
-}
-
 void addObjectLinkProcedures(ProcedureRegistry& registry)
 {
     addValueLinkProcedures(registry);
     addObjectLinkSideEffects(registry);
-    addReverseLinkProcedures(registry);
+    addReverseLinkReads(registry);
     addSecuredLinkReads(registry);
 }
 

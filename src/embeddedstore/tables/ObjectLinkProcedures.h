@@ -38,8 +38,9 @@
 //        @DAT int, @TIM bigint (the object's date-time; negative: now), @DATTIME_CHECKSUM
 //        OUTPUT -> per linking object's value version in effect at DAT, TIM its links to the
 //        object: "OPVOL_OPVOPBB" .. "OPVOL_OPVTIM" name the linking value, "OPVOL_OBB",
-//        "OPVOL_OID" the linking object, "O_STAT" its state. The checksum (reverseLinkChecksumSql)
-//        changes whenever a linking value gets a new version.
+//        "OPVOL_OID" the linking object, "O_STAT" its state; the home organisation (0, 0) takes
+//        the links of every one, another only its own. The checksum is the one the object's
+//        currency check compares (reverseLinksDateTimeChecksum).
 //   dbo.SKOPVROLS_RNBC (+ @LANG, accepted: every language counts) -> "OPVOL_Count";
 //   dbo.SKOPVROLS_E  @LINKOBB, @LINKOID, then as _R with @LANG, @Exists OUTPUT
 // The secured variants (dbo.SKOPVOLL_REx, dbo.SKOPVOLS_RNBCEx, dbo.SKOPVROLL_REx,
@@ -61,7 +62,5 @@ void addObjectLinkProcedures(ProcedureRegistry& registry);
 QString objectLinkColumnsSql();
 QString objectLinkJoinsSql(const QString& valueAlias);
 const QList<kvp::db::FieldDef>& objectLinkFields();
-// The checksum expression over reverse-link rows (OPVOL `ol` of the linking property row `lp`).
-QString reverseLinkChecksumSql();
 
 }  // namespace kves

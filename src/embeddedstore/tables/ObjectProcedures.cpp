@@ -3,9 +3,13 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "RecordTables.h"
+#include "ReverseLinkProcedures.h"
+#include "RightsFunction.h"
 #include "Sqlite.h"
 #include "ObjectLinkProcedures.h"
 #include "ValueTextProcedures.h"
+
+#include <map>
 
 namespace kves {
 
@@ -50,26 +54,63 @@ QString newestState(const char* table, const char* column) {
     return QStringLiteral("(SELECT v.%1 FROM %2 v WHERE %3)").arg(QString::fromLatin1(column), QString::fromLatin1(table), notLater(table));
 }
 
-// The newest version of each property's value and states not later than ?3, ?4.
+// Whether the rights function admits the object ?1, ?2 to the caller among the objects of its
+// type, at ?3, ?4. The context variables it asks for are bound from ?6 on, in the order asked,
+// from the procedure's arguments (contextArgs gives the argument of each); the others are NULL.
+struct ReadableObject {
+    QString sql;
+    std::vector<size_t> contextArgs;
+};
+
+const ReadableObject& readableObject() {
+    static const ReadableObject readable = [] {
+        // The procedure's argument of each context variable.
+        static const std::map<QString, size_t> arguments = {
+            {QStringLiteral("HOBB"), 0}, {QStringLiteral("HOID"), 1}, {QStringLiteral("ABB"), 2},
+            {QStringLiteral("AID"), 3},  {QStringLiteral("UBB"), 4},  {QStringLiteral("UID"), 5},
+            {QStringLiteral("EBB"), 6},  {QStringLiteral("EID"), 7}};
+        ReadableObject built;
+        std::map<QString, QString> bound;
+        const QString rights = RightsFunction::sql(
+            QStringLiteral("(SELECT t.O_OTBB FROM O t WHERE t.O_BB = ?1 AND t.O_ID = ?2)"),
+            QStringLiteral("(SELECT t.O_OTID FROM O t WHERE t.O_BB = ?1 AND t.O_ID = ?2)"), [&](const char* variable) {
+                const QString name = QString::fromLatin1(variable);
+                if (name == QStringLiteral("DAT")) return QStringLiteral("?3");
+                if (name == QStringLiteral("TIM")) return QStringLiteral("?4");
+                const auto argument = arguments.find(name);
+                if (argument == arguments.end()) return QStringLiteral("NULL");
+                auto [slot, added] = bound.try_emplace(name, QStringLiteral("?%1").arg(6 + built.contextArgs.size()));
+                if (added) built.contextArgs.push_back(argument->second);
+                return slot->second;
+            });
+        built.sql = QStringLiteral("SELECT 1 FROM (%1) r WHERE r.O_BB = ?1 AND r.O_ID = ?2").arg(rights);
+        return built;
+    }();
+    return readable;
+}
+
+// The newest version of each property's value and states not later than ?3, ?4; without the
+// override (?5) only while the object is readable to the caller.
 const QString kPropertyRows = QStringLiteral(
     "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
     " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
-    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4, %5, %7"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4, %6, %8"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
     "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
     " LEFT JOIN OPVTT t ON t.OPVTT_OPVOPBB = OPV_OPBB AND t.OPVTT_OPVOPID = OPV_OPID AND t.OPVTT_OPVDAT = OPV_DAT"
-    "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%6%8"
-    " WHERE OP_OBB = ?1 AND OP_OID = ?2"
+    "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%7%9"
+    " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND (?5 OR EXISTS (%5))"
     " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, t.OPVTT_LANG, ol.OPVOL_ORDR")
         .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),
-             newestState("OPSL", "OPSL_STAT"), translationColumnsSql(), translationTextJoinsSql(), objectLinkColumnsSql(),
-             objectLinkJoinsSql(QStringLiteral("OPV")));
+             newestState("OPSL", "OPSL_STAT"), readableObject().sql, translationColumnsSql(), translationTextJoinsSql(),
+             objectLinkColumnsSql(), objectLinkJoinsSql(QStringLiteral("OPV")));
 
-void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, ...
-    call.result.recordSets.push_back(
-        queryTyped(call.session, kPropertyRows, {call.arg(8), call.arg(9), call.arg(10), call.arg(11)}, propertyReadFields()));
+void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG, IS
+    QList<QVariant> binds = {call.arg(8), call.arg(9), call.arg(10), call.arg(11), call.arg(14).toBool() ? 1 : 0};
+    for (const size_t argument : readableObject().contextArgs) binds << call.arg(argument);
+    call.result.recordSets.push_back(queryTyped(call.session, kPropertyRows, binds, propertyReadFields()));
 }
 
 // ---- deletes --------------------------------------------------------------------------------
@@ -275,6 +316,7 @@ void addObjectProcedures(ProcedureRegistry& registry) {
     addStates(registry);
     addCounters(registry);
     addDeletes(registry);
+    addReverseLinkProcedures(registry);
     registry.add({QStringLiteral("dbo.SKOP_READ"),
                   {in("HOBB", ftInteger), in("HOID", ftLargeint), in("ABB", ftInteger), in("AID", ftLargeint),
                    in("UOBB", ftInteger), in("UOID", ftLargeint), in("EBB", ftInteger), in("EID", ftLargeint),

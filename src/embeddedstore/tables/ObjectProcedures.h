@@ -10,7 +10,10 @@
 // row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), ordered by
 // object and object-type property. A version with sub-values gives one row per sub-value, the
 // property's columns repeated: a short text one per translation ("OPVTT_", by language), a link
-// value one per link ("OPVOL_" and the linked object's "O_STAT", by order).
+// value one per link ("OPVOL_" and the linked object's "O_STAT", by order). Without IS (the
+// caller may override security) the rows come only when the rights function admits the object
+// to the caller's context (home organisation, application, user, employer, date-time) among the
+// objects of its type; otherwise none.
 namespace kves {
 
 class ProcedureRegistry;

@@ -14,6 +14,16 @@ ProcedureParam p(const char* name, FieldType type, int32_t size = 0) { return re
 
 std::vector<ProcedureParam> params(std::initializer_list<ProcedureParam> list) { return list; }
 
+TableDescription withDerived(TableDescription table, std::vector<DerivedColumn> derived) {
+    table.derived = std::move(derived);
+    return table;
+}
+
+TableDescription alsoNamed(TableDescription table, const char* otherName) {
+    table.otherNames << QString::fromLatin1(otherName);
+    return table;
+}
+
 // ---- objects and object properties ------------------------------------------------------
 
 TableDescription objectTable() {
@@ -55,13 +65,15 @@ void addObjects(ProcedureRegistry& registry) {
                    {{QStringLiteral("dbo.O_R"), tpRead, objectReadParams()},
                     {QStringLiteral("dbo.O_WN"), tpWriteNew, objectWriteParams()},
                     {QStringLiteral("dbo.O_WU"), tpWriteUpdate, objectWriteParams()}});
+    // IL lets a value of another state through the current-value reads; nothing sets it here.
     addRecordTable(registry,
-                   recordTable(QStringLiteral("OP"), QStringLiteral("OP"),
+                   withDerived(recordTable(QStringLiteral("OP"), QStringLiteral("OP"),
                                {{"BB", ftInteger}, {"ID", ftLargeint}, {"OBB", ftInteger}, {"OID", ftLargeint},
                                 {"OTPBB", ftInteger}, {"OTPID", ftInteger}, {"HB", ftInteger}, {"HOBB", ftInteger},
                                 {"HOID", ftLargeint}, {"STAT", ftSmallint}, {"IG", ftBoolean, true},
                                 {"IO", ftBoolean, true}},
                                {QStringLiteral("BB"), QStringLiteral("ID")}, {{"BB", "OPBB"}, {"ID", "OPID"}}),
+                               {{QStringLiteral("IL"), ftBoolean, QStringLiteral("0")}}),
                    {{QStringLiteral("dbo.OP_R"), tpRead, {}},
                     {QStringLiteral("dbo.OP_WN"), tpWriteNew, {}},
                     {QStringLiteral("dbo.OP_WU"), tpWriteUpdate, {}}});
@@ -72,14 +84,24 @@ void addObjects(ProcedureRegistry& registry) {
 const QStringList kValueKey{QStringLiteral("OPVOPBB"), QStringLiteral("OPVOPID"), QStringLiteral("OPVDAT"),
                             QStringLiteral("OPVTIM")};
 
+// IC: the value is its object property's newest (no later version exists); TXID: the
+// writing transaction, which the store does not keep.
+std::vector<DerivedColumn> valueDerivedColumns() {
+    return {{QStringLiteral("IC"), ftBoolean,
+             QStringLiteral("(NOT EXISTS (SELECT 1 FROM \"OPV\" AS \"newer\" WHERE \"newer\".\"OPV_OPBB\" = %1.\"OPV_OPBB\""
+                            " AND \"newer\".\"OPV_OPID\" = %1.\"OPV_OPID\" AND (\"newer\".\"OPV_DAT\" > %1.\"OPV_DAT\""
+                            " OR (\"newer\".\"OPV_DAT\" = %1.\"OPV_DAT\" AND \"newer\".\"OPV_TIM\" > %1.\"OPV_TIM\"))))")},
+            {QStringLiteral("TXID"), ftLargeint, QStringLiteral("0")}};
+}
+
 void addValues(ProcedureRegistry& registry) {
-    const TableDescription values = recordTable(
+    const TableDescription values = withDerived(recordTable(
         QStringLiteral("OPV"), QStringLiteral("OPV"),
         {{"OPBB", ftInteger}, {"OPID", ftLargeint}, {"DAT", ftInteger}, {"TIM", ftInteger}, {"OTPBB", ftInteger},
          {"OTPID", ftInteger}, {"HOBB", ftInteger}, {"HOID", ftLargeint}, {"STAT", ftSmallint}, {"OBB", ftInteger},
          {"OID", ftLargeint}, {"VFLT", ftFloat, true}, {"VDAT", ftFloat, true}, {"VCHC", ftLargeint, true}},
         {QStringLiteral("OPBB"), QStringLiteral("OPID"), QStringLiteral("DAT"), QStringLiteral("TIM")},
-        {{"DAT", "OPVDAT"}, {"TIM", "OPVTIM"}});
+        {{"DAT", "OPVDAT"}, {"TIM", "OPVTIM"}}), valueDerivedColumns());
     // The value columns hold what the client chose by the property's kind; the force flag is
     // the client's own business.
     std::vector<ProcedureDef> defs = recordProcedures(
@@ -135,15 +157,17 @@ void addTranslations(ProcedureRegistry& registry) {
     const auto shortParams = params({p("STID", ftLargeint), p("TXT", ftWideString, 450)});
     const auto longParams = params({p("LTID", ftLargeint), p("TXT", ftWideMemo), p("FMT", ftShortint)});
     addRecordTable(registry,
-                   recordTable(QStringLiteral("OPVST"), QStringLiteral("OPVST"),
-                               {{"ID", ftLargeint}, {"TXT", ftWideString, false, 450}}, {QStringLiteral("ID")},
-                               {{"ID", "STID"}}),
+                   alsoNamed(recordTable(QStringLiteral("OPVST"), QStringLiteral("OPVST"),
+                                         {{"ID", ftLargeint}, {"TXT", ftWideString, false, 450}}, {QStringLiteral("ID")},
+                                         {{"ID", "STID"}}),
+                             "OPVTTST"),
                    {{QStringLiteral("dbo.OPVTT_WN_ST"), tpWriteNew, shortParams},
                     {QStringLiteral("dbo.OPVTT_WU_ST"), tpWriteUpdate, shortParams}});
     addRecordTable(registry,
-                   recordTable(QStringLiteral("OPVLT"), QStringLiteral("OPVLT"),
-                               {{"ID", ftLargeint}, {"TXT", ftWideMemo}, {"FMT", ftSmallint}}, {QStringLiteral("ID")},
-                               {{"ID", "LTID"}}),
+                   alsoNamed(recordTable(QStringLiteral("OPVLT"), QStringLiteral("OPVLT"),
+                                         {{"ID", ftLargeint}, {"TXT", ftWideMemo}, {"FMT", ftSmallint}}, {QStringLiteral("ID")},
+                                         {{"ID", "LTID"}}),
+                             "OPVTTLT"),
                    {{QStringLiteral("dbo.OPVTT_WN_LT"), tpWriteNew, longParams},
                     {QStringLiteral("dbo.OPVTT_WU_LT"), tpWriteUpdate, longParams}});
     addRecordTable(registry,

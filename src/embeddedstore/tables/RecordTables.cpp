@@ -30,6 +30,7 @@ TableDescription recordTable(const QString& name, const QString& prefix, const s
     TableDescription table;
     table.name = name;
     const QString head = prefix + QLatin1Char('_');
+    table.columnPrefix = head;
     for (const RecordColumn& column : columns) {
         const QString bare = QString::fromLatin1(column.name);
         table.columns.push_back(TableColumn{head + bare, column.type, column.nullable, column.size});

@@ -25,9 +25,22 @@ enum TableProcedure : uint8_t {
     tpAll = 15,
 };
 
+// A column that queries may name but the table does not store: its value is `sql` over the
+// row, with "%1" standing for the row's alias.
+struct DerivedColumn {
+    QString name;
+    kvp::db::FieldType type = kvp::db::ftUnknown;
+    QString sql;
+};
+
 struct TableDescription {
     QString name;  // "OT"; created as this SQLite table, procedures "dbo.OT_R" ...
     std::vector<TableColumn> columns;
+    // Queries may name the table by these too, and each column starting with `columnPrefix`
+    // by its name without it (O.BB for "O_BB"): the names of the server's own schema.
+    QStringList otherNames;
+    QString columnPrefix;
+    std::vector<DerivedColumn> derived;
     QStringList primaryKey;                    // column names, in key order
     QHash<QString, QString> parameterColumns;  // parameter -> column, where they are not named alike
     uint8_t procedures = tpAll;

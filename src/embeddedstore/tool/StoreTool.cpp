@@ -1,6 +1,9 @@
 #include "StoreTool.h"
 
+#include "SealedSecrets.h"
+
 #include "ConnectionProcedures.h"
+#include "TwoFactorProcedures.h"
 
 #include "DbError.h"
 #include "Exception.h"
@@ -8,6 +11,7 @@
 #include "SqliteValues.h"
 #include "Store.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <iostream>
@@ -24,7 +28,8 @@ const QString kUsage = QStringLiteral(
     "  kovalin-store init <folder> <database> --admin <login> [--password-file <file>] [--store-id N]\n"
     "                     [--script-access-code-file <file>]\n"
     "  kovalin-store info <folder> <database>\n"
-    "  kovalin-store exec <folder> <database> --login <login> [--password-file <file>] [file]\n");
+    "  kovalin-store exec <folder> <database> --login <login> [--password-file <file>] [file]\n"
+    "  kovalin-store outbox <folder> <database> --login <login> [--password-file <file>]\n");
 
 struct ToolError {
     int code;
@@ -124,6 +129,9 @@ int runInit(const QStringList& arguments, StoreToolIo& io) {
                   .arg(options.database)
                   .arg(options.storeId)
                   .arg(Store::filePath(options.folder, options.database), options.admin);
+    // The clients of this installation seal the secrets they keep in the store under this key.
+    if (kvp::SealedSecrets::ensureConfiguredKey())
+        io.out << QStringLiteral("Configured a new secret sealing key for this installation.\n");
     return StoreTool::kSuccess;
 }
 
@@ -188,10 +196,16 @@ void printRecordSet(QTextStream& out, const kvp::db::RecordSet& set) {
     out << QStringLiteral("\n(%1 row%2 affected)\n\n").arg(rows.size()).arg(rows.size() == 1 ? "" : "s");
 }
 
-// Runs the batches (split at lines "GO") under the login; each error is reported with its
-// number, state and the line its batch starts on, and the batches after it still run.
-int runExec(const QStringList& arguments, StoreToolIo& io) {
+// The folder, database and further positional arguments of a command that logs in, and the
+// session of its login (the password from the file or asked for on the terminal).
+struct LoginCommand {
     QStringList positional;
+    std::unique_ptr<Session> session;
+};
+
+LoginCommand openLoginCommand(const QStringList& arguments, StoreToolIo& io, qsizetype maxPositional,
+                              const QString& shape) {
+    LoginCommand command;
     QString login, passwordFile;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--login"))
@@ -201,18 +215,11 @@ int runExec(const QStringList& arguments, StoreToolIo& io) {
         else if (arguments[i].startsWith(QLatin1String("--")))
             usage(QStringLiteral("Unknown option %1.").arg(arguments[i]));
         else
-            positional << arguments[i];
+            command.positional << arguments[i];
     }
-    if (positional.size() < 2 || positional.size() > 3) usage(QStringLiteral("exec needs a folder, a database name and at most one file."));
-    if (login.isEmpty()) usage(QStringLiteral("exec needs --login <login>."));
-    QString script;
-    if (positional.size() == 3) {
-        QFile file(positional[2]);
-        if (!file.open(QIODevice::ReadOnly)) throw ToolError{StoreTool::kFailed, QStringLiteral("The file '%1' cannot be read.").arg(positional[2])};
-        script = QString::fromUtf8(file.readAll());
-    } else if (io.in) {
-        script = io.in->readAll();
-    }
+    const QString name = arguments.first();
+    if (command.positional.size() < 2 || command.positional.size() > maxPositional) usage(name + QLatin1Char(' ') + shape);
+    if (login.isEmpty()) usage(QStringLiteral("%1 needs --login <login>.").arg(name));
     QString password;
     if (!passwordFile.isEmpty()) {
         password = secretFromFile(passwordFile, QStringLiteral("password"));
@@ -221,7 +228,24 @@ int runExec(const QStringList& arguments, StoreToolIo& io) {
         if (!answer) throw ToolError{StoreTool::kFailed, QStringLiteral("No terminal to ask for the password on; give --password-file <file>.")};
         password = *answer;
     }
-    const std::unique_ptr<Session> session = Session::open(positional[0], positional[1], login, password);
+    command.session = Session::open(command.positional[0], command.positional[1], login, password);
+    return command;
+}
+
+// Runs the batches (split at lines "GO") under the login; each error is reported with its
+// number, state and the line its batch starts on, and the batches after it still run.
+int runExec(const QStringList& arguments, StoreToolIo& io) {
+    LoginCommand command = openLoginCommand(arguments, io, 3, QStringLiteral("needs a folder, a database name and at most one file."));
+    const QStringList& positional = command.positional;
+    QString script;
+    if (positional.size() == 3) {
+        QFile file(positional[2]);
+        if (!file.open(QIODevice::ReadOnly)) throw ToolError{StoreTool::kFailed, QStringLiteral("The file '%1' cannot be read.").arg(positional[2])};
+        script = QString::fromUtf8(file.readAll());
+    } else if (io.in) {
+        script = io.in->readAll();
+    }
+    Session* session = command.session.get();
     int code = StoreTool::kSuccess;
     QStringList batch;
     int batchLine = 1;
@@ -248,6 +272,19 @@ int runExec(const QStringList& arguments, StoreToolIo& io) {
         batchLine = int(i) + 2;
     }
     return code;
+}
+
+// The second-factor codes the store would have mailed, for the store's administrators: the
+// embedded store sends no mail.
+int runOutbox(const QStringList& arguments, StoreToolIo& io) {
+    LoginCommand command = openLoginCommand(arguments, io, 2, QStringLiteral("needs a folder and a database name."));
+    if (!command.session->isMember(QStringLiteral("sysadmin")))
+        throw ToolError{StoreTool::kFailed, QStringLiteral("Only a login in the server role \"sysadmin\" may read the outbox.")};
+    for (const OutboxEntry& entry : twoFactorOutbox(*command.session))
+        io.out << QStringLiteral("%1\t%2\tvalid until %3\n")
+                      .arg(entry.userName, entry.code,
+                           QDateTime::fromSecsSinceEpoch(entry.expiry, Qt::UTC).toString(Qt::ISODate));
+    return StoreTool::kSuccess;
 }
 
 // Restores the terminal's settings on every way out.
@@ -299,6 +336,7 @@ int StoreTool::run(const QStringList& arguments, StoreToolIo& io) {
         if (command == QLatin1String("init")) return runInit(arguments, io);
         if (command == QLatin1String("info")) return runInfo(arguments, io);
         if (command == QLatin1String("exec")) return runExec(arguments, io);
+        if (command == QLatin1String("outbox")) return runOutbox(arguments, io);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) {
             io.out << kUsage;
             return kSuccess;

@@ -2,11 +2,28 @@
 
 namespace kves {
 
-QString RightsFunction::sql(const QString& typeBb, const QString& typeId, const std::function<QString(const char*)>& variable) {
-    return QStringLiteral("SELECT \"O_BB\", \"O_ID\", \"O_BB\" AS \"N_BB\", \"O_ID\" AS \"N_ID\", \"O_STAT\" FROM \"O\""
-                          " WHERE \"O_OTBB\" = %1 AND \"O_OTID\" = %2 AND \"O_HOBB\" = COALESCE(%3, \"O_HOBB\")"
-                          " AND \"O_HOID\" = COALESCE(%4, \"O_HOID\")")
-        .arg(typeBb, typeId, variable("HOBB"), variable("HOID"));
+namespace {
+
+QString rows(const QString& condition, const RightsFunction::Variable& variable) {
+    // The context's home organisation is read once; the world one (0, 0) and none (NULL) see
+    // every organisation's objects.
+    return QStringLiteral("SELECT \"O_BB\", \"O_ID\", \"O_OTBB\" AS \"N_BB\", \"O_OTID\" AS \"N_ID\", \"O_STAT\""
+                          " FROM \"O\", (SELECT %2 AS \"HB\", %3 AS \"HI\") AS \"CTX\""
+                          " WHERE %1 AND (\"CTX\".\"HB\" IS NULL OR (\"CTX\".\"HB\" = 0 AND \"CTX\".\"HI\" = 0)"
+                          " OR (\"O_HOBB\" = \"CTX\".\"HB\" AND \"O_HOID\" = COALESCE(\"CTX\".\"HI\", \"O_HOID\")))")
+        .arg(condition, variable("HOBB"), variable("HOID"));
+}
+
+}  // namespace
+
+QString RightsFunction::sql(const QString& typeBb, const QString& typeId, const Variable& variable) {
+    return rows(QStringLiteral("\"O_OTBB\" = %1 AND \"O_OTID\" = %2").arg(typeBb, typeId), variable);
+}
+
+QString RightsFunction::sqlOfAll(const Variable& variable) { return rows(QStringLiteral("1 = 1"), variable); }
+
+QString RightsFunction::sqlOfKeys(const QString& keys, const Variable& variable) {
+    return rows(QStringLiteral("(\"O_BB\", \"O_ID\") IN (%1)").arg(keys), variable);
 }
 
 const std::vector<std::pair<QString, TsqlType>>& RightsFunction::columns() {

@@ -1,12 +1,13 @@
 #pragma once
-// The one rights function of the store: which objects of a type a caller may see. It answers as
-// rows O_BB, O_ID (the object), N_BB, N_ID (the rights node its property rights hang on) and
-// O_STAT, and stands behind #AllowedKeys and #AllowedDetailKeys in the query procedures.
+// The one rights function of the store: which objects a caller may see. It answers as rows
+// O_BB, O_ID (the object), N_BB, N_ID (the rights node its property rights in dbo.NPR hang
+// on) and O_STAT, and stands behind #AllowedKeys, #AllowedDetailKeys, DBO.FUNC_LKMV_GKUA and
+// DBO.FUNC_LKMV_GKUKS.
 // The caller's context (home organisation @HOBB/@HOID, application @ABB/@AID, user @UBB/@UID,
 // employer @EBB/@EID, date @DAT/@TIM) reaches it as named variables: the function asks for the
 // ones it uses, so a finer rights model changes this unit alone.
-// For now it admits every object of the type in the home organisation (in every one when the
-// home organisation is NULL); each object is its own rights node.
+// For now it admits every object in the home organisation (in every one when the home
+// organisation is NULL or the world one, (0, 0)); the objects of a type share one rights node, the type's key.
 #include "TsqlType.h"
 
 #include <QString>
@@ -18,9 +19,15 @@
 namespace kves {
 
 struct RightsFunction {
-    // SQL of the rows; `typeBb` / `typeId` and what `variable` gives (for a context variable's
-    // name without "@") are SQL expressions, such as bound parameters.
-    static QString sql(const QString& typeBb, const QString& typeId, const std::function<QString(const char*)>& variable);
+    // SQL giving a context variable by its name without "@".
+    using Variable = std::function<QString(const char*)>;
+    // The rows for the objects of a type; `typeBb` / `typeId` are SQL expressions, such as
+    // bound parameters.
+    static QString sql(const QString& typeBb, const QString& typeId, const Variable& variable);
+    // The rows for the objects of every type.
+    static QString sqlOfAll(const Variable& variable);
+    // The rows for the objects that `keys`, SQL of rows (BB, ID), names.
+    static QString sqlOfKeys(const QString& keys, const Variable& variable);
     static const std::vector<std::pair<QString, TsqlType>>& columns();
 };
 

@@ -1,5 +1,7 @@
 #include "TsqlInterpreter.h"
 
+#include "PasswordPolicy.h"
+
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
 #include "TextCompare.h"
@@ -45,10 +47,15 @@ public:
         case TsqlStatement::SetOption: break;
         case TsqlStatement::Select: select(st, result); break;
         case TsqlStatement::Exec: exec(st, result); break;
-        case TsqlStatement::CreateLogin: session_.createLogin(st.name, st.password, st.defaultDatabase); break;
+        case TsqlStatement::CreateLogin:
+            if (st.checkPolicy) PasswordPolicy::check(st.password);
+            session_.createLogin(st.name, st.password, st.defaultDatabase);
+            break;
         case TsqlStatement::CreateUser: session_.createUser(st.name, st.login, st.defaultSchema); break;
         case TsqlStatement::AlterLogin: alterLogin(st); break;
         case TsqlStatement::DropUser: session_.dropUser(st.name); break;
+        case TsqlStatement::AlterUser: session_.alterUserName(st.name, st.newName); break;
+        case TsqlStatement::DropLogin: session_.dropLogin(st.name); break;
         case TsqlStatement::CreateView: createView(st); break;
         case TsqlStatement::CreateIndex: createIndex(st); break;
         case TsqlStatement::DropView: ViewCatalogue::drop(session_.db(), st.name); break;
@@ -242,6 +249,7 @@ private:
 
     void alterLogin(const TsqlStatement& st) {
         if (st.enable != TsqlStatement::Unchanged) session_.alterLoginEnabled(st.name, st.enable == TsqlStatement::Enable);
+        if (st.hasPassword && st.checkPolicy) PasswordPolicy::check(st.password);
         if (st.hasPassword) session_.alterLoginPassword(st.name, st.password, st.oldPassword);
         if (!st.newName.isEmpty()) session_.alterLoginName(st.name, st.newName);
     }

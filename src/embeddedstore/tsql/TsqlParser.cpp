@@ -126,8 +126,11 @@ private:
         ++i_;
         return TsqlLexer::stringValue(s_, t);
     }
-    void onOff() {
-        if (!acceptAnyWord({u"ON", u"OFF"})) fail();
+    // ON or OFF: true for ON.
+    bool onOff() {
+        if (acceptWord(u"ON")) return true;
+        if (!acceptWord(u"OFF")) fail();
+        return false;
     }
 
     // --- statements ---
@@ -144,8 +147,8 @@ private:
         if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
         if (isWord(u"SELECT") || isWord(u"WITH")) return select();
         if (acceptWord(u"CREATE")) return create();
-        if (acceptWord(u"ALTER")) return alterLogin();
-        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : dropUser();
+        if (acceptWord(u"ALTER")) return isWord(u"USER") ? alterUser() : alterLogin();
+        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : dropPrincipal();
         fail();
     }
 
@@ -493,6 +496,11 @@ private:
             return src;
         }
         src.parts = multipartName();
+        if (acceptSymbol(u"(")) {  // a table-valued function
+            src.kind = SqlSource::Function;
+            if (!isSymbol(u")")) src.args = expressionList();
+            expectSymbol(u")");
+        }
         if (acceptWord(u"AS") || isAliasHere()) src.alias = alias();
         if (isWord(u"WITH") && isSymbol(u"(", 1)) {  // table hints (NOEXPAND, NOLOCK): the engine needs none
             ++i_;
@@ -1026,7 +1034,10 @@ private:
 
     // One option of CREATE LOGIN / ALTER LOGIN ... WITH.
     void loginOption(TsqlStatement& st, bool alter) {
-        if (acceptAnyWord({u"CHECK_POLICY", u"CHECK_EXPIRATION"})) {
+        if (acceptWord(u"CHECK_POLICY")) {
+            expectSymbol(u"=");
+            st.checkPolicy = onOff();
+        } else if (acceptWord(u"CHECK_EXPIRATION")) {
             expectSymbol(u"=");
             onOff();
         } else if (acceptWord(u"DEFAULT_LANGUAGE")) {
@@ -1157,11 +1168,29 @@ private:
         return parts.last();
     }
 
-    TsqlStatement dropUser() {
+    // DROP USER name | DROP LOGIN name
+    TsqlStatement dropPrincipal() {
+        TsqlStatement st;
+        if (acceptWord(u"LOGIN")) {
+            st.kind = TsqlStatement::DropLogin;
+        } else {
+            expectWord(u"USER");
+            st.kind = TsqlStatement::DropUser;
+        }
+        st.name = name();
+        return st;
+    }
+
+    // ALTER USER name WITH NAME = new name
+    TsqlStatement alterUser() {
         expectWord(u"USER");
         TsqlStatement st;
-        st.kind = TsqlStatement::DropUser;
+        st.kind = TsqlStatement::AlterUser;
         st.name = name();
+        expectWord(u"WITH");
+        expectWord(u"NAME");
+        expectSymbol(u"=");
+        st.newName = name();
         return st;
     }
 

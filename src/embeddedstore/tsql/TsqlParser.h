@@ -42,6 +42,8 @@ struct TsqlStatement {
         CreateUser,   // name (user), login, defaultSchema
         AlterLogin,   // name; password/oldPassword when hasPassword; newName; enable state
         DropUser,     // name
+        AlterUser,    // name; newName
+        DropLogin,    // name
         CreateView,   // name; query and text (its definition)
         CreateIndex,  // name (index), login (the view or table), unique, columns
         DropView,     // name
@@ -61,6 +63,7 @@ struct TsqlStatement {
 
     QString name, login, password, oldPassword, defaultDatabase, defaultSchema, newName;
     bool hasPassword = false;
+    bool checkPolicy = true;  // CREATE / ALTER LOGIN: CHECK_POLICY = OFF clears it
     bool unique = false;
     QStringList columns;
     SqlExprPtr condition;

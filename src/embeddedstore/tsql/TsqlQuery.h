@@ -70,10 +70,11 @@ struct SqlSelectItem {
 };
 
 struct SqlSource {
-    enum Kind : uint8_t { Table, Derived, Values };
+    enum Kind : uint8_t { Table, Derived, Values, Function };
     Kind kind = Table;
     int line = 1;
-    QStringList parts;  // Table: the name's parts as written ("dbo", "T"), without brackets
+    QStringList parts;  // Table, Function: the name's parts as written ("dbo", "T"), without brackets
+    std::vector<SqlExprPtr> args;  // Function: the arguments
     QString alias;
     QStringList columns;  // Derived/Values: column aliases "AS K(A, B)"
     SqlQueryPtr query;    // Derived

@@ -4,6 +4,7 @@
 #include "RightsFunction.h"
 #include "Sqlite.h"
 #include "SqlErrors.h"
+#include "StoreFunctions.h"
 #include "TextCompare.h"
 #include "TsqlParser.h"
 #include "TsqlType.h"
@@ -32,7 +33,8 @@ QString desc(bool descending) { return descending ? QStringLiteral(" DESC") : QS
 struct Column {
     QString name;
     TsqlType type;
-    QString sql;  // how the query names it: "alias"."name"
+    QString sql;          // how the query names it: "alias"."name"
+    bool hidden = false;  // another name of a column, or a derived one: not in "*"
 };
 
 struct Source {
@@ -339,6 +341,7 @@ private:
             if (!e.parts.isEmpty() && !sameTextIgnoringCase(src.alias, e.parts.last())) continue;
             any = true;
             for (const Column& c : src.columns) {
+                if (c.hidden) continue;
                 out.columns.push_back({c.name, c.type, QString()});
                 itemSql.push_back(c.sql);
             }
@@ -372,8 +375,7 @@ private:
                 if (!out_.tables.contains(table->name)) out_.tables << table->name;
                 if (restriction_ && sameTextIgnoringCase(restriction_->table, table->name) && out_.restricted++ == restriction_->occurrence)
                     restrictedAlias_ = s.alias;
-                for (const TableColumn& c : table->columns)
-                    s.columns.push_back({c.name, TsqlType::of(c.type, c.size), quoted(s.alias) + u'.' + quoted(c.name)});
+                tableColumns(*table, s);
             } else if (src.parts.size() == 2 && sameTextIgnoringCase(src.parts[0], u"sys") && sameTextIgnoringCase(name, u"views")) {
                 sql = QStringLiteral("(SELECT \"NAME\" AS \"name\", \"ID\" AS \"object_id\" FROM \"KV_VIEWS\")");
                 s.columns.push_back({QStringLiteral("name"), {TsqlType::NVarChar, 128}, quoted(s.alias) + QStringLiteral(".\"name\"")});
@@ -386,6 +388,9 @@ private:
             } else {
                 sql = view(src, s);
             }
+        } else if (src.kind == SqlSource::Function) {
+            s.alias = src.alias.isEmpty() ? src.parts.last() : src.alias;
+            sql = tableFunction(src, scope, s);
         } else {
             s.alias = src.alias;
             Output o;
@@ -401,6 +406,51 @@ private:
         sql += QStringLiteral(" AS ") + quoted(s.alias);
         scope.sources.push_back(std::move(s));
         return sql;
+    }
+
+    // A table's columns, also by the server's names without the store's prefix, and the
+    // columns derived from its row.
+    static void tableColumns(const TableDescription& table, Source& s) {
+        const QString alias = quoted(s.alias);
+        for (const TableColumn& c : table.columns) {
+            const TsqlType type = TsqlType::of(c.type, c.size);
+            s.columns.push_back({c.name, type, alias + u'.' + quoted(c.name)});
+            if (!table.columnPrefix.isEmpty() && c.name.startsWith(table.columnPrefix, Qt::CaseInsensitive))
+                s.columns.push_back({c.name.mid(table.columnPrefix.size()), type, alias + u'.' + quoted(c.name), true});
+        }
+        for (const DerivedColumn& d : table.derived) s.columns.push_back({d.name, TsqlType::of(d.type), u'(' + QString(d.sql).replace(QStringLiteral("%1"), alias) + u')', true});
+    }
+
+    // The store's function: its arguments converted to its parameters' types, its SQL inlined.
+    QStringList functionArgs(const StoreFunction& f, const std::vector<SqlExprPtr>& args, Context& ctx, const QString& name) {
+        if (args.size() != f.params.size())
+            sqlerr::raise(f.params.size() > args.size() ? 313 : 8144,
+                          QStringLiteral("%1 arguments were supplied for the procedure or function %2.")
+                              .arg(f.params.size() > args.size() ? QStringLiteral("An insufficient number of") : QStringLiteral("Too many"), name));
+        QStringList sql;
+        for (size_t i = 0; i < args.size(); ++i) sql << convert(expr(*args[i], ctx), f.params[i]).sql;
+        return sql;
+    }
+
+    // A context variable of the caller, or NULL where the caller has none.
+    QString contextVariable(const char* variableName) {
+        const QString own = QString::fromLatin1(variableName);
+        if (!findParam(own)) return QStringLiteral("NULL");
+        TsqlBind b{TsqlBind::Variable, {}};
+        b.value.name = own;
+        return bind(std::move(b));
+    }
+
+    QString tableFunction(const SqlSource& src, const Scope& scope, Source& s) {
+        const QString name = src.parts.join(u'.');
+        const StoreFunction* f = findStoreFunction(name, true);
+        if (!f) sqlerr::unknownObject(name);
+        Context ctx;
+        ctx.scope = scope.outer;
+        const QStringList args = functionArgs(*f, src.args, ctx, name);
+        const QString sql = f->sql(args, [this](const char* v) { return contextVariable(v); });
+        for (const auto& [column, columnType] : f->columns) s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
+        return u'(' + sql + u')';
     }
 
     // sysobjects: the store's tables ("U") and its views ("V"), with the ids OBJECT_ID gives.
@@ -420,7 +470,8 @@ private:
 
     // #AllowedKeys and #AllowedDetailKeys exist inside the query procedures, which declare the
     // caller's context (at least the home organisation @HOBB, @HOID): the rows of the rights
-    // function for the object type that the alias names ([K_<birthbase>_<identifier>]).
+    // function for the object type that the alias names ([K_<birthbase>_<identifier>]). The
+    // detail keys under another alias (the property fragments' "A") span every type.
     QString allowedKeys(const QString& name, Source& s) {
         static const QRegularExpression typeAlias(QStringLiteral("^K_(-?\\d{1,10})_(-?\\d{1,10})$"),
                                                   QRegularExpression::CaseInsensitiveOption);
@@ -428,7 +479,8 @@ private:
         const QRegularExpressionMatch type = typeAlias.match(s.alias);
         bool bbOk = false, idOk = false;
         const qint64 typeBb = type.captured(1).toLongLong(&bbOk), typeId = type.captured(2).toLongLong(&idOk);
-        if (!type.hasMatch() || !bbOk || !idOk)
+        const bool anyType = !type.hasMatch() && sameTextIgnoringCase(name, u"#AllowedDetailKeys");
+        if (!anyType && (!type.hasMatch() || !bbOk || !idOk))
             sqlerr::raise(208, QStringLiteral("Invalid object name '%1': its alias '%2' must name the object type as "
                                               "K_<birthbase>_<identifier>.").arg(name, s.alias));
         const auto value = [this](qint64 v) { return bind({TsqlBind::Value, Parameter{{}, ftLargeint, pdInput, 0, QVariant(v)}}); };
@@ -439,7 +491,7 @@ private:
             b.value.name = own;
             return bind(std::move(b));
         };
-        const QString sql = u'(' + RightsFunction::sql(value(typeBb), value(typeId), variable) + u')';
+        const QString sql = u'(' + (anyType ? RightsFunction::sqlOfAll(variable) : RightsFunction::sql(value(typeBb), value(typeId), variable)) + u')';
         for (const auto& [column, columnType] : RightsFunction::columns())
             s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
         return sql;
@@ -492,6 +544,9 @@ private:
             return nullptr;
         for (const TableDescription& t : tables_)
             if (sameTextIgnoringCase(t.name, parts.last())) return &t;
+        for (const TableDescription& t : tables_)
+            for (const QString& other : t.otherNames)
+                if (sameTextIgnoringCase(other, parts.last())) return &t;
         return nullptr;
     }
 
@@ -768,6 +823,10 @@ private:
             if (!e.hasOver) sqlerr::raise(10753, QStringLiteral("The function '%1' must have an OVER clause.").arg(f));
             if (e.order.empty()) sqlerr::raise(4112, QStringLiteral("The function '%1' must have an OVER clause with ORDER BY.").arg(f));
             return {f + QStringLiteral("()") + over(e, ctx), {TsqlType::BigInt}};
+        }
+        if (const StoreFunction* own = findStoreFunction(f, false)) {
+            const QStringList sql = functionArgs(*own, e.args, ctx, f);
+            return {u'(' + own->sql(sql, [this](const char* v) { return contextVariable(v); }) + u')', own->columns.front().second};
         }
         std::vector<Typed> args;
         for (const SqlExprPtr& a : e.args) {

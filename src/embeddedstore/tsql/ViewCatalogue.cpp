@@ -164,9 +164,18 @@ void ViewCatalogue::checkUnique(sqlite3* db, qint64 index, int table, qint64 row
     const std::shared_ptr<const TsqlTranslation> whole = TsqlTranslator::translate(db, definition, *query, {}, true);
     if (table >= whole->tables.size()) return;
     const QString keys = columnList(columns, QStringLiteral("K"));
+    // Texts compare under the store's collation; other keys as they are, so that the base
+    // table's own index finds the row instead of a scan of the view.
     QString matches;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        matches += QStringLiteral(" AND V.%1 = ?%2 COLLATE TSQL").arg(QString::fromUtf8(quoteSqlName(columns[i]))).arg(whole->binds.size() + 1 + size_t(i));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        bool text = true;
+        for (const kvp::db::FieldDef& field : whole->fields)
+            if (field.name.compare(columns[i], Qt::CaseInsensitive) == 0) text = kvp::db::isTextType(field.type);
+        matches += QStringLiteral(" AND V.%1 = ?%2%3")
+                       .arg(QString::fromUtf8(quoteSqlName(columns[i])))
+                       .arg(whole->binds.size() + 1 + size_t(i))
+                       .arg(text ? QStringLiteral(" COLLATE TSQL") : QString());
+    }
     const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM (%1) AS V WHERE 1 = 1%2").arg(QString::fromUtf8(whole->sql), matches).toUtf8();
     // Each place the base table has in the view gives rows of its own.
     for (int occurrence = 0;; ++occurrence) {

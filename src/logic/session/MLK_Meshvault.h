@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+class TlkLanguageCacheList;
 class TlkMeshvault;
 class TlkMeshvaultStatistics;
 class TlkProfiler;
@@ -43,6 +44,30 @@ inline constexpr int32_t MeshvaultKeyFieldNotFound = 53214;
 inline constexpr int32_t MeshvaultDataSetInactive = 53215;
 inline constexpr int32_t MeshvaultHomeOrganizationNotAvailable = 53217;
 inline constexpr int32_t MeshvaultUserIsNotAdmin = 210;
+inline constexpr int32_t MeshvaultAssociateEmployerNotAvailable = 4500;
+inline constexpr int32_t MeshvaultNoDataSet = 53216;
+inline constexpr int32_t MeshvaultAssociateNotAvailable = 53218;
+inline constexpr int32_t MeshvaultEmployerReadFailed = 53219;
+// The language wherever the store gives none.
+inline constexpr int32_t DefaultLanguageCode = 1033;
+
+inline constexpr int32_t SecurityRoleUsedAsSubrole = 4033;
+inline constexpr int32_t SecurityRoleNotUsedAsSubrole = 4034;
+inline constexpr int32_t SecurityRoleSubroleCheckError = 4035;
+inline constexpr int32_t MeshvaultObjectInUse = 142;
+inline constexpr int32_t MeshvaultObjectNotInUse = 148;
+inline constexpr int32_t MeshvaultObjectInUseCheckError = 149;
+inline constexpr int32_t MeshvaultCanDeleteUndefinedKey = 53210;
+inline constexpr int32_t MeshvaultFileEditStateUndefinedKey = 53211;
+inline constexpr int32_t MeshvaultFileEditUserUndefinedKey = 53212;
+inline constexpr int32_t MeshvaultUndoCheckOutUndefinedKey = 53213;
+
+// One object linking to another, and through which property.
+struct TlkObjectLinkItem {
+    TskObjectKey ObjectKey;
+    TskObjectTypePropertyKey ObjectTypePropertyKey;
+};
+using TlkObjectLinkItems = QList<TlkObjectLinkItem>;
 
 // The command time-out (seconds) of the session's reads into a caller's dataset.
 inline constexpr int32_t SessionReadTimeout = 180;
@@ -126,6 +151,64 @@ public:
     // Forgets the home organization: its definitions, caches and keys; the local object cache
     // is uninitialised where this application keeps one.
     void LeaveHomeOrganization();
+    // Leaves the current organization, then binds session and connection to the organization
+    // and the associate, its employer and languages, reads the definitions again and prepares
+    // rights and the local cache; the administrative login takes a path of its own. Any
+    // failure leaves the organization again and gives the failing step's code.
+    int32_t EnterHomeOrganization(const TskObjectKey& AHomeOrganizationKey, const TskObjectKey& AAssociateKey,
+                                  bool AAdministration, bool AGeneration);
+    // ---- languages
+    int32_t SetLanguage(int32_t ALanguage, int32_t AFallbackLanguage);
+    int32_t SetLanguagesFromCurrentHO();
+    int32_t SetLanguagesFromCurrentAssociate();
+    // AFallbackLanguages replace the connection's list when AOrganizationKey is the current
+    // home organization (an organization writing its languages calls this); 53217 without one.
+    int32_t SetCurrentFallbackLanguagesFromHO(const TskObjectKey* AOrganizationKey,
+                                              const std::function<int32_t(TskLanguageCodes&)>& AFallbackLanguages);
+    // 1 with the employer; 4500 (the undefined key) when the associate has none; 12; 53219.
+    int32_t GetAssociateEmployerKey(const TskObjectKey& AAssociateKey, TskObjectKey& AEmployerKey);
+    TskObjectKey LanguageCodeToKey(int32_t ALanguageCode);
+    int32_t LanguageKeyToCode(const TskObjectKey& ALanguageKey);
+    int32_t GetLanguageDataSet(TskMeshvaultADODataset* ADataset);
+
+    // ---- single questions about objects, files, mail and jobs (12 when logged out)
+    int32_t CanDeleteObject(const TskObjectKey& AObjectKey);
+    int32_t GetFileEditState(const TskObjectKey& AFileKey, uint8_t& AState);
+    int32_t GetFileEditUser(const TskObjectKey& AFileKey, TskObjectKey& AUserKey);
+    // In a transaction of its own (read committed), committed only when the store answers 1.
+    int32_t ForceUndoCheckOut(const TskObjectKey& AFileKey);
+    int32_t CanForceUndoCheckOut(const TskObjectKey& AFileKey, bool& ACan);
+    int32_t GetHomeOrganizationMailDomain(QString& ADomain);
+    int32_t GetHomeOrganizationMailServerProtocol(uint8_t& AProtocol);
+    int32_t GetMailAddressKeyswithCreationRight(const TskObjectKey& AAppKey, const QString& ADomainName,
+                                                TskObjectKeys& AKeys);
+    // APropertyKey packed: Birthbase in the low half.
+    int32_t GetMultipleLinkedObjectKeys(const TskObjectKeys& AObjectKeys, int64_t APropertyKey, TskObjectKeys& AKeys);
+    // 142 in use, 148 not, 149 when the store cannot tell; never 1.
+    int32_t IsObjectInUse(const TskObjectKey& AObjectKey);
+    int32_t GetObjectsByLinkedObject1(TlkObjectLinkItems& AItems, const TskObjectKey& AObjectKey);
+    int32_t GetJobResultByTriggerKey(const TskObjectKey& ATriggerKey, uint8_t& AResult);
+    // Cached once found; the undefined key (and the next call asks again) when there is none or
+    // more than one.
+    TskObjectKey GetDocumentGenerationJobKey();
+    int32_t GetServantViews(const TskObjectKey& AAppKey, const TskObjectTypeKey& AObjectTypeKey,
+                            TskMeshvaultADODataset* ADataset, bool AAsynchronous);
+    int32_t GetJobResultByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
+                                      bool AAsynchronous);
+    int32_t GetActionExecutionByTriggerKeys(const TskObjectKeys& ATriggerKeys, TskMeshvaultADODataset* ADataset,
+                                            bool AAsynchronous);
+
+    // ---- deleting security groups and roles, security rebuilds
+    // The deletion's statements are made first; then, in one transaction on the calling
+    // thread's session: the group's data, the statements, the controller's update. Any failure
+    // rolls everything back. A role used as a sub-role is refused before anything changes.
+    int32_t DeleteSecurityGroup(IlkSecurityGroupObject& AGroup, const TskObjectKey& AAssociateKey);
+    int32_t DeleteSecurityRole(IlkSecurityRoleObject& ARole, const TskObjectKey& AAssociateKey);
+    int32_t DeleteSecurityGroupRoleData(const TskObjectKey& AKey);
+    int32_t RebuildSecurityDefinitions();
+    int32_t RebuildAppSecurity(const TskObjectKey& AAppKey);
+    void SetAppSecurityBuilder(IlkAppSecurityBuilder* ABuilder) { FAppSecurityBuilder = ABuilder; }
+
     int32_t RegisterThread(const QString& AThreadName);
     void UnRegisterThread();
     void DataChanged();
@@ -161,8 +244,16 @@ public:
     // The caches that leaving a home organization empties (not owned; nullptr: none yet).
     void SetTemplateCache(IlkTemplateCache* ACache) { FTemplateCache = ACache; }
     void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
+    void SetHomeOrganizationUpkeep(IlkHomeOrganizationUpkeep* AUpkeep) { FUpkeep = AUpkeep; }
+    void SetTwoFactorAuthentication(IlkTwoFactorAuthentication* AService) { FTwoFactor = AService; }
+    IlkTwoFactorAuthentication* TwoFactorAuthentication() const { return FTwoFactor; }
+    void SetSecurityGroups(IlkSecurityGroups* AGroups) { FSecurityGroups = AGroups; }
+    IlkSecurityGroups* SecurityGroups() const { return FSecurityGroups; }
+    IlkHomeOrganizationUpkeep* HomeOrganizationUpkeep() const { return FUpkeep; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // The persons whose user name is AName (any letter case), by the filter's key column.
+    int32_t GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys);
     // The keys of the current organization's associates that may log in.
     int32_t GetLoginEnabledEmployees(TskObjectKeys& AKeys);
     // The system-service associate, searched until found, then cached; undefined when none.
@@ -208,7 +299,7 @@ public:
     TlkSessionList* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }
     TlkSessionList* Views() const { return FViews.get(); }
-    TlkSessionList* Languages() const { return FLanguages.get(); }
+    TlkLanguageCacheList* Languages() const { return FLanguages.get(); }
     TskInterfaceTextTranslationList* InterfaceTextList() const { return FInterfaceTexts.get(); }
     TskTextList* SystemTextList() const { return FSystemTextList.get(); }
     TlkMeshvaultStatistics* Statistics() const { return FStatistics.get(); }
@@ -254,7 +345,7 @@ protected:
     std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
     std::unique_ptr<TlkSessionList> FViews;
-    std::unique_ptr<TlkSessionList> FLanguages;
+    std::unique_ptr<TlkLanguageCacheList> FLanguages;
     std::unique_ptr<TskInterfaceTextTranslationList> FInterfaceTexts;
     std::unique_ptr<TskTextList> FSystemTextList;
     std::unique_ptr<TlkMeshvaultStatistics> FStatistics;
@@ -274,4 +365,24 @@ protected:
     IlkFilterExecutor* FFilterExecutor = nullptr;
     IlkTemplateCache* FTemplateCache = nullptr;
     IlkLocalObjectCache* FLocalObjectCache = nullptr;
+    IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
+    IlkTwoFactorAuthentication* FTwoFactor = nullptr;
+    IlkSecurityGroups* FSecurityGroups = nullptr;
+    IlkAppSecurityBuilder* FAppSecurityBuilder = nullptr;
+
+private:
+    // A stored procedure on the calling thread's session: 12 logged out; AStep's result; an
+    // exception's code with the site.
+    int32_t CallProcedure(const QString& ASite, const QString& AProcedure,
+                          const std::function<int32_t(TskMeshvaultADOStoredProc&)>& AStep);
+    int32_t OpenQueryDataset(const QString& ASite, const QString& AProcedure, TskMeshvaultADODataset* ADataset,
+                             bool AAsynchronous, const std::function<void(TskMeshvaultADODataset&)>& AParameters);
+    // Reads the items map and lets AAsk take what the deletion will change; then runs the
+    // deletion in one transaction (site ASite for an exception).
+    int32_t DeleteSecurityObject(IlkSecurityGroupObject& AObject, const TskObjectKey& AAssociateKey,
+                                 const std::function<int32_t(IlkSecurityItemsMap&)>& AAsk,
+                                 const std::function<int32_t()>& AController, const QString& ASite);
+    int32_t EnterAsAdministrativeLogin(bool AGeneration);
+    int32_t EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration);
+    int32_t ReReadTexts();
 };

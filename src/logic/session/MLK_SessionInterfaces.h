@@ -17,6 +17,7 @@
 class TlkMeshvault;
 class TskMeshvaultADODataset;
 class TskMeshvaultConnection;
+class TskMeshvaultScript;
 
 // The one rule of an internal filter.
 struct TlkInternalFilterRule {
@@ -65,7 +66,37 @@ public:
 class IlkLocalObjectCache {
 public:
     virtual ~IlkLocalObjectCache() = default;
+    // Opens the cache of the current home organization and associate; a result code.
+    virtual int32_t Initialize() = 0;
     virtual void Uninitialize() = 0;
+};
+
+// What entering a home organization asks of the session's upkeep of generated objects and of
+// the creational-state markers, which come with their own subsystems.
+class IlkHomeOrganizationUpkeep {
+public:
+    virtual ~IlkHomeOrganizationUpkeep() = default;
+    // 1 with AExist telling whether the organization's indexed views are all there.
+    virtual int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist) = 0;
+    virtual int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey) = 0;
+    virtual int32_t CreateLimitations() = 0;
+    virtual int32_t CreateTemplates() = 0;
+    // Deletes the current user's unfinished objects with their creational-state markers.
+    virtual int32_t RemoveUnfinishedObjectsOfCurrentUser() = 0;
+    // The associate's security views: 1 when all are there, 1009 when some are missing.
+    virtual int32_t SecurityViewsExist(const TskObjectKey& AAssociateKey) = 0;
+    virtual int32_t CreateMissingSecurityViews(const TskObjectKey& AAssociateKey) = 0;
+};
+
+// Who and what the security groups and roles concern, as the store holds it now.
+class IlkSecurityItemsMap {
+public:
+    virtual ~IlkSecurityItemsMap() = default;
+    virtual int32_t Read(const TskObjectPropertyValueDateTime& ADateTime) = 0;
+    virtual int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetDomainKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
+    virtual int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AKeys) = 0;
 };
 
 // The rights model of the session's user.
@@ -74,12 +105,65 @@ public:
     virtual ~IlkSecurity() = default;
     // Reads the user's rights in the current home organization; a result code.
     virtual int32_t Initialize() = 0;
+    // The map of the groups' and roles' members; nullptr when the model keeps none.
+    virtual IlkSecurityItemsMap* ItemsMap() = 0;
 };
 
 // Rebuilds and synchronises the store's security definitions; one per process.
 class IlkSecurityDefinitionController {
 public:
     virtual ~IlkSecurityDefinitionController() = default;
+    // Brings the generated assignments up to date after a group is gone.
+    virtual int32_t DeleteGroup(TlkMeshvault* AMeshvault, const TskObjectKey& AGroupKey) = 0;
+    // Drops the role's generated security and brings the assignments up to date.
+    virtual int32_t DeleteRole(TlkMeshvault* AMeshvault, const TskObjectKey& ARoleKey) = 0;
+    virtual int32_t Rebuild(TlkMeshvault* AMeshvault) = 0;
+};
+
+// A security group or role being deleted: it writes the statements that delete it into a
+// script, changing nothing in the store yet.
+class IlkSecurityGroupObject {
+public:
+    virtual ~IlkSecurityGroupObject() = default;
+    virtual TskObjectKey GroupKey() const = 0;
+    virtual int32_t PrepareDelete(const TskObjectKey& AAssociateKey, TskMeshvaultScript& AScript) = 0;
+};
+
+class IlkSecurityRoleObject : public IlkSecurityGroupObject {
+public:
+    // 4033 used as a sub-role, 4034 not, 4035 when it cannot be told (or a failure's code).
+    virtual int32_t IsUsedAsSubrole() = 0;
+};
+
+// Rebuilds the security of the roles an app concerns into a script (the query generator's).
+class IlkAppSecurityBuilder {
+public:
+    virtual ~IlkAppSecurityBuilder() = default;
+    virtual int32_t ReBuildAppSecurity(const TskObjectKey& AAppKey, TskMeshvaultScript& AScript) = 0;
+};
+
+// The second factor of login: time-based one-time passwords (30-second steps).
+class IlkTwoFactorAuthentication {
+public:
+    virtual ~IlkTwoFactorAuthentication() = default;
+    // A new secret of ALength characters of the Base32 alphabet.
+    virtual QString GeneratePrivateKey(int32_t ALength) = 0;
+    // Whether the token matches the plain secret within AWindow steps before and after the
+    // current one; on a match the device becomes trusted (ATrustDevice) or is no longer trusted.
+    virtual bool ValidateToken(const QString& APrivateKey, int32_t AToken, int32_t AWindow, bool ATrustDevice,
+                               TskTrustedDeviceInfo& ADevice) = 0;
+};
+
+// The security groups an associate's login switch makes and removes.
+class IlkSecurityGroups {
+public:
+    virtual ~IlkSecurityGroups() = default;
+    // Makes and writes the associate's personal group (name and description ACaption, group type
+    // 0, object state AState, the associate its user, written by the system user); its key.
+    virtual int32_t CreatePersonalSecurityGroup(const TskObjectKey& AAssociateKey, const QString& ACaption,
+                                                int8_t AState, TskObjectKey& AGroupKey) = 0;
+    // Reads the group and deletes it through the session, recorded for AAssociateKey.
+    virtual int32_t DeleteSecurityGroup(const TskObjectKey& AGroupKey, const TskObjectKey& AAssociateKey) = 0;
 };
 
 using TlkSecurityFactory = std::function<std::unique_ptr<IlkSecurity>(TlkMeshvault* AMeshvault)>;

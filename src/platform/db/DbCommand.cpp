@@ -28,7 +28,14 @@ QString bareName(const QString& name) {
     return trimmed.startsWith(u'@') ? trimmed.mid(1) : trimmed;
 }
 
-bool sameName(const QString& a, const QString& b) { return bareName(a).compare(bareName(b), Qt::CaseInsensitive) == 0; }
+// The name without blanks around it and without its "@", without copying it: every parameter
+// created is compared with all before it.
+QStringView bareView(const QString& name) {
+    const QStringView trimmed = QStringView(name).trimmed();
+    return trimmed.startsWith(u'@') ? trimmed.mid(1) : trimmed;
+}
+
+bool sameName(const QString& a, const QString& b) { return bareView(a).compare(bareView(b), Qt::CaseInsensitive) == 0; }
 
 Dataset datasetOf(CommandResult& result) {
     if (result.recordSets.empty()) result.recordSets.push_back(std::make_shared<const RecordSet>());

@@ -152,7 +152,12 @@ struct TScanState {
 // store reads it: every comment a blank.
 QString ScanLine(QStringView ALine, TScanState& AState)
 {
+    // A line in code without quotes, brackets or comment marks is its own code (most lines).
+    if (AState.InCode() && !ALine.contains(u'\'') && !ALine.contains(u'"') && !ALine.contains(u'[') &&
+        !ALine.contains(u"--") && !ALine.contains(u"/*"))
+        return ALine.toString();
     QString code;
+    code.reserve(ALine.size() + 1);
     for (qsizetype i = 0; i < ALine.size(); ++i) {
         const QChar c = ALine[i];
         const QChar next = i + 1 < ALine.size() ? ALine[i + 1] : QChar();
@@ -207,7 +212,11 @@ const QRegularExpression& SeparatorPattern()
 // separator. Raises for a separator with a count that is not a positive integer.
 int32_t SeparatorRepeatCount(const QString& ACode)
 {
-    const QRegularExpressionMatch match = SeparatorPattern().match(ACode.trimmed());
+    // Most lines of a script are calls: only a line that starts with "GO" can be a separator.
+    const QString code = ACode.trimmed();
+    if (!code.startsWith(QStringLiteral("GO"), Qt::CaseInsensitive))
+        return 0;
+    const QRegularExpressionMatch match = SeparatorPattern().match(code);
     if (!match.hasMatch())
         return 0;
     const QString countText = match.captured(1);

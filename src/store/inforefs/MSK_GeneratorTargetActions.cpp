@@ -44,12 +44,39 @@ int32_t TskGeneratorTargetAction::ReadFromDataSets(TdbObjectTypeDataSets& ADataS
     if (result != 1)
         return result;
     TskObjectType* parent = FObjectTypeList ? FObjectTypeList->ItemsByGuid(FParentObjectTypeGuid) : nullptr;
+    if (const TskGeneratedValueSet* set = parent ? parent->GeneratedValueSetList()->ItemsByKey(GVSBB, GVSID) : nullptr)
+        FGeneratedValueSetGuid = set->Guid();
     const TskObjectTypeProperty* target =
         parent && parent->Properties() ? parent->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(OTPOOTPBB, OTPOOTPID))
                                        : nullptr;
     if (target)
         FTargetGuid = target->Guid();
     return 1;
+}
+
+TskGeneratedValueSet* TskGeneratorTargetAction::GeneratedValueSet() const
+{
+    TskObjectType* parent = FObjectTypeList ? FObjectTypeList->ItemsByGuid(FParentObjectTypeGuid) : nullptr;
+    return parent ? parent->GeneratedValueSetList()->ItemsByGuid(FGeneratedValueSetGuid) : nullptr;
+}
+
+int32_t TskGeneratorTargetAction::IsValid()
+{
+    return GeneratedValueSet() ? 1 : GeneratorTargetActionSetNotFound;
+}
+
+int32_t TskGeneratorTargetAction::Write(TskMeshvaultScript* AScript)
+{
+    // The action names its set by GUID; the row by the set's key, which a new set only has
+    // once the model write handed out identifiers.
+    const TskGeneratedValueSet* set = GeneratedValueSet();
+    if (!set) {
+        AddMessage(QStringLiteral("Generated value set not found"), QStringLiteral("W"));
+        return GeneratorTargetActionSetNotFound;
+    }
+    GVSBB = set->BB;
+    GVSID = set->ID;
+    return TdbGeneratorTargetAction::Write(AScript);
 }
 
 int32_t TskGeneratorTargetAction::Delete(TskMeshvaultScript* AScript)
@@ -121,6 +148,15 @@ int32_t TskGeneratorTargetActionList::DeleteByType(uint8_t ATargetAction)
         if (ItemsByIndex(i)->GetTA() == ATargetAction)
             TdbBaseList::Delete(Items(i), false);
     return 1;
+}
+
+int32_t TskGeneratorTargetActionList::IsValid()
+{
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        if (ItemsByIndex(i)->IsActive())
+            result = ItemsByIndex(i)->IsValid();
+    return result;
 }
 
 void TskGeneratorTargetActionList::AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const

@@ -16,6 +16,11 @@ inline constexpr uint8_t GeneratorTargetActionVisible = 1;
 inline constexpr uint8_t GeneratorTargetActionMandatory = 2;
 inline constexpr uint8_t GeneratorTargetActionLock = 4;
 
+// Code of an action whose generated-value set is not in its parent type.
+inline constexpr int32_t GeneratorTargetActionSetNotFound = 19024;
+
+class TskGeneratedValueSet;
+
 class TskGeneratorTargetAction : public TdbGeneratorTargetAction, public IskGeneratorTargetAction {
 public:
     TskGeneratorTargetAction(TskMeshvaultConnection* AMeshvaultConnection, TskObjectTypeList* AObjectTypeList,
@@ -41,8 +46,14 @@ public:
     QUuid TargetGuid() const { return FTargetGuid; }
     void SetTargetGuid(const QUuid& AGuid) { FTargetGuid = AGuid; }
 
-    // The current row of GeneratorTargetAction; the target property found by key.
+    // The current row of GeneratorTargetAction; the set and the target property found by key.
     int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets);
+    // The action's set in the parent type; nullptr when there is none.
+    TskGeneratedValueSet* GeneratedValueSet() const;
+    // 19024 when the set is not in the parent type.
+    int32_t IsValid();
+    // The set's key, then the record (dbo.GTA_W); 19024 without the set.
+    int32_t Write(TskMeshvaultScript* AScript) override;
     // dbo.SKGTA_D by the full row key; 12 when not logged in.
     int32_t Delete(TskMeshvaultScript* AScript) override;
     void AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const;
@@ -77,5 +88,7 @@ public:
     void Assign(const TskObjectTypePartList& Source) override;
     // Every action of that type is marked delete (an unstored one leaves at once); 1.
     int32_t DeleteByType(uint8_t ATargetAction);
+    // The first action's failure of IsValid, else 1.
+    int32_t IsValid();
     void AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const override;
 };

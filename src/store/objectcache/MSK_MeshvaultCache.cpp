@@ -246,6 +246,49 @@ int32_t TdbObjectTypePropertyTypeDataSets::Open(uint16_t AKinds, bool, TskMeshva
 }
 
 // ---------------------------------------------------------------------------------------
+// TdbSecurityDataSets
+
+TdbSecurityDataSets::TdbSecurityDataSets(TskMeshvaultConnection* AMeshvaultConnection)
+    : TdbBaseObject(AMeshvaultConnection)
+{
+}
+
+int32_t TdbSecurityDataSets::Open()
+{
+    struct TSecurityStep {
+        TskMeshvaultADOStoredProc TdbSecurityDataSets::*DataSet;
+        const char16_t* Procedure;
+        const char16_t* Site;
+    };
+    static const TSecurityStep steps[] = {
+        {&TdbSecurityDataSets::SecurityItemsDataSet, u"dbo.LKMV_GSI", u"GSI"},
+        {&TdbSecurityDataSets::RoleObjectTypeDataSet, u"dbo.LKMV_GROT", u"GROT"},
+        {&TdbSecurityDataSets::RootCreationPositionsDataSet, u"dbo.LKMV_GRWCR", u"GRWCR"},
+    };
+    for (const TSecurityStep& step : steps) {
+        ResetDataSet(this->*step.DataSet);
+        (this->*step.DataSet).SetCommandTimeout(180);
+        const int32_t result = RunDataSetStep(*this, this->*step.DataSet, QString::fromUtf16(step.Procedure), spHome, 0,
+                                              QString::fromUtf16(step.Site));
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+bool TdbSecurityDataSets::AllOpen() const
+{
+    return SecurityItemsDataSet.Active() && RoleObjectTypeDataSet.Active() && RootCreationPositionsDataSet.Active();
+}
+
+void TdbSecurityDataSets::Close()
+{
+    SecurityItemsDataSet.Close();
+    RoleObjectTypeDataSet.Close();
+    RootCreationPositionsDataSet.Close();
+}
+
+// ---------------------------------------------------------------------------------------
 // TskMeshvaultCache
 
 TskMeshvaultCache::TskMeshvaultCache(TskMeshvaultConnection* AMeshvaultConnection)
@@ -267,4 +310,9 @@ int32_t TskMeshvaultCache::ReadObjectTypeDataSets(TdbObjectTypeDataSets& ADataSe
 int32_t TskMeshvaultCache::ReadObjectTypePropertyTypeDataSets(TdbObjectTypePropertyTypeDataSets& ADataSets) const
 {
     return ADataSets.Open(DefaultPropertyTypeDataSetKinds, false, nullptr);
+}
+
+int32_t TskMeshvaultCache::ReadSecurityDataSets(TdbSecurityDataSets& ADataSets) const
+{
+    return ADataSets.Open();
 }

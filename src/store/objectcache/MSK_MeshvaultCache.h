@@ -106,6 +106,27 @@ public:
     TskMeshvaultADOStoredProc ObjectTypePropertyTypes;
 };
 
+// The home organization's security items, read in one go: the assignments (dbo.LKMV_GSI), the
+// object types of each role's right nodes (dbo.LKMV_GROT) and the root-creation positions
+// (dbo.LKMV_GRWCR). Like the definition data sets they are kept client-side, detached.
+class TdbSecurityDataSets : public TdbBaseObject {
+public:
+    explicit TdbSecurityDataSets(TskMeshvaultConnection* AMeshvaultConnection);
+
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_SDS"); }
+    // Each data set in turn, closed, unfiltered and emptied first, then read for the
+    // connection's home organization; the first failure ends the read with its code (sites
+    // "GSI", "GROT", "GRWCR").
+    int32_t Open();
+    // The three data sets are active.
+    bool AllOpen() const;
+    void Close();
+
+    TskMeshvaultADOStoredProc SecurityItemsDataSet;
+    TskMeshvaultADOStoredProc RoleObjectTypeDataSet;
+    TskMeshvaultADOStoredProc RootCreationPositionsDataSet;
+};
+
 // The store cache's answers that the object-type model needs: whether this application keeps
 // an object cache, where the definition data sets come from, and whether definitions are
 // instantiated on demand (only in the desktop client, application id 1).
@@ -118,6 +139,10 @@ public:
     int32_t ReadObjectTypeDataSets(TdbObjectTypeDataSets& ADataSets) const;
     // Opens the default kinds of property-type data sets, from the store.
     int32_t ReadObjectTypePropertyTypeDataSets(TdbObjectTypePropertyTypeDataSets& ADataSets) const;
+    // Opens the security data sets of the connection's home organization.
+    int32_t ReadSecurityDataSets(TdbSecurityDataSets& ADataSets) const;
+    // The cache keeps no security data of its own yet: 1.
+    int32_t RemoveSecurityCache() const { return 1; }
     bool InstantiateDefinitionsOnDemand() const { return FInstantiateDefinitionsOnDemand; }
     void SetInstantiateDefinitionsOnDemand(bool AOn) { FInstantiateDefinitionsOnDemand = AOn; }
 

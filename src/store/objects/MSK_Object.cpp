@@ -64,7 +64,7 @@ TskObject::TskObject(TskMeshvaultConnection* AMeshvaultConnection, TskObjectType
         AddMessage(QStringLiteral("ObjectType cannot be undefined!"), QStringLiteral("C"));
         throw kvp::Exception(QStringLiteral("ObjectType cannot be undefined!"));
     }
-    if (ABasedOnObject && ABasedOnObject->TdbBaseObject::RecordState() == drsSync &&
+    if (ABasedOnObject && ABasedOnObject->RecordState() == drsSync &&
         MatchKeys(ABasedOnObject->GetObjectTypeKey(), GetObjectTypeKey()))
         FBasedOnObject = ABasedOnObject;
     FProperties = std::make_unique<TskObjectPropertyList>(AMeshvaultConnection, this);
@@ -125,6 +125,12 @@ int32_t TskObject::GetMeshvaultID() const
 bool TskObject::HasFixedValue(const TskObjectTypePropertyKey& AKey) const
 {
     return FObjectType->IsVirtual() && HasFixedPropertyValue(*FObjectType, AKey.Birthbase, AKey.Identifier);
+}
+
+void TskObject::SetDefaultValueBasedOnVisibility(const TskObjectTypePropertyKey& AKey, bool ASetAsVisible)
+{
+    if (TskObjectProperty* property = FProperties->ItemsByTypeKey(AKey))
+        property->SetDefaultValueBasedOnVisibility(ASetAsVisible);
 }
 
 TdbRecordState TskObject::RecordState() const
@@ -274,9 +280,71 @@ int32_t TskObject::IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks)
     } catch (const std::exception& E) {
         return HandleException(E, QStringLiteral("GIC"));
     }
-    // Without reverse-link values there are no reverse-link check sums to compare yet.
-    static_cast<void>(AIgnoreReverseLinks);
+    if (AIsCurrent && !AIgnoreReverseLinks && HasReverseLinkProperty())
+        return CheckReverseLinkChecksums(AIsCurrent);
     return 1;
+}
+
+bool TskObject::HasReverseLinkProperty() const
+{
+    for (int32_t i = 0; i < FProperties->Count(); ++i)
+        if (FProperties->ItemsByIndex(i)->Kind() == PropertyKindReverseLink)
+            return true;
+    return false;
+}
+
+int32_t TskObject::CheckReverseLinkChecksums(bool& AIsCurrent)
+{
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    if (!c.LoggedIn())
+        return MeshvaultNotConnected;
+    TskObjectPropertyValueDateTime now;
+    int32_t result = c.CurrentDateTimeUTC(now);
+    if (result != 1)
+        return result;
+    AIsCurrent = true;
+    try {
+        const QString keys = FProperties->GetReverseLinkPropertyKeys();
+        // Persons are shared by every home organisation, and so are the links to them.
+        const TskObjectKey owner =
+            MatchKeys(FObjectType->Key(), PersonObjectTypeKey) ? TskObjectKey::Create(0, 0) : c.HomeOrganizationKey;
+        TdbParameterList p;
+        p.Integer(QStringLiteral("OBB"), BB)
+            .Largeint(QStringLiteral("OID"), ID)
+            .Integer(QStringLiteral("HOBB"), owner.Birthbase)
+            .Largeint(QStringLiteral("HOID"), owner.Identifier)
+            .String(QStringLiteral("OTPKEYS"), keys, int32_t(keys.size()))
+            .Integer(QStringLiteral("DAT"), now.Date)
+            .Integer(QStringLiteral("TIM"), now.Time);
+        const std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
+            PreparedProcedure(FMeshvaultConnection, QStringLiteral("dbo.SKO_ROL_GVDTCS_ALL"), p);
+        procedure->Open();
+        kvp::db::Dataset& rows = procedure->Dataset();
+        for (int32_t i = 0; i < FProperties->Count() && AIsCurrent; ++i) {
+            const TskObjectProperty* property = FProperties->ItemsByIndex(i);
+            if (property->Kind() == PropertyKindReverseLink)
+                AIsCurrent = ReverseLinksUnchanged(*property, rows);
+        }
+        procedure->Close();
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("IRLCSM"));
+    }
+    return 1;
+}
+
+bool TskObject::ReverseLinksUnchanged(const TskObjectProperty& AProperty, kvp::db::Dataset& ARows)
+{
+    const TskObjectTypePropertyKey linked = AProperty.LinkedPropertyKey();
+    const TdbRowReader R(ARows);
+    for (ARows.first(); ARows.hasCurrentRecord() && !ARows.eof(); ARows.next()) {
+        if (R.IsNull(QStringLiteral("OP_OTPBB")) || R.IsNull(QStringLiteral("OP_OTPID")) ||
+            R.Integer(QStringLiteral("OP_OTPBB")) != linked.Birthbase || R.Integer(QStringLiteral("OP_OTPID")) != linked.Identifier)
+            continue;
+        const int32_t stored = R.IsNull(QStringLiteral("DATTIME_CHECKSUM")) ? 0 : R.Integer(QStringLiteral("DATTIME_CHECKSUM"));
+        return stored == AProperty.PropertyValue()->LinksDateTimeCheckSum();
+    }
+    // The store knows no links: current only while the object knows none either.
+    return AProperty.IsNoValue() || AProperty.RecordState() == drsNew;
 }
 
 // ---- typed values -----------------------------------------------------------------------
@@ -568,7 +636,8 @@ void TskObject::ClearNewIDs()
 void TskObject::AddObjectComment(TskMeshvaultScript* AScript, const QString& AFormat) const
 {
     if (AScript && FMeshvaultConnection->DebugMessagesOn())
-        AScript->append(AFormat.arg(FObjectType->Name() ? FObjectType->Name()->Text() : QString()).arg(BB).arg(ID));
+        AScript->append(AFormat.arg(ScriptCommentText(FObjectType->Name() ? FObjectType->Name()->Text() : QString()),
+                                    QString::number(BB), QString::number(ID)));
 }
 
 int32_t TskObject::WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
@@ -631,6 +700,21 @@ void TskObject::GetLastOutdatedObjectKeys(TskObjectKeys& AObjectKeys) const
 {
     if (FTargetOutdator)
         AObjectKeys = FTargetOutdator->FLastOutdatedObjectKeys;
+}
+
+void TskObject::CreateCustomGVDependencyHandler()
+{
+    if (FDependencyTreeHandler)
+        return;
+    FDependencyTreeHandler =
+        std::make_unique<TskCustomGVDependencyTreeHandler>(FMeshvaultConnection, FObjectType->ObjectTypeList());
+    FDependencyTreeHandler->SetObjectReference(this);
+}
+
+void TskObject::ClearCustomValueGenerators()
+{
+    for (int32_t i = 0; i < FProperties->Count(); ++i)
+        FProperties->ItemsByIndex(i)->PropertyValue()->ClearCustomValueGenerators();
 }
 
 void TskObject::WriteSucceeded()
@@ -748,6 +832,8 @@ int32_t TskObject::DeleteComplete(const TskObjectKey& AWriterKey)
     if (result != 1 || script.isEmpty())
         return result;
     try {
+        if (FileDumpLogger)
+            FileDumpLogger->DumpData(QStringLiteral("ObjectDelete.txt"), static_cast<const TWideStringList&>(script));
         ExecuteMeshvaultScript(FMeshvaultConnection, script, ObjectDeleteTimeout);
         WriteSucceeded();
     } catch (const std::exception& E) {

@@ -59,6 +59,8 @@ public:
     TskObjectKey Key() const { return TskObjectKey::Create(BB, ID); }
     void SetKey(const TskObjectKey& AKey);
     TskObjectType* ObjectType() const { return FObjectType; }
+    // The object whose values seed a new object's properties; nullptr when there is none.
+    TskObject* BasedOnObject() const { return FBasedOnObject; }
     TskObjectPropertyList* Properties() const { return FProperties.get(); }
     TskObjectPropertyValueDateTime DateTimeUTC() const { return FDateTimeUTC; }
     TskObjectPropertyValueDateTime NewDateTimeUTC() const { return FNewDateTimeUTC; }
@@ -78,7 +80,7 @@ public:
     // The store layer's answers that the logic layer's object refines.
     virtual bool ReadAllObjectLinks() const { return false; }
     virtual bool IsAppendProperty(const TskObjectTypePropertyKey&) const { return false; }
-    virtual bool HasRightToSetDefaultValue() const { return false; }
+    virtual bool HasRightToSetDefaultValue(const TskObjectTypePropertyKey&) const { return false; }
     virtual bool CanOutdateItself() const { return false; }
     virtual bool CanExtendAlreadyOutdatedInfo() const { return false; }
     // The link to the object that owns this one: none here (undefined keys), 1.
@@ -102,6 +104,8 @@ public:
 
     // Whether a virtual object type fixes the property's value.
     bool HasFixedValue(const TskObjectTypePropertyKey& AKey) const;
+    // The property's default once it becomes visible (nothing when the object has no such property).
+    void SetDefaultValueBasedOnVisibility(const TskObjectTypePropertyKey& AKey, bool ASetAsVisible);
 
     // ---- reading
     // The row and all values as of ADateTime; the unset date-time (-2) reads at the store's
@@ -117,6 +121,9 @@ public:
     // Whether the values in memory are still the newest the store holds (dbo.SKO_GLV); the
     // reverse links' check sums are left out when AIgnoreReverseLinks is set.
     virtual int32_t IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks);
+    // Whether the reverse links' date-time checksums the store holds now equal those read;
+    // AIsCurrent false when one differs (dbo.SKO_ROL_GVDTCS_ALL).
+    int32_t CheckReverseLinkChecksums(bool& AIsCurrent);
 
     // ---- typed values by object-type-property key: 131 without the property, 130 for
     // another kind, 20 without a value (getters), 24 on a fixed value.
@@ -161,6 +168,11 @@ public:
     int32_t NotifyQueuedPropertyChanges();
     TskOutdatedGVMarker* TargetOutdator() const { return FTargetOutdator.get(); }
     void GetLastOutdatedObjectKeys(TskObjectKeys& AObjectKeys) const;
+    // Custom generated values: the object's dependency tree, made on first demand, and the
+    // custom definitions of every value, dropped.
+    void CreateCustomGVDependencyHandler();
+    TskCustomGVDependencyTreeHandler* DependencyTreeHandler() const { return FDependencyTreeHandler.get(); }
+    void ClearCustomValueGenerators();
     virtual void SetState(int8_t AState);
     int32_t WriteObjectState(TskMeshvaultScript* AScript);
     virtual int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript);
@@ -176,6 +188,7 @@ protected:
     TskObject* FBasedOnObject = nullptr;
     std::unique_ptr<TskObjectPropertyList> FProperties;
     std::unique_ptr<TskOutdatedGVMarker> FTargetOutdator;
+    std::unique_ptr<TskCustomGVDependencyTreeHandler> FDependencyTreeHandler;
     TskOTPChangeTriggers FPropertyChangeNotifications;
     TskObjectPropertyValueDateTime FDateTimeUTC = UndefinedObjectPropertyValueDateTime;
     TskObjectPropertyValueDateTime FNewDateTimeUTC = UndefinedObjectPropertyValueDateTime;
@@ -195,6 +208,9 @@ private:
     int32_t ReadRowAndProperties(const QString& AMismatchSite, const std::function<int32_t()>& AReadRow,
                                  const std::function<int32_t()>& AReadProperties);
     QString CaptionPart(TskObjectTypeProperty& AProperty);
+    bool HasReverseLinkProperty() const;
+    // Decides on the first row of the property's forward property in ARows.
+    static bool ReverseLinksUnchanged(const TskObjectProperty& AProperty, kvp::db::Dataset& ARows);
     void AddObjectComment(TskMeshvaultScript* AScript, const QString& AFormat) const;
     int32_t RunDeleteCalls(TskMeshvaultScript* AScript);
 };

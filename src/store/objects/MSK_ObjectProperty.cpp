@@ -1,14 +1,17 @@
 #include "MSK_ObjectProperty.h"
-#include "MSK_ObjectPropertyValueTextTranslationList.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectIDReservation.h"
 #include "MSK_ObjectStates.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +37,8 @@ TskObjectProperty::TskObjectProperty(TskMeshvaultConnection* AMeshvaultConnectio
         FStates->Add(new TskObjectPropertyLockState(AMeshvaultConnection, this));
     }
     Clear();
+    SetBasedOnValue();
+    bIsVisible = false;
 }
 
 TskObjectProperty::~TskObjectProperty() = default;
@@ -237,6 +242,26 @@ int32_t TskObjectProperty::ReadFromDataset(kvp::db::Dataset& ADataSet)
     return result;
 }
 
+int32_t TskObjectProperty::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
+{
+    if (Kind() != PropertyKindReverseLink) {
+        AddMessage(QStringLiteral("ObjectTypeProperty"), QStringLiteral("RRLSFD"));
+        return ObjectPropertyNotReverseLink;
+    }
+    STAT = TdbRowReader(ADataSet).Code(QStringLiteral("OP_STAT"));
+    const int32_t result = FPropertyValue->ReadReverseLinksFromDataset(ADataSet);
+    if (result == 1)
+        SetRecordSync();
+    return result;
+}
+
+TskObjectTypePropertyKey TskObjectProperty::LinkedPropertyKey() const
+{
+    if (!FObjectTypeProperty || !FObjectTypeProperty->PropertyType())
+        return TskObjectTypePropertyKey::Create(-1, -1);
+    return FObjectTypeProperty->PropertyType()->LinkObjectTypePropertyKey();
+}
+
 void TskObjectProperty::ReadSucceeded()
 {
     FStates->ReadSucceeded();
@@ -330,16 +355,15 @@ bool TskObjectProperty::NeedsNewID() const
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
+    // A changed text of a stored property needs text rows too.
+    FPropertyValue->CountNewIDs(ACounts);
     if (NeedsNewID())
         ++ACounts.ObjectProperty;
-    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
-        texts->CountNewIDs(ACounts.ShortText, ACounts.LongText);
 }
 
 void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 {
-    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
-        texts->SetNewIDs(ANextIDs.ShortText, ANextIDs.LongText);
+    FPropertyValue->SetNewIDs(ANextIDs);
     if (!NeedsNewID())
         return;
     BB = FParentObject->GetMeshvaultID();
@@ -349,8 +373,7 @@ void TskObjectProperty::SetNewIDs(TskObjectIDs& ANextIDs)
 
 void TskObjectProperty::ClearNewIDs()
 {
-    if (TskObjectPropertyValueTextTranslationList* texts = FPropertyValue->TextTranslations())
-        texts->ClearNewIDs();
+    FPropertyValue->ClearNewIDs();
     if (TdbBaseObject::RecordState() != drsNew)
         return;
     BB = -1;
@@ -362,27 +385,26 @@ int32_t TskObjectProperty::ReserveAndSetNewIDs()
 {
     TskObjectIDs counts;
     CountNewIDs(counts);
-    if (counts.ObjectProperty <= 0)
+    if (!ObjectIDsNeeded(counts))
         return 1;
     TskMeshvaultADOConnection* connection = FMeshvaultConnection->GetADOConnection();
     try {
         connection->beginTrans();
-        int64_t first = -1;
-        int32_t result = FMeshvaultConnection->ReserveOPIDs(int32_t(counts.ObjectProperty), first);
+        TskObjectIDs first;
+        const int32_t result = ReserveObjectIDs(*FMeshvaultConnection, counts, first);
         if (result != 1) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID2"));
             return result;
         }
-        if (first == -1) {
+        if (!ObjectIDBlocksComplete(counts, first)) {
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserve Object ID's error"), QStringLiteral("RID3"));
             return ObjectPropertyIDReservationFailed;
         }
-        TskObjectIDs next;
-        next.ObjectProperty = first;
+        TskObjectIDs next = first;
         SetNewIDs(next);
-        if (next.ObjectProperty - first != counts.ObjectProperty) {
+        if (!ObjectIDsMatchCounts(counts, first, next)) {
             ClearNewIDs();
             connection->RollbackTrans();
             AddMessage(QStringLiteral("Reserved and Set Object ID's do not match"), QStringLiteral("RID4"));
@@ -421,6 +443,9 @@ int32_t TskObjectProperty::WriteSingleProperty(const TskObjectKey& AWriterKey)
         result = Write(now, AWriterKey, &script);
     if (result == 1 && !script.isEmpty()) {
         try {
+            if (FileDumpLogger)
+                FileDumpLogger->DumpData(QStringLiteral("ObjectSinglePropertyWrite.txt"),
+                                         static_cast<const TWideStringList&>(script));
             ExecuteMeshvaultScript(FMeshvaultConnection, script, PropertyDeleteTimeout);
             WriteSucceeded();
         } catch (const std::exception& E) {
@@ -494,4 +519,86 @@ void TskObjectProperty::WriteFailed()
 {
     TdbObjectProperty::WriteFailed();
     FPropertyValue->WriteFailed();
+}
+
+void TskObjectProperty::SetBasedOnValue()
+{
+    TskObject* basedOn = FParentObject ? FParentObject->BasedOnObject() : nullptr;
+    if (!basedOn || !FObjectTypeProperty)
+        return;
+    bool useInBasedOn = false;
+    if (FObjectTypeProperty->GetUseInBasedOn(useInBasedOn, FParentObject->ObjectType()) != 1 || !useInBasedOn)
+        return;
+    const TskObjectTypePropertyKey key = ObjectTypePropertyKey();
+    TskObjectPropertyValue& value = *FPropertyValue;
+    // Texts and links take theirs with the text and link values.
+    switch (Kind()) {
+    case PropertyKindNumber:
+        if (double number = 0; basedOn->GetValueNumberFloat(key, number) == 1)
+            value.SetValueNumber(number);
+        break;
+    case PropertyKindDateTime:
+        if (double at = 0; basedOn->GetValueDateTime(key, at) == 1)
+            value.SetValueDateTime(at);
+        break;
+    case PropertyKindChoice:
+        if (int32_t choice = -1; basedOn->GetValueChoice(key, choice) == 1)
+            value.SetValueChoice(choice);
+        break;
+    case PropertyKindMultiChoice:
+        if (TskBitRange bits; basedOn->GetValueMultiChoice(key, bits) == 1)
+            value.SetValueBitRange(bits);
+        break;
+    case PropertyKindCounter:
+        if (int64_t counter = -1; basedOn->GetValueCounter(key, counter) == 1)
+            value.SetValueCounter(counter);
+        break;
+    default: break;
+    }
+}
+
+void TskObjectProperty::SetDefaultValueBasedOnVisibility(bool ASetAsVisible)
+{
+    if (!ASetAsVisible) {
+        bIsVisible = false;
+        return;
+    }
+    const TdbRecordState parentState = FParentObject->RecordState();
+    if (bIsVisible || (parentState != drsNew && parentState != drsChanged))
+        return;
+    // A value of its own stays; the default comes once it has been removed.
+    if (HasValue())
+        return;
+    if (FParentObject->HasRightToSetDefaultValue(ObjectTypePropertyKey()))
+        SetDefaultValue();
+    bIsVisible = true;
+}
+
+void TskObjectProperty::SetDefaultValue()
+{
+    TskObjectType* type = FParentObject->ObjectType();
+    switch (Kind()) {
+    case PropertyKindDateTime: {
+        uint8_t asked = 0;
+        TskObjectPropertyValueDateTime now;
+        if (ObjectPropertyDateTimeDefault(*FObjectTypeProperty, *type, asked) != 1 || asked != 1 ||
+            FMeshvaultConnection->CurrentDateTimeUTC(now) != 1)
+            return;
+        double at = ObjectPropertyValueDateTimeToDateTime(now);
+        const int16_t subKind = FObjectTypeProperty->PropertyType()->_GetSubType();
+        if (subKind == 20)
+            at -= std::trunc(at);  // the time of day alone
+        else if (subKind == 21)
+            at = std::trunc(at);  // the date alone
+        FPropertyValue->SetValueDateTime(at);
+        break;
+    }
+    case PropertyKindChoice: {
+        int64_t choice = -1;
+        if (FObjectTypeProperty->GetDefaultSelection(choice, type) == 1)
+            FPropertyValue->SetValueChoice(choice);
+        break;
+    }
+    default: break;
+    }
 }

@@ -33,6 +33,7 @@ struct TskObjectIDs {
 inline constexpr int32_t ObjectPropertyIDReservationMismatch = 92;
 inline constexpr int32_t ObjectPropertyIDReservationFailed = 93;
 inline constexpr int32_t ObjectPropertySingleWriteRefused = 91;
+inline constexpr int32_t ObjectPropertyNotReverseLink = 90;
 
 class TskObjectProperty : public TdbObjectProperty, public IskObjectProperty {
 public:
@@ -90,6 +91,11 @@ public:
     int32_t ClearOverride(uint8_t AStateType);
 
     int32_t ReadFromDataset(kvp::db::Dataset& ADataSet);
+    // A reverse-link property from a row of dbo.SKO_ROL_GVDTCS_ALL (90 for another kind).
+    int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The forward link property whose links a reverse-link property shows (from its property
+    // type); the undefined key for other properties.
+    TskObjectTypePropertyKey LinkedPropertyKey() const;
     void ReadSucceeded();
     // The value's date-time added to AMutationDateTimes; false when it has none.
     bool GetVersionDateTimes(QList<TskObjectPropertyValueDateTime>& AMutationDateTimes) const;
@@ -104,15 +110,26 @@ public:
     int32_t Delete(TskMeshvaultScript* AScript) override;
     int32_t DeleteAllValues(TskMeshvaultScript* AScript);
 
+    // At creation: the value of the parent's based-on object, where the type uses the property
+    // in based-on objects.
+    void SetBasedOnValue();
+    // The default value when the property becomes visible in a new or changed object without
+    // a value of its own (once per becoming visible; ASetAsVisible false: it is hidden again).
+    void SetDefaultValueBasedOnVisibility(bool ASetAsVisible);
+    bool IsVisibleForDefault() const { return bIsVisible; }
+
 private:
     // The generated and overridden flags of a generated or automatically created property
     // follow the source of its value's last change.
     void TakeFlagsFromLastChange();
     bool NeedsNewID() const;
     bool IsDeletable() const;
+    // The kind's default value (date-time, choice); links take theirs with the link values.
+    void SetDefaultValue();
 
     TskObject* FParentObject = nullptr;
     TskObjectTypeProperty* FObjectTypeProperty = nullptr;
     std::unique_ptr<TskObjectPropertyStates> FStates;
     std::unique_ptr<TskObjectPropertyValue> FPropertyValue;
+    bool bIsVisible = false;
 };

@@ -11,6 +11,8 @@
 #include "MSK_PropertyValue.h"
 #include "MSK_RecordMachinery.h"
 
+#include <cmath>
+
 namespace {
 
 // Seconds the store may take for all values of an object.
@@ -43,8 +45,26 @@ void TskObjectPropertyList::Populate(TskObjectType* AObjectType)
         owner = AObjectType->ObjectTypeList()->ItemsByKey(AObjectType->NormalKey());
     for (int32_t i = 0; i < definitions->Count(); ++i) {
         TskObjectTypeProperty* definition = definitions->ItemsByIndex(i);
-        if (owner && IsOwnObjectTypeProperty(*definition, *owner))
-            Add(new TskObjectProperty(FMeshvaultConnection, FParentObject, definition));
+        if (!owner || !IsOwnObjectTypeProperty(*definition, *owner))
+            continue;
+        auto* property = new TskObjectProperty(FMeshvaultConnection, FParentObject, definition);
+        Add(property);
+        TskFixedPropertyValue fixed;
+        if (AObjectType->IsVirtual() && ObjectPropertyFixedValue(*AObjectType, definition->BB, definition->ID, fixed))
+            TakeFixedValue(*property, fixed);
+    }
+}
+
+void TskObjectPropertyList::TakeFixedValue(TskObjectProperty& AProperty, const TskFixedPropertyValue& AFixed)
+{
+    // A fixed choice cannot be kept (the type has no column for it): the value stays without
+    // one rather than taking a choice of -1.
+    TskObjectPropertyValue& value = *AProperty.PropertyValue();
+    switch (AProperty.Kind()) {
+    case PropertyKindNumber: value.SetValueNumber(AFixed.VFLT); break;
+    case PropertyKindDateTime: value.SetValueDateTime(AFixed.VDAT); break;
+    case PropertyKindCounter: value.SetValueCounter(int64_t(std::trunc(AFixed.VFLT))); break;
+    default: break;
     }
 }
 
@@ -179,12 +199,106 @@ int32_t TskObjectPropertyList::Read(const TskObjectPropertyValueDateTime& ADateT
         procedure->Command().setCommandTimeout(PropertyReadTimeout);
         procedure->Open();
         procedure->Dataset().first();
-        const int32_t result = ReadFromDataSet(procedure->Dataset(), AObjectKey);
+        int32_t result = ReadFromDataSet(procedure->Dataset(), AObjectKey);
+        procedure->Close();
+        if (result == 1 && HasReadableReverseLinkProperty())
+            result = ReadReverseLinks(ADateTime, AObjectKey);
+        return result;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("R"));
+    }
+}
+
+bool TskObjectPropertyList::HasReadableReverseLinkProperty() const
+{
+    TskObjectType* type = FParentObject->ObjectType();
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TskObjectProperty* property = ItemsByIndex(i);
+        if (property->Kind() != PropertyKindReverseLink || !property->ObjectTypeProperty())
+            continue;
+        const uint8_t state = property->ObjectTypeProperty()->_GetState(type);
+        if (state == 1 || state == 2)
+            return true;
+    }
+    return false;
+}
+
+QString TskObjectPropertyList::GetReverseLinkPropertyKeys() const
+{
+    QString keys;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TskObjectProperty* property = ItemsByIndex(i);
+        if (property->Kind() != PropertyKindReverseLink)
+            continue;
+        const TskObjectTypePropertyKey linked = property->LinkedPropertyKey();
+        keys += QStringLiteral("%1;%2;").arg(linked.Birthbase).arg(linked.Identifier);
+    }
+    return keys;
+}
+
+int32_t TskObjectPropertyList::ReadReverseLinks(const TskObjectPropertyValueDateTime& ADateTime,
+                                                const TskObjectKey& AObjectKey)
+{
+    TskMeshvaultConnection& c = *FMeshvaultConnection;
+    if (!c.LoggedIn())
+        return MeshvaultNotConnected;
+    if (MatchKeys(AObjectKey, FParentObject->GetKey()))
+        for (int32_t i = 0; i < Count(); ++i)
+            if (ItemsByIndex(i)->Kind() == PropertyKindReverseLink)
+                ItemsByIndex(i)->Clear();
+    try {
+        const QString keys = GetReverseLinkPropertyKeys();
+        TdbParameterList p;
+        AddKey(p, "OBB", "OID", AObjectKey);
+        AddKey(p, "HOBB", "HOID", c.HomeOrganizationKey);
+        p.String(QStringLiteral("OTPKEYS"), keys, int32_t(keys.size()))
+            .Integer(QStringLiteral("DAT"), ADateTime.Date)
+            .Integer(QStringLiteral("TIM"), ADateTime.Time);
+        const std::unique_ptr<TskMeshvaultADOStoredProc> procedure =
+            PreparedProcedure(FMeshvaultConnection, QStringLiteral("dbo.SKO_ROL_GVDTCS_ALL"), p);
+        procedure->Open();
+        procedure->Dataset().first();
+        const int32_t result = ReadReverseLinksFromDataSet(procedure->Dataset());
         procedure->Close();
         return result;
     } catch (const std::exception& E) {
         return HandleException(E, QStringLiteral("R"));
     }
+}
+
+int32_t TskObjectPropertyList::ReadReverseLinksFromDataSet(kvp::db::Dataset& ADataSet)
+{
+    TskObjectType* type = FParentObject->ObjectType();
+    int32_t result = 1;
+    const QString bbColumn = QStringLiteral("OP_OTPBB");
+    const QString idColumn = QStringLiteral("OP_OTPID");
+    while (ADataSet.hasCurrentRecord() && !ADataSet.eof() && result == 1) {
+        const TdbRowReader R(ADataSet);
+        const TskObjectTypePropertyKey linked = TskObjectTypePropertyKey::Create(R.Integer(bbColumn), R.Integer(idColumn));
+        for (int32_t i = 0; i < Count(); ++i) {
+            TskObjectProperty* property = ItemsByIndex(i);
+            if (property->Kind() != PropertyKindReverseLink || !MatchKeys(property->LinkedPropertyKey(), linked))
+                continue;
+            const uint8_t state = property->ObjectTypeProperty()->_GetState(type);
+            if (state != 1 && state != 2)
+                continue;
+            result = property->ReadReverseLinksFromDataset(ADataSet);
+            if (result == 1)
+                property->PropertyValue()->FOriginalSTAT = property->PropertyValue()->STAT;
+            break;
+        }
+        while (!ADataSet.eof() && R.Integer(bbColumn) == linked.Birthbase && R.Integer(idColumn) == linked.Identifier)
+            ADataSet.next();
+    }
+    for (int32_t i = 0; i < Count(); ++i) {
+        TskObjectProperty* property = ItemsByIndex(i);
+        if (property->Kind() != PropertyKindReverseLink || property->RecordState() == drsSync)
+            continue;
+        property->SetNoValue();
+        property->SetRecordSync();
+        property->PropertyValue()->FOriginalSTAT = property->PropertyValue()->STAT;
+    }
+    return result;
 }
 
 int32_t TskObjectPropertyList::ReadFromDataSet(kvp::db::Dataset& ADataSet, const TskObjectKey& AObjectKey)
@@ -224,9 +338,16 @@ void TskObjectPropertyList::ReadSucceeded()
 int32_t TskObjectPropertyList::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                                      TskMeshvaultScript* AScript)
 {
+    const bool comments = AScript && FMeshvaultConnection->DebugMessagesOn();
     int32_t result = 1;
-    for (int32_t i = 0; i < Count() && result == 1; ++i)
-        result = ItemsByIndex(i)->Write(ADateTime, AWriterKey, AScript);
+    for (int32_t i = 0; i < Count() && result == 1; ++i) {
+        TskObjectProperty* property = ItemsByIndex(i);
+        const TdbRecordState state = property->RecordState();
+        if (comments && (state == drsNew || state == drsChanged))
+            AScript->append(QStringLiteral("\r\n   /* Property (%1) */")
+                                .arg(ScriptCommentText(property->ObjectTypeProperty() ? property->ObjectTypeProperty()->GetNameText() : QString())));
+        result = property->Write(ADateTime, AWriterKey, AScript);
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@ class Dataset;
 
 class TskObject;
 class TskObjectType;
+struct TskFixedPropertyValue;
 
 inline constexpr int32_t ObjectPropertyValueNotAvailable = 20;
 inline constexpr int32_t ObjectPropertyValueVirtualValue = 24;
@@ -58,6 +59,14 @@ public:
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet, const TskObjectKey& AObjectKey);
     void ReadSucceeded();
+    // Reverse links: whether a reverse-link property of the parent's type is visible to reads
+    // (state 1 or 2 in the type); the forward properties they follow as "BB;ID;" each; their
+    // state and date-time checksum as of ADateTime through dbo.SKO_ROL_GVDTCS_ALL, the rows
+    // distributed in one pass (the parent's own key clears the reverse-link properties first).
+    bool HasReadableReverseLinkProperty() const;
+    QString GetReverseLinkPropertyKeys() const;
+    int32_t ReadReverseLinks(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AObjectKey);
+    int32_t ReadReverseLinksFromDataSet(kvp::db::Dataset& ADataSet);
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript);
     // Each property's before- or after-write step while each succeeds.
@@ -74,5 +83,8 @@ public:
     int32_t TakeOverPropertyKeys(kvp::db::Dataset& ADataSet);
 
 private:
+    // A new property of a virtual type takes the type's fixed value of its kind.
+    static void TakeFixedValue(TskObjectProperty& AProperty, const TskFixedPropertyValue& AFixed);
+
     TskObject* FParentObject = nullptr;
 };

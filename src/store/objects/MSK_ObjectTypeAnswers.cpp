@@ -31,12 +31,6 @@ bool IsOwnObjectTypeProperty(const TskObjectTypeProperty& AProperty, const TskOb
     return parent && (parent == &AObjectType || parent->Guid() == AObjectType.Guid());
 }
 
-
-bool HasFixedPropertyValue(const TskObjectType&, int32_t, int32_t)
-{
-    return false;
-}
-
 namespace {
 
 std::mutex& ProviderLock()
@@ -54,6 +48,12 @@ TskTargetActionProvider& TargetActionProvider()
 TskCaptionPlaceProvider& CaptionPlaceProvider()
 {
     static TskCaptionPlaceProvider provider;
+    return provider;
+}
+
+TskFixedValueProvider& FixedValueProvider()
+{
+    static TskFixedValueProvider provider;
     return provider;
 }
 
@@ -106,4 +106,35 @@ TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& APropert
     place.ListState = int8_t(AProperty._GetListState(type));
     place.Order = AProperty._GetOrder(type);
     return place;
+}
+
+void SetObjectPropertyFixedValueProvider(TskFixedValueProvider AProvider)
+{
+    Install(FixedValueProvider(), std::move(AProvider));
+}
+
+bool ObjectPropertyFixedValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID,
+                              TskFixedPropertyValue& AValue)
+{
+    AValue = TskFixedPropertyValue();
+    const TskFixedValueProvider provider = Installed(FixedValueProvider());
+    return provider && AObjectType.IsVirtual() && provider(AObjectType, AOTPBB, AOTPID, AValue);
+}
+
+bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID)
+{
+    TskFixedPropertyValue value;
+    return ObjectPropertyFixedValue(AObjectType, AOTPBB, AOTPID, value);
+}
+
+int32_t ObjectPropertyDateTimeDefault(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType,
+                                      uint8_t& AValue)
+{
+    AValue = 0;
+    int64_t stored = 0;
+    const int32_t result =
+        AProperty.GetPropInteger(QStringLiteral("Default"), stored, const_cast<TskObjectType*>(&AObjectType));
+    if (result == 1)
+        AValue = uint8_t(stored & 0xff);
+    return result;
 }

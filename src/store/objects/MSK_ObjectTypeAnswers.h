@@ -30,9 +30,24 @@ struct TskCaptionPlace {
 using TskCaptionPlaceProvider = std::function<TskCaptionPlace(const TskObjectTypeProperty&, const TskObjectType&)>;
 void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider);
 TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
-// Whether a virtual object type fixes the value of the property; none is fixed until the
-// type's fixed values can be looked up by property.
+// The value a virtual object type fixes for one of its properties, as the type keeps it: a
+// number (also a counter) and a date-time; no column holds a choice.
+struct TskFixedPropertyValue {
+    double VFLT = -1.0;
+    double VDAT = -1.0;
+};
+// Whether a virtual object type fixes the value of the property, and which. Until the type
+// model answers it from its fixed-value list, only an installed provider knows of any.
+using TskFixedValueProvider =
+    std::function<bool(const TskObjectType&, int32_t AOTPBB, int32_t AOTPID, TskFixedPropertyValue&)>;
+void SetObjectPropertyFixedValueProvider(TskFixedValueProvider AProvider);
+bool ObjectPropertyFixedValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID,
+                              TskFixedPropertyValue& AValue);
 bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID);
+// The date-time default of a date-time property in the type (its "Default" setting's low
+// byte; 0 when not set): 1 asks for the current date-time.
+int32_t ObjectPropertyDateTimeDefault(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType,
+                                      uint8_t& AValue);
 
 // The generator target action of the property with the target-action id, or nullptr: the
 // action of the option that applies; an installed provider, where one is installed, answers

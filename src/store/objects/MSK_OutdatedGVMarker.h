@@ -7,6 +7,7 @@
 #include <QString>
 
 class TskMeshvaultConnection;
+class TskObject;
 class TskObjectTypeList;
 
 class TskOutdatedGVMarker {
@@ -22,4 +23,22 @@ public:
 
     TskObjectKeys FLastOutdatedObjectKeys;
     bool FIsActive = false;
+};
+
+// The dependency tree of the custom generated values of one object: built empty for the
+// object it serves; custom generators fill it once generated values exist.
+class TskCustomGVDependencyTreeHandler {
+public:
+    TskCustomGVDependencyTreeHandler(TskMeshvaultConnection* AMeshvaultConnection, TskObjectTypeList* AObjectTypeList)
+        : FMeshvaultConnection(AMeshvaultConnection), FObjectTypeList(AObjectTypeList)
+    {
+    }
+    void SetObjectReference(TskObject* AObject) { FObjectReference = AObject; }
+    TskObject* ObjectReference() const { return FObjectReference; }
+    TskObjectTypeList* ObjectTypeList() const { return FObjectTypeList; }
+
+private:
+    TskMeshvaultConnection* FMeshvaultConnection = nullptr;
+    TskObjectTypeList* FObjectTypeList = nullptr;
+    TskObject* FObjectReference = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "MSK_PropertyValue.h"
 
+#include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectLinkComparison.h"
@@ -368,13 +369,36 @@ int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Datas
 {
     if (Kind() != PropertyKindReverseLink || !FReverseObjectLinks) {
         AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
-        return 40;
+        return ObjectPropertyValueNotReverseLink;
     }
     const TdbRowReader R(ADataSet);
-    STAT = R.Code(QStringLiteral("OPV_STAT"), 0);
+    STAT = R.Code(QStringLiteral("OPV_STAT"));
     FReverseObjectLinks->FLinksDateTimeCheckSum = R.Integer(QStringLiteral("DATTIME_CHECKSUM"), 0);
     FReverseObjectLinks->MarkUnread();
     return 1;
+}
+
+void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
+{
+    if (FTextTranslations)
+        FTextTranslations->CountNewIDs(ACounts.ShortText, ACounts.LongText);
+}
+
+void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
+{
+    if (FTextTranslations)
+        FTextTranslations->SetNewIDs(ANextIDs.ShortText, ANextIDs.LongText);
+}
+
+void TskObjectPropertyValue::ClearNewIDs()
+{
+    if (FTextTranslations)
+        FTextTranslations->ClearNewIDs();
+}
+
+int32_t TskObjectPropertyValue::LinksDateTimeCheckSum() const
+{
+    return FReverseObjectLinks ? FReverseObjectLinks->FLinksDateTimeCheckSum : 0;
 }
 
 void TskObjectPropertyValue::MarkReverseLinksUnread()
@@ -746,4 +770,29 @@ int32_t TskObjectPropertyValue::GetNewCounterValue(int64_t& ACounter)
         result = HandleException(E, QStringLiteral("GNCV"));
     }
     return LoggedCounterResult(result, FParentObjectProperty);
+}
+
+void TskObjectPropertyValue::AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey&)
+{
+    if (!FCustomGVDefinitions) {
+        TskObjectType* owner = ObjectTypeProperty() ? ObjectTypeProperty()->ParentObjectType() : nullptr;
+        FCustomGVDefinitions = std::make_unique<TskGeneratedValueList>(
+            FMeshvaultConnection, owner ? owner->ObjectTypeList() : nullptr, owner ? owner->Guid() : QUuid());
+    }
+    auto* definition = new TdbGeneratedValue(FMeshvaultConnection);
+    definition->Assign(ADefinition);
+    FCustomGVDefinitions->Add(definition);
+}
+
+void TskObjectPropertyValue::ClearCustomValueGenerators()
+{
+    if (FCustomGVDefinitions)
+        FCustomGVDefinitions->Clear();
+}
+
+bool TskObjectPropertyValue::IsGeneratedType() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return (definition && IsGeneratedOrAutoCreatedProperty(*definition)) ||
+           (FCustomGVDefinitions && FCustomGVDefinitions->Count() > 0);
 }

@@ -6,6 +6,7 @@
 // Every write of a changed value stores a new version under a new date-time. The date-time of
 // a version never equals the one before it (Time + 1 on a repeat); a failed write gives the
 // value its previous date-time back, so that the same value can be written again.
+#include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
@@ -14,6 +15,8 @@
 #include <memory>
 
 class TskObject;
+class TdbGeneratedValue;
+class TskGeneratedValueList;
 class TskObjectProperty;
 class TskObjectTypeProperty;
 class TskObjectPropertyValueTextTranslationList;
@@ -25,6 +28,7 @@ inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
 inline constexpr int32_t ObjectPropertyValueSubValueMissing = 37;
 inline constexpr int32_t ObjectPropertyValueUndefined = 38;
 inline constexpr int32_t ObjectPropertyValueMismatch = 39;
+inline constexpr int32_t ObjectPropertyValueNotReverseLink = 40;
 inline constexpr int32_t ObjectPropertyValueLocked = 451;
 
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
@@ -86,10 +90,13 @@ public:
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
     int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
-    void ReadSucceeded();
-    // Reverse links (kind 10; 40 for another kind): the state from "OPV_STAT", the links'
-    // date-time checksum from "DATTIME_CHECKSUM"; the links themselves are read on demand.
+    // A reverse-link value's state and links date-time checksum from a row of
+    // dbo.SKO_ROL_GVDTCS_ALL (40 for another kind); its links are read later, when asked for.
     int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
+    // The checksum over the date-times of the reverse links as last read; the object compares
+    // it with the store's to tell whether the links changed since.
+    int32_t LinksDateTimeCheckSum() const;
+    void ReadSucceeded();
     // The object read found no row of a reverse-link value (it never has one): its links are
     // read on their first use.
     void MarkReverseLinksUnread();
@@ -99,6 +106,14 @@ public:
     // value.
     int32_t Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
                   TskMeshvaultScript* AScript, bool AForce);
+
+    // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
+    // 5) that a write needs, also of a stored property: counted, taken from reserved blocks,
+    // given back.
+    // Plain values need none; the text and file values add theirs here.
+    void CountNewIDs(TskObjectIDs& ACounts) const;
+    void SetNewIDs(TskObjectIDs& ANextIDs);
+    void ClearNewIDs();
 
     // The change records; none for objects that track no changes.
     TskObjectPropertyValueChanges* Changes() const { return FChanges.get(); }
@@ -137,6 +152,14 @@ public:
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
 
+    // Custom generated values: definitions added to this one value (by a custom generator)
+    // besides those of its property; the value counts as generated while it holds any.
+    void AddCustomValueGenerator(const TdbGeneratedValue& ADefinition, const TskObjectKey& AContextObjectKey);
+    void ClearCustomValueGenerators();
+    TskGeneratedValueList* CustomValueGenerators() const { return FCustomGVDefinitions.get(); }
+    bool IsGeneratedType() const;
+    int32_t GeneratedValueErrorState() const { return 1; }
+
     TskObjectPropertyValueDateTime PreviousDateTime() const { return FPreviousDateTime; }
     bool CanRestorePreviousDateTime() const { return FCanRestorePreviousDateTime; }
 
@@ -163,6 +186,7 @@ private:
     std::unique_ptr<TskObjectPropertyValueObjectLinks> FObjectLinks;
     std::unique_ptr<TskObjectPropertyValueReverseObjectLinks> FReverseObjectLinks;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
+    std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
 };

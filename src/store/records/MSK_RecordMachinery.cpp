@@ -236,19 +236,54 @@ QString ParameterValueToText(const Parameter& AParameter)
     return Quoted(value.toString(), QStringLiteral("N"));
 }
 
-QString StoredProcedureToText(const TskMeshvaultADOStoredProc& AStoredProc)
+namespace {
+
+// The call line of procedure AName with the parameters AAt(0) .. AAt(ACount - 1).
+template <typename TAt>
+QString CallText(const QString& AName, int ACount, const TAt& AAt)
 {
-    QString text = QStringLiteral("   EXEC ") + AStoredProc.ProcedureName() + u' ';
+    // Object writes make tens of thousands of these lines: one allocation each, no temporaries.
+    QString text;
+    text.reserve(ScriptProcedureColumnWidth + 24 * ACount);
+    text += QStringLiteral("   EXEC ");
+    text += AName;
+    text += u' ';
     if (text.size() < ScriptProcedureColumnWidth)
-        text += QString(ScriptProcedureColumnWidth - text.size(), u' ');
-    const Command& command = AStoredProc.Command();
-    for (int i = 0; i < command.parameterCount(); ++i) {
-        const Parameter& parameter = command.parameterAt(i);
+        text.append(QString(ScriptProcedureColumnWidth - text.size(), u' '));
+    for (int i = 0; i < ACount; ++i) {
+        const Parameter& parameter = AAt(i);
         if (i > 0)
             text += QStringLiteral(", ");
-        text += u'@' + parameter.name + u'=' + ParameterValueToText(parameter);
+        text += u'@';
+        text += parameter.name;
+        text += u'=';
+        text += ParameterValueToText(parameter);
     }
     return text;
+}
+
+// Whether the parameters go into a command unchanged: names without blanks around them or a
+// leading "@", none twice (in any case). Only then may their call line be made without one.
+bool TakenAsTheyAre(const std::vector<Parameter>& AParameters)
+{
+    for (size_t i = 0; i < AParameters.size(); ++i) {
+        const QString& name = AParameters[i].name;
+        if (name.isEmpty() || name.startsWith(u'@') || name.front().isSpace() || name.back().isSpace())
+            return false;
+        for (size_t k = 0; k < i; ++k)
+            if (AParameters[k].name.compare(name, Qt::CaseInsensitive) == 0)
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString StoredProcedureToText(const TskMeshvaultADOStoredProc& AStoredProc)
+{
+    const Command& command = AStoredProc.Command();
+    return CallText(AStoredProc.ProcedureName(), command.parameterCount(),
+                    [&](int i) -> const Parameter& { return command.parameterAt(i); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -401,6 +436,12 @@ void RunOrAppendProcedure(TskMeshvaultConnection* AMeshvaultConnection, const QS
                           const TdbParameterList& AParameters, TskMeshvaultScript* AScript, TdbScriptForm AForm,
                           int32_t ACommandTimeout)
 {
+    // A line of text needs no prepared procedure: the same line straight from the parameters.
+    const std::vector<Parameter>& items = AParameters.Items();
+    if (AScript && AForm == TdbScriptForm::TextLine && TakenAsTheyAre(items)) {
+        AScript->append(CallText(AProcedure, int(items.size()), [&](int i) -> const Parameter& { return items[size_t(i)]; }));
+        return;
+    }
     std::unique_ptr<TskMeshvaultADOStoredProc> procedure = PreparedProcedure(AMeshvaultConnection, AProcedure, AParameters);
     if (ACommandTimeout != -1)
         procedure->SetCommandTimeout(ACommandTimeout);
@@ -423,4 +464,14 @@ bool IsConnectionHomeOrganization(const TdbBaseObject& ARecord, int32_t AHOBB, i
 {
     const TskObjectKey& key = ARecord.MeshvaultConnection()->HomeOrganizationKey;
     return AHOBB == key.Birthbase && AHOID == key.Identifier;
+}
+
+QString ScriptCommentText(const QString& AText)
+{
+    QString text = AText;
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    // Repeated, so that removing one mark cannot join two halves into a new one.
+    while (text.contains(QStringLiteral("*/")) || text.contains(QStringLiteral("/*")))
+        text.replace(QStringLiteral("*/"), QStringLiteral("* /")).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+    return text;
 }

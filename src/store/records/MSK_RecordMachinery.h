@@ -195,6 +195,9 @@ int32_t WriteRecordProcedure(TdbBaseObject& ARecord, const QString& AProcedure, 
                              TskMeshvaultScript* AScript, const QString& AExceptionSite,
                              TdbScriptForm AForm = TdbScriptForm::TextLine, int32_t ACommandTimeout = -1);
 
+// A name made fit for a comment line of a script: no line break, and no comment mark that
+// could end the comment and let the rest of a user's name run as a statement.
+QString ScriptCommentText(const QString& AText);
 // The procedure step of a write for models and lists that are not records themselves: the
 // same preparation, script line or call as WriteRecordProcedure, but exceptions pass on to
 // the caller.

@@ -8,6 +8,7 @@
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyLinks.h"
+#include "MSK_PropertySettings.h"
 
 namespace {
 
@@ -401,10 +402,18 @@ TdbRecordState TskObjectTypeProperty::RecordState() const
     return FResourceConnectorList->RecordState();
 }
 
-bool TskObjectTypeProperty::IsChanged(TskObjectType*) const
+bool TskObjectTypeProperty::IsChanged(TskObjectType* AObjectType) const
 {
-    // Options and positions per object type join the answer with the behaviour model.
-    return RecordState() == drsChanged;
+    if (RecordState() == drsChanged)
+        return true;
+    if (!AObjectType)
+        return false;
+    // What the property is in that type counts too: its option, else its position.
+    const TskObjectTypePropertyOption* option = AObjectType->Options()->ItemsByObjectTypeProperty(this);
+    if (option && option->RecordState() == drsChanged)
+        return true;
+    const TskObjectTypePropertyPosition* position = AObjectType->Positions()->ItemsByObjectTypeProperty(this);
+    return position && position->RecordState() == drsChanged;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -628,6 +637,11 @@ bool TskObjectTypeProperty::IsPartOfCaption(TskObjectType* T) const
     return IsCaptionListState(_GetListState(T));
 }
 
+bool TskObjectTypeProperty::CanChangeValueType(TskObjectType* T) const
+{
+    return T && T->Properties() && T->Properties()->IsOwnProperty(this);
+}
+
 TskObjectTypePropertyOption* TskObjectTypeProperty::ChangeableOption(TskObjectType* T) const
 {
     return IsSystemClass() ? nullptr : ProvideHomeOrganizationOption(T);
@@ -714,6 +728,60 @@ void TskObjectTypeProperty::ChangeOrderTo(int16_t AOrder, TskObjectType* T)
     list->OrderSort(T);
 }
 
+bool TskObjectTypeProperty::OrderAllowed(int16_t AOrder, TskObjectType* T) const
+{
+    if (IsSystemClass() || !T || !T->Properties())
+        return false;
+    const int16_t old = _GetOrder(T);
+    if (AOrder == old)
+        return true;
+    const TskObjectTypePropertyList& list = *T->Properties();
+    if (AOrder < list._GetMinOrder(T) || AOrder > list._GetMaxOrder(T))
+        return false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TskObjectTypeProperty* other = list.ItemsByIndex(i);
+        if (other == this)
+            continue;
+        const int16_t x = other->_GetOrder(T);
+        const bool passed = old < AOrder ? (x > old && x <= AOrder) : (x >= AOrder && x < old);
+        if (passed && (FRuleGroups->IsObjectTypePropertyUsed(other) || other->RuleGroups()->IsObjectTypePropertyUsed(this)))
+            return false;
+    }
+    return true;
+}
+
+TskObjectTypeProperty* TskObjectTypeProperty::_GetParent(TskObjectType* T) const
+{
+    const TskObjectTypePropertyPosition* position = T ? T->Positions()->ItemsByObjectTypeProperty(this) : nullptr;
+    return position ? position->GetParent() : nullptr;
+}
+
+int16_t TskObjectTypeProperty::OrderUnder(const TskObjectTypeProperty& AParent, TskObjectType* T) const
+{
+    const int16_t parent = AParent._GetOrder(T);
+    return parent < _GetOrder(T) ? int16_t(parent + 1) : parent;
+}
+
+bool TskObjectTypeProperty::ParentAllowed(TskObjectTypeProperty* AParent, TskObjectType* T) const
+{
+    if (!AParent || AParent == this || AParent->IsSystemClass() || AParent->CLSS < 1 || AParent->CLSS > 5)
+        return false;
+    const TdbRecordState state = AParent->RecordState();
+    if (state != drsNew && state != drsSync && state != drsChanged)
+        return false;
+    return OrderAllowed(OrderUnder(*AParent, T), T);
+}
+
+void TskObjectTypeProperty::_SetParent(TskObjectType* T, TskObjectTypeProperty* AParent)
+{
+    TskObjectTypePropertyPosition* position = AParent ? _GetPosition(T) : nullptr;
+    if (!position)
+        return;
+    position->SetParentGuid(AParent->Guid());
+    if (position->GetParent())
+        ChangeOrderTo(OrderUnder(*AParent, T), T);
+}
+
 int32_t TskObjectTypeProperty::DeleteOption(TskObjectType* T, bool AForce)
 {
     TskObjectTypePropertyOption* option = T ? T->Options()->GetHomeOrganizationOption(this) : nullptr;
@@ -737,9 +805,17 @@ int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectT
         return ObjectTypePropertyNoHomeOrganizationOption;
     }
     (option->*ASetter)(int8_t(AValue));
-    // Only the own type's actions follow the state; a type that includes the property keeps its own.
-    if (!IsOwnObjectType(T) || AChange.KeepsActions.contains(AValue))
+    // Only the own type's rules and actions follow the state; a type that includes the
+    // property keeps its own.
+    if (!IsOwnObjectType(T))
         return 1;
+    int32_t result = 1;
+    if (AChange.RuleGroupClass >= 0 && !AChange.KeepsRuleGroup.contains(AValue))
+        if (auto* group = FRuleGroups->_GetRootRuleGroup(uint8_t(AChange.RuleGroupClass)))
+            result = FRuleGroups->Delete(group);
+    // A failed delete of the rules is reported, not hidden behind the actions' answer.
+    if (result != 1 || AChange.KeepsActions.contains(AValue))
+        return result;
     return option->GeneratorTargetActionList()->DeleteByType(AChange.TargetAction);
 }
 
@@ -747,21 +823,21 @@ int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
                           {QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"),
-                           GeneratorTargetActionVisible, {3, 4}});
+                           GeneratorTargetActionVisible, {3, 4}, 0, {2, 3}});
 }
 
 int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
                           {QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionMandatory, {4, 5}});
+                           GeneratorTargetActionMandatory, {4, 5}, 1, {2, 4}});
 }
 
 int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetLockState, AValue,
                           {QStringLiteral("Changing lock state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionLock, {1, 2}});
+                           GeneratorTargetActionLock, {1, 2}, -1, {}});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -894,8 +970,27 @@ int32_t TskObjectTypeProperty::IsPropValueChanged(const QString& AName, bool& AC
 
 namespace {
 
-constexpr int32_t MaxTextLines = 5;
-constexpr int32_t MaxTextLength = 450;
+
+// A declared setting read in its form (the declarations say how). Reads change the property
+// no more than the other getters do: a first read may make the home organization's option.
+template <class V>
+int32_t ReadDeclared(const TskObjectTypeProperty& AProperty, TskPropertySettingId AId, V& AValue, TskObjectType* T)
+{
+    TskObjectTypePropertySettings settings(const_cast<TskObjectTypeProperty&>(AProperty));
+    if constexpr (std::is_same_v<V, bool>)
+        return settings.GetBoolean(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, uint8_t>)
+        return settings.GetByte(AId, AValue, T);
+    else if constexpr (std::is_same_v<V, double>)
+        return settings.GetFloat(AId, AValue, T);
+    else {
+        int64_t value = 0;
+        const int32_t result = settings.GetInteger(AId, value, T);
+        if (result == 1)
+            AValue = V(value);
+        return result;
+    }
+}
 
 // A setting read as an integer; a bound that is not set (133) counts as 0 with 1.
 int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
@@ -911,34 +1006,23 @@ int32_t BoundOrZero(int32_t AResult, int64_t& AValue)
 
 int32_t TskObjectTypeProperty::GetLines(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Lines"), AValue, MaxTextLines, T);
+    return ReadDeclared(*this, psLines, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLines(int32_t AValue, TskObjectType* T)
 {
     const int32_t result = IsTextType();
-    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, MaxTextLines), T) : result;
+    return result == 1 ? SetPropInteger(QStringLiteral("Lines"), std::clamp(AValue, 1, TextPropertyMaxLines), T) : result;
 }
 
 int32_t TskObjectTypeProperty::GetMaxLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Max"), AValue, MaxTextLength, T);
+    return ReadDeclared(*this, psMaxLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMinLength(int32_t& AValue, TskObjectType* T) const
 {
-    return GetTextInteger(QStringLiteral("Min"), AValue, INT32_MAX, T);
-}
-
-int32_t TskObjectTypeProperty::GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const
-{
-    int64_t value = 0;
-    const int32_t result = IsType(PropertyKindText) == 1 || IsType(PropertyKindLongText) == 1
-                               ? GetPropInteger(AName, value, T)
-                               : ObjectTypePropertyKindMismatch;
-    if (result == 1)
-        AValue = int32_t(std::min<int64_t>(value, ACap));
-    return result;
+    return ReadDeclared(*this, psMinLength, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, TskObjectType* T)
@@ -957,11 +1041,11 @@ int32_t TskObjectTypeProperty::SetLength(const QString& AName, int32_t AValue, T
         AddMessage(QStringLiteral("ObjectTypePropertyText Max cannot be smaller than Min"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    if (!max && other != 0 && std::min<int64_t>(other, MaxTextLength) < AValue) {
+    if (!max && other != 0 && std::min<int64_t>(other, TextPropertyMaxLength) < AValue) {
         AddMessage(QStringLiteral("ObjectTypePropertyText Min cannot be larger than Max"), QStringLiteral("SMNOL"));
         return ObjectTypePropertyPropValueError;
     }
-    return SetPropInteger(AName, max ? std::min(AValue, MaxTextLength) : AValue, T);
+    return SetPropInteger(AName, max ? std::min(AValue, TextPropertyMaxLength) : AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetMaxLength(int32_t AValue, TskObjectType* T)
@@ -976,17 +1060,12 @@ int32_t TskObjectTypeProperty::SetMinLength(int32_t AValue, TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetUnique(uint8_t& AValue, TskObjectType* T) const
 {
-    AValue = 0;
-    int64_t value = 0;
-    const int32_t result = GetPropInteger(QStringLiteral("Unique"), value, T);
-    if (result == 1)
-        AValue = uint8_t(value & 0xFF);
-    return result;
+    return ReadDeclared(*this, psUnique, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetUseInBasedOn(bool& AValue, TskObjectType* T) const
 {
-    return GetPropBoolean(QStringLiteral("UseInBasedOn"), AValue, T);
+    return ReadDeclared(*this, psUseInBasedOn, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetUseInBasedOn(bool AValue, TskObjectType* T)
@@ -1032,14 +1111,12 @@ IskGeneratorTargetActionList& TskObjectTypeProperty::GetGeneratorTargetActionLis
 
 int32_t TskObjectTypeProperty::GetMax(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Max"), AValue, T) : result;
+    return ReadDeclared(*this, psMax, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::GetMin(double& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindNumber);
-    return result == 1 ? GetPropFloat(QStringLiteral("Min"), AValue, T) : result;
+    return ReadDeclared(*this, psMin, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T)
@@ -1085,8 +1162,7 @@ int32_t TskObjectTypeProperty::ClearMin(TskObjectType* T)
 
 int32_t TskObjectTypeProperty::GetDefaultSelection(int64_t& AValue, TskObjectType* T) const
 {
-    const int32_t result = IsType(PropertyKindChoice);
-    return result == 1 ? GetPropInteger(QStringLiteral("Default"), AValue, T) : result;
+    return ReadDeclared(*this, psDefaultSelection, AValue, T);
 }
 
 int32_t TskObjectTypeProperty::SetDefaultSelection(int64_t AValue, TskObjectType* T)

@@ -30,11 +30,22 @@ inline constexpr int32_t ObjectTypePropertyNoSettingsToRead = 53050;
 inline constexpr int32_t ObjectTypePropertyNoObjectType = 53051;
 inline constexpr int32_t ObjectTypePropertyReadFromDataSetsFailed = 53047;
 
-// The rule groups of a property; filled by the rule-group model.
+// Text properties show 1 to this many lines and hold at most this many characters.
+inline constexpr int32_t TextPropertyMaxLines = 5;
+inline constexpr int32_t TextPropertyMaxLength = 450;
+
+class TskObjectTypeProperty;
+
+// The rule groups of a property; filled by the rule-group model. Until then the list has no
+// root group of any class and its rules use no property.
 class TskObjectTypePropertyRuleGroupList : public TskObjectTypePartList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPRGL"); }
+    TdbBaseObject* _GetRootRuleGroup(uint8_t) const { return nullptr; }
+    using TskObjectTypePartList::Delete;
+    int32_t Delete(TdbBaseObject* AGroup) { return TdbBaseList::Delete(AGroup, false); }
+    bool IsObjectTypePropertyUsed(const TskObjectTypeProperty*) const { return false; }
 };
 
 class TskObjectTypeProperty : public TdbObjectTypeProperty,
@@ -79,6 +90,8 @@ public:
     TskObjectTypePropertyRuleGroupList* RuleGroups() const { return FRuleGroups.get(); }
     TskResourceConnectorList* ResourceConnectorList() const { return FResourceConnectorList.get(); }
     bool IsAutoCreateChanged() const { return FAutoCreateChanged; }
+    // After a change of the link's "AutoCreate", until the next successful write.
+    void SetAutoCreateChanged() { FAutoCreateChanged = true; }
     // By GUID in the model, else by key; nullptr when neither is there.
     TskObjectType* ParentObjectType() const;
     IskObjectType* GetParentObjectType() override;
@@ -123,6 +136,10 @@ public:
     // 1 for events; else the option's, with 255 standing for the parent type's history state.
     uint8_t _GetHistoryState(TskObjectType* T) const;
     bool IsPartOfCaption(TskObjectType* T) const;
+    // Long texts never show in lists.
+    bool CanChangeShowInList() const { return FPropertyType->_GetType() != PropertyKindLongText; }
+    // Only the type that owns the property decides its value type.
+    bool CanChangeValueType(TskObjectType* T) const;
     // Classes 1, 3, 4 and 5 only; a value the property's kind does not allow changes nothing.
     void SetListState(uint8_t AValue, TskObjectType* T);
     void SetState(uint8_t AValue, TskObjectType* T);
@@ -150,14 +167,28 @@ public:
     void _SetOrder(TskObjectType* T, int16_t AValue);
     // Moves to AOrder; the properties in between shift by one, then T's list renumbers.
     void ChangeOrderTo(int16_t AOrder, TskObjectType* T);
+    // Classes 1, 3, 4 and 5 may move within T's orders, but not past a property whose rules
+    // use this one or which this one's rules use.
+    bool OrderAllowed(int16_t AOrder, TskObjectType* T) const;
+    // The parent property in T (home position, else default; none made); nullptr without.
+    TskObjectTypeProperty* _GetParent(TskObjectType* T) const;
+    // A live property of class 1, 3, 4 or 5 other than this one, whose neighbouring order the
+    // property may take: right after the parent when the parent stands before it, else the
+    // parent's own order.
+    bool ParentAllowed(TskObjectTypeProperty* AParent, TskObjectType* T) const;
+    // Classes 1, 3, 4 and 5: the parent goes to the property's position in T and the property
+    // moves next to it.
+    void _SetParent(TskObjectType* T, TskObjectTypeProperty* AParent);
     // The home organization's option (position) of the property in T leaves T's list: 1 also
     // when there is none.
     int32_t DeleteOption(TskObjectType* T, bool AForce);
     int32_t DeletePosition(TskObjectType* T, bool AForce);
 
     // Classes 1, 3, 4 and 5: the state goes to the home-organization option; 53048 without.
-    // In the property's own type a state that no longer asks for generator target actions
-    // drops the option's actions of its type (visibility 1, mandatory 2, lock 4).
+    // In the property's own type a state that no longer asks for rules drops the root rule
+    // group of its class (visibility 0, mandatory 1), and one that no longer asks for
+    // generator target actions drops the option's actions of its type (visibility 1,
+    // mandatory 2, lock 4).
     int32_t SetVisibleState(uint8_t AValue, TskObjectType* T);
     int32_t SetMandatoryState(uint8_t AValue, TskObjectType* T);
     int32_t SetLockState(uint8_t AValue, TskObjectType* T);
@@ -239,6 +270,7 @@ public:
     // The record's own state when not sync; else the first of the texts (new or changed give
     // changed), the property type, rule groups and resource connectors that is not sync.
     TdbRecordState RecordState() const override;
+    // The combined state is changed, or (given a type) the property's option or position there.
     virtual bool IsChanged(TskObjectType* AObjectType = nullptr) const;
 
     // --- checks
@@ -266,15 +298,17 @@ private:
         QString Site;
         uint8_t TargetAction;
         QList<uint8_t> KeepsActions;
+        int8_t RuleGroupClass;  // the class of the root rule group the state uses; -1 none
+        QList<uint8_t> KeepsRuleGroup;
     };
+    // The order a property takes under AParent in T.
+    int16_t OrderUnder(const TskObjectTypeProperty& AParent, TskObjectType* T) const;
     // The state change of SetVisibleState and its kin: the option, or 53048 with the message.
     int32_t SetOptionState(TskObjectType* T, void (TskObjectTypePropertyOption::*ASetter)(int8_t), uint8_t AValue,
                            const TskStateChange& AChange);
     // The settings of the home-organization option, nullptr without T or when missing (53051,
     // 53049 through AResult).
     TskObjectTypePropertyTypeProp* SettingsToChange(TskObjectType* T, int32_t& AResult) const;
-    // An integer setting of a text property, read no larger than ACap; 130 for other kinds.
-    int32_t GetTextInteger(const QString& AName, int32_t& AValue, int32_t ACap, TskObjectType* T) const;
     // A number bound: AName stored unless it crosses the other bound (AOther) the wrong way.
     int32_t SetNumberBound(const QString& AName, const QString& AOther, double AValue, TskObjectType* T);
     // A text property's length bound AName, capped at 450.

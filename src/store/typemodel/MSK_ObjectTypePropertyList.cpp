@@ -210,6 +210,16 @@ void TskObjectTypePropertyList::Clear()
     TskObjectTypePartList::Clear();
 }
 
+int32_t TskObjectTypePropertyList::DeleteIncludePropertiesOptions()
+{
+    return ForEach([&](TskObjectTypeProperty& P) { return IsOwnProperty(&P) ? 1 : P.DeleteOption(FParentObjectType, false); });
+}
+
+int32_t TskObjectTypePropertyList::DeleteIncludePropertiesPositions()
+{
+    return ForEach([&](TskObjectTypeProperty& P) { return IsOwnProperty(&P) ? 1 : P.DeletePosition(FParentObjectType, false); });
+}
+
 void TskObjectTypePropertyList::RemoveIncludedProperties()
 {
     for (int32_t i = Count() - 1; i >= 0; --i)
@@ -264,28 +274,41 @@ void TskObjectTypePropertyList::WriteSucceeded()
 
 int32_t TskObjectTypePropertyList::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
 {
-    Clear();
     if (!FParentObjectType || !ADataSets.ObjectTypeProperties.Active())
         return 1;
     const TskObjectTypeKey key = FParentObjectType->Key();
-    return WithFilteredDataSet(
-        ADataSets.ObjectTypeProperties,
-        KeyFilter(QStringLiteral("OTP_OTBB"), key.Birthbase, QStringLiteral("OTP_OTID"), key.Identifier), [&](bool) {
-            kvp::db::Dataset& rows = ADataSets.ObjectTypeProperties.Dataset();
-            int32_t result = 1;
-            for (; !rows.eof() && result == 1; rows.next()) {
-                auto property = std::make_unique<TskObjectTypeProperty>(MeshvaultConnection(), ObjectTypeList(), ParentGuid());
-                result = property->ReadFromDataSets(ADataSets);
-                if (result == 1) {
-                    Add(property.release());
-                } else {
-                    QStringList messages;
-                    property->GetMessageList(messages);
-                    FInternalMessageList.append(messages);
-                }
-            }
-            return result;
-        });
+    try {
+        return WithFilteredDataSet(
+            ADataSets.ObjectTypeProperties,
+            KeyFilter(QStringLiteral("OTP_OTBB"), key.Birthbase, QStringLiteral("OTP_OTID"), key.Identifier), [&](bool) {
+                kvp::db::Dataset& rows = ADataSets.ObjectTypeProperties.Dataset();
+                int32_t result = 1;
+                for (; !rows.eof() && result == 1; rows.next())
+                    result = ReadRow(ADataSets);
+                return result;
+            });
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("RFDS"));
+    }
+}
+
+int32_t TskObjectTypePropertyList::ReadRow(TdbObjectTypeDataSets& ADataSets)
+{
+    // A property read before reads itself again, so that whoever refers to it keeps it.
+    kvp::db::Dataset& rows = ADataSets.ObjectTypeProperties.Dataset();
+    const TskObjectTypePropertyKey key = TskObjectTypePropertyKey::Create(
+        rows.fieldByName(QStringLiteral("OTP_BB")).asInteger(), rows.fieldByName(QStringLiteral("OTP_ID")).asInteger());
+    TskObjectTypeProperty* known = ItemsByKey(key);
+    TskObjectTypeProperty* property = known ? known : Append();
+    const int32_t result = property->ReadFromDataSets(ADataSets);
+    if (result != 1) {
+        QStringList messages;
+        property->GetMessageList(messages);
+        FInternalMessageList.append(messages);
+        if (!known)
+            Release(property);
+    }
+    return result;
 }
 
 void TskObjectTypePropertyList::Assign(const TskObjectTypePartList& Source)
@@ -312,8 +335,8 @@ void TskObjectTypePropertyList::RemoveNewProperties()
     TskObjectType* type = FParentObjectType;
     const TskObjectTypeProperty* include = type ? type->IncludeProperty() : nullptr;
     if (include && include->RecordState() == drsNew) {
-        ForEach([&](TskObjectTypeProperty& P) { return IsOwnProperty(&P) ? 1 : P.DeleteOption(type, false); });
-        ForEach([&](TskObjectTypeProperty& P) { return IsOwnProperty(&P) ? 1 : P.DeletePosition(type, false); });
+        DeleteIncludePropertiesOptions();
+        DeleteIncludePropertiesPositions();
         RemoveIncludedProperties();
     }
     bool removed = false;

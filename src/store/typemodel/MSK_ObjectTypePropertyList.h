@@ -41,7 +41,8 @@ public:
     TskObjectTypeProperty* ItemsByName(const QString& AName) const;
     TskObjectTypeProperty* ItemsByNameKey(const TskTextKey& ANameKey) const;
 
-    // The owning type's rows of ObjectTypeProperties, each with its texts and property type.
+    // The owning type's rows of ObjectTypeProperties, each with its texts and property type. A
+    // property already in the list reads its row again; a new one that fails to read leaves.
     int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets) override;
     void Assign(const TskObjectTypePartList& Source) override;
     // Properties not yet stored leave the list.
@@ -56,6 +57,10 @@ public:
     // Included properties of that kind lose their option and position and leave the list.
     void ClearHomeOrganizationIncludeProperties();
     void RemoveIncludedProperties();
+    // Each included property's home-organization option (position) in the parent type goes,
+    // while that gives 1.
+    int32_t DeleteIncludePropertiesOptions();
+    int32_t DeleteIncludePropertiesPositions();
     // Every property's option in the parent type, made where missing.
     void OptionCheck();
     // Gives the properties their orders in AObjectType (the parent type when null) in sorted
@@ -101,6 +106,8 @@ private:
     TskObjectTypeProperty* Append();
     // Takes the property out of the list; frees it when own.
     void Release(TskObjectTypeProperty* AProperty);
+    // The current ObjectTypeProperties row into the property of its key, else a new one.
+    int32_t ReadRow(TdbObjectTypeDataSets& ADataSets);
     // Runs AStep on every property in index order while it gives 1.
     int32_t ForEach(const std::function<int32_t(TskObjectTypeProperty&)>& AStep) const;
 

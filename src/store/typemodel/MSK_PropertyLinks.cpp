@@ -3,6 +3,7 @@
 #include "MSK_ErrorLog.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
+#include "MSK_PropertySettings.h"
 
 namespace {
 
@@ -22,6 +23,23 @@ int32_t ReadOrZero(const TskObjectTypeProperty& AProperty, const QString& AName,
 bool IsSetOrAbsent(int32_t AResult)
 {
     return AResult == 1 || AResult == ObjectTypePropertyPropNameNotAvailable;
+}
+
+// ATarget, while it has no active translation, takes every active translation of ASource.
+int32_t TakeTranslations(TskText& ASource, TskText& ATarget)
+{
+    if (ATarget.TranslationCount() != 0 || !ASource.Available())
+        return 1;
+    int32_t result = ATarget.Clear();
+    if (result == 1)
+        result = ASource.TextTranslations()->ReadAllTranslations();
+    const TskTextTranslationList& translations = *ASource.TextTranslations();
+    for (int32_t i = 0; result == 1 && i < translations.Count(); ++i) {
+        const TskTextTranslation* translation = translations.ItemsByIndex(i);
+        if (translation->IsActive())
+            ATarget.SetTranslation(translation->Language(), translation->Text(), false);
+    }
+    return result;
 }
 
 }  // namespace
@@ -98,10 +116,8 @@ bool TskObjectTypePropertyLinks::FindPartner(TskObjectType* T, const QString& AS
 
 int32_t TskObjectTypePropertyLinks::GetMaxNumberOfLinks(int32_t& AValue, TskObjectType* T) const
 {
-    int32_t result = CheckKind();
     int64_t value = 0;
-    if (result == 1)
-        result = FProperty.GetPropInteger(MaxName, value, T);
+    const int32_t result = TskObjectTypePropertySettings(FProperty).GetInteger(psMaxNumberOfLinks, value, T);
     if (result == 1)
         AValue = int32_t(value);
     return result;
@@ -213,13 +229,7 @@ int32_t TskObjectTypePropertyLinks::SetLinksWriteOption(uint8_t AValue, TskObjec
 
 int32_t TskObjectTypePropertyLinks::GetLinksWriteOption(uint8_t& AValue, TskObjectType* T) const
 {
-    int32_t result = CheckKind();
-    int64_t value = 0;
-    if (result == 1)
-        result = FProperty.GetPropInteger(QStringLiteral("WriteOption"), value, T);
-    if (result == 1)
-        AValue = uint8_t(value);
-    return result;
+    return TskObjectTypePropertySettings(FProperty).GetByte(psLinksWriteOption, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::GetDefaultLinksWriteOption(uint8_t& AValue, TskObjectType* T) const
@@ -255,8 +265,7 @@ int32_t TskObjectTypePropertyLinks::GetDefaultLinksWriteOption(uint8_t& AValue, 
 
 int32_t TskObjectTypePropertyLinks::GetUseInPreview(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    return result == 1 ? FProperty.GetPropBoolean(QStringLiteral("UseInPreview"), AValue, T) : result;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psUseInPreview, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::SetUseInPreview(bool AValue, TskObjectType* T)
@@ -285,20 +294,12 @@ int32_t TskObjectTypePropertyLinks::SetUseInPreview(bool AValue, TskObjectType* 
 
 int32_t TskObjectTypePropertyLinks::GetAllowCreate(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    return result == 1 ? FProperty.GetPropBoolean(QStringLiteral("AllowCreate"), AValue, T) : result;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psAllowCreate, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::GetAllowSelect(bool& AValue, TskObjectType* T) const
 {
-    const int32_t result = CheckKind();
-    if (result != 1)
-        return result;
-    const int32_t read = FProperty.GetPropBoolean(QStringLiteral("AllowSelect"), AValue, T);
-    if (read != ObjectTypePropertyPropNameNotAvailable)
-        return read;
-    AValue = true;
-    return 1;
+    return TskObjectTypePropertySettings(FProperty).GetBoolean(psAllowSelect, AValue, T);
 }
 
 int32_t TskObjectTypePropertyLinks::SetAllowCreate(bool AValue, TskObjectType* T)
@@ -353,6 +354,12 @@ int32_t TskObjectTypePropertyLinks::SetReverseObjectLinkType(TskObjectType* T, T
                                                             TskObjectTypeProperty* ALink)
 {
     int32_t result = FProperty.PropertyType()->SetReverseObjectLinkType(T, ALinkType, ALink);
+    // A reverse link without a name or description of its own is named after the link's
+    // secondary name and described like the link.
+    if (result == 1 && ALink)
+        result = TakeTranslations(*ALink->SecondaryName(), *FProperty.Name());
+    if (result == 1 && ALink)
+        result = TakeTranslations(*ALink->Description(), *FProperty.Description());
     if (result != 1 || !ALink || !ALinkType)
         return result;
     bool fixed = false;

@@ -49,8 +49,9 @@ public:
     int32_t SetUseInPreview(bool AValue, TskObjectType* T);
 
     // A reverse link takes its target (the link L of type ALinkType pointing to T) and, from
-    // L, its settings: "Fixed" when L is fixed, "Max" 1 when L is unique, "Unique" 1 and
-    // "UseInBasedOn" false when L allows one link. The names are not copied here.
+    // L, its name (L's secondary name) and description where it has none of its own, and its
+    // settings: "Fixed" when L is fixed, "Max" 1 when L is unique, "Unique" 1 and
+    // "UseInBasedOn" false when L allows one link.
     int32_t SetReverseObjectLinkType(TskObjectType* T, TskObjectType* ALinkType, TskObjectTypeProperty* ALink);
 
     // After the property's uniqueness changed: the partner allows one link exactly while the

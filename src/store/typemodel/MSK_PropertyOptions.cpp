@@ -189,8 +189,44 @@ void TskObjectTypePropertyOption::AddDeletedLogEntries(const TskObjectTypeObject
         list->AddDeletedLogEntries(key);
 }
 
+void TskObjectTypePropertyOption::CountNewIDs(TskObjectTypeIDs& ACounts) const
+{
+    for (const TskObjectTypePartList* list : Lists())
+        list->CountNewIDs(ACounts);
+}
+
+void TskObjectTypePropertyOption::SetNewIDs(TskObjectTypeIDs& ANextIDs)
+{
+    for (TskObjectTypePartList* list : Lists())
+        list->SetNewIDs(ANextIDs);
+}
+
+void TskObjectTypePropertyOption::ClearNewIDs()
+{
+    for (TskObjectTypePartList* list : Lists())
+        list->ClearNewIDs();
+}
+
 // ---------------------------------------------------------------------------------------
 // TskObjectTypePropertyOptionList
+
+void TskObjectTypePropertyOptionList::CountNewIDs(TskObjectTypeIDs& ACounts) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        ItemsByIndex(i)->CountNewIDs(ACounts);
+}
+
+void TskObjectTypePropertyOptionList::SetNewIDs(TskObjectTypeIDs& ANextIDs)
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        ItemsByIndex(i)->SetNewIDs(ANextIDs);
+}
+
+void TskObjectTypePropertyOptionList::ClearNewIDs()
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        ItemsByIndex(i)->ClearNewIDs();
+}
 
 int32_t TskObjectTypePropertyOptionList::ReadFromDataSets(TdbObjectTypeDataSets& ADataSets)
 {

@@ -67,6 +67,11 @@ public:
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
     void AddDeletedLogEntries(const TskObjectTypeObjectTypePropertyKey& AKey) const;
+    // The option has no identifiers of its own: its generated values and action lists count
+    // theirs (an action takes its set's key when it is written).
+    void CountNewIDs(TskObjectTypeIDs& ACounts) const;
+    void SetNewIDs(TskObjectTypeIDs& ANextIDs);
+    void ClearNewIDs();
     void _LoadPropertyTypeProp() { FPropertyTypeProp->SetText(PROP); }
     // The settings text becomes the column (the record changed) when it differs.
     void PropertyTypePropChanged();
@@ -115,4 +120,7 @@ public:
     }
 
     int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets) override;
+    void CountNewIDs(TskObjectTypeIDs& ACounts) const override;
+    void SetNewIDs(TskObjectTypeIDs& ANextIDs) override;
+    void ClearNewIDs() override;
 };

@@ -2,6 +2,7 @@
 
 #include "ConnectionProcedures.h"
 #include "MSK_MeshvaultDatasets.h"
+#include "SealedSecrets.h"
 #include "Session.h"
 #include "SettingsBackend.h"
 #include "Store.h"
@@ -44,6 +45,7 @@ TEST(DefaultStore, FirstStartCreatesTheStoreAndShowsAWorkingPasswordOnce) {
 
     const QString accessCode = ReadScriptAccessCode();
     EXPECT_EQ(accessCode.size(), 40);
+    EXPECT_TRUE(kvp::SealedSecrets::configuredKey().has_value()) << "the installation gets a secret sealing key";
     EXPECT_TRUE(kves::scriptAccessCodeMatches(kves::Store::open(folder, kc::kDefaultDatabase).get(), accessCode))
         << "the store and the installation share one script access code";
 

@@ -170,11 +170,11 @@ TEST_F(EmbeddedProviderTest, LoginOutcomesCarryTheNumbersTheClientMaps) {
 TEST_F(EmbeddedProviderTest, ALoginNameCannotBreakOutOfItsQuoting) {
     auto admin = connectAdmin();
     const QString evil = QStringLiteral("x]; DROP USER [storeadmin]; --'");
-    runBatch(*admin, QStringLiteral("CREATE LOGIN [x]]; DROP USER [storeadmin]]; --'] WITH PASSWORD = N'p''w'"));
+    runBatch(*admin, QStringLiteral("CREATE LOGIN [x]]; DROP USER [storeadmin]]; --'] WITH PASSWORD = N'p''w-X9z!'"));
     runBatch(*admin, QStringLiteral("CREATE USER [x]]; DROP USER [storeadmin]]; --'] FOR LOGIN [x]]; DROP USER "
                                     "[storeadmin]]; --']"));
     runBatch(*admin, QStringLiteral("EXEC sp_addrolemember N'MeshvaultUser', N'x]; DROP USER [storeadmin]; --'''"));
-    auto person = connect(evil, QStringLiteral("p'w"));
+    auto person = connect(evil, QStringLiteral("p'w-X9z!"));
     EXPECT_TRUE(person->connected());
     EXPECT_TRUE(connectAdmin()->connected()) << "the administrator's user must still exist";
 }

@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "Principals.h"
+
 using kvtest::dbErrorOf;
 
 namespace {
@@ -101,6 +103,8 @@ TEST_F(SecurityTest, OrdinaryUsersMayNotChangeSecurity) {
         {[&] { user1->dropUser(QStringLiteral("meshadmin")); }, 15151},
         {[&] { user1->addRoleMember(QStringLiteral("MeshvaultAdmin"), QStringLiteral("user1")); }, 15151},
         {[&] { user1->dropRoleMember(QStringLiteral("MeshvaultUser"), QStringLiteral("meshadmin")); }, 15151},
+        {[&] { user1->alterUserName(QStringLiteral("meshadmin"), QStringLiteral("x")); }, 15151},
+        {[&] { user1->dropLogin(QStringLiteral("meshadmin")); }, 15151},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -129,6 +133,44 @@ TEST_F(SecurityTest, MeshvaultAdministratorManagesUsersButNotLogins) {
     mesh->dropUser(QStringLiteral("dora"));
     EXPECT_EQ(dbErrorOf([&] { open(QStringLiteral("dora"), QStringLiteral("pw-dora")); }).nativeError(), 4060);
     EXPECT_EQ(dbErrorOf([&] { mesh->createLogin(QStringLiteral("x"), QStringLiteral("pw"), QString()); }).nativeError(), 15247);
+}
+
+TEST_F(SecurityTest, RenamingAUserKeepsItsLoginAndRoles) {
+    auto mesh = meshAdmin();
+    mesh->alterUserName(QStringLiteral("user1"), QStringLiteral("u]1;'x"));
+    EXPECT_TRUE(user()->isMember(QStringLiteral("MeshvaultUser"))) << "the login still finds its renamed user";
+    EXPECT_FALSE(kves::Principals(mesh->db(), 0).findUser(QStringLiteral("user1")).has_value());
+    struct Case {
+        const char* user;
+        const char* newName;
+        int32_t nativeError;
+    };
+    const Case cases[] = {
+        {"u]1;'x", "meshadmin", 15023},      // a user of that name exists
+        {"u]1;'x", "MeshvaultUser", 15023},  // so does a role
+        {"nobody", "x", 15151},
+        {"u]1;'x", "", 15006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        EXPECT_EQ(dbErrorOf([&] {
+                      mesh->alterUserName(QString::fromUtf8(c.user), QString::fromUtf8(c.newName));
+                  }).nativeError(),
+                  c.nativeError);
+    }
+}
+
+TEST_F(SecurityTest, DroppingALoginKeepsItsUserAndNeedsTheLoginAdministrators) {
+    auto sec = secAdmin();
+    EXPECT_EQ(dbErrorOf([&] { sec->dropLogin(QStringLiteral("secadmin")); }).nativeError(), 15434);
+    EXPECT_EQ(dbErrorOf([&] { sec->dropLogin(kvtest::kAdmin); }).nativeError(), 15247) << "a sysadmin is dropped by a sysadmin";
+    EXPECT_EQ(dbErrorOf([&] { meshAdmin()->dropLogin(QStringLiteral("user1")); }).nativeError(), 15151);
+    sec->dropLogin(QStringLiteral("user1"));
+    EXPECT_EQ(dbErrorOf([&] { user(); }).nativeError(), 18456);
+    const auto orphan = kves::Principals(sec->db(), 0).findUser(QStringLiteral("user1"));
+    ASSERT_TRUE(orphan.has_value());
+    EXPECT_EQ(orphan->loginId, 0);
+    EXPECT_EQ(dbErrorOf([&] { sec->dropLogin(QStringLiteral("user1")); }).nativeError(), 15151);
 }
 
 TEST_F(SecurityTest, HasPermsByNameAnswersPerRole) {

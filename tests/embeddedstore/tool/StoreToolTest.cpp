@@ -3,10 +3,13 @@
 #include "StoreTool.h"
 
 #include "ConnectionProcedures.h"
+#include "SealedSecrets.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -63,6 +66,23 @@ TEST_F(StoreToolTest, InitWithPasswordFileThenLoginWorks) {
     EXPECT_EQ(session->storeId(), 12);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
     EXPECT_TRUE(session->isMember(QStringLiteral("MeshvaultAdmin")));
+}
+
+TEST_F(StoreToolTest, InitConfiguresASealingKeyOnceWithoutShowingIt) {
+    kvp::SettingsStore::setInstance(kvp::SettingsStore::inMemory());
+    ASSERT_FALSE(kvp::SealedSecrets::configuredKey().has_value());
+    const ToolRun first = init(QStringLiteral("One"));
+    ASSERT_EQ(first.code, kves::StoreTool::kSuccess) << first.err.toStdString();
+    const std::optional<QByteArray> key = kvp::SealedSecrets::configuredKey();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->size(), 32);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("sealing key")));
+    EXPECT_FALSE(first.out.contains(QString::fromLatin1(key->toBase64())));
+    const ToolRun second = init(QStringLiteral("Two"));
+    ASSERT_EQ(second.code, kves::StoreTool::kSuccess);
+    EXPECT_EQ(kvp::SealedSecrets::configuredKey(), key) << "a second store keeps the installation's key";
+    EXPECT_FALSE(second.out.contains(QStringLiteral("sealing key")));
+    kvp::SettingsStore::setInstance(nullptr);
 }
 
 TEST_F(StoreToolTest, InitMakesAStoreOnlyItsOwnerCanReadWhateverTheUmask) {
@@ -300,3 +320,32 @@ TEST_F(StoreToolTest, ExecReadsStandardInputAndRefusesAWrongPassword) {
     EXPECT_EQ(wrong.code, kves::StoreTool::kFailed);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("boss"))) << wrong.err.toStdString();
 }
+
+namespace {
+
+// The embedded store sends no mail: a second-factor code it was asked to send is listed by
+// `outbox`, and only for a login of the server role "sysadmin".
+TEST_F(StoreToolTest, OutboxListsTheCodesTheStoreWouldHaveSentToItsAdministratorsOnly) {
+    ASSERT_EQ(init(QStringLiteral("Main")).code, kves::StoreTool::kSuccess);
+    const QString script = passwordFile(
+        "EXEC LKMV_SHM_KS.LKMV_RTFA @EML = N'anna@example.org', @PBB = 1, @PID = 2, @HOBB = 0, @HOID = 0, @AID = 1\n"
+        "GO\n"
+        "CREATE LOGIN clerk WITH PASSWORD = N'Clerk-Pw-1', DEFAULT_DATABASE = [Main]\n"
+        "GO\n"
+        "CREATE USER clerk FOR LOGIN clerk WITH DEFAULT_SCHEMA = [dbo]\n",
+        QStringLiteral("script.sql"));
+    const ToolRun exec = run({QStringLiteral("exec"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                              QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("pw\n"), script});
+    ASSERT_EQ(exec.code, kves::StoreTool::kSuccess) << exec.err.toStdString();
+    const ToolRun outbox = run({QStringLiteral("outbox"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                                QStringLiteral("boss"), QStringLiteral("--password-file"), passwordFile("pw\n")});
+    ASSERT_EQ(outbox.code, kves::StoreTool::kSuccess) << outbox.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^anna@example.org\\t\\d{6}\\tvalid until \\S+\\n$")).match(outbox.out).hasMatch())
+        << outbox.out.toStdString();
+    const ToolRun refused = run({QStringLiteral("outbox"), storeFolder(), QStringLiteral("Main"), QStringLiteral("--login"),
+                                 QStringLiteral("clerk"), QStringLiteral("--password-file"), passwordFile("Clerk-Pw-1\n")});
+    EXPECT_EQ(refused.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(refused.out.isEmpty());
+}
+
+}  // namespace

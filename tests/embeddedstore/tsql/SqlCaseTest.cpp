@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -210,5 +211,124 @@ INSTANTIATE_TEST_SUITE_P(Sql, SqlCaseTest, testing::ValuesIn(readCases()), caseT
 INSTANTIATE_TEST_SUITE_P(Sql, SqlCaseOnStoreTest, testing::ValuesIn(readCases()), caseTestName);
 
 TEST(SqlCaseFiles, AreFound) { EXPECT_GE(readCases().size(), 30u) << caseFolder().toStdString(); }
+
+// ---- the store's command-line tool reproduces a case ------------------------------------------
+
+const SqlCase& caseNamed(const std::vector<SqlCase>& cases, const QString& file, const QString& nameStart) {
+    for (const SqlCase& c : cases)
+        if (c.file == file && c.name.startsWith(nameStart)) return c;
+    throw std::runtime_error("no such case");
+}
+
+const Expectation* expectationOf(const SqlCase& c, const QString& kind) {
+    for (const Expectation& e : c.expectations)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+// The rows of a "rows" block as the tool prints them: per result set its names, a rule, the rows
+// (bits as 1 and 0) aligned in columns, and the row count. A header line is the one whose every
+// field is a name and a type.
+QString asToolTables(const QStringList& block) {
+    static const QRegularExpression headerField(QStringLiteral("^\\S+ [a-z]+(\\((max|\\d+)\\))?$"));
+    struct Set {
+        QStringList names, types;
+        std::vector<QStringList> rows;
+    };
+    std::vector<Set> sets;
+    for (const QString& line : block) {
+        const QStringList fields = line.split(u'\t');
+        const bool header = std::all_of(fields.begin(), fields.end(), [](const QString& f) { return headerField.match(f).hasMatch(); });
+        if (header) {
+            Set& set = sets.emplace_back();
+            for (const QString& f : fields) {
+                set.names << f.section(u' ', 0, 0);
+                set.types << f.section(u' ', 1);
+            }
+        } else {
+            sets.back().rows.push_back(fields);
+        }
+    }
+    QString out;
+    for (Set& set : sets) {
+        std::vector<qsizetype> widths;
+        for (const QString& name : set.names) widths.push_back(name.size());
+        for (QStringList& row : set.rows)
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                if (set.types[c] == u"bit" && row[c] != u"NULL") row[c] = row[c] == u"True" ? QStringLiteral("1") : QStringLiteral("0");
+                widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
+            }
+        const auto line = [&](const QStringList& cells) {
+            QStringList padded;
+            for (qsizetype c = 0; c < cells.size(); ++c) padded << cells[c].leftJustified(widths[size_t(c)]);
+            out += padded.join(u' ').trimmed() + u'\n';
+        };
+        line(set.names);
+        QStringList rules;
+        for (qsizetype width : widths) rules << QString(width, u'-');
+        line(rules);
+        for (const QStringList& row : set.rows) line(row);
+        out += QStringLiteral("\n(%1 row%2 affected)\n\n").arg(set.rows.size()).arg(set.rows.size() == 1 ? "" : "s");
+    }
+    return out;
+}
+
+struct ToolOutcome {
+    int code = -1;
+    QString out, err;
+};
+
+ToolOutcome runTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(KOVALIN_STORE_TOOL), arguments);
+    ToolOutcome outcome;
+    if (!tool.waitForFinished(300000)) return outcome;
+    outcome.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    outcome.out = QString::fromUtf8(tool.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(tool.readAllStandardError());
+    return outcome;
+}
+
+QString writeFile(const kvtest::TempFolder& folder, const QString& name, const QString& text) {
+    QFile file(folder.file(name));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a test file");
+    file.write(text.toUtf8());
+    return file.fileName();
+}
+
+// `kovalin-store exec`, a process of its own on a fresh store, prints the rows and the error of
+// the indexed-view case; run again, on the store reopened, it finds the views the first run made.
+TEST(SqlCaseByTool, ExecReproducesTheIndexedViewCaseAndItsViewsOutliveTheProcess) {
+    const std::vector<SqlCase> cases = readCases();
+    const SqlCase& c = caseNamed(cases, QStringLiteral("ixviews.test"), QStringLiteral("the views of the home organisation (1, 5)"));
+    const Expectation* rows = expectationOf(c, QStringLiteral("rows"));
+    const Expectation* error = expectationOf(c, QStringLiteral("error"));
+    ASSERT_TRUE(rows && error);
+    kvtest::TempFolder folder;
+    const QString stores = folder.file(QStringLiteral("stores"));
+    const QString password = writeFile(folder, QStringLiteral("pw.txt"), QStringLiteral("pw\n"));
+    const ToolOutcome init = runTool({QStringLiteral("init"), stores, QStringLiteral("Main"), QStringLiteral("--admin"),
+                                      QStringLiteral("boss"), QStringLiteral("--password-file"), password});
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    const QStringList exec{QStringLiteral("exec"), stores, QStringLiteral("Main"), QStringLiteral("--login"),
+                           QStringLiteral("boss"), QStringLiteral("--password-file"), password};
+
+    const ToolOutcome run = runTool(exec + QStringList{writeFile(folder, QStringLiteral("case.sql"), c.batches.join(QStringLiteral("\nGO\n")))});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(asToolTables(rows->block).toStdString(), run.out.toStdString());
+    qsizetype lastBatchLine = 1;
+    for (qsizetype b = 0; b + 1 < c.batches.size(); ++b) lastBatchLine += c.batches[b].count(u'\n') + 2;
+    const QString number = error->argument.section(u' ', 0, 0), message = error->argument.section(u' ', 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("kovalin-store: Msg %1, SQL state ").arg(number))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral(", Line %1\n%2\n").arg(lastBatchLine).arg(message))) << run.err.toStdString();
+
+    const ToolOutcome again = runTool(exec + QStringList{writeFile(
+        folder, QStringLiteral("again.sql"),
+        QStringLiteral("SELECT COUNT(*) AS N FROM sys.views where name in('IX_VIEW_O_1_5','IX_VIEW_ST_1_5','IX_VIEW_LT_1_5',"
+                       "'IX_VIEW_NDCME_1_5','IX_VIEW_OL_1_5','IX_VIEW_OTL_1_5','IX_VIEW_PF_1_5')\n"
+                       "SELECT O_ID FROM [IX_VIEW_O_1_5] WITH (NOEXPAND) ORDER BY O_ID\n"))});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out.toStdString(), asToolTables({"N int", "7", "O_ID bigint", "11", "12", "13"}).toStdString());
+}
 
 }  // namespace

@@ -165,3 +165,19 @@ TEST(TsqlInterpreter, LongOperatorChainsRunOnASmallWorkerStack) {
     worker->wait();
     EXPECT_NE(error, -1);
 }
+
+// A key list of 100,000 keys, too long for a case file, splits into every key in one pass.
+TEST(TsqlInterpreter, AKeyListOfAHundredThousandKeysSplitsIntoEveryKey) {
+    kvestest::TestSession session;
+    kves::TsqlInterpreter interpreter(session);
+    QStringList parts;
+    for (int i = 0; i < 100000; ++i) parts << QString::number(i % 7 - 3) << QString::number(5000000000LL + i);
+    QList<Parameter> params{Parameter{QStringLiteral("Keys"), ftWideMemo, pdInput, 0, QVariant(parts.join(u';'))}};
+    const CommandResult result = interpreter.run(
+        QStringLiteral("SELECT COUNT(*) AS N, MIN(BB) AS LOW, MAX(ID) AS HIGH FROM KEY_ARRAY_TO_TABLE(@Keys, ';')"), params);
+    ASSERT_EQ(result.recordSets.size(), 1u);
+    const auto& row = result.recordSets[0]->rows.at(0);
+    EXPECT_EQ(row[0].toInt(), 100000);
+    EXPECT_EQ(row[1].toInt(), -3);
+    EXPECT_EQ(row[2].toLongLong(), 5000099999LL);
+}

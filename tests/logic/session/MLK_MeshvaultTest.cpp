@@ -55,6 +55,7 @@ class SecurityDouble : public IlkSecurity {
 public:
     explicit SecurityDouble(TlkMeshvault* AMeshvault) : Meshvault(AMeshvault) {}
     int32_t Initialize() override { return 1; }
+    IlkSecurityItemsMap* ItemsMap() override { return nullptr; }
     TlkMeshvault* Meshvault;
 };
 
@@ -62,6 +63,9 @@ class ControllerDouble : public IlkSecurityDefinitionController {
 public:
     explicit ControllerDouble(TskMeshvaultConnection* AConnection) : Connection(AConnection) { ++Alive; }
     ~ControllerDouble() override { --Alive; }
+    int32_t DeleteGroup(TlkMeshvault*, const TskObjectKey&) override { return 1; }
+    int32_t DeleteRole(TlkMeshvault*, const TskObjectKey&) override { return 1; }
+    int32_t Rebuild(TlkMeshvault*) override { return 1; }
     TskMeshvaultConnection* Connection;
     static inline int Alive = 0;
 };

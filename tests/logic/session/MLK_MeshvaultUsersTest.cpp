@@ -66,6 +66,7 @@ public:
 
 class LocalObjectCacheDouble : public IlkLocalObjectCache {
 public:
+    int32_t Initialize() override { return 1; }
     void Uninitialize() override { ++Uninitializations; }
     int Uninitializations = 0;
 };

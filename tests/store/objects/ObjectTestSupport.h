@@ -64,9 +64,9 @@ protected:
                   {{AID, AType, AID, AID}});
     }
 
-    TskObjectTypeList& Model()
+    TskObjectTypeList& Model(TskDebugModes AModes = {dmMeshvaultKern})
     {
-        TskMeshvaultConnection& c = LoggedInModel(SharedOwner);
+        TskMeshvaultConnection& c = LoggedInModel(SharedOwner, AModes);
         FModel = std::make_unique<TskObjectTypeList>(&c);
         EXPECT_EQ(FModel->Read(), 1) << FModel->Messages().toStdString();
         return *FModel;

@@ -4,6 +4,7 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectIDReservation.h"
 
 #include <vector>
 
@@ -71,30 +72,22 @@ private:
         TskObjectIDs counts;
         for (TskObject* object : AObjects)
             object->CountNewIDs(counts);
-        TskObjectIDs next;
+        TskObjectIDs first;
         TskMeshvaultADOConnection* ado = FConnection.GetADOConnection();
         ado->beginTrans();
-        int32_t result = 1;
-        if (counts.Object > 0)
-            result = FConnection.ReserveOIDs(int32_t(counts.Object), next.Object);
-        if (result == 1 && counts.ObjectProperty > 0)
-            result = FConnection.ReserveOPIDs(int32_t(counts.ObjectProperty), next.ObjectProperty);
-        if (result == 1 && counts.ShortText > 0)
-            result = FConnection.ReserveOPVTTSTIDs(int32_t(counts.ShortText), next.ShortText);
-        if (result == 1 && counts.LongText > 0)
-            result = FConnection.ReserveOPVTTLTIDs(int32_t(counts.LongText), next.LongText);
-        if (result != 1) {
+        const int32_t result = ReserveObjectIDs(FConnection, counts, first);
+        if (result != 1 || !ObjectIDBlocksComplete(counts, first)) {
             ado->RollbackTrans();
-            return result;
+            return result != 1 ? result : ObjectPropertyIDReservationFailed;
         }
         ado->commitTrans();
-        const TskObjectIDs first = next;
+        TskObjectIDs next = first;
         for (TskObject* object : AObjects)
             object->SetNewIDs(next);
-        if (next.Object - first.Object != counts.Object || next.ObjectProperty - first.ObjectProperty != counts.ObjectProperty) {
+        if (!ObjectIDsMatchCounts(counts, first, next)) {
             for (TskObject* object : AObjects)
                 object->ClearNewIDs();
-            return 92;
+            return ObjectPropertyIDReservationMismatch;
         }
         return 1;
     }

@@ -170,6 +170,11 @@ TEST_F(PropertyListTest, OrdersRunFromZeroAndCountersFromTenThousand)
     EXPECT_EQ(properties->_GetMaxOrder(project), 10000);
     EXPECT_EQ(properties->_GetMinOrder(project), 0);
 
+    {
+        // On ordinary properties alone a first counter comes after 10000 and renumbers to it.
+        TskObjectTypeProperty* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31))->Properties()->NewCounterProperty();
+        EXPECT_EQ(task->_GetOrder(list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31))), 10000);
+    }
     TskObjectTypeProperty* counter = properties->NewCounterProperty();
     EXPECT_EQ(counter->PropertyType()->_GetType(), 12);
     EXPECT_EQ(counter->_GetOrder(project), 10001);
@@ -193,6 +198,92 @@ TEST_F(PropertyListTest, OrdersRunFromZeroAndCountersFromTenThousand)
     EXPECT_TRUE(properties->Messages().contains(QStringLiteral("[SK_OTPL.D1]"))) << properties->Messages().toStdString();
 }
 
+TEST_F(PropertyListTest, APropertyMovesWithinItsTypesOrdersAndUnderAParent)
+{
+    StoreSample();
+    StoreProperty(302, 30, "Amount", 1, 1000);
+    StoreProperty(303, 30, "Due", 2, 22);
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    std::vector<TskObjectTypeProperty*> p;
+    for (int32_t id : {300, 301, 302, 303})
+        p.push_back(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, id)));
+    TskObjectTypeProperty* system = properties.NewSystemProperty(TskObjectKey::Create(0, 0));
+    TskObjectTypeProperty* gone = properties.New();
+    gone->SetRecordSync();
+    gone->SetRecordDelete();
+    const auto reset = [&] {
+        for (int16_t i = 0; i < 4; ++i) {
+            p[size_t(i)]->_SetOrder(project, i);
+            if (TskObjectTypePropertyPosition* position = p[size_t(i)]->_GetPosition(project))
+                position->SetParentGuid(QUuid());
+        }
+        properties.OrderSort(project);
+    };
+    struct OrderCase {
+        const char* Name;
+        TskObjectTypeProperty* Property;
+        int16_t Order;
+        bool Allowed;
+    } orders[] = {
+        {"its own order", p[2], 2, true},
+        {"up to the first", p[3], 0, true},
+        {"down to the last", p[0], 3, true},
+        {"before the first", p[1], -1, false},
+        {"after the last", p[1], 4, false},
+        {"a system property", system, 0, false},
+    };
+    for (const OrderCase& k : orders) {
+        SCOPED_TRACE(k.Name);
+        reset();
+        EXPECT_EQ(k.Property->OrderAllowed(k.Order, project), k.Allowed);
+    }
+    EXPECT_FALSE(p[1]->OrderAllowed(1, nullptr));
+
+    struct ParentCase {
+        const char* Name;
+        TskObjectTypeProperty* Property;
+        TskObjectTypeProperty* Parent;
+        bool Allowed;
+        std::vector<int16_t> Orders;  // of p[0] to p[3] after _SetParent
+    } parents[] = {
+        {"a parent before it", p[3], p[0], true, {0, 2, 3, 1}},
+        {"a parent after it", p[0], p[2], true, {2, 0, 1, 3}},
+        {"no parent", p[1], nullptr, false, {0, 1, 2, 3}},
+        {"itself", p[1], p[1], false, {0, 1, 2, 3}},
+        {"a system property", p[1], system, false, {}},
+        {"a property marked delete", p[1], gone, false, {}},
+    };
+    for (const ParentCase& k : parents) {
+        SCOPED_TRACE(k.Name);
+        reset();
+        EXPECT_EQ(k.Property->ParentAllowed(k.Parent, project), k.Allowed);
+        if (k.Orders.empty())
+            continue;
+        k.Property->_SetParent(project, k.Parent);
+        EXPECT_EQ(OrdersOf(*project, p), k.Orders);
+        EXPECT_EQ(k.Property->_GetParent(project), k.Parent);
+    }
+    // A stored, unchanged property counts as changed in a type whose position for it changed.
+    for (TskObjectTypeProperty* property : p)
+        property->SetRecordSync();
+    project->Positions()->SetRecordSync();
+    project->Options()->SetRecordSync();
+    EXPECT_FALSE(p[2]->IsChanged(project));
+    p[2]->_GetPosition(project)->SetOrder(9);
+    EXPECT_TRUE(p[2]->IsChanged(project));
+    EXPECT_FALSE(p[2]->IsChanged()) << "without a type only the property itself";
+    EXPECT_FALSE(p[1]->IsChanged(project));
+    p[1]->ProvideHomeOrganizationOption(project)->_SetLockState(1);
+    EXPECT_TRUE(p[1]->IsChanged(project)) << "its option there changed";
+    reset();
+    system->_SetParent(project, p[0]);
+    EXPECT_EQ(system->_GetParent(project), nullptr) << "a system property has no position";
+}
+
 TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
 {
     StoreSample();
@@ -204,41 +295,71 @@ TEST_F(PropertyListTest, StatesComeFromTheOptionThatApplies)
     struct Case {
         const char* Name;
         int8_t Class;
+        bool Caption;           // the caption property
         int8_t DefaultVisible;  // the shared owner's option; -1 for none
         uint8_t Visible;
         uint8_t State;
         int32_t Options;        // options of the type afterwards
         bool HomeMade;          // a new home-organization option was made
     } cases[] = {
-        {"class 5 without option", 5, -1, 1, 1, 1, true},
-        {"class 5 with a default option", 5, 3, 3, 2, 2, true},
-        {"class 0 without option", 0, -1, 1, 1, 0, false},
-        {"class 2 with a default option", 2, 0, 0, 2, 1, false},
+        {"class 5 without option", 5, false, -1, 1, 1, 1, true},
+        {"class 5 with a default option", 5, false, 3, 3, 2, 2, true},
+        {"class 0 without option", 0, false, -1, 1, 1, 0, false},
+        {"class 0 with a default option", 0, false, 0, 0, 2, 1, false},
+        {"class 2 without option", 2, false, -1, 1, 1, 0, false},
+        {"class 2 with a default option", 2, false, 0, 0, 2, 1, false},
+        {"the caption property without option", 0, true, -1, 1, 1, 0, false},
+        {"the caption property with a default option", 0, true, 3, 3, 2, 1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         project->Options()->Clear();
         code->CLSS = k.Class;
+        code->PropertyType()->SetNameKey(k.Caption ? TskTextKey{0, 1355} : TskTextKey{-1, -1});
+        ASSERT_EQ(code->IsCaption(), k.Caption);
+        TskObjectTypePropertyOption* shared = nullptr;
         if (k.DefaultVisible >= 0) {
-            TskObjectTypePropertyOption* shared = project->Options()->New(code);
+            shared = project->Options()->New(code);
             shared->HOBB = 0;
             shared->HOID = 0;
             shared->_SetVisibleState(k.DefaultVisible);
             shared->_SetState(2);
             shared->_SetListState(1);
+            shared->_SetMandatoryState(4);
+            shared->_SetLockState(2);
+            shared->_SetHistoryState(0);
+            shared->_SetValueType(1);
+            shared->SetSourceLanguage(English);
+            shared->HB = 1;
+            shared->PROP = QStringLiteral("Lines=3");
             shared->SetRecordSync();
         }
         EXPECT_EQ(code->_GetVisibleState(project), k.Visible);
         EXPECT_EQ(code->_GetState(project), k.State);
         EXPECT_EQ(code->_GetVisibleState(nullptr), 255);
         EXPECT_EQ(project->Options()->Count(), k.Options);
-        const TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
+        TskObjectTypePropertyOption* home = project->Options()->GetHomeOrganizationOption(code);
         EXPECT_EQ(home != nullptr, k.HomeMade);
         if (home) {
             EXPECT_EQ(home->RecordState(), drsNew);
             EXPECT_TRUE(MatchKeys(home->OwnerKey(), TestHomeOrganization));
-            EXPECT_EQ(home->_GetListState(), k.DefaultVisible >= 0 ? 1 : 0) << "a copy keeps all values but the owner";
+            EXPECT_EQ(home->_GetListState(), k.DefaultVisible >= 0 ? 1 : 0);
+            if (shared) {
+                TdbObjectTypePropertyOptionsFields copy = *home;
+                copy.HOBB = shared->HOBB;
+                copy.HOID = shared->HOID;
+                EXPECT_EQ(copy, static_cast<const TdbObjectTypePropertyOptionsFields&>(*shared))
+                    << "a copy keeps all values but the owner";
+            }
         }
+        if (home && k.Class == 5) {
+            home->_SetVisibleState(4);
+            EXPECT_EQ(code->_GetVisibleState(project), 4) << "the made option is the one read";
+            EXPECT_EQ(project->Options()->Count(), k.Options) << "and it is made once";
+        }
+        // A change goes to a home-organization option only for classes 1, 3, 4 and 5 and for
+        // the caption property, which reads its default option all the same.
+        EXPECT_EQ(code->GetHomeOrganizationSettings(project) != nullptr, k.Class == 5 || k.Caption);
     }
 }
 
@@ -263,6 +384,67 @@ TEST_F(PropertyListTest, CaptionKeysFollowLinksAndStopAtACycle)
     ASSERT_EQ(keys.size(), 2);
     EXPECT_TRUE(MatchKeys(keys[0], TskObjectTypePropertyKey::Create(1, 310))) << "the linked type's caption first";
     EXPECT_TRUE(MatchKeys(keys[1], TskObjectTypePropertyKey::Create(1, 301)));
+}
+
+TEST_F(PropertyListTest, AReadAgainKeepsThePropertiesItKnowsAndDropsNewOnesThatFail)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    TskObjectTypeProperty* code = properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301));
+    ASSERT_NE(code, nullptr);
+    ASSERT_EQ(properties.Count(), 2);
+    StoreRows(QStringLiteral("UPDATE OTP SET OTP_CLSS = 3 WHERE OTP_ID = 301"), {{}});
+    StoreProperty(302, 30, "Amount", 1, 1000);
+    StoreProperty(303, 30, "Unnamed", 0, 0);
+    StoreRows(QStringLiteral("DELETE FROM TT WHERE TT_TID = 303"), {{}});
+    TdbObjectTypeDataSets sets(&c);
+    ASSERT_EQ(sets.Open(AllObjectTypeDataSetKinds), 1) << sets.Messages().toStdString();
+    EXPECT_EQ(properties.ReadFromDataSets(sets), 53046) << "the property without name fails";
+    EXPECT_EQ(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301)), code) << "the same property, read again";
+    EXPECT_EQ(code->CLSS, 3);
+    EXPECT_NE(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 302)), nullptr);
+    EXPECT_EQ(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 303)), nullptr) << "a failed new one is not kept";
+    EXPECT_EQ(properties.Count(), 3);
+    EXPECT_TRUE(properties.Messages().contains(QStringLiteral("Name not found"))) << properties.Messages().toStdString();
+}
+
+TEST_F(PropertyListTest, IncludedPropertiesAreOnlyReferredTo)
+{
+    StoreSample();
+    TskMeshvaultConnection& c = LoggedInModel();
+    TskObjectTypeList list(&c);
+    ASSERT_EQ(list.Read(), 1);
+    TskObjectType* project = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 30));
+    TskObjectType* task = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 31));
+    TskObjectTypePropertyList& properties = *project->Properties();
+    TskObjectTypeProperty* title = task->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 310));
+    properties.Add(title);
+    EXPECT_FALSE(properties.IsOwnProperty(title));
+    EXPECT_TRUE(properties.IsOwnProperty(properties.ItemsByKey(TskObjectTypePropertyKey::Create(1, 301))));
+
+    // Its option and position in the including type, made by a change there, go again.
+    ASSERT_EQ(title->SetVisibleState(3, project), 1);
+    title->_SetOrder(project, 5);
+    ASSERT_NE(project->Options()->GetHomeOrganizationOption(title), nullptr);
+    ASSERT_NE(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+    EXPECT_EQ(properties.DeleteIncludePropertiesOptions(), 1);
+    EXPECT_EQ(project->Options()->GetHomeOrganizationOption(title), nullptr);
+    EXPECT_NE(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+    EXPECT_EQ(properties.DeleteIncludePropertiesPositions(), 1);
+    EXPECT_EQ(project->Positions()->GetHomeOrganizationPosition(title), nullptr);
+
+    title->SetRecordChanged();
+    TskMeshvaultScript script;
+    ASSERT_EQ(properties.Write(DbListWriteAll, &script, 1), 1);
+    EXPECT_FALSE(script.join(u'\n').contains(QStringLiteral("dbo.OTP_W"))) << "its own type writes it";
+    properties.Clear();
+    EXPECT_EQ(properties.Count(), 0);
+    EXPECT_EQ(task->Properties()->ItemsByKey(TskObjectTypePropertyKey::Create(1, 310)), title) << "still its type's";
+    EXPECT_EQ(title->GetNameText(), QStringLiteral("Title"));
 }
 
 TEST_F(PropertyListTest, WriteModesWriteOrDeleteOwnProperties)
@@ -343,6 +525,9 @@ TEST_F(PropertyListTest, SettingAccessorsKeepTheirBounds)
         {"a default choice the type lacks", stage, [&] { return stage->SetDefaultSelection(9, project); }, "Default", 1, -133},
         {"multi-choice in the caption", tags,
          [&] { tags->SetListState(1, project); return int32_t(tags->_GetListState(project)); }, nullptr, 0, 0},
+        {"an unknown list state", code,
+         [&] { code->SetListState(2, project); code->SetListState(7, project); return int32_t(code->_GetListState(project)); },
+         nullptr, 2, 0},
         {"multi-choice in lists", tags,
          [&] { tags->SetListState(2, project); return int32_t(tags->_GetListState(project)); }, nullptr, 2, 0},
     };

@@ -237,5 +237,29 @@ TEST_F(PropertyLinksTest, AReverseLinkTakesItsSettingsFromItsLink)
     }
 }
 
+TEST_F(PropertyLinksTest, AReverseLinkWithoutNamesTakesThemFromItsLink)
+{
+    FTasks->SecondaryName()->SetTranslation(German, QStringLiteral("Projekte"), false);
+    FTasks->SecondaryName()->SetTranslation(English, QStringLiteral("Projects of the task"), false);
+    FTasks->Description()->SetTranslation(German, QStringLiteral("Aufgaben des Projekts"), false);
+    TskObjectTypeProperty* fresh = FTask->Properties()->New();
+    ASSERT_TRUE(fresh->PropertyType()->SetType(PropertyKindReverseLink, -1));
+    ASSERT_EQ(TskObjectTypePropertyLinks(*fresh).SetReverseObjectLinkType(FTask, FProject, FTasks), 1)
+        << fresh->Messages().toStdString();
+    QString text;
+    EXPECT_EQ(fresh->Name()->GetTranslation(German, text, false), 1);
+    EXPECT_EQ(text, QStringLiteral("Projekte"));
+    EXPECT_EQ(fresh->Name()->GetTranslation(English, text, false), 1);
+    EXPECT_EQ(text, QStringLiteral("Projects of the task"));
+    EXPECT_EQ(fresh->Description()->GetTranslation(German, text, false), 1);
+    EXPECT_EQ(text, QStringLiteral("Aufgaben des Projekts"));
+
+    // A reverse link with a name keeps it.
+    ASSERT_EQ(TskObjectTypePropertyLinks(*FReverse).SetReverseObjectLinkType(FTask, FProject, FTasks), 1);
+    EXPECT_EQ(FReverse->Name()->Text(), QStringLiteral("Projects"));
+    EXPECT_EQ(FReverse->Description()->GetTranslation(German, text, false), 1) << "no description of its own yet";
+    EXPECT_EQ(text, QStringLiteral("Aufgaben des Projekts"));
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -307,12 +307,25 @@ TEST_F(PropertyPartsTest, AnOptionsActionsFollowItsStatesInTheOwnTypeOnly)
     EXPECT_EQ(entries[0].PK, QStringLiteral("GVBB=1|GVID=5|OTPOOTBB=1|OTPOOTID=30|OTPOOTPBB=1|OTPOOTPID=301|TA=1"));
     TskDeletedLogEntries::Instance().Clear();
 
+    // A new action names its set by GUID and takes the set's key when it is written.
     TskGeneratorTargetAction* lock = actions->AddItem();
     lock->SetTA(4);
-    lock->GVSBB = 1;
-    lock->GVSID = 7;
     TskMeshvaultScript script;
+    EXPECT_EQ(lock->IsValid(), 19024);
+    EXPECT_EQ(home->Write(&script), 19024) << "no set of that GUID in the type";
+    EXPECT_TRUE(lock->Messages().contains(QStringLiteral("[SK_GTA.W]"))) << lock->Messages().toStdString();
+    auto* set = new TskGeneratedValueSet(&c);
+    set->BB = 1;
+    set->ID = 7;
+    project->GeneratedValueSetList()->Add(set);
+    lock->SetGeneratedValueSetGuid(set->Guid());
+    EXPECT_EQ(lock->IsValid(), 1);
+    TskObjectTypeIDs counts{};
+    project->Options()->CountNewIDs(counts);
+    EXPECT_EQ(counts, TskObjectTypeIDs{}) << "an action has no identifiers of its own";
+    script.clear();
     ASSERT_EQ(home->Write(&script), 1) << home->Messages().toStdString();
+    EXPECT_EQ(lock->GVSID, 7);
     ASSERT_EQ(ExecuteMeshvaultScript(&c, script, 0), 1);
     EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM GTA WHERE GTA_TA = 4 AND GTA_OTPOHOBB = 7 AND GTA_OTPOHOID = 1"
                                          " AND GTA_OTPOOTPID = 301")),

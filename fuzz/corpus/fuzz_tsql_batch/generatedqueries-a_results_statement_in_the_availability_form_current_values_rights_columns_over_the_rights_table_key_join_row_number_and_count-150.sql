@@ -1,0 +1,133 @@
+EXEC dbo.LKMV_EQ 1, 5, 0, 0, 5, 6, 7, 8, 0, 0, N'', N'SELECT O_BB, O_ID, N_BB, N_ID, O_STAT 
+FROM DBO.FUNC_LKMV_GKUA(0,0,5,6,1,10)  
+', N' SELECT 
+ TOP 10
+O_BB,O_ID,VALUE_1_30_1,VALUE_1_31_2,VALUE_1_32_3,ROWID_1A5FBB82_73BA_4286_8D86_B2460CE66218,ROWCOUNT_8D6F5653_CFBA_49DF_B86A_34E683AC42FB
+ FROM 
+ ( 
+ SELECT  DISTINCT 
+[K_1_10].[O_BB] AS O_BB,[K_1_10].[O_ID] AS O_ID, MAX 
+ (  
+   CASE  
+     WHEN dbo.NPR.OTPID = 30 AND dbo.NPR.OTPBB = 1 AND ( dbo.[NPR].SR & 1 = 1 ) THEN OPV_IX_1_30_1_5.[OPV_VFLT]  
+     ELSE NULL 
+   END 
+ ) AS VALUE_1_30_1 
+, MAX 
+ (  
+   CASE  
+     WHEN dbo.NPR.OTPID = 31 AND dbo.NPR.OTPBB = 1 AND ( dbo.[NPR].SR & 1 = 1 ) THEN OPV_IX_1_31_1_5.[OPVTT_TXT]  
+     ELSE NULL 
+   END 
+ ) AS VALUE_1_31_2 
+, MAX 
+ (  
+   CASE  
+     WHEN dbo.NPR.OTPID = 32 AND dbo.NPR.OTPBB = 1 AND ( dbo.[NPR].SR & 1 = 1 ) THEN OPV_IX_1_32_1_5.[OKEY]  
+     ELSE NULL 
+   END 
+ ) AS VALUE_1_32_3 
+ , MAX(  CASE WHEN [K_1_10].[O_STAT] =1 THEN 1 ELSE 0 END ) AS [O_STAT] ,
+ ROW_NUMBER() OVER( ORDER BY [K_1_10].[O_BB] ASC, [K_1_10].[O_ID] ASC   ) AS ROWID_1A5FBB82_73BA_4286_8D86_B2460CE66218,
+ COUNT(1) OVER (PARTITION BY 1) AS ROWCOUNT_8D6F5653_CFBA_49DF_B86A_34E683AC42FB
+ FROM 
+#AllowedKeys [K_1_10]
+
+ INNER MERGE JOIN 
+ ( 
+SELECT BB, ID FROM KEY_ARRAY_TO_TABLE(N''1;11;1;12;1;15'','';'')
+ ) KEYS 
+ ON [K_1_10].O_ID = KEYS.ID AND [K_1_10].O_BB = KEYS.BB
+
+
+ LEFT OUTER JOIN 
+ ( 
+      SELECT OP_OBB, 
+             OP_OID, 
+             OP_IL, 
+             OPV_STAT, 
+             OPV_OTPBB, 
+             OPV_OTPID, 
+             OPV_VFLT 
+ 						FROM DBO.[IX_VIEW_NDCME_1_5] WITH (NOEXPAND) 
+ 			  WHERE 
+ 				DBO.[IX_VIEW_NDCME_1_5].OPV_OTPID	=	30	AND 
+ 				DBO.[IX_VIEW_NDCME_1_5].OPV_OTPBB	=	1	AND 
+ 				(DBO.[IX_VIEW_NDCME_1_5].OPV_STAT	=	1 OR OP_IL = 1)	AND 
+ 				DBO.[IX_VIEW_NDCME_1_5].OPV_IC	=	1 
+          
+ )OPV_IX_1_30_1_5 
+ ON 
+[K_1_10].O_ID = OPV_IX_1_30_1_5.OP_OID AND 
+[K_1_10].O_BB = OPV_IX_1_30_1_5.OP_OBB 
+
+ LEFT OUTER JOIN 
+ ( 
+   SELECT OP_OBB, 
+          OP_OID, 
+          OP_IL, 
+          OPV_STAT, 
+          OPV_OTPBB, 
+          OPV_OTPID, 
+          OPVTT_TXT, OPVTT_LANG  
+ 					FROM  DBO.[IX_VIEW_ST_1_5] A WITH (NOEXPAND) 
+ 		  WHERE 
+ 			A.OPV_OTPID	=	31	AND 
+ 			A.OPV_OTPBB	=	1	AND 
+ 			(A.OPV_STAT	=	1 OR A.OP_IL = 1)	AND 
+ 			A.OPV_IC = 1 
+      AND OPVTT_LANG = 0 
+ )OPV_IX_1_31_1_5 
+ ON 
+[K_1_10].O_ID = OPV_IX_1_31_1_5.OP_OID AND 
+[K_1_10].O_BB = OPV_IX_1_31_1_5.OP_OBB 
+
+ LEFT OUTER JOIN 
+ ( 
+ 		 SELECT	OP_OBB, 
+ 				    OP_OID, 
+ 				    OP_IL, 
+ 				    OPV_OTPBB, 
+ 				    OPV_OTPID, 
+             CONVERT(NCHAR(24), (CONVERT(VARBINARY(8),  [OPVOL_OBB]) + CONVERT(VARBINARY(16), [OPVOL_OID])), 2) AS [OKEY], 
+             OPVOL_OPVOPBB, 
+             OPVOL_OPVOPID, 
+             OPVOL_OPVDAT, 
+             OPVOL_OBB, 
+             OPVOL_OID, 
+             OPVOL_LANG, 
+             OPVOL_ORDR, 
+             OPVOL_DAT, 
+             OPVOL_TIM, 
+ 				    OPV_STAT 
+ 		 FROM  [DBO].[IX_VIEW_OL_1_5] WITH (NOEXPAND) 
+      INNER JOIN #AllowedDetailKeys A 
+	     ON A.[O_ID] = [DBO].[IX_VIEW_OL_1_5].OP_OID AND A.[O_BB] = [DBO].[IX_VIEW_OL_1_5].OP_OBB 
+      INNER JOIN [DBO].[NPR] ON A.[N_ID] = [DBO].[NPR].[N_ID] AND A.[N_BB] = [DBO].[NPR].[N_BB] AND [DBO].[IX_VIEW_OL_1_5].OPV_OTPID = [DBO].[NPR].[OTPID] AND [DBO].[IX_VIEW_OL_1_5].OPV_OTPBB = [DBO].[NPR].[OTPBB] 
+      WHERE 
+       [DBO].[IX_VIEW_OL_1_5].OPV_OTPID = 32 AND 
+       [DBO].[IX_VIEW_OL_1_5].OPV_OTPBB = 1 AND 
+       ([DBO].[IX_VIEW_OL_1_5].OPV_STAT = 1 OR OP_IL = 1) AND 
+       [DBO].[IX_VIEW_OL_1_5].OPV_IC = 1 
+        AND 
+       ([DBO].[NPR].[SR] & 1 = 1)  
+ ) OPV_IX_1_32_1_5 
+ ON 
+[K_1_10].O_ID = OPV_IX_1_32_1_5.OP_OID AND 
+[K_1_10].O_BB = OPV_IX_1_32_1_5.OP_OBB 
+
+ LEFT OUTER JOIN [dbo].[NPR]
+ ON 
+[K_1_10].[N_ID] = [dbo].[NPR].[N_ID] AND 
+[K_1_10].[N_BB] = [dbo].[NPR].[N_BB] 
+ AND ( 
+( DBO.NPR.OTPID = 30 AND DBO.NPR.OTPBB = 1 )
+ OR ( DBO.NPR.OTPID = 31 AND DBO.NPR.OTPBB = 1 )
+ OR ( DBO.NPR.OTPID = 32 AND DBO.NPR.OTPBB = 1 )
+)
+
+GROUP BY [K_1_10].O_BB, [K_1_10].O_ID 
+ ) [1_7]
+ WHERE  [O_STAT] = 1 
+ ORDER BY ROWID_1A5FBB82_73BA_4286_8D86_B2460CE66218 ASC 
+ OPTION  ( FORCE ORDER , KEEP PLAN )', N'1;30;0', N'', -2, -2

@@ -1,0 +1,10 @@
+CREATE VIEW [dbo].[IX_VIEW_O_1_5] WITH SCHEMABINDING AS
+SELECT [DBO].[O].BB AS O_BB,
+       [DBO].[O].ID AS O_ID,
+       [DBO].[O].OTBB AS O_OTBB,
+       [DBO].[O].OTID AS O_OTID,
+       [DBO].[O].STAT AS O_STAT,
+       [DBO].[O].LANG AS O_LANG
+FROM [DBO].[O]
+WHERE (([DBO].[O].HOBB = 1 AND [DBO].[O].HOID = 5) OR ([DBO].[O].HOBB = 0 AND [DBO].[O].HOID = 0))
+  AND [DBO].[O].STAT IN (1, 3)

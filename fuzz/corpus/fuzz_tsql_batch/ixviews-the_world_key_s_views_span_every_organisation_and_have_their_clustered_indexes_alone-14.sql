@@ -1,0 +1,9 @@
+CREATE VIEW [dbo].[IX_VIEW_O_0_0] WITH SCHEMABINDING AS
+SELECT [DBO].[O].BB AS O_BB,
+       [DBO].[O].ID AS O_ID,
+       [DBO].[O].OTBB AS O_OTBB,
+       [DBO].[O].OTID AS O_OTID,
+       [DBO].[O].STAT AS O_STAT,
+       [DBO].[O].LANG AS O_LANG
+FROM [DBO].[O]
+WHERE [DBO].[O].STAT IN (1, 3)

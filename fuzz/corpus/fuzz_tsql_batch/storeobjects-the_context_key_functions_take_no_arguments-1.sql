@@ -1,0 +1,1 @@
+SELECT dbo.LKMV_GUKCI(1) AS K

@@ -1,0 +1,163 @@
+// The organization, the system file and the Windows file path on the embedded store: their
+// values, the languages of an organization, and the passwords they keep sealed.
+#include "DataObjectTestSupport.h"
+
+#include "MLK_OrganizationDataObject.h"
+#include "MLK_SystemFiles.h"
+
+#include "SealedSecrets.h"
+
+namespace kvtest {
+namespace {
+
+class OrganizationTest : public DataObjectTest {
+protected:
+    void SetUp() override
+    {
+        DataObjectTest::SetUp();
+        StoreBuiltInType(57, {{382, 5}, {383, 0}, {384, 3}, {675, 1}, {677, 1}});
+        StoreBuiltInType(77, {{499, 0}, {500, 0}, {501, 0}});
+        for (int32_t code : {1031, 1033, 1036})
+            AddLanguage(code);
+        AddObject(Organization, OrganizationType, Organization);
+        AddChoice(Organization, 213, 1);
+        AddObject(OtherOrganization, OrganizationType, OtherOrganization);
+        AddChoice(OtherOrganization, 213, 0);
+    }
+
+    std::unique_ptr<TlkOrganizationDataObject> Read(TlkMeshvault& ASession, const TskObjectKey& AKey)
+    {
+        auto organization = std::make_unique<TlkOrganizationDataObject>(&ASession);
+        EXPECT_EQ(organization->ReadByKey(AKey), 1) << organization->Messages().toStdString();
+        return organization;
+    }
+};
+
+TEST_F(OrganizationTest, ValuesWithoutAValueHaveTheirDefaults)
+{
+    TlkMeshvault& s = LoggedInSession();
+    TlkOrganizationDataObject fresh(&s, nullptr, UndefinedAppKey, true);
+    EXPECT_TRUE(fresh.IsHomeOrganization());
+    EXPECT_FALSE(fresh.IsPredefinedDefinitionsInstalled());
+    EXPECT_EQ(fresh.DefaultLanguage(), -1);
+    EXPECT_EQ(fresh.TwoFactorTrustedDeviceValidityPeriodHours(), 1);
+    EXPECT_TRUE(fresh.LogoDisplayPreference().isEmpty());
+    ASSERT_EQ(fresh.SetLogoDisplayPreference({ldpMainOrganizationLogo, ldpMyOrganizationLogo}), 1);
+    TskBitRange bits;
+    ASSERT_EQ(fresh.GetValueMultiChoice(OrganizationLogoDisplayPreferencePropertyKey, bits), 1);
+    EXPECT_EQ(bits.Bits0, 3);
+    EXPECT_EQ(fresh.LogoDisplayPreference(), (TlkLogoDisplayPreference{ldpMainOrganizationLogo, ldpMyOrganizationLogo}));
+    EXPECT_FALSE(TlkOrganizationDataObject(&s).IsHomeOrganization());
+    EXPECT_EQ(fresh.SetPredefinedDefinitionsInstalled(true), 53240) << "not in sync";
+}
+
+TEST_F(OrganizationTest, LanguageLinksAndFallbackLanguages)
+{
+    TlkMeshvault& s = LoggedInSession();
+    auto organization = Read(s, Organization);
+    TskLanguageCodes codes{42};
+    EXPECT_EQ(organization->GetFallbackLanguages(codes), 1);
+    EXPECT_TRUE(codes.isEmpty());
+    EXPECT_EQ(organization->AddLanguage(2052), 53239) << "a code the store has no language of";
+    EXPECT_TRUE(organization->Messages().contains(QStringLiteral("ObjectLinks value is missing")));
+    ASSERT_EQ(organization->AddFallbackLanguage(1036), 1);
+    ASSERT_EQ(organization->AddFallbackLanguage(1031), 1);
+    organization->SetLinks(OrganizationFallbackLanguagesPropertyKey,
+                           *organization->Links(OrganizationFallbackLanguagesPropertyKey) + TskObjectKeys{Associate});
+    EXPECT_EQ(organization->GetFallbackLanguages(codes), 1);
+    EXPECT_EQ(codes, (TskLanguageCodes{1036, 1031})) << "a link to no language is left out";
+    ASSERT_EQ(organization->DeleteFallbackLanguage(1036), 1);
+    EXPECT_EQ(organization->GetFallbackLanguages(codes), 1);
+    EXPECT_EQ(codes, (TskLanguageCodes{1031}));
+}
+
+TEST_F(OrganizationTest, WritingTheLanguagesOfTheCurrentOrganizationReachesTheConnection)
+{
+    AddAssociate(Associate, Organization, Organization, 0, 0);
+    TlkMeshvault& s = LoggedInSession();
+    ASSERT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+    auto organization = Read(s, Organization);
+    ASSERT_EQ(organization->AddFallbackLanguage(1031), 1);
+    ASSERT_EQ(organization->WriteLanguages(TskObjectKey::Create(7, 999)), 1) << organization->Messages().toStdString();
+    EXPECT_EQ(s.Connection()->HomeOrganizationFallbackLanguages, (TskLanguageCodes{1031}));
+    auto other = Read(s, OtherOrganization);
+    ASSERT_EQ(other->AddFallbackLanguage(1036), 1);
+    ASSERT_EQ(other->WriteLanguages(TskObjectKey::Create(7, 999)), 1);
+    EXPECT_EQ(s.Connection()->HomeOrganizationFallbackLanguages, (TskLanguageCodes{1031})) << "not the current one";
+}
+
+TEST_F(OrganizationTest, StartDateOfAHomeOrganization)
+{
+    TlkMeshvault& s = LoggedInSession();
+    double start = -7;
+    EXPECT_EQ(Read(s, OtherOrganization)->GetStartDate(start), 143);
+    EXPECT_EQ(start, -7) << "untouched";
+    ASSERT_EQ(Read(s, Organization)->GetStartDate(start), 1);
+    EXPECT_EQ(start, 45000.0);
+}
+
+TEST_F(OrganizationTest, AHomeOrganizationRecordsItselfWhenItsRowIsWritten)
+{
+    TlkMeshvault& s = LoggedInSession();
+    auto organization = Read(s, Organization);
+    const TskObjectPropertyValueDateTime at{45001, 0};
+    for (const auto& [mode, lines] : {std::pair{ObjectWriteAll, 1}, std::pair{ObjectWritePropertiesOnly, 0}}) {
+        TskMeshvaultScript script;
+        ASSERT_EQ(organization->WriteWithScript(at, TskObjectKey::Create(7, 999), &script, mode), 1);
+        EXPECT_EQ(script.filter(QStringLiteral("LKODO_UHO")).size(), lines) << mode;
+    }
+    EXPECT_EQ(K(organization->OwnerKey()), K(Organization)) << "a home organization owns itself";
+}
+
+TEST_F(OrganizationTest, PasswordsAreKeptSealedAndGivenPlain)
+{
+    TlkMeshvault& s = LoggedInSession();
+    auto organization = Read(s, Organization);
+    QString plain;
+    EXPECT_EQ(organization->SetSMTPPassword(QStringLiteral("mail'pw")), 53291) << "no deployment key yet";
+    EXPECT_TRUE(organization->Messages().contains(QStringLiteral("No secret sealing key is configured")));
+    values.SetText(Organization, OrganizationSMTPPasswordPropertyKey, QStringLiteral("old plain"));
+    ASSERT_EQ(organization->GetSMTPPassword(plain), 1);
+    EXPECT_EQ(plain, QStringLiteral("old plain")) << "stored before sealing began";
+    kvp::SealedSecrets::ensureConfiguredKey();
+    ASSERT_EQ(organization->SetSMTPPassword(QStringLiteral("mail'pw")), 1);
+    EXPECT_TRUE(values.Text(Organization, OrganizationSMTPPasswordPropertyKey).startsWith(QStringLiteral("kvs1:")));
+    ASSERT_EQ(organization->GetSMTPPassword(plain), 1);
+    EXPECT_EQ(plain, QStringLiteral("mail'pw"));
+
+    TlkWindowsFilePath path(&s);
+    path.SetKey(TskObjectKey::Create(7, 800));
+    ASSERT_EQ(path.SetPassword(QStringLiteral("share-pw")), 1);
+    EXPECT_FALSE(values.Text(TskObjectKey::Create(7, 800), WindowsFilePathPasswordPropertyKey).contains(QStringLiteral("share")));
+    ASSERT_EQ(path.GetPassword(plain), 1);
+    EXPECT_EQ(plain, QStringLiteral("share-pw"));
+    values.SetText(TskObjectKey::Create(7, 800), WindowsFilePathPathPropertyKey, QStringLiteral("/tmp/exports/"));
+    EXPECT_EQ(path.Connect(), 0) << "a local folder needs no connection";
+    EXPECT_EQ(path.Disconnect(), 0);
+    values.SetText(TskObjectKey::Create(7, 800), WindowsFilePathPasswordPropertyKey, QStringLiteral("kvs1:broken"));
+    EXPECT_EQ(path.Connect(), 53291);
+}
+
+TEST_F(OrganizationTest, SystemFilesOfTheWholeStoreBelongToTheSystemHomeOrganization)
+{
+    TlkMeshvault& s = LoggedInSession();
+    TlkSystemFile fresh(&s);
+    EXPECT_EQ(fresh.GetVersion(), -1);
+    EXPECT_EQ(fresh.GetLanguage(), -1);
+    EXPECT_EQ(fresh.GetSystemFileType(), 255);
+    for (const auto& [type, owner] : {std::pair{8, TskObjectKey::Create(0, 0)}, std::pair{2, Organization}}) {
+        SCOPED_TRACE(type);
+        TlkSystemFile file(&s);
+        file.SetKey(TskObjectKey::Create(7, 900 + type));
+        file.HOBB = Organization.Birthbase;
+        file.HOID = Organization.Identifier;
+        ASSERT_EQ(file.SetSystemFileType(uint8_t(type)), 1);
+        TskMeshvaultScript script;
+        file.WriteWithScript(TskObjectPropertyValueDateTime{45001, 0}, TskObjectKey::Create(7, 999), &script,
+                             ObjectWriteRowOnly);
+        EXPECT_EQ(K(file.OwnerKey()), K(owner));
+    }
+}
+
+}  // namespace
+}  // namespace kvtest
