@@ -29,6 +29,20 @@ kvp::db::DatabaseError dbErrorOf(Action&& action) {
     return kvp::db::DatabaseError(kvp::db::ErrorList{});
 }
 
+// The rows of every result set of a T-SQL batch run in `session`, each as its values joined by ",".
+inline QStringList batchRows(kves::Session& session, const QString& batch) {
+    QList<kvp::db::Parameter> params;
+    const kvp::db::CommandResult result = session.execute(kvp::db::CommandRequest{kvp::db::cmdText, batch, 0}, params);
+    QStringList rows;
+    for (const kvp::db::RecordSetPtr& set : result.recordSets)
+        for (const auto& row : set->rows) {
+            QStringList values;
+            for (const QVariant& v : row) values << v.toString();
+            rows << values.join(u',');
+        }
+    return rows;
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { kves::Store::create(folder.path(), kDatabase, kAdmin, kAdminPassword, kStoreId); }

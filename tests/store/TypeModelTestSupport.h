@@ -15,7 +15,8 @@ inline const TskObjectKey TestHomeOrganization = TskObjectKey::Create(7, 1);
 class TypeModelTest : public RecordTest {
 protected:
     // Logged in as the store's administrator, session language German with English as the
-    // fallback, in AHome (the shared key (0, 0): no home organization entered).
+    // fallback, in AHome (the shared key (0, 0): no home organization entered), with the store
+    // log's debug modes AModes.
     TskMeshvaultConnection& LoggedInModel(const TskObjectKey& AHome = TestHomeOrganization,
                                           TskDebugModes AModes = {dmMeshvaultKern})
     {

@@ -4,12 +4,15 @@
 #include "KeyArrayTable.h"
 #include "SqlErrors.h"
 #include "TsqlType.h"
+#include "ModuleCatalogue.h"
+#include "TsqlInterpreter.h"
 #include "ViewCatalogue.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +60,35 @@ int compareTexts(void*, int aBytes, const void* a, int bBytes, const void* b) {
     const QStringView x = trimmedRight(QStringView(static_cast<const char16_t*>(a), aBytes / 2));
     const QStringView y = trimmedRight(QStringView(static_cast<const char16_t*>(b), bBytes / 2));
     return x.compare(y, Qt::CaseInsensitive);
+}
+
+// The same order over UTF-8 texts (the store's encoding), without converting them: ASCII is
+// compared folded byte by byte; a text with other characters is compared as above.
+int compareUtf8Texts(void*, int aBytes, const void* a, int bBytes, const void* b) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    while (aBytes > 0 && x[aBytes - 1] == ' ') --aBytes;
+    while (bBytes > 0 && y[bBytes - 1] == ' ') --bBytes;
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    const int n = std::min(aBytes, bBytes);
+    for (int i = 0; i < n; ++i) {
+        if (x[i] >= 0x80 || y[i] >= 0x80) {
+            const QString xs = QString::fromUtf8(reinterpret_cast<const char*>(x), aBytes);
+            const QString ys = QString::fromUtf8(reinterpret_cast<const char*>(y), bBytes);
+            return QStringView(xs).compare(QStringView(ys), Qt::CaseInsensitive);
+        }
+        const int d = fold(x[i]) - fold(y[i]);
+        if (d != 0) return d;
+    }
+    if (aBytes == bBytes) return 0;
+    const auto* longer = aBytes > bBytes ? x : y;
+    for (int i = n; i < std::max(aBytes, bBytes); ++i)
+        if (longer[i] >= 0x80) {  // the rest decides, as in UTF-16
+            const QString xs = QString::fromUtf8(reinterpret_cast<const char*>(x), aBytes);
+            const QString ys = QString::fromUtf8(reinterpret_cast<const char*>(y), bBytes);
+            return QStringView(xs).compare(QStringView(ys), Qt::CaseInsensitive);
+        }
+    return aBytes < bBytes ? -1 : 1;
 }
 
 const char* sourceName(int source) {
@@ -301,6 +333,21 @@ void tsqlFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// POWER(x, y) in the type of x: an integer x gives an integer (cut toward zero, as on the server).
+void tsqlPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const double value = std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1]));
+    const auto base = TsqlType::Base(sqlite3_value_int(argv[2]));
+    const TsqlType type{base};
+    if (!type.isInteger()) return sqlite3_result_double(ctx, value);
+    const double limit = type.base == TsqlType::BigInt ? 9223372036854775807.0 : double((qint64(1) << (type.byteWidth() * 8 - 1)) - 1);
+    if (!std::isfinite(value) || std::fabs(value) > limit) {
+        fail(ctx, sqlerr::make(232, QStringLiteral("Arithmetic overflow error for type %1, value = %2.").arg(type.name()).arg(value)));
+        return;
+    }
+    sqlite3_result_int64(ctx, qint64(value));
+}
+
 // HASHBYTES(algorithm, value); the third argument tells a unicode text (hashed as UTF-16LE).
 void tsqlHashBytes(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -355,20 +402,25 @@ void tsqlChecksum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void registerTsqlFunctions(sqlite3* db) {
     sqlite3_create_collation16(db, u"TSQL", SQLITE_UTF16_ALIGNED, nullptr, compareTexts);
+    sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, compareUtf8Texts);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "tsql_cast", 6, flags, nullptr, tsqlCast, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_divisor", 1, flags, nullptr, tsqlDivisor, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_like", 2, flags, nullptr, tsqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_binconcat", 2, flags, nullptr, tsqlBinConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_floor", 1, flags, nullptr, tsqlFloor, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_power", 3, flags, nullptr, tsqlPower, nullptr, nullptr);
+    registerKeyArrayTable(db);
     sqlite3_create_function(db, "tsql_checksum", -1, flags, nullptr, tsqlChecksum, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_hashbytes", 3, flags, nullptr, tsqlHashBytes, nullptr, nullptr);
     ViewCatalogue::registerFunctions(db);
+    ModuleCatalogue::registerFunctions(db);
+    TsqlInterpreter::registerFunctions(db);
     registerFuzzyMatch(db);
-    registerKeyArrayTable(db);
 }
 
 void setTsqlFunctionError(sqlite3_context* ctx, const DatabaseError& error) { fail(ctx, error); }
+
 
 std::optional<DatabaseError> takeTsqlFunctionError() {
     std::optional<DatabaseError> error = std::move(pendingError);

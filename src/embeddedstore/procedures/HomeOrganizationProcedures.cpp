@@ -239,6 +239,67 @@ ProcedureDef updateHomeOrganization() {
             }};
 }
 
+// The spelling dictionaries the store holds, one row per language.
+TableDescription dictionaryTable() {
+    TableDescription table;
+    table.name = QStringLiteral("LDFV");
+    table.columns = {{QStringLiteral("LDFV_LANG"), ftInteger, false, 0},
+                     {QStringLiteral("LDFV_FNAM"), ftWideString, true, 450},
+                     {QStringLiteral("LDFV_VER"), ftInteger, true, 0}};
+    table.primaryKey = {QStringLiteral("LDFV_LANG")};
+    table.procedures = 0;
+    return table;
+}
+
+QList<FieldDef> dictionaryFields() {
+    return {FieldDef{QStringLiteral("LANG"), ftInteger, 0}, FieldDef{QStringLiteral("FNAM"), ftWideString, 450},
+            FieldDef{QStringLiteral("VER"), ftInteger, 0}};
+}
+
+// The dictionaries of the languages AKeep says to keep, by language.
+void dictionaryRows(ProcedureCall& call, const std::function<bool(int32_t)>& AKeep) {
+    Statement rows(call.session.db(), QStringLiteral("SELECT LDFV_LANG, LDFV_FNAM, LDFV_VER FROM LDFV ORDER BY LDFV_LANG"),
+                   call.session.spid());
+    std::vector<std::vector<QVariant>> kept;
+    while (rows.next())
+        if (AKeep(int32_t(rows.integer(0)))) kept.push_back({rows.value(0), rows.value(1), rows.value(2)});
+    call.result.recordSets.push_back(makeRecordSet(dictionaryFields(), kept));
+}
+
+// The languages of every home organization the store records.
+QList<int32_t> usedLanguages(SessionContext& session) {
+    Statement organizations(session.db(), QStringLiteral("SELECT HO_BB, HO_ID FROM HO"), session.spid());
+    QList<int32_t> used;
+    while (organizations.next())
+        for (const Link& link : linksOf(session, organizations.value(0), organizations.value(1), kOrganizationLanguages))
+            if (!link.code.isNull()) used.append(link.code.toInt());
+    return used;
+}
+
+ProcedureDef organizationDictionaries() {
+    return {QStringLiteral("dbo.LKMV_GHOLDFV"),
+            {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
+            [](ProcedureCall& call) {
+                QList<int32_t> languages;
+                for (const Link& link : linksOf(call.session, call.arg(0), call.arg(1), kOrganizationLanguages))
+                    if (!link.code.isNull()) languages.append(link.code.toInt());
+                dictionaryRows(call, [&languages](int32_t ALanguage) { return languages.contains(ALanguage); });
+            }};
+}
+
+ProcedureDef allDictionaries() {
+    return {QStringLiteral("dbo.LKMV_GLDFV"), {}, [](ProcedureCall& call) {
+                dictionaryRows(call, [](int32_t) { return true; });
+            }};
+}
+
+ProcedureDef unusedDictionaries() {
+    return {QStringLiteral("dbo.LKMV_GULDFV"), {}, [](ProcedureCall& call) {
+                const QList<int32_t> used = usedLanguages(call.session);
+                dictionaryRows(call, [&used](int32_t ALanguage) { return !used.contains(ALanguage); });
+            }};
+}
+
 }  // namespace
 
 QList<int32_t> homeOrganizationFallbackLanguages(SessionContext& session, int32_t birthbase, int64_t identifier) {
@@ -251,6 +312,10 @@ QList<int32_t> homeOrganizationFallbackLanguages(SessionContext& session, int32_
 
 void addHomeOrganizationProcedures(ProcedureRegistry& registry) {
     registry.registerTable(homeOrganizationTable());
+    registry.registerTable(dictionaryTable());
+    registry.add(organizationDictionaries());
+    registry.add(allDictionaries());
+    registry.add(unusedDictionaries());
     registry.add(homeOrganizationStartDate());
     registry.add(updateHomeOrganization());
     for (const ProcedureDef& def :

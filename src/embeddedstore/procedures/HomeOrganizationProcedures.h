@@ -19,6 +19,10 @@
 //   dbo.LKMV_GHOSDT  @HOBB, @HOID: DAT, the day the organization's home-organization choice was
 //                    first set (NULL when never)
 //   dbo.LKODO_UHO    @HOBB, @HOID, @ENBL: records the home organization as enabled or not
+//   dbo.LKMV_GHOLDFV @HOBB, @HOID: LANG, FNAM, VER of the spelling dictionaries (LDFV) of the
+//                    organization's languages
+//   dbo.LKMV_GLDFV   the same for every dictionary; dbo.LKMV_GULDFV for the languages no
+//                    recorded home organization (HO) uses
 // A language's code is the number value of its property 23.
 #include <QList>
 

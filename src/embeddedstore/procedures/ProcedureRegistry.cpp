@@ -1,16 +1,22 @@
 #include "ProcedureRegistry.h"
 
 #include "HomeOrganizationProcedures.h"
+#include "ModuleCatalogue.h"
+#include "TsqlInterpreter.h"
 #include "PersonProcedures.h"
 #include "SessionQueryProcedures.h"
 
 #include "AppLocks.h"
 #include "ConnectionProcedures.h"
 #include "ErrorLogProcedures.h"
+#include "DefinitionChangeLogProcedures.h"
 #include "DefinitionChangeProcedures.h"
 #include "DefinitionDataSetProcedures.h"
+#include "DefinitionLinkProcedures.h"
 #include "DefinitionTables.h"
+#include "FileContentProcedures.h"
 #include "GenericTableProcedures.h"
+#include "HistoryProcedures.h"
 #include "IdReservations.h"
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
@@ -33,6 +39,7 @@
 #include "TextProcedures.h"
 #include "ValueTextProcedures.h"
 #include "ObjectLinkProcedures.h"
+#include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
 
@@ -205,8 +212,13 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addTextProcedures(*this);
     addDefinitionDataSetProcedures(*this);
     addDefinitionChangeProcedures(*this);
+    addDefinitionChangeLogProcedures(*this);
     addObjectTypeProcedures(*this);
     addObjectProcedures(*this);
+    addFileContentProcedures(*this);
+    addUniquenessProcedures(*this);
+    addHistoryProcedures(*this);
+    addDefinitionLinkProcedures(*this);
     addValueTextProcedures(*this);
     addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
@@ -217,6 +229,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
+    addSchemaInstaller(&ModuleCatalogue::install);
 }
 
 ProcedureRegistry& ProcedureRegistry::instance() {
@@ -243,7 +256,10 @@ CommandResult ProcedureRegistry::call(SessionContext& session, const QString& na
     ProcedureCall call{session, *def, params, {}, 0, {}};
     bindArguments(call);
     session.checkCancelled();
-    def->handler(call);
+    {
+        const TsqlInterpreter::StoreProcedureScope owner;  // T-SQL the procedure runs has its owner's rights
+        def->handler(call);
+    }
     writeBack(call);
     return std::move(call.result);
 }

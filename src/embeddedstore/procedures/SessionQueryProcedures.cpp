@@ -288,6 +288,20 @@ ProcedureDef iconPictures() {
             }};
 }
 
+// The object holding an associate's personal settings of a view or view filter (APS).
+ProcedureDef personalSettings(const QString& name, const QString& prefix) {
+    return {name,
+            {inParam(prefix + QStringLiteral("BB"), ftInteger), inParam(prefix + QStringLiteral("ID"), ftLargeint),
+             inParam(QStringLiteral("UBB"), ftInteger), inParam(QStringLiteral("UID"), ftLargeint)},
+            [](ProcedureCall& call) {
+                call.result.recordSets.push_back(
+                    queryTyped(call.session,
+                               QStringLiteral("SELECT APS_BB, APS_ID FROM APS WHERE APS_VBB = ?1 AND APS_VID = ?2"
+                                              " AND APS_UBB = ?3 AND APS_UID = ?4 ORDER BY APS_BB, APS_ID"),
+                               {call.arg(0), call.arg(1), call.arg(2), call.arg(3)}, keyFields()));
+            }};
+}
+
 }  // namespace
 
 void addSessionQueryProcedures(ProcedureRegistry& registry) {
@@ -314,6 +328,17 @@ void addSessionQueryProcedures(ProcedureRegistry& registry) {
                                      {QStringLiteral("OKT_ID"), ftLargeint, false, 0}},
                                     {QStringLiteral("OKT_HOBB"), QStringLiteral("OKT_HOID"), QStringLiteral("OKT_TAG"),
                                      QStringLiteral("OKT_BB"), QStringLiteral("OKT_ID")}));
+    registry.registerTable(keyTable(QStringLiteral("APS"),
+                                    {{QStringLiteral("APS_VBB"), ftInteger, false, 0},
+                                     {QStringLiteral("APS_VID"), ftLargeint, false, 0},
+                                     {QStringLiteral("APS_UBB"), ftInteger, false, 0},
+                                     {QStringLiteral("APS_UID"), ftLargeint, false, 0},
+                                     {QStringLiteral("APS_BB"), ftInteger, false, 0},
+                                     {QStringLiteral("APS_ID"), ftLargeint, false, 0}},
+                                    {QStringLiteral("APS_VBB"), QStringLiteral("APS_VID"), QStringLiteral("APS_UBB"),
+                                     QStringLiteral("APS_UID")}));
+    registry.add(personalSettings(QStringLiteral("dbo.LKMV_GVFPSK"), QStringLiteral("VF")));
+    registry.add(personalSettings(QStringLiteral("dbo.LKMV_GVPSK"), QStringLiteral("V")));
     const auto key = [](const char* name) { return FieldDef{QString::fromLatin1(name), ftString, 24}; };
     for (const ProcedureDef& def :
          {iconPictures(), inUse(), canDelete(), fileEditState(), fileEditUser(), canForceUndoCheckOut(), forceUndoCheckOut(), mailDomain(),

@@ -26,6 +26,9 @@
 //   dbo.LKMV_GOKT    @BB, @ID, @TAG: BB, ID of the organization's objects of that tag (OKT)
 //   dbo.LKMV_GICS    @ICOKEYS, @ICOSIZOTPKEYS ("bb;id;..."): BB, ID, OTPBB, OTPID, FNAM, SIZE of
 //                    the current picture file of each object and icon-size property
+//   dbo.LKMV_GVFPSK  @VFBB, @VFID, @UBB, @UID (dbo.LKMV_GVPSK: @VBB, @VID, ...): BB, ID of the
+//                    object holding the associate's personal settings of the view filter
+//                    (view), from APS
 //   dbo.LKMV_GSV     @ABB, @AID, @UBB, @UID, @HOBB, @HOID, @LANG, @FBLANG, @OTBB, @OTID: BB, ID,
 //                    NAME of the app's servant views of the type; none (apps come later)
 namespace kves {

@@ -148,6 +148,9 @@ std::vector<TableSpec> tableSpecs() {
          {integer("OTBB"), integer("OTID"), integer("HB"), integer("HOBB"), homeOrganizationId(), integer("SBB"),
           integer("SID"), integer("GID"), integer("RID"), smallint("GORDR"), smallint("RORDR")},
          keyOf({"OTBB", "OTID", "HOBB", "HOID", "GID", "RID"}), readWrite, 2},
+        // Export models of an object type: each names a property set by its key.
+        {"OTEM", "OTEM", {integer("OTBB"), integer("OTID"), integer("MFQOTPSSBB"), integer("MFQOTPSSID")},
+         keyOf({"OTBB", "OTID", "MFQOTPSSBB", "MFQOTPSSID"}), readWrite, 2},
     };
 }
 

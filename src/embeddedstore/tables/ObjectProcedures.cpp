@@ -35,8 +35,21 @@ const QList<FieldDef>& propertyReadFields() {
         {QStringLiteral("OPV_OID"), ftLargeint, 0},  {QStringLiteral("OPV_VFLT"), ftFloat, 0},
         {QStringLiteral("OPV_VDAT"), ftFloat, 0},    {QStringLiteral("OPV_VCHC"), ftLargeint, 0},
         {QStringLiteral("OPSM_STAT"), ftSmallint, 0}, {QStringLiteral("OPSA_STAT"), ftSmallint, 0},
-        {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0}};
-    // Then the sub-value rows of the version: one row per translation of a short text.
+        {QStringLiteral("OPSL_OVRDN"), ftSmallint, 0}, {QStringLiteral("OPSL_STAT"), ftSmallint, 0},
+        {QStringLiteral("OPVWF_OPVOPBB"), ftInteger, 0}, {QStringLiteral("OPVWF_OPVOPID"), ftLargeint, 0},
+        {QStringLiteral("OPVWF_OPVDAT"), ftInteger, 0}, {QStringLiteral("OPVWF_OPVTIM"), ftInteger, 0},
+        {QStringLiteral("OPVWF_STAT"), ftSmallint, 0},  {QStringLiteral("OPVWF_SIZE"), ftLargeint, 0},
+        {QStringLiteral("OPVWF_CTL"), ftInteger, 0},    {QStringLiteral("OPVWF_CTH"), ftInteger, 0},
+        {QStringLiteral("OPVWF_LWTL"), ftInteger, 0},   {QStringLiteral("OPVWF_LWTH"), ftInteger, 0},
+        {QStringLiteral("OPVWF_FNAM"), ftWideString, 450}, {QStringLiteral("OPVWF_FID"), ftLargeint, 0},
+        {QStringLiteral("OPVOTL_OPVOPBB"), ftInteger, 0}, {QStringLiteral("OPVOTL_OPVOPID"), ftLargeint, 0},
+        {QStringLiteral("OPVOTL_OPVDAT"), ftInteger, 0}, {QStringLiteral("OPVOTL_OPVTIM"), ftInteger, 0},
+        {QStringLiteral("OPVOTL_OTBB"), ftInteger, 0},   {QStringLiteral("OPVOTL_OTID"), ftInteger, 0},
+        {QStringLiteral("OPVOTPL_OPVOPBB"), ftInteger, 0}, {QStringLiteral("OPVOTPL_OPVOPID"), ftLargeint, 0},
+        {QStringLiteral("OPVOTPL_OPVDAT"), ftInteger, 0}, {QStringLiteral("OPVOTPL_OPVTIM"), ftInteger, 0},
+        {QStringLiteral("OPVOTPL_OTPBB"), ftInteger, 0}, {QStringLiteral("OPVOTPL_OTPID"), ftInteger, 0},
+        {QStringLiteral("OPVOTPL_ORDR"), ftSmallint, 0}};
+    // Then the translation and object-link rows of the version.
     static const QList<FieldDef> withSubValues = fields + translationFields() + objectLinkFields();
     return withSubValues;
 }
@@ -94,15 +107,32 @@ const ReadableObject& readableObject() {
 const QString kPropertyRows = QStringLiteral(
     "SELECT OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT, OP_IG, OP_IO,"
     " OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID,"
-    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4, %6, %8"
+    " OPV_VFLT, OPV_VDAT, OPV_VCHC, %1, %2, %3, %4,"
+    " OPVWF_OPVOPBB, OPVWF_OPVOPID, OPVWF_OPVDAT, OPVWF_OPVTIM, OPVWF_STAT, OPVWF_SIZE, OPVWF_CTL, OPVWF_CTH,"
+    " OPVWF_LWTL, OPVWF_LWTH, OPVWF_FNAM, OPVWF_FID,"
+    // Object-type links belong to the property row: a version reports those added at or before it.
+    " otl.OPVOTL_OPVOPBB, otl.OPVOTL_OPVOPID, CASE WHEN otl.OPVOTL_OTBB IS NULL THEN NULL ELSE OPV_DAT END,"
+    " CASE WHEN otl.OPVOTL_OTBB IS NULL THEN NULL ELSE OPV_TIM END, otl.OPVOTL_OTBB, otl.OPVOTL_OTID,"
+    " OPVOTPL_OPVOPBB, OPVOTPL_OPVOPID, OPVOTPL_OPVDAT, OPVOTPL_OPVTIM, OPVOTPL_OTPBB, OPVOTPL_OTPID, OPVOTPL_ORDR,"
+    " %6, %8"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
     "   ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"
+    // The file row of the value version, one at most.
+    " LEFT JOIN OPVWF ON OPVWF_OPVOPBB = OPV_OPBB AND OPVWF_OPVOPID = OPV_OPID AND OPVWF_OPVDAT = OPV_DAT"
+    "   AND OPVWF_OPVTIM = OPV_TIM"
+    // The links of the version, one row each; a value holds links of one kind only.
+    " LEFT JOIN OPVOTL otl ON otl.OPVOTL_OPVOPBB = OPV_OPBB AND otl.OPVOTL_OPVOPID = OPV_OPID"
+    "   AND (otl.OPVOTL_OPVDAT < OPV_DAT OR (otl.OPVOTL_OPVDAT = OPV_DAT AND otl.OPVOTL_OPVTIM <= OPV_TIM))"
+    " LEFT JOIN OPVOTPL ON OPVOTPL_OPVOPBB = OPV_OPBB AND OPVOTPL_OPVOPID = OPV_OPID AND OPVOTPL_OPVDAT = OPV_DAT"
+    "   AND OPVOTPL_OPVTIM = OPV_TIM"
+    // The translations of a short text, one row each, and the object links of the version.
     " LEFT JOIN OPVTT t ON t.OPVTT_OPVOPBB = OPV_OPBB AND t.OPVTT_OPVOPID = OPV_OPID AND t.OPVTT_OPVDAT = OPV_DAT"
     "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%7%9"
     " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND (?5 OR EXISTS (%5))"
-    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, t.OPVTT_LANG, ol.OPVOL_ORDR")
+    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OPVOTPL_ORDR, otl.OPVOTL_OPVDAT, otl.OPVOTL_OPVTIM, t.OPVTT_LANG,"
+    " ol.OPVOL_ORDR")
         .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),
              newestState("OPSL", "OPSL_STAT"), readableObject().sql, translationColumnsSql(), translationTextJoinsSql(),
              objectLinkColumnsSql(), objectLinkJoinsSql(QStringLiteral("OPV")));

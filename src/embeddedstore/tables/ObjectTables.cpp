@@ -261,7 +261,8 @@ void addLinks(ProcedureRegistry& registry) {
                                kValueKey + QStringList{QStringLiteral("OTPBB"), QStringLiteral("OTPID")},
                                {{"OPVOPBB", "OPBB"}, {"OPVOPID", "OPID"}}),
                    {{QStringLiteral("dbo.OPVOTPL_R"), tpRead, {}},
-                    {QStringLiteral("dbo.OPVOTPL_WN"), tpWriteNew, {}},
+                    // Links of a version whose order alone changed are written again in place.
+                    {QStringLiteral("dbo.OPVOTPL_WN"), tpWrite, {}},
                     {QStringLiteral("dbo.OPVOTPL_WU"), tpWriteUpdate, {}}});
 }
 

@@ -27,7 +27,8 @@
 //   OPVOL    object links, key (value key, OBB, OID, LANG): dbo.OPVOL_R, dbo.OPVOL_WN
 //            (@APPEND accepted), dbo.OPVOL_WU
 //   OPVOTL   object-type links: dbo.OPVOTL_R, dbo.OPVOTL_WN
-//   OPVOTPL  object-type-property links, key without ORDR: dbo.OPVOTPL_R, _WN, _WU
+//   OPVOTPL  object-type-property links, key without ORDR: dbo.OPVOTPL_R, _WN (insert or
+//            update), _WU
 namespace kves {
 
 class ProcedureRegistry;

@@ -120,6 +120,64 @@ void deletePropertyPosition(ProcedureCall& call) {
                               {call.arg(0), call.arg(1), call.arg(2), call.arg(3), call.arg(4), call.arg(5)}}});
 }
 
+// Runs ASql with the call's first ACount arguments as ?1 … ?n, in one step.
+void deleteByArguments(ProcedureCall& call, const QString& ASql, int ACount) {
+    QList<QVariant> binds;
+    for (int i = 0; i < ACount; ++i) binds << call.arg(size_t(i));
+    runStatementsAtomically(call.session, {{ASql, binds}});
+}
+
+// SBB, SID, ID, ORDR: one step of a property path.
+void deletePathStep(ProcedureCall& call) {
+    deleteByArguments(call,
+                      QStringLiteral("DELETE FROM FQOTPS WHERE FQOTPS_SBB = ?1 AND FQOTPS_SID = ?2 AND FQOTPS_ID = ?3"
+                                     " AND FQOTPS_ORDR = ?4"),
+                      4);
+}
+
+// OTPBB, OTPID, ID: a rule group of a property with its rules and the steps of their paths;
+// child groups are deleted by their own calls.
+void deleteRuleGroup(ProcedureCall& call) {
+    const QList<QVariant> key = {call.arg(0), call.arg(1), call.arg(2)};
+    const QString rulesOfGroup = QStringLiteral(
+        " FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2 AND OTPRGR_OTPRGID = ?3");
+    runStatementsAtomically(call.session,
+                            {{QStringLiteral("DELETE FROM FQOTPS WHERE (FQOTPS_SBB, FQOTPS_SID) IN"
+                                             " (SELECT OTPRGR_PFQOTPSSBB, OTPRGR_PFQOTPSSID%1"
+                                             " UNION SELECT OTPRGR_VFQOTPSSBB, OTPRGR_VFQOTPSSID%1)")
+                                  .arg(rulesOfGroup),
+                              key},
+                             {QStringLiteral("DELETE FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2"
+                                             " AND OTPRGR_OTPRGID = ?3"),
+                              key},
+                             {QStringLiteral("DELETE FROM OTPRG WHERE OTPRG_OTPBB = ?1 AND OTPRG_OTPID = ?2 AND OTPRG_ID = ?3"),
+                              key}});
+}
+
+// OTPRGOTPBB, OTPRGOTPID, OTPRGID, ID: one rule of a rule group.
+void deleteRuleGroupRule(ProcedureCall& call) {
+    deleteByArguments(call,
+                      QStringLiteral("DELETE FROM OTPRGR WHERE OTPRGR_OTPRGOTPBB = ?1 AND OTPRGR_OTPRGOTPID = ?2"
+                                     " AND OTPRGR_OTPRGID = ?3 AND OTPRGR_ID = ?4"),
+                      4);
+}
+
+// VOTBB, VOTID, OTPBB, OTPID: one fixed value of a virtual type.
+void deleteFixedValue(ProcedureCall& call) {
+    deleteByArguments(call,
+                      QStringLiteral("DELETE FROM VOTPV WHERE VOTPV_VOTBB = ?1 AND VOTPV_VOTID = ?2 AND VOTPV_OTPBB = ?3"
+                                     " AND VOTPV_OTPID = ?4"),
+                      4);
+}
+
+// OTBB, OTID, HOBB, HOID, GID, RID: one matching rule of a type for a home organization.
+void deleteMatchingRule(ProcedureCall& call) {
+    deleteByArguments(call,
+                      QStringLiteral("DELETE FROM OMR WHERE OMR_OTBB = ?1 AND OMR_OTID = ?2 AND OMR_HOBB = ?3 AND OMR_HOID = ?4"
+                                     " AND OMR_GID = ?5 AND OMR_RID = ?6"),
+                      6);
+}
+
 void propertyReferences(ProcedureCall& call) {  // OTPBB, OTPID, HOBB, HOID, LANG
     static const QList<FieldDef> fields = {{QStringLiteral("REF_TN"), ftWideString, 10},
                                            {QStringLiteral("REF_OTBB"), ftInteger},
@@ -166,6 +224,21 @@ void addObjectTypeProcedures(ProcedureRegistry& registry) {
                    in("OTPOOTPBB", ftInteger), in("OTPOOTPID", ftInteger), in("OTPOHOBB", ftInteger),
                    in("OTPOHOID", ftLargeint), in("TA", ftSmallint), in("POTPBB", ftInteger), in("POTPID", ftInteger)},
                   deleteGeneratorTargetAction});
+    registry.add({QStringLiteral("dbo.SKFQOTPS_D"),
+                  {in("SBB", ftInteger), in("SID", ftInteger), in("ID", ftInteger), in("ORDR", ftSmallint)},
+                  deletePathStep});
+    registry.add({QStringLiteral("dbo.SKOTPRG_D"), {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("ID", ftSmallint)},
+                  deleteRuleGroup});
+    registry.add({QStringLiteral("dbo.SKOTPRGR_D"),
+                  {in("OTPRGOTPBB", ftInteger), in("OTPRGOTPID", ftInteger), in("OTPRGID", ftSmallint), in("ID", ftSmallint)},
+                  deleteRuleGroupRule});
+    registry.add({QStringLiteral("dbo.SKVOTPV_D"),
+                  {in("VOTBB", ftInteger), in("VOTID", ftInteger), in("OTPBB", ftInteger), in("OTPID", ftInteger)},
+                  deleteFixedValue});
+    registry.add({QStringLiteral("dbo.SKOMR_D"),
+                  {in("OTBB", ftInteger), in("OTID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
+                   in("GID", ftInteger), in("RID", ftInteger)},
+                  deleteMatchingRule});
     registry.add({QStringLiteral("dbo.SKOTP_GREF"),
                   {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
                    in("LANG", ftInteger)},

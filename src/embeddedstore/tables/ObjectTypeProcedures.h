@@ -12,6 +12,11 @@
 // property type over it), REF_OTBB, REF_OTID (the object type, -1 when none), REF_BB, REF_ID
 // (the referring definition: the option's or position's property, the path set, the property
 // type), in that order.
+//
+// The deletes of the rows that hang on properties and types: a step of a property path
+// (dbo.SKFQOTPS_D), a rule group with its rules and their paths' steps (dbo.SKOTPRG_D), one
+// rule (dbo.SKOTPRGR_D), a fixed value of a virtual type (dbo.SKVOTPV_D) and a matching rule
+// (dbo.SKOMR_D).
 namespace kves {
 
 class ProcedureRegistry;

@@ -6,10 +6,12 @@ namespace {
 
 QString rows(const QString& condition, const RightsFunction::Variable& variable) {
     // The context's home organisation is read once; the world one (0, 0) and none (NULL) see
-    // every organisation's objects.
+    // every organisation's objects, and every organisation sees the objects of the whole store
+    // (persons, languages), which the world one owns.
     return QStringLiteral("SELECT \"O_BB\", \"O_ID\", \"O_OTBB\" AS \"N_BB\", \"O_OTID\" AS \"N_ID\", \"O_STAT\""
                           " FROM \"O\", (SELECT %2 AS \"HB\", %3 AS \"HI\") AS \"CTX\""
                           " WHERE %1 AND (\"CTX\".\"HB\" IS NULL OR (\"CTX\".\"HB\" = 0 AND \"CTX\".\"HI\" = 0)"
+                          " OR (\"O_HOBB\" = 0 AND \"O_HOID\" = 0)"
                           " OR (\"O_HOBB\" = \"CTX\".\"HB\" AND \"O_HOID\" = COALESCE(\"CTX\".\"HI\", \"O_HOID\")))")
         .arg(condition, variable("HOBB"), variable("HOID"));
 }

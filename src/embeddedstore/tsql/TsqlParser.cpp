@@ -21,7 +21,8 @@ bool isReserved(QStringView word) {
         std::vector<std::vector<QStringView>> table(9);
         for (const char16_t* w : {u"ALTER", u"BEGIN", u"COMMIT", u"CREATE", u"DECLARE", u"DELETE", u"DROP", u"EXEC",
                                   u"EXECUTE", u"FROM", u"GO", u"IF", u"INSERT", u"PRINT", u"RETURN", u"ROLLBACK",
-                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END"}) {
+                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END",
+                                  u"GRANT", u"DENY", u"REVOKE"}) {
             const QStringView view(w);
             table[size_t(view.size())].push_back(view);
         }
@@ -43,6 +44,7 @@ public:
         for (;;) {
             while (isSymbol(u";")) ++i_;
             if (peek().kind == TokenKind::End) return statements;
+            if (!statements.empty() && isModuleCreate()) mustOpenBatch();
             statements.push_back(statement());
             if (!atStatementEnd()) fail();
         }
@@ -134,9 +136,35 @@ private:
     }
 
     // --- statements ---
+    bool isModuleCreate() const {
+        return isWord(u"CREATE") && (isWord(u"FUNCTION", 1) || isWord(u"PROCEDURE", 1) || isWord(u"PROC", 1));
+    }
+    [[noreturn]] void mustOpenBatch() const {
+        const QString what = isWord(u"FUNCTION", 1) ? QStringLiteral("CREATE FUNCTION") : QStringLiteral("CREATE PROCEDURE");
+        sqlerr::raise(111, QStringLiteral("'%1' must be the first statement in a query batch (line %2).").arg(what).arg(lineAt()));
+    }
+    int lineAt() const {
+        int n = 1;
+        for (qsizetype p = 0; p < peek().pos && p < s_.size(); ++p)
+            if (s_[p] == u'\n') ++n;
+        return n;
+    }
+
     TsqlStatement statement() {
+        const int at = line();
+        TsqlStatement st = statementBody();
+        st.line = at;
+        return st;
+    }
+
+    TsqlStatement statementBody() {
         const Token& t = peek();
         if (t.kind != TokenKind::Identifier) fail();
+        if (acceptWord(u"DECLARE")) return declare();
+        if (isWord(u"SET") && peek(1).kind == TokenKind::Variable) return setVariable();
+        if (acceptWord(u"RETURN")) return returnStatement();
+        if (acceptWord(u"INSERT")) return insert();
+        if (isWord(u"GRANT") || isWord(u"DENY")) return grant();
         if (isWord(u"BEGIN") && !isWord(u"TRAN", 1) && !isWord(u"TRANSACTION", 1)) return block();
         if (acceptWord(u"BEGIN")) return transaction(TsqlStatement::BeginTran, true);
         if (acceptWord(u"IF")) return ifStatement();
@@ -146,10 +174,253 @@ private:
         if (acceptWord(u"SET")) return setOption();
         if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
         if (isWord(u"SELECT") || isWord(u"WITH")) return select();
-        if (acceptWord(u"CREATE")) return create();
+        if (isWord(u"CREATE")) return create();
         if (acceptWord(u"ALTER")) return isWord(u"USER") ? alterUser() : alterLogin();
-        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : dropPrincipal();
+        if (acceptWord(u"DROP")) return isWord(u"VIEW") ? dropView() : isWord(u"USER") || isWord(u"LOGIN") ? dropPrincipal() : dropObject();
         fail();
+    }
+
+    // --- procedural statements ---
+    // The text of what was parsed since `start`, the key of its translation.
+    QString textFrom(qsizetype start) const {
+        const Token& last = tokens_[i_ - 1];
+        return QStringView(s_).mid(start, last.pos + last.len - start).toString();
+    }
+    QString variableName() {
+        if (peek().kind != TokenKind::Variable || peek().len == 1) fail();
+        return sharedText(text(tokens_[i_++]).mid(1));
+    }
+    // An expression standing alone (SET, DECLARE, RETURN): its text prefixed apart from queries.
+    SqlExprPtr valueExpression(QString& key) {
+        const qsizetype start = peek().pos;
+        SqlExprPtr e = expression();
+        key = QStringLiteral("\x01") + textFrom(start);
+        return e;
+    }
+
+    // DECLARE @a type [= value], @t TABLE (columns), @k table_type, ...
+    TsqlStatement declare() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Declare;
+        do {
+            TsqlDeclaration& d = st.declarations.emplace_back();
+            d.name = variableName();
+            acceptWord(u"AS");
+            if (acceptWord(u"TABLE")) {
+                d.table = true;
+                d.columns = columnDefinitions();
+                continue;
+            }
+            d.type = typeName();
+            if (acceptSymbol(u"=")) d.value = valueExpression(d.text);
+        } while (acceptSymbol(u","));
+        return st;
+    }
+
+    // (name type [NULL | NOT NULL] [PRIMARY KEY], ..., [PRIMARY KEY (columns)])
+    std::vector<TsqlColumnDef> columnDefinitions() {
+        std::vector<TsqlColumnDef> columns;
+        expectSymbol(u"(");
+        do {
+            if (acceptWord(u"PRIMARY") || acceptWord(u"UNIQUE")) {
+                acceptWord(u"KEY");
+                acceptAnyWord({u"CLUSTERED", u"NONCLUSTERED"});
+                nameList();
+                continue;
+            }
+            TsqlColumnDef& c = columns.emplace_back();
+            c.name = name();
+            c.type = typeName();
+            for (;;) {
+                if (acceptWord(u"NULL")) continue;
+                if (acceptWord(u"NOT")) {
+                    expectWord(u"NULL");
+                    continue;
+                }
+                if (acceptWord(u"PRIMARY") || acceptWord(u"UNIQUE")) {
+                    acceptWord(u"KEY");
+                    acceptAnyWord({u"CLUSTERED", u"NONCLUSTERED"});
+                    continue;
+                }
+                break;
+            }
+        } while (acceptSymbol(u","));
+        expectSymbol(u")");
+        if (columns.empty()) fail();
+        return columns;
+    }
+
+    TsqlStatement setVariable() {
+        ++i_;
+        TsqlStatement st;
+        st.kind = TsqlStatement::SetVariable;
+        st.name = variableName();
+        expectSymbol(u"=");
+        st.condition = valueExpression(st.text);
+        return st;
+    }
+
+    // RETURN alone, or with a value: RETURN (...), RETURN @v, RETURN CASE ...
+    TsqlStatement returnStatement() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Return;
+        if (!atStatementEnd() && !isWord(u"END") && !isWord(u"ELSE")) st.condition = valueExpression(st.text);
+        return st;
+    }
+
+    // INSERT [INTO] target [(columns)] SELECT ... | VALUES (...), ...
+    TsqlStatement insert() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Insert;
+        acceptWord(u"INTO");
+        st.name = peek().kind == TokenKind::Variable ? u'@' + variableName() : multipartName().join(u'.');
+        if (isSymbol(u"(") && !isWord(u"SELECT", 1)) st.columns = nameList();
+        const qsizetype start = peek().pos;
+        if (isWord(u"VALUES")) {
+            st.query = valuesQuery();
+        } else {
+            if (!isWord(u"SELECT") && !isWord(u"WITH")) fail();
+            st.query = queryBody();
+            if (acceptWord(u"OPTION")) skipParenthesised();
+        }
+        st.text = QStringLiteral("\x02") + textFrom(start);
+        return st;
+    }
+
+    // VALUES (...), (...) as the query SELECT * FROM (VALUES ...) AS V(C1, C2, ...).
+    SqlQueryPtr valuesQuery() {
+        auto q = node<SqlQuery>();
+        SqlSelectCore& c = q->cores.emplace_back();
+        c.line = q->line;
+        ++i_;
+        SqlSource src;
+        src.kind = SqlSource::Values;
+        src.line = q->line;
+        do {
+            expectSymbol(u"(");
+            src.rows.push_back(expressionList());
+            expectSymbol(u")");
+        } while (acceptSymbol(u","));
+        src.alias = QStringLiteral("V");
+        for (size_t k = 0; k < src.rows.front().size(); ++k) src.columns << QStringLiteral("C%1").arg(k + 1);
+        auto star = node<SqlExpr>();
+        star->kind = SqlExpr::Star;
+        c.items.push_back(SqlSelectItem{star, {}, {}});
+        c.from.emplace_back().source = std::move(src);
+        return q;
+    }
+
+    // GRANT | DENY permission [, ...] ON [OBJECT::]name TO principal [, ...]
+    TsqlStatement grant() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::Grant;
+        st.unique = acceptWord(u"DENY");
+        if (!st.unique) expectWord(u"GRANT");
+        do {
+            if (!isName() && !isWord(u"EXECUTE") && !isWord(u"EXEC") && !isWord(u"SELECT") && !isWord(u"INSERT") &&
+                !isWord(u"UPDATE") && !isWord(u"DELETE"))
+                fail();
+            QString permission = text(tokens_[i_++]).toString().toUpper();
+            if (permission == u"EXEC") permission = QStringLiteral("EXECUTE");
+            st.columns << permission;
+        } while (acceptSymbol(u","));
+        expectWord(u"ON");
+        if (isWord(u"OBJECT") && isSymbol(u":", 1) && isSymbol(u":", 2)) i_ += 3;
+        st.name = objectName();
+        expectWord(u"TO");
+        QStringList principals;
+        do principals << name();
+        while (acceptSymbol(u","));
+        st.login = principals.join(u';');
+        return st;
+    }
+
+    // DROP FUNCTION | PROCEDURE | PROC | TYPE | TABLE name
+    TsqlStatement dropObject() {
+        TsqlStatement st;
+        st.kind = TsqlStatement::DropModule;
+        if (acceptWord(u"FUNCTION"))
+            st.module = TsqlStatement::ScalarFunction;
+        else if (acceptAnyWord({u"PROCEDURE", u"PROC"}))
+            st.module = TsqlStatement::Procedure;
+        else if (acceptWord(u"TYPE"))
+            st.module = TsqlStatement::TableType;
+        else if (acceptWord(u"TABLE"))
+            st.module = TsqlStatement::Table;
+        else
+            fail();
+        const QStringList parts = multipartName();
+        st.name = parts.last();
+        return st;
+    }
+
+    // CREATE FUNCTION / PROCEDURE: the whole text of the batch is its definition.
+    TsqlStatement createModule(qsizetype start) {
+        TsqlStatement st;
+        st.kind = TsqlStatement::CreateModule;
+        const bool function = acceptWord(u"FUNCTION");
+        if (!function && !acceptAnyWord({u"PROCEDURE", u"PROC"})) fail();
+        st.module = function ? TsqlStatement::ScalarFunction : TsqlStatement::Procedure;
+        st.name = objectName();
+        const bool parenthesised = acceptSymbol(u"(");
+        if (function && !parenthesised) fail();
+        if (!parenthesised || !isSymbol(u")")) {
+            while (peek().kind == TokenKind::Variable) {
+                TsqlModuleParam& p = st.params.emplace_back();
+                p.name = variableName();
+                acceptWord(u"AS");
+                p.type = typeName();
+                if (acceptSymbol(u"=")) p.defaultValue = expression();
+                for (;;) {
+                    if (acceptWord(u"READONLY")) p.readOnly = true;
+                    else if (acceptAnyWord({u"OUTPUT", u"OUT"})) p.output = true;
+                    else break;
+                }
+                if (!acceptSymbol(u",")) break;
+            }
+        }
+        if (parenthesised) expectSymbol(u")");
+        if (function) {
+            expectWord(u"RETURNS");
+            if (acceptWord(u"TABLE")) {
+                st.module = TsqlStatement::InlineFunction;
+            } else if (peek().kind == TokenKind::Variable) {
+                st.module = TsqlStatement::TableFunction;
+                st.returnVariable = variableName();
+                expectWord(u"TABLE");
+                st.tableColumns = columnDefinitions();
+            } else {
+                st.returnType = typeName();
+            }
+        }
+        if (acceptWord(u"WITH")) {
+            do {
+                if (!acceptAnyWord({u"ENCRYPTION", u"SCHEMABINDING", u"RECOMPILE"})) fail();
+            } while (acceptSymbol(u","));
+        }
+        expectWord(u"AS");
+        if (st.module == TsqlStatement::InlineFunction) {
+            expectWord(u"RETURN");
+            const bool inParentheses = isSymbol(u"(") && (isWord(u"SELECT", 1) || isWord(u"WITH", 1));
+            if (inParentheses) ++i_;
+            st.query = queryBody();
+            if (inParentheses) expectSymbol(u")");
+        } else if (function) {
+            if (!isWord(u"BEGIN")) fail();
+            st.body = block().body;
+        } else {
+            for (;;) {
+                while (isSymbol(u";")) ++i_;
+                if (peek().kind == TokenKind::End) break;
+                if (isModuleCreate()) fail();
+                st.body.push_back(statement());
+                if (!atStatementEnd()) fail();
+            }
+        }
+        while (isSymbol(u";")) ++i_;
+        if (peek().kind != TokenKind::End) fail();
+        st.text = textFrom(start);
+        return st;
     }
 
     TsqlStatement transaction(TsqlStatement::Kind kind, bool tranRequired) {
@@ -269,12 +540,33 @@ private:
         SqlQueryPtr q = queryBody();
         if (acceptWord(u"OPTION")) skipParenthesised();
         const Token& last = tokens_[i_ - 1];
+        if (assigns(*q)) {
+            st.kind = TsqlStatement::SelectAssign;
+            st.query = std::move(q);
+            st.text = QStringView(s_).mid(start, last.pos + last.len - start).toString();
+            return st;
+        }
         if (!valuesOnly(*q, st.items)) {
             st.items.clear();
             st.query = std::move(q);
             st.text = QStringView(s_).mid(start, last.pos + last.len - start).toString();
         }
         return st;
+    }
+
+    // SELECT @a = ..., @b = ...: every item assigns (141 when some do and others return data).
+    static bool assigns(const SqlQuery& q) {
+        size_t assigned = 0, items = 0;
+        for (const SqlSelectCore& c : q.cores)
+            for (const SqlSelectItem& item : c.items) {
+                ++items;
+                if (!item.variable.isEmpty()) ++assigned;
+            }
+        if (assigned == 0) return false;
+        if (assigned != items || q.cores.size() != 1)
+            sqlerr::raise(141, QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
+                                              "with data-retrieval operations."));
+        return true;
     }
 
     // A SELECT of values alone (literals, variables, @@SPID, HAS_PERMS_BY_NAME) runs without SQL.
@@ -429,6 +721,12 @@ private:
             return item;
         }
         const TokenKind first = peek().kind;
+        if (first == TokenKind::Variable && isSymbol(u"=", 1)) {
+            item.variable = variableName();
+            ++i_;
+            item.expr = expression();
+            return item;
+        }
         if ((isAliasHere() || first == TokenKind::String || first == TokenKind::NString) && isSymbol(u"=", 1)) {
             item.alias = alias();
             ++i_;
@@ -495,11 +793,15 @@ private:
             if (isSymbol(u"(")) src.columns = nameList();
             return src;
         }
-        src.parts = multipartName();
-        if (acceptSymbol(u"(")) {  // a table-valued function
-            src.kind = SqlSource::Function;
-            if (!isSymbol(u")")) src.args = expressionList();
-            expectSymbol(u")");
+        if (peek().kind == TokenKind::Variable) {
+            src.parts << u'@' + variableName();
+        } else {
+            src.parts = multipartName();
+            if (acceptSymbol(u"(")) {
+                src.kind = SqlSource::Function;
+                if (!isSymbol(u")")) src.args = expressionList();
+                expectSymbol(u")");
+            }
         }
         if (acceptWord(u"AS") || isAliasHere()) src.alias = alias();
         if (isWord(u"WITH") && isSymbol(u"(", 1)) {  // table hints (NOEXPAND, NOLOCK): the engine needs none
@@ -790,6 +1092,7 @@ private:
     SqlTypeName typeName() {
         SqlTypeName type;
         type.name = name().toUpper();
+        if (acceptSymbol(u".")) type.name = name().toUpper();  // dbo.KEYTBL_TYPE
         if (acceptSymbol(u"(")) {
             if (acceptWord(u"MAX")) {
                 type.length = -1;
@@ -814,9 +1117,22 @@ private:
         st.kind = TsqlStatement::Exec;
         if (acceptSymbol(u"(")) {  // EXEC ('batch'): the text runs as a batch of its own
             st.kind = TsqlStatement::ExecText;
-            st.password = quotedText();
-            while (acceptSymbol(u"+")) st.password += quotedText();
+            do {  // literals and variables joined by "+"; literals alone are joined here
+                TsqlExecArg& part = st.args.emplace_back();
+                if (peek().kind == TokenKind::Variable) {
+                    part.value.kind = TsqlExpr::Variable;
+                    part.value.name = variableName();
+                } else {
+                    part.value.literal = Parameter{{}, ftWideString, pdInput, 0, QVariant(quotedText())};
+                }
+            } while (acceptSymbol(u"+"));
             expectSymbol(u")");
+            bool literalsOnly = true;
+            for (const TsqlExecArg& part : st.args) literalsOnly = literalsOnly && part.value.kind == TsqlExpr::Literal;
+            if (literalsOnly) {
+                for (const TsqlExecArg& part : st.args) st.password += part.value.literal.value.toString();
+                st.args.clear();
+            }
             return st;
         }
         if (isNamedHere()) {
@@ -997,7 +1313,25 @@ private:
     }
 
     TsqlStatement create() {
+        const qsizetype start = peek().pos;
+        ++i_;
+        if (isWord(u"FUNCTION") || isWord(u"PROCEDURE") || isWord(u"PROC")) return createModule(start);
         TsqlStatement st;
+        if (acceptWord(u"TYPE")) {
+            st.kind = TsqlStatement::CreateType;
+            st.name = objectName();
+            expectWord(u"AS");
+            expectWord(u"TABLE");
+            st.tableColumns = columnDefinitions();
+            st.text = textFrom(start);
+            return st;
+        }
+        if (acceptWord(u"TABLE")) {
+            st.kind = TsqlStatement::CreateTable;
+            st.name = multipartName().join(u'.');
+            st.tableColumns = columnDefinitions();
+            return st;
+        }
         if (acceptWord(u"LOGIN")) {
             st.kind = TsqlStatement::CreateLogin;
             st.name = name();
@@ -1098,6 +1432,7 @@ private:
 
     TsqlStatement nestedStatement() {
         while (isSymbol(u";")) ++i_;
+        if (isModuleCreate()) fail();
         TsqlStatement st = statement();
         if (!atStatementEnd() && !isWord(u"ELSE") && !isWord(u"END")) fail();
         return st;

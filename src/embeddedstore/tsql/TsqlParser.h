@@ -29,6 +29,32 @@ struct TsqlExecArg {
     bool useDefault = false;  // DEFAULT: the procedure's default value
 };
 
+// A column of DECLARE @t TABLE (...), CREATE TYPE ... AS TABLE (...) or CREATE TABLE #t (...).
+struct TsqlColumnDef {
+    QString name;
+    SqlTypeName type;
+};
+
+// One variable of DECLARE: a scalar of a system type, a table variable with its own columns, or
+// a variable of a table type (type names the table type).
+struct TsqlDeclaration {
+    QString name;  // without "@"
+    SqlTypeName type;
+    bool table = false;  // DECLARE @t TABLE (columns)
+    std::vector<TsqlColumnDef> columns;
+    SqlExprPtr value;  // the initialiser, if any
+    QString text;      // the initialiser's text, the key of its translation
+};
+
+// A parameter of CREATE FUNCTION / CREATE PROCEDURE.
+struct TsqlModuleParam {
+    QString name;  // without "@"
+    SqlTypeName type;
+    bool readOnly = false;
+    bool output = false;
+    SqlExprPtr defaultValue;  // none: the argument is required
+};
+
 struct TsqlStatement {
     enum Kind : uint8_t {
         BeginTran,
@@ -49,8 +75,20 @@ struct TsqlStatement {
         DropView,     // name
         If,           // condition (text: "IF <condition>"), body, elseBody
         Block,        // BEGIN ... END: body
-        ExecText,     // EXEC ('...'): password holds the batch text
+        ExecText,     // EXEC ('...'): password holds the batch text; args the parts when variables take part
+        Declare,      // declarations
+        SetVariable,  // SET @name = condition (text: its key)
+        SelectAssign, // SELECT @a = ..., @b = ... [FROM ...]: query, text; the items name the variables
+        Return,       // RETURN [condition]
+        Insert,       // INSERT INTO name [(columns)] query (text)
+        CreateModule, // CREATE FUNCTION / PROCEDURE: module (its kind), name, params, returnType, body, query, text
+        DropModule,   // DROP FUNCTION / PROCEDURE / TYPE / TABLE: module (its kind), name
+        CreateType,   // CREATE TYPE name AS TABLE (columns): name, tableColumns, text
+        CreateTable,  // CREATE TABLE #name (columns): name, tableColumns
+        Grant,        // GRANT / DENY permissions ON name TO principals: columns (permissions), name, login (principals, ";"), unique (DENY)
     };
+    // What CREATE / DROP names; the codes are the kinds OBJECT_ID and sysobjects report.
+    enum Module : uint8_t { NoModule, Procedure, ScalarFunction, InlineFunction, TableFunction, TableType, Table, View };
     Kind kind = SetOption;
 
     std::vector<TsqlSelectItem> items;  // Select of values alone (no query)
@@ -68,6 +106,12 @@ struct TsqlStatement {
     QStringList columns;
     SqlExprPtr condition;
     std::vector<TsqlStatement> body, elseBody;
+    std::vector<TsqlDeclaration> declarations;
+    Module module = NoModule;
+    std::vector<TsqlModuleParam> params;
+    SqlTypeName returnType;
+    std::vector<TsqlColumnDef> tableColumns;
+    int line = 1;  // where the statement starts
     enum Enable : uint8_t { Unchanged, Enable, Disable } enable = Unchanged;
 };
 

@@ -66,15 +66,18 @@ struct SqlExpr {
 
 struct SqlSelectItem {
     SqlExprPtr expr;
-    QString alias;  // empty: the column's own name, or none
+    QString alias;     // empty: the column's own name, or none
+    QString variable;  // SELECT @v = expr: the variable assigned (without "@"); empty otherwise
 };
 
 struct SqlSource {
     enum Kind : uint8_t { Table, Derived, Values, Function };
     Kind kind = Table;
     int line = 1;
-    QStringList parts;  // Table, Function: the name's parts as written ("dbo", "T"), without brackets
-    std::vector<SqlExprPtr> args;  // Function: the arguments
+    // Table and Function: the name's parts as written ("dbo", "T"), without brackets; a table
+    // variable is one part with its "@" ("@T"), a temporary table keeps its "#"
+    QStringList parts;
+    std::vector<SqlExprPtr> args;  // Function: the arguments of a table-valued function
     QString alias;
     QStringList columns;  // Derived/Values: column aliases "AS K(A, B)"
     SqlQueryPtr query;    // Derived
@@ -118,5 +121,28 @@ struct SqlQuery {
     std::vector<SqlOrderItem> orderBy;
     int line = 1;
 };
+
+// Nodes the store writes into a tree itself: a conversion, an integer literal, a variable.
+inline SqlExprPtr castExpr(SqlExprPtr e, const SqlTypeName& type) {
+    auto c = std::make_shared<SqlExpr>();
+    c->kind = SqlExpr::Cast;
+    c->line = e ? e->line : 1;
+    c->type = type;
+    c->args = {std::move(e)};
+    return c;
+}
+
+inline SqlExprPtr integerExpr(int value) {
+    auto e = std::make_shared<SqlExpr>();
+    e->literal = kvp::db::Parameter{{}, kvp::db::ftInteger, kvp::db::pdInput, 0, QVariant(value)};
+    return e;
+}
+
+inline SqlExprPtr variableExpr(const QString& name) {
+    auto e = std::make_shared<SqlExpr>();
+    e->kind = SqlExpr::Variable;
+    e->name = name;
+    return e;
+}
 
 }  // namespace kves

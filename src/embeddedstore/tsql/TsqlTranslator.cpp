@@ -1,14 +1,20 @@
 #include "TsqlTranslator.h"
 
+#include "ModuleCatalogue.h"
 #include "ProcedureRegistry.h"
 #include "RightsFunction.h"
 #include "Sqlite.h"
 #include "SqlErrors.h"
 #include "StoreFunctions.h"
 #include "TextCompare.h"
+#include "TsqlFolding.h"
 #include "TsqlParser.h"
 #include "TsqlType.h"
 #include "ViewCatalogue.h"
+#include "StatementCache.h"
+#include "SqliteValues.h"
+
+#include <sqlite3.h>
 
 #include <QRegularExpression>
 
@@ -90,8 +96,14 @@ bool hasAggregate(const SqlExpr* e) {
 
 class Translator {
 public:
-    Translator(sqlite3* db, const QList<Parameter>& params, TsqlTranslation& out, const TsqlRestriction* restriction)
-        : tables_(ProcedureRegistry::instance().tables()), db_(db), params_(params), out_(out), restriction_(restriction) {}
+    // The parameters of a function expanded in place: its body sees them alone.
+    struct Substitution {
+        std::vector<std::pair<QString, Typed>> scalars;
+        std::vector<std::pair<QString, QString>> tables;  // parameter, table of the temporary schema
+    };
+
+    Translator(sqlite3* db, const QList<Parameter>& params, TsqlTranslation& out, const TsqlRestriction* restriction, int frame)
+        : tables_(ProcedureRegistry::instance().tables()), db_(db), frame_(frame), params_(params), out_(out), restriction_(restriction) {}
 
     Output query(const SqlQuery& q, const Scope* outer, bool nested, const QStringList& names = {}) {
         if (nested && !q.orderBy.empty() && !(q.cores.size() == 1 && q.cores.front().top))
@@ -367,12 +379,17 @@ private:
             if (src.parts.size() == 1)
                 for (auto it = ctes_.rbegin(); it != ctes_.rend() && !cteColumns; ++it)
                     if (sameTextIgnoringCase(it->first, name)) cteColumns = &it->second;
-            if (cteColumns) {
+            if (name.startsWith(u'@')) {
+                sql = localTable(tableVariableTable(name.mid(1), src.line), s);
+            } else if (name.startsWith(u'#') && !isAllowedKeys(src.parts)) {
+                sql = localTable(temporaryTable(src.parts), s);
+            } else if (cteColumns) {
                 sql = quoted(name);
                 for (const Column& c : *cteColumns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
             } else if (const TableDescription* table = findTable(src.parts)) {
                 sql = quoted(table->name);
                 if (!out_.tables.contains(table->name)) out_.tables << table->name;
+                direct(table->name, "SELECT");
                 if (restriction_ && sameTextIgnoringCase(restriction_->table, table->name) && out_.restricted++ == restriction_->occurrence)
                     restrictedAlias_ = s.alias;
                 tableColumns(*table, s);
@@ -382,8 +399,7 @@ private:
                 s.columns.push_back({QStringLiteral("object_id"), {TsqlType::Int}, quoted(s.alias) + QStringLiteral(".\"object_id\"")});
             } else if (sameTextIgnoringCase(name, u"sysobjects") && (src.parts.size() == 1 || src.parts.size() == 2)) {
                 sql = sysObjects(s);
-            } else if (src.parts.size() == 1 && (sameTextIgnoringCase(name, u"#AllowedKeys") ||
-                                                 sameTextIgnoringCase(name, u"#AllowedDetailKeys"))) {
+            } else if (isAllowedKeys(src.parts)) {
                 sql = allowedKeys(name, s);
             } else {
                 sql = view(src, s);
@@ -441,21 +457,123 @@ private:
         return bind(std::move(b));
     }
 
-    QString tableFunction(const SqlSource& src, const Scope& scope, Source& s) {
+    QString storeFunction(const StoreFunction& f, const SqlSource& src, Context& ctx, Source& s) {
         const QString name = src.parts.join(u'.');
-        const StoreFunction* f = findStoreFunction(name, true);
-        if (!f) sqlerr::unknownObject(name);
-        Context ctx;
-        ctx.scope = scope.outer;
-        const QStringList args = functionArgs(*f, src.args, ctx, name);
-        const QString sql = f->sql(args, [this](const char* v) { return contextVariable(v); });
-        for (const auto& [column, columnType] : f->columns) s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
+        const QStringList args = functionArgs(f, src.args, ctx, name);
+        const QString sql = f.sql(args, [this](const char* v) { return contextVariable(v); });
+        for (const auto& [column, columnType] : f.columns) s.columns.push_back({column, columnType, quoted(s.alias) + u'.' + quoted(column)});
         return u'(' + sql + u')';
     }
 
-    // sysobjects: the store's tables ("U") and its views ("V"), with the ids OBJECT_ID gives.
+    static bool isAllowedKeys(const QStringList& parts) {
+        return parts.size() == 1 && (sameTextIgnoringCase(parts[0], u"#AllowedKeys") || sameTextIgnoringCase(parts[0], u"#AllowedDetailKeys"));
+    }
+
+    // A table of the connection's temporary schema: its columns carry their T-SQL types.
+    QString localTable(const QString& table, Source& s) {
+        const QString signature = TsqlTranslator::localSignature(db_, table);
+        bool known = false;
+        for (const auto& [used, columns] : out_.locals) known = known || used == table;
+        if (!known) out_.locals.emplace_back(table, signature);
+        for (const QString& column : signature.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype blank = column.indexOf(u' ');
+            const QString columnName = column.left(blank);
+            s.columns.push_back({columnName, TsqlType::declared(column.mid(blank + 1)), quoted(s.alias) + u'.' + quoted(columnName)});
+        }
+        return QStringLiteral("temp.") + quoted(table);
+    }
+
+    QString tableVariableTable(const QString& name, int line) {
+        if (!substitutions_.empty()) {
+            for (const auto& [parameter, table] : substitutions_.back().tables)
+                if (sameTextIgnoringCase(parameter, name)) return table;
+        } else {
+            const QString table = TsqlTranslator::tableVariable(frame_, name);
+            if (!TsqlTranslator::localSignature(db_, table).isEmpty()) return table;
+        }
+        sqlerr::raise(1087, QStringLiteral("Must declare the table variable \"@%1\" (line %2).").arg(name).arg(line));
+    }
+
+    // #name, [#name], tempdb..#name: the session's own table.
+    QString temporaryTable(const QStringList& parts) {
+        const QString& name = parts.last();
+        if (TsqlTranslator::localSignature(db_, name).isEmpty()) sqlerr::unknownObject(parts.join(u'.'));
+        return name;
+    }
+
+    // A table-valued function in FROM: one of the store's own (StoreFunctions), or an inline
+    // function of the catalogue expanded in place with its arguments.
+    QString tableFunction(const SqlSource& src, const Scope& scope, Source& s) {
+        Context ctx;
+        ctx.scope = scope.outer;
+        const QString joined = src.parts.join(u'.');
+        if (const StoreFunction* f = findStoreFunction(joined, true)) return storeFunction(*f, src, ctx, s);
+        const std::optional<ModuleInfo> module = db_ ? ModuleCatalogue::find(db_, joined) : std::nullopt;
+        if (!module || (module->kind != TsqlStatement::InlineFunction && module->kind != TsqlStatement::TableFunction))
+            sqlerr::unknownObject(joined);
+        if (module->kind == TsqlStatement::TableFunction) unsupported(QStringLiteral("multi-statement table-valued function"), src.line);
+        out_.modules.emplace_back(module->name, module->definition);
+        direct(module->name, "SELECT");
+        const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module->definition);
+        Substitution sub = arguments(*def, src.args, ctx, module->name);
+        const std::vector<std::pair<QString, std::vector<Column>>> ctes = std::move(ctes_);
+        ctes_.clear();
+        enterExpansion();
+        substitutions_.push_back(std::move(sub));
+        const Output o = query(*def->query, nullptr, true);
+        substitutions_.pop_back();
+        --expansions_;
+        ctes_ = ctes;
+        for (const Column& c : o.columns) s.columns.push_back({c.name, c.type, quoted(s.alias) + u'.' + quoted(c.name)});
+        return u'(' + o.sql + u')';
+    }
+
+    void direct(const QString& object, const char* permission) {
+        if (viewDepth_ > 0 || expansions_ > 0) return;
+        const std::pair<QString, QString> entry{object, QLatin1String(permission)};
+        if (std::find(out_.checked.begin(), out_.checked.end(), entry) == out_.checked.end()) out_.checked.push_back(entry);
+    }
+
+    void enterExpansion() {
+        if (++expansions_ > kMaxExpansion)
+            sqlerr::raise(217, QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
+                                              "exceeded (limit 32)."));
+    }
+
+    // The arguments of a call as the body's parameters: scalars translated where the call
+    // stands and brought to the parameter's type, table-valued ones as the caller's tables.
+    Substitution arguments(const TsqlStatement& def, const std::vector<SqlExprPtr>& args, Context& ctx, const QString& name) {
+        if (args.size() > def.params.size())
+            sqlerr::raise(8144, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name));
+        Substitution sub;
+        for (size_t i = 0; i < def.params.size(); ++i) {
+            const TsqlModuleParam& p = def.params[i];
+            const bool given = i < args.size() && !(args[i]->kind == SqlExpr::Column && args[i]->parts.size() == 1 &&
+                                                    sameTextIgnoringCase(args[i]->parts[0], u"DEFAULT"));
+            if (!TsqlType::isSystemType(p.type.name)) {
+                if (!given || args[i]->kind != SqlExpr::Variable)
+                    sqlerr::raise(206, QStringLiteral("Operand type clash: the argument for @%1 of %2 must be a table "
+                                                      "variable of type %3.").arg(p.name, name, p.type.name));
+                sub.tables.emplace_back(p.name, tableVariableTable(args[i]->name, args[i]->line));
+                continue;
+            }
+            Typed value;
+            if (given) value = expr(*args[i], ctx);
+            else if (p.defaultValue) value = expr(*p.defaultValue, ctx);
+            else
+                sqlerr::raise(313, QStringLiteral("An insufficient number of arguments were supplied for the procedure or "
+                                                  "function %1.").arg(name));
+            sub.scalars.emplace_back(p.name, convert(std::move(value), TsqlType::named(p.type)));
+        }
+        return sub;
+    }
+
+    // sysobjects: the store's tables ("U"), its views ("V") and its functions and procedures,
+    // with the ids OBJECT_ID gives.
     QString sysObjects(Source& s) {
         QString sql = QStringLiteral("(SELECT \"NAME\" AS \"name\", \"ID\" AS \"id\", 'V' AS \"xtype\" FROM \"KV_VIEWS\"");
+        sql += QStringLiteral(" UNION ALL SELECT \"NAME\", \"ID\" + %1, \"KIND\" FROM \"KV_MODULES\" WHERE \"KIND\" <> 'TT'")
+                   .arg(ModuleCatalogue::kIdBase);
         for (size_t i = 0; i < tables_.size(); ++i) {
             const QString name = bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(tables_[i].name)}});
             const QString id = bind({TsqlBind::Value, Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(kTableIdBase + i))}});
@@ -504,6 +622,7 @@ private:
                               sameTextIgnoringCase(src.parts[src.parts.size() - 2], u"dbo");
         const std::optional<QString> definition = schemaOk && db_ ? ViewCatalogue::definition(db_, name) : std::nullopt;
         if (!definition) sqlerr::unknownObject(src.parts.join(u'.'));
+        direct(name, "SELECT");
         if (++viewDepth_ > kMaxViewNesting)
             sqlerr::raise(217, QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
                                               "exceeded (limit 32)."));
@@ -581,6 +700,9 @@ private:
     Typed expr(const SqlExpr& e, Context& ctx) {
         const size_t violationsBefore = ctx.violations.size();
         Typed t = exprOf(e, ctx);
+        // Arguments of functions expanded in place repeat where their parameters stand; a chain
+        // of such functions could grow a statement beyond any the client writes.
+        if (t.sql.size() > kMaxExpressionText) unsupported(QStringLiteral("expression of %1 characters").arg(t.sql.size()), e.line);
         if (ctx.grouped && ctx.aggregates == 0 && ctx.violations.size() > violationsBefore)
             for (const QString& g : ctx.groups)
                 if (g == t.sql) ctx.violations.resize(violationsBefore);
@@ -591,6 +713,11 @@ private:
         switch (e.kind) {
         case SqlExpr::Literal: return literal(e);
         case SqlExpr::Variable: {
+            if (!substitutions_.empty()) {
+                for (const auto& [parameter, value] : substitutions_.back().scalars)
+                    if (sameTextIgnoringCase(parameter, e.name)) return value;
+                sqlerr::raise(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(e.name));
+            }
             const Parameter* p = findParam(e.name);
             if (!p) sqlerr::raise(137, QStringLiteral("Must declare the scalar variable \"@%1\".").arg(e.name));
             TsqlBind b{TsqlBind::Variable, {}};
@@ -653,6 +780,7 @@ private:
         case SqlExpr::Case: return caseExpr(e, ctx);
         case SqlExpr::Function: return function(e, ctx);
         case SqlExpr::Cast: {
+            if (std::optional<Typed> key = keyText(e, ctx)) return *key;
             Typed x = expr(*e.args[0], ctx);
             int style = 0;
             if (e.args.size() > 1) {
@@ -675,6 +803,45 @@ private:
         }
         }
         unsupported(QStringLiteral("expression"), e.line);
+    }
+
+    // CONVERT(NCHAR(n), CONVERT(BINARY(k1), a) + CONVERT(BINARY(k2), b) + ..., 2): the hexadecimal
+    // text of integers as big-endian bytes, the form every object key takes as text. Written as
+    // one printf, it runs without a conversion per part (same text: each integer cut to its
+    // last bytes, or zero-padded on the left, as the server converts it).
+    std::optional<Typed> keyText(const SqlExpr& e, Context& ctx) {
+        if (e.args.size() != 2 || e.args[1]->kind != SqlExpr::Literal || e.args[1]->literal.value.toInt() != 2) return std::nullopt;
+        const TsqlType to = TsqlType::named(e.type);
+        if (!to.isText()) return std::nullopt;
+        std::vector<const SqlExpr*> parts;
+        const SqlExpr& value = *e.args[0];
+        if (value.kind == SqlExpr::Binary) {
+            for (const QString& op : value.parts)
+                if (op != u"+") return std::nullopt;
+            for (const SqlExprPtr& a : value.args) parts.push_back(a.get());
+        } else {
+            parts.push_back(&value);
+        }
+        for (const SqlExpr* part : parts)
+            if (part->kind != SqlExpr::Cast || part->args.size() != 1 || part->type.name != u"BINARY" || part->type.length < 1 ||
+                part->type.length > 8)
+                return std::nullopt;
+        QString format, arguments, nulls;
+        int digits = 0;
+        for (const SqlExpr* part : parts) {
+            const int bytes = part->type.length;
+            const Typed x = expr(*part->args[0], ctx);
+            if (!x.type.isInteger()) return std::nullopt;
+            const int kept = std::min(bytes, x.type.byteWidth());
+            const QString masked = kept == 8 ? x.sql : QStringLiteral("(%1 & %2)").arg(x.sql).arg((qint64(1) << (kept * 8)) - 1);
+            format += QStringLiteral("%0") + QString::number(bytes * 2) + QStringLiteral("llX");
+            arguments += QStringLiteral(", ") + masked;
+            nulls += (nulls.isEmpty() ? QString() : QStringLiteral(" OR ")) + x.sql + QStringLiteral(" IS NULL");
+            digits += bytes * 2;
+        }
+        const bool fixed = to.base == TsqlType::NChar || to.base == TsqlType::Char;
+        if (to.length >= 0 && (fixed ? digits != to.length : digits > to.length)) return std::nullopt;
+        return Typed{QStringLiteral("(CASE WHEN %1 THEN NULL ELSE printf('%2'%3) END)").arg(nulls, format, arguments), to};
     }
 
     Output subquery(const SqlExpr& e, const Context& ctx) {
@@ -828,6 +995,8 @@ private:
             const QStringList sql = functionArgs(*own, e.args, ctx, f);
             return {u'(' + own->sql(sql, [this](const char* v) { return contextVariable(v); }) + u')', own->columns.front().second};
         }
+        if (f.contains(u'.')) return scalarFunction(e, ctx);  // a user function is always named with its schema
+        if (f == TsqlTranslator::kFoldGet || f == TsqlTranslator::kFoldSet) return fold(e, ctx);
         std::vector<Typed> args;
         for (const SqlExprPtr& a : e.args) {
             if (a->kind == SqlExpr::Star) sqlerr::syntax(QStringLiteral("*"));
@@ -866,8 +1035,17 @@ private:
         }
         if (f == u"OBJECT_ID") {
             arity(e, 1, 2);
-            return objectId(*e.args[0]);
+            if (e.args.size() == 1 && e.args[0]->kind == SqlExpr::Literal) return objectId(*e.args[0]);
+            return {QStringLiteral("tsql_object_id(%1, %2)").arg(args[0].sql, args.size() > 1 ? args[1].sql : QStringLiteral("NULL")),
+                    {TsqlType::Int}};
         }
+        if (f == u"POWER") {
+            arity(e, 2, 2);
+            const Typed x = args[0].type.isText() ? convert(args[0], {TsqlType::Float}) : args[0];
+            const Typed y = convert(args[1], {TsqlType::Float});
+            return {QStringLiteral("tsql_power(%1, %2, %3)").arg(x.sql, y.sql).arg(int(x.type.base)), x.type};
+        }
+
         if (f == u"CHECKSUM") {
             if (args.empty()) sqlerr::raise(174, QStringLiteral("The checksum function requires 1 argument(s)."));
             QString list;
@@ -882,6 +1060,45 @@ private:
         sqlerr::raise(195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(f));
     }
 
+    // A scalar function of the catalogue: a body that folds (TsqlFolding) becomes an expression
+    // in place; any other body runs in the interpreter, once per row (tsql_udf).
+    Typed scalarFunction(const SqlExpr& e, Context& ctx) {
+        const std::optional<ModuleInfo> module = db_ ? ModuleCatalogue::find(db_, e.name) : std::nullopt;
+        if (!module || module->kind != TsqlStatement::ScalarFunction) {
+            if (module)
+                sqlerr::raise(4121, QStringLiteral("Cannot find either column \"dbo\" or the user-defined function or "
+                                                   "aggregate \"%1\", or the name is ambiguous.").arg(e.name));
+            sqlerr::raise(4121, QStringLiteral("Cannot find either column \"dbo\" or the user-defined function or aggregate "
+                                               "\"%1\", or the name is ambiguous.").arg(e.name));
+        }
+        out_.modules.emplace_back(module->name, module->definition);
+        direct(module->name, "EXECUTE");
+        const std::shared_ptr<const TsqlStatement> def = ModuleCatalogue::parsed(module->definition);
+        const TsqlType result = TsqlType::named(def->returnType);
+        Substitution sub = arguments(*def, e.args, ctx, module->name);
+        if (const SqlExprPtr folded = TsqlFolding::fold(*def)) {
+            enterExpansion();
+            substitutions_.push_back(std::move(sub));
+            Context inner;
+            Typed value = expr(*folded, inner);
+            substitutions_.pop_back();
+            --expansions_;
+            return convert(std::move(value), result);
+        }
+        QString call = QStringLiteral("tsql_udf(") + bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(module->name)}});
+        for (const auto& [parameter, value] : sub.scalars) call += QStringLiteral(", ") + value.sql;
+        return {call + u')', result};
+    }
+
+    // The slots of SELECT @v = ... folding its rows: kFoldGet(k) reads variable k as the row
+    // before left it, kFoldSet(k, value) keeps the value for the next row (see the interpreter).
+    Typed fold(const SqlExpr& e, Context& ctx) {
+        const int slot = e.args.front()->literal.value.toInt();
+        if (e.name == TsqlTranslator::kFoldGet) return {QStringLiteral("tsql_fold_get(%1)").arg(slot), TsqlType::named(e.type)};
+        const Typed value = expr(*e.args[1], ctx);
+        return {QStringLiteral("tsql_fold_set(%1, %2)").arg(slot).arg(value.sql), value.type};
+    }
+
     // OBJECT_ID('name'): tables of the store and views; temporary objects and anything else
     // are not there (NULL). The views are looked up when the statement runs.
     Typed objectId(const SqlExpr& arg) {
@@ -893,11 +1110,10 @@ private:
             if (part.startsWith(u'[') && part.endsWith(u']')) part = part.mid(1, part.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
             parts << part;
         }
-        if (parts.last().startsWith(u'#')) return {QStringLiteral("NULL"), {TsqlType::Int}};
-        const TableDescription* table = findTable(parts);
+        const TableDescription* table = parts.last().startsWith(u'#') ? nullptr : findTable(parts);
         if (table) return {bind({TsqlBind::Value, Parameter{{}, ftInteger, pdInput, 0, QVariant(qint32(kTableIdBase + (table - tables_.data())))}}), {TsqlType::Int}};
-        const QString name = bind({TsqlBind::Value, Parameter{{}, ftWideString, pdInput, 0, QVariant(parts.last())}});
-        return {QStringLiteral("(SELECT \"ID\" FROM \"KV_VIEWS\" WHERE \"NAME\" = %1)").arg(name), {TsqlType::Int}};
+        const QString name = bind({TsqlBind::Value, arg.literal});
+        return {QStringLiteral("tsql_object_id(%1)").arg(name), {TsqlType::Int}};
     }
     static constexpr int kTableIdBase = 1000000;
 
@@ -923,8 +1139,14 @@ private:
         return {QStringLiteral("avg(%1)").arg(argument) + windowed, t};
     }
 
+    std::vector<Substitution> substitutions_;
+    int expansions_ = 0;
+    static constexpr int kMaxExpansion = 32;
+    static constexpr qsizetype kMaxExpressionText = 1 << 22;
+
     std::vector<TableDescription> tables_;
     sqlite3* db_;
+    int frame_ = 0;
     int nests_ = 0;
     int viewDepth_ = 0;
     const QList<Parameter>& params_;
@@ -949,8 +1171,9 @@ constexpr size_t kCacheLimit = 4096;  // distinct query texts; beyond it the cac
 
 std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, const QString& text, const SqlQuery& query,
                                                                  const QList<Parameter>& params, bool asView,
-                                                                 const TsqlRestriction* restriction) {
+                                                                 const TsqlRestriction* restriction, int frame) {
     QString key = text;
+    key += QChar(u'\x03') + QString::number(frame);
     key += asView ? u'\x01' : u'\0';
     if (restriction) key += restriction->table + QChar(u'\x02') + QString::number(restriction->occurrence);
     for (const Parameter& p : params) key += p.name + QChar(u'0' + p.type) + QString::number(p.size) + u';';
@@ -964,10 +1187,15 @@ std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, co
     if (cached) {
         bool current = true;
         for (const auto& [name, definition] : cached->views) current = current && ViewCatalogue::definition(db, name) == definition;
+        for (const auto& [name, definition] : cached->modules) {
+            const std::optional<ModuleInfo> module = current ? ModuleCatalogue::find(db, name) : std::nullopt;
+            current = module && module->definition == definition;
+        }
+        for (const auto& [table, signature] : cached->locals) current = current && localSignature(db, table) == signature;
         if (current) return cached;
     }
     auto translation = std::make_shared<TsqlTranslation>();
-    Translator translator(db, params, *translation, restriction);
+    Translator translator(db, params, *translation, restriction, frame);
     Output o = translator.query(query, nullptr, asView);
     for (const Column& col : o.columns) translation->fields.append(FieldDef{col.name, col.type.fieldType(), std::max(0, col.type.length)});
     if (restriction && translation->binds.size() >= size_t(Translator::kRestrictedRowBind))
@@ -978,6 +1206,19 @@ std::shared_ptr<const TsqlTranslation> TsqlTranslator::translate(sqlite3* db, co
     if (c.entries.size() >= kCacheLimit) c.entries.clear();
     c.entries.insert_or_assign(std::move(key), translation);
     return translation;
+}
+
+QString TsqlTranslator::tableVariable(int frame, const QString& name) { return QStringLiteral("@%1.%2").arg(frame).arg(name.toUpper()); }
+
+QString TsqlTranslator::localSignature(sqlite3* db, const QString& table) {
+    static const QByteArray sql = "SELECT name, type FROM pragma_table_info(?1, 'temp')";
+    if (!db) return QString();
+    const StatementCache::Lease lease = StatementCache::acquire(db, sql);
+    bindValue(lease.get(), 1, ftWideString, table);
+    QString signature;
+    while (sqlite3_step(lease.get()) == SQLITE_ROW)
+        signature += columnValue(lease.get(), 0, ftWideString).toString() + u' ' + columnValue(lease.get(), 1, ftWideString).toString() + u';';
+    return signature;
 }
 
 void TsqlTranslator::clearCache() {

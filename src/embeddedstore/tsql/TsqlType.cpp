@@ -55,6 +55,37 @@ TsqlType TsqlType::named(const SqlTypeName& name) {
     sqlerr::raise(243, QStringLiteral("Type %1 is not a defined system type.").arg(name.name));
 }
 
+bool TsqlType::isSystemType(const QString& upperName) {
+    static const char16_t* const names[] = {u"INT",     u"INTEGER", u"BIGINT",   u"SMALLINT", u"TINYINT", u"BIT",
+                                            u"FLOAT",   u"REAL",    u"NUMERIC",  u"DECIMAL",  u"CHAR",    u"VARCHAR",
+                                            u"NCHAR",   u"NVARCHAR", u"BINARY",  u"VARBINARY", u"UNIQUEIDENTIFIER",
+                                            u"DATETIME", u"SYSNAME"};
+    for (const char16_t* n : names)
+        if (upperName == QStringView(n)) return true;
+    return false;
+}
+
+QString TsqlType::declaration() const {
+    QString text = name().toUpper();
+    if (base == Null) return QStringLiteral("INT");
+    if (isText() || isBinary()) text += length < 0 ? QStringLiteral("(MAX)") : QStringLiteral("(%1)").arg(std::max(1, length));
+    if (base == Numeric) text += QStringLiteral("(%1,%2)").arg(length ? length : 18).arg(scale);
+    return text;
+}
+
+TsqlType TsqlType::declared(const QString& text) {
+    SqlTypeName t;
+    const qsizetype open = text.indexOf(u'(');
+    t.name = (open < 0 ? text : text.left(open)).trimmed().toUpper();
+    if (open >= 0) {
+        const QStringList parts = text.mid(open + 1).chopped(1).split(u',');
+        t.length = parts[0].trimmed().compare(u"MAX", Qt::CaseInsensitive) == 0 ? -1 : parts[0].toInt();
+        if (parts.size() > 1) t.scale = parts[1].toInt();
+    }
+    if (!isSystemType(t.name)) return {Null};
+    return named(t);
+}
+
 TsqlType TsqlType::higher(const TsqlType& a, const TsqlType& b) {
     TsqlType result = a.base >= b.base ? a : b;
     const TsqlType& other = a.base >= b.base ? b : a;

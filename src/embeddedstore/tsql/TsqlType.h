@@ -34,6 +34,12 @@ struct TsqlType {
     static TsqlType of(kvp::db::FieldType type, int32_t size = 0);
     // Raises 243 for a name that is no type.
     static TsqlType named(const SqlTypeName& name);
+    // Whether a name is one of the system types `named` knows (else it may be a table type).
+    static bool isSystemType(const QString& upperName);
+    // A type as a declaration writes it ("NVARCHAR(255)", "NUMERIC(26,10)"), and back: the column
+    // types of temporary tables and table variables are kept in that form.
+    QString declaration() const;
+    static TsqlType declared(const QString& text);
     // The type of a mixed operation: the higher precedence wins; texts keep the longer length.
     static TsqlType higher(const TsqlType& a, const TsqlType& b);
 

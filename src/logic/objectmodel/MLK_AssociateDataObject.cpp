@@ -2,6 +2,7 @@
 
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_Meshvault.h"
+#include "MLK_QueryHandler.h"
 
 #include "MSK_MeshvaultDatasets.h"
 
@@ -80,6 +81,14 @@ void TlkAssociateDataObject::SetAsSystemUser()
     SetState(3);
     if (TlkPersonDataObject* person = IncludedObject(); person && person->_GetState() != 3)
         person->SetState(3);
+}
+
+void TlkAssociateDataObject::RegisterClick(const TskObjectKey& AAppKey)
+{
+    TlkQueryHandler handler(FMeshvaultConnection);
+    handler.SetCommandText(QStringLiteral(" SELECT NULL "));
+    TskMeshvaultADODataset discarded;
+    handler.ExecuteResults(&discarded, false, false, UndefinedObjectPropertyValueDateTime, AAppKey);
 }
 
 int32_t TlkAssociateDataObject::CanChangeLoginSettings()

@@ -50,6 +50,9 @@ public:
     int32_t SetPersonalDefaultAppKey(const TskObjectKey& AAppKey);
     int32_t SetEmployerOrganizationKey(const TskObjectKey& AKey);
     void SetAsSystemUser();
+    // Registers a use of the app: an empty query through the query handler for the app, whose
+    // store call receives the session's keys and the app key. Reports nothing.
+    void RegisterClick(const TskObjectKey& AAppKey);
     TskObjectKey GetPersonalSecurityGroupKey();
 
     // The language codes of the language links; 1033 (and the link written) when none results.

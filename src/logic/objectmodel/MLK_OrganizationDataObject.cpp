@@ -1,5 +1,7 @@
 #include "MLK_OrganizationDataObject.h"
 
+#include "MLK_DataObjectLists.h"
+#include "MLK_Globals.h"
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_Meshvault.h"
 
@@ -135,6 +137,73 @@ int32_t TlkOrganizationDataObject::GetStartDate(double& AStartDate)
     } catch (const std::exception& E) {
         return HandleException(E, QStringLiteral("GHOSDT"));
     }
+}
+
+bool TlkOrganizationDataObject::GetHomeOrganizationAdmins(TlkAssociateDataObjectList& AList)
+{
+    if (!IsHomeOrganization())
+        return false;
+    try {
+        TlkInternalFilter filter;
+        filter.ObjectType = TskObjectTypeKey{0, 0, 6};
+        filter.ResultsSortOrder = 1;
+        filter.Rule = {TskObjectTypePropertyKey{0, 279}, 8, 0, QString(OKeyToMeshvaultOKey(Key())), std::nullopt};
+        TskObjectKeys keys;
+        if (FMeshvault->GetFilterKeys(filter, keys) != 1)
+            return false;
+        for (const TskObjectKey& key : keys) {
+            auto associate = std::make_unique<TlkAssociateDataObject>(FMeshvault, UndefinedObjectKey, nullptr, FAppKey);
+            if (associate->ReadByKey(key) != 1) {
+                AddMessage(associate->Messages(), QStringLiteral("GAC"));
+                return false;
+            }
+            AList.Add(associate.release());
+        }
+        return true;
+    } catch (const std::exception& E) {
+        HandleException(E, QStringLiteral("GAC"));
+        return false;
+    }
+}
+
+int32_t TlkOrganizationDataObject::OpenDictionaryInfo(TskMeshvaultADODataset* ADataset, const QString& AProcedure,
+                                                      const QString& ASite, bool AOfThisOrganization)
+{
+    if (AOfThisOrganization && !IsHomeOrganization())
+        return OrganizationNotHomeOrganization;
+    if (!ADataset)
+        return 1;
+    try {
+        ADataset->Close();
+        ADataset->SetConnection(FMeshvaultConnection->GetADOConnection());
+        ADataset->Command().setCommandType(kvp::db::cmdStoredProc);
+        ADataset->Command().setCommandText(AProcedure);
+        ADataset->ClearParameters();
+        if (AOfThisOrganization) {
+            ADataset->CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, Key().Birthbase);
+            ADataset->CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                      qint64(Key().Identifier));
+        }
+        ADataset->Open();
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, ASite);
+    }
+}
+
+int32_t TlkOrganizationDataObject::GetHOLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset)
+{
+    return OpenDictionaryInfo(ADataset, QStringLiteral("dbo.LKMV_GHOLDFV"), QStringLiteral("GHOLDFV"), true);
+}
+
+int32_t TlkOrganizationDataObject::GetLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset)
+{
+    return OpenDictionaryInfo(ADataset, QStringLiteral("dbo.LKMV_GLDFV"), QStringLiteral("GLDFV"), false);
+}
+
+int32_t TlkOrganizationDataObject::GetUnusedLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset)
+{
+    return OpenDictionaryInfo(ADataset, QStringLiteral("dbo.LKMV_GULDFV"), QStringLiteral("GULDFV"), false);
 }
 
 int32_t TlkOrganizationDataObject::GetSMTPPassword(QString& APassword)

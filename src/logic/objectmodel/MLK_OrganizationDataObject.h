@@ -26,6 +26,9 @@ inline constexpr int32_t OrganizationNotHomeOrganization = 143;
 enum TlkLogoDisplayPreferenceValue { ldpMainOrganizationLogo, ldpMyOrganizationLogo };
 using TlkLogoDisplayPreference = QSet<TlkLogoDisplayPreferenceValue>;
 
+class TlkAssociateDataObjectList;
+class TskMeshvaultADODataset;
+
 class TlkOrganizationDataObject : public TlkDataObject {
 public:
     TlkOrganizationDataObject(TlkMeshvault* AMeshvault, TskObject* ABasedOnObject = nullptr,
@@ -61,10 +64,22 @@ public:
     // 143 for an organization that is not a home organization.
     int32_t GetStartDate(double& AStartDate);
 
+    // Reads the organization's associates (those employed by it, found through the session's
+    // filters) into the list; false for an organization that is not a home organization, when
+    // the filter fails or when an associate cannot be read.
+    bool GetHomeOrganizationAdmins(TlkAssociateDataObjectList& AList);
+    // Open ADataset on the spelling-dictionary information: of this home organization (143
+    // otherwise), of all languages, of the languages no organization uses.
+    int32_t GetHOLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
+    int32_t GetLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
+    int32_t GetUnusedLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
+
     // The mail account's password, plain; kept sealed (53291 without a deployment key).
     int32_t GetSMTPPassword(QString& APassword);
     int32_t SetSMTPPassword(const QString& APassword);
 
 private:
+    int32_t OpenDictionaryInfo(TskMeshvaultADODataset* ADataset, const QString& AProcedure, const QString& ASite,
+                               bool AOfThisOrganization);
     int32_t ChangeLanguageLink(const TskObjectTypePropertyKey& AKey, int32_t ACode, bool AAdd, const QString& ASite);
 };

@@ -1,5 +1,6 @@
 #include "MLK_PersonDataObject.h"
 
+#include "MLK_DataObjectLists.h"
 #include "MLK_LoginStatements.h"
 #include "MLK_Meshvault.h"
 
@@ -313,6 +314,48 @@ int32_t TlkPersonDataObject::GetAssociateKeys(const TskObjectKey& AHomeOrganizat
                                   qint64(AHomeOrganizationKey.Identifier));
         },
         [&](TskMeshvaultADOStoredProc& AProc) { ReadKeys(AProc, "BB", "ID", AKeys); });
+}
+
+int32_t TlkPersonDataObject::GetAssociates(TlkAssociateDataObjectList& AList, const TskObjectKey& AHomeOrganizationKey)
+{
+    TskObjectKeys keys;
+    int32_t result = GetAssociateKeys(AHomeOrganizationKey, keys);
+    if (result != 1)
+        return result;
+    for (const TskObjectKey& key : keys) {
+        try {
+            auto associate = std::make_unique<TlkAssociateDataObject>(FMeshvault, UndefinedObjectKey, nullptr, FAppKey);
+            result = associate->ReadByKey(key);
+            if (result == 1)
+                AList.Add(associate.release());
+            else
+                AddMessage(associate->Messages(), QStringLiteral("GA"));
+        } catch (const std::exception& E) {
+            return HandleException(E, QStringLiteral("GA"));
+        }
+    }
+    return result;
+}
+
+int32_t TlkPersonDataObject::GetHomeOrganizations(TlkOrganizationDataObjectList& AList)
+{
+    TskObjectKeys keys;
+    int32_t result = GetHomeOrganizationKeys(keys);
+    for (const TskObjectKey& key : keys) {
+        if (result != 1)
+            break;
+        try {
+            auto organization = std::make_unique<TlkOrganizationDataObject>(FMeshvault, nullptr, FAppKey, false);
+            result = organization->ReadByKey(key);
+            if (result == 1)
+                AList.Add(organization.release());
+            else
+                AddMessage(organization->Messages(), QStringLiteral("GHO2"));
+        } catch (const std::exception& E) {
+            return HandleException(E, QStringLiteral("GHO2"));
+        }
+    }
+    return result;
 }
 
 int32_t TlkPersonDataObject::GetHomeOrganizationKeys(TskObjectKeys& AKeys)

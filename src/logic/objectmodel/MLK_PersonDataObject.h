@@ -11,7 +11,8 @@
 
 #include <QStringList>
 
-class TlkAssociateDataObject;
+class TlkAssociateDataObjectList;
+class TlkOrganizationDataObjectList;
 
 inline constexpr TskObjectTypeKey PersonObjectTypeKey{0, 0, 1};
 inline constexpr TskObjectTypePropertyKey PersonUsernamePropertyKey{0, 13};
@@ -65,7 +66,12 @@ public:
     int32_t ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
 
     int32_t GetAssociateKeys(const TskObjectKey& AHomeOrganizationKey, TskObjectKeys& AKeys);
+    // Reads the person's associates in the organization into the list; a read that fails is
+    // left out (its messages kept); the last read's result (1 without associates).
+    int32_t GetAssociates(TlkAssociateDataObjectList& AList, const TskObjectKey& AHomeOrganizationKey);
     int32_t GetHomeOrganizationKeys(TskObjectKeys& AKeys);
+    // Reads the person's home organizations into the list, stopping at the first failed read.
+    int32_t GetHomeOrganizations(TlkOrganizationDataObjectList& AList);
     int32_t GetNumberOfAssociates(int32_t& ACount);
 
     // ---- second factor

@@ -15,6 +15,7 @@
 // (entering a home organization sets both alike).
 
 #include "MLK_SecurityRights.h"
+#include "MLK_SessionInterfaces.h"
 
 #include "CriticalSection.h"
 
@@ -30,11 +31,11 @@ inline constexpr int32_t SecurityItemsMapNoSessionOrKey = 53317;
 inline constexpr int32_t SecurityItemsMapAppKeyNotFound = 15000;
 inline constexpr int32_t SecurityItemsMapAccessDenied = 1000;
 
-class TlkSecurityItemsMap {
+class TlkSecurityItemsMap : public IlkSecurityItemsMap {
 public:
     // Without a session the map holds no data sets and every question fails or answers false.
     explicit TlkSecurityItemsMap(TlkMeshvault* AMeshvault);
-    ~TlkSecurityItemsMap();
+    ~TlkSecurityItemsMap() override;
     TlkSecurityItemsMap(const TlkSecurityItemsMap&) = delete;
     TlkSecurityItemsMap& operator=(const TlkSecurityItemsMap&) = delete;
 
@@ -42,7 +43,7 @@ public:
 
     // Reads the three tables afresh through the store cache (the date-time is not used: the
     // tables show the store's present state). A failure leaves the map not read.
-    int32_t Read(const TskObjectPropertyValueDateTime& ADateTimeUTC);
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTimeUTC) override;
     // 1 when read, else Read at the unset date-time.
     int32_t AccessDataSets();
     void Clear();
@@ -59,22 +60,22 @@ public:
     int32_t GetRoleKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& ARoleKeys);
     int32_t GetRoleKeysForUser(const TskObjectKey& AUserKey, TskObjectKeys& ARoleKeys);
     int32_t GetRoleKeysByAppGroup(const TskObjectKey& AAppKey, const TskObjectKey& AGroupKey, TskObjectKeys& ARoleKeys);
-    int32_t GetDomainKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& ADomainKeys);
+    int32_t GetDomainKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& ADomainKeys) override;
     int32_t GetDomainKeysForUserRole(const TskObjectKey& AUserKey, const TskObjectKey& ARoleKey, TskObjectKeys& ADomainKeys);
     // Each given key is matched against the group columns.
     int32_t GetDomainKeysForUsers(const TskObjectKeys& AKeys, TskObjectKeys& ADomainKeys);
     int32_t GetGroupKeysForDomain(const TskObjectKey& ADomainKey, TskObjectKeys& AGroupKeys);
     int32_t GetUserKeysForDomain(const TskObjectKey& ADomainKey, TskObjectKeys& AUserKeys);
-    int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AUserKeys);
+    int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AUserKeys) override;
     // Appends to what AUserKeys holds.
-    int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AUserKeys);
+    int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AUserKeys) override;
     int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys);
     // The first row of the role with an app; 15000 when none has one.
     int32_t GetAppKeyForRoleKey(const TskObjectKey& ARoleKey, TskObjectKey& AAppKey);
     // 1 when the current user has a row of the app, else 1000.
     int32_t CanUseApp(const TskObjectKey& AAppKey);
 
-    int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AObjectTypeKeys);
+    int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AObjectTypeKeys) override;
     int32_t GetOTKeysForRoleKeys(const TskObjectKeys& ARoleKeys, TskObjectTypeKeys& AObjectTypeKeys);
     int32_t GetOTKeysForGroup(const TskObjectKey& AGroupKey, TskObjectTypeKeys& AObjectTypeKeys);
     int32_t GetRoleOTKeysForRoleKeys(const TskObjectKeys& ARoleKeys, TlkRoleObjectTypeKeys& AKeys);

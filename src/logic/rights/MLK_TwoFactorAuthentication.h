@@ -10,6 +10,8 @@
 //
 // Codes and secrets never reach a log, a dump or a message.
 
+#include "MLK_SessionInterfaces.h"
+
 #include "MSK_BaseClasses.h"
 #include "MSK_Globals.h"
 
@@ -45,9 +47,17 @@ public:
     static QByteArray DecodeBytes(const QString& inString);
 };
 
-class TlkTwoFactorAuthentication : public TKernObject {
+class TlkTwoFactorAuthentication : public TKernObject, public IlkTwoFactorAuthentication {
 public:
     using TKernObject::TKernObject;
+
+    // What a person's second factor asks of the service.
+    QString GeneratePrivateKey(int32_t ALength) override { return GenerateTOTPPrivateKey(ALength); }
+    bool ValidateToken(const QString& APrivateKey, int32_t AToken, int32_t AWindow, bool ATrustDevice,
+                       TskTrustedDeviceInfo& ADevice) override
+    {
+        return ValidateTOTP(APrivateKey, AToken, ATrustDevice, ADevice, AWindow);
+    }
 
     // The store's answer for a person entering an organization on a device. The outputs are set
     // only on success; a NULL type answers 255.

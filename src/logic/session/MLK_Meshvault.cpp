@@ -5,6 +5,7 @@
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
 #include "MLK_Profiler.h"
+#include "MLK_TwoFactorAuthentication.h"
 
 #include "MSK_ErrorLog.h"
 #include "MSK_MeshvaultCache.h"
@@ -117,6 +118,7 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     SetMergeJoinOn(true);
     ReadSessionSettings();
     FCache = std::make_unique<TskMeshvaultCache>(connection);
+    FOwnTwoFactor = std::make_unique<TlkTwoFactorAuthentication>(connection);
     if (ControllerFactory())
         FSecurityDefinitionController.Set(ControllerFactory()(connection));
 }
@@ -139,6 +141,7 @@ TlkMeshvault::~TlkMeshvault()
     FStatistics.reset();
     FLastChange.reset();
     FCache.reset();
+    FOwnTwoFactor.reset();
     FSecurityDefinitionController.Reset();
     FProfiler.reset();
 }
@@ -175,6 +178,11 @@ TskObjectKey TlkMeshvault::GetKey(const TskObjectKey& AField) const
 {
     kvp::CriticalSectionLocker lock(FKeyLock);
     return AField;
+}
+
+IlkTwoFactorAuthentication* TlkMeshvault::TwoFactorAuthentication() const
+{
+    return FTwoFactor ? FTwoFactor : FOwnTwoFactor.get();
 }
 
 TskObjectKey TlkMeshvault::CurrentPersonKey() const { return GetKey(FCurrentPersonKey); }
@@ -1277,15 +1285,20 @@ int32_t TlkMeshvault::IsUsernameInUse(const QString& AName, bool& AInUse)
 
 int32_t TlkMeshvault::GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys)
 {
-    AKeys.clear();
-    if (!FConnection->LoggedIn())
-        return MeshvaultNotConnected;
     TlkInternalFilter filter;
     filter.ObjectType = PersonTypeKey;
     filter.IgnoreSecurity = true;
     filter.IgnoreObjectState = true;
     filter.Rule = {UserNamePropertyKey, 0, 0, AName, std::nullopt};
-    return RunFilter(filter, [&AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
+    return GetFilterKeys(filter, AKeys);
+}
+
+int32_t TlkMeshvault::GetFilterKeys(const TlkInternalFilter& AFilter, TskObjectKeys& AKeys)
+{
+    AKeys.clear();
+    if (!FConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    return RunFilter(AFilter, [&AKeys](TskMeshvaultADODataset& ADataset, const QList<uint8_t>& AKinds) {
         kvp::db::Dataset& rows = ADataset.Dataset();
         const qsizetype keyColumn = AKinds.indexOf(FilterColumnKey);
         if (!ADataset.Active() || keyColumn < 0 || keyColumn >= rows.fieldCount())

@@ -246,12 +246,15 @@ public:
     void SetLocalObjectCache(IlkLocalObjectCache* ACache) { FLocalObjectCache = ACache; }
     void SetHomeOrganizationUpkeep(IlkHomeOrganizationUpkeep* AUpkeep) { FUpkeep = AUpkeep; }
     void SetTwoFactorAuthentication(IlkTwoFactorAuthentication* AService) { FTwoFactor = AService; }
-    IlkTwoFactorAuthentication* TwoFactorAuthentication() const { return FTwoFactor; }
+    // The service set, else the session's own.
+    IlkTwoFactorAuthentication* TwoFactorAuthentication() const;
     void SetSecurityGroups(IlkSecurityGroups* AGroups) { FSecurityGroups = AGroups; }
     IlkSecurityGroups* SecurityGroups() const { return FSecurityGroups; }
     IlkHomeOrganizationUpkeep* HomeOrganizationUpkeep() const { return FUpkeep; }
     // AInUse: a person holds the login name (the administrative login name always counts).
     int32_t IsUsernameInUse(const QString& AName, bool& AInUse);
+    // Runs an internal filter: the keys of its key column, in row order.
+    int32_t GetFilterKeys(const TlkInternalFilter& AFilter, TskObjectKeys& AKeys);
     // The persons whose user name is AName (any letter case), by the filter's key column.
     int32_t GetUsernameHolders(const QString& AName, TskObjectKeys& AKeys);
     // The keys of the current organization's associates that may log in.
@@ -367,6 +370,7 @@ protected:
     IlkLocalObjectCache* FLocalObjectCache = nullptr;
     IlkHomeOrganizationUpkeep* FUpkeep = nullptr;
     IlkTwoFactorAuthentication* FTwoFactor = nullptr;
+    std::unique_ptr<IlkTwoFactorAuthentication> FOwnTwoFactor;
     IlkSecurityGroups* FSecurityGroups = nullptr;
     IlkAppSecurityBuilder* FAppSecurityBuilder = nullptr;
 

@@ -125,6 +125,13 @@ TskMeshvaultADOStoredProc* TskMeshvaultScript::Objects(qsizetype AIndex) const
     return FObjects[size_t(AIndex)].get();
 }
 
+std::unique_ptr<TskMeshvaultADOStoredProc> TskMeshvaultScript::TakeObject(qsizetype AIndex)
+{
+    if (AIndex < 0 || size_t(AIndex) >= FObjects.size())
+        return nullptr;
+    return std::move(FObjects[size_t(AIndex)]);
+}
+
 bool TskMeshvaultScript::HasObjects() const
 {
     for (const auto& object : FObjects)

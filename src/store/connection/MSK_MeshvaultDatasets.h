@@ -147,6 +147,8 @@ public:
     qsizetype AddObject(const QString& ALine, std::unique_ptr<TskMeshvaultADOStoredProc> AObject);
     // The procedure attached to line AIndex, or nullptr.
     TskMeshvaultADOStoredProc* Objects(qsizetype AIndex) const;
+    // Hands the procedure of line AIndex to the caller (nullptr when none); the line stays.
+    std::unique_ptr<TskMeshvaultADOStoredProc> TakeObject(qsizetype AIndex);
     bool HasObjects() const;
     // Empties the lines and frees every attached procedure.
     void clear();

@@ -355,7 +355,8 @@ bool TskObjectProperty::NeedsNewID() const
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
-    // A changed text of a stored property needs text rows too.
+    // The value's sub-rows (changed texts, file content loaded into memory) need identifiers
+    // also when the property row is stored already.
     FPropertyValue->CountNewIDs(ACounts);
     if (NeedsNewID())
         ++ACounts.ObjectProperty;

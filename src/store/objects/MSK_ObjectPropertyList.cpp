@@ -57,11 +57,15 @@ void TskObjectPropertyList::Populate(TskObjectType* AObjectType)
 
 void TskObjectPropertyList::TakeFixedValue(TskObjectProperty& AProperty, const TskFixedPropertyValue& AFixed)
 {
-    // A fixed choice cannot be kept (the type has no column for it): the value stays without
-    // one rather than taking a choice of -1.
+    // A fixed choice is kept as its identifier in the number; one below 0 is no choice, and
+    // the value stays without one rather than taking a choice of -1.
     TskObjectPropertyValue& value = *AProperty.PropertyValue();
     switch (AProperty.Kind()) {
     case PropertyKindNumber: value.SetValueNumber(AFixed.VFLT); break;
+    case PropertyKindChoice:
+        if (AFixed.VFLT >= 0)
+            value.SetValueChoice(int64_t(AFixed.VFLT));
+        break;
     case PropertyKindDateTime: value.SetValueDateTime(AFixed.VDAT); break;
     case PropertyKindCounter: value.SetValueCounter(int64_t(std::trunc(AFixed.VFLT))); break;
     default: break;

@@ -117,8 +117,18 @@ bool ObjectPropertyFixedValue(const TskObjectType& AObjectType, int32_t AOTPBB, 
                               TskFixedPropertyValue& AValue)
 {
     AValue = TskFixedPropertyValue();
-    const TskFixedValueProvider provider = Installed(FixedValueProvider());
-    return provider && AObjectType.IsVirtual() && provider(AObjectType, AOTPBB, AOTPID, AValue);
+    if (!AObjectType.IsVirtual())
+        return false;
+    if (const TskFixedValueProvider provider = Installed(FixedValueProvider()))
+        return provider(AObjectType, AOTPBB, AOTPID, AValue);
+    const TskVirtualObjectTypePropertyValueList* values = AObjectType.PropertyValues();
+    const TskVirtualObjectTypePropertyValue* value =
+        values ? values->ItemsByObjectTypeProperty(TskObjectTypePropertyKey::Create(AOTPBB, AOTPID)) : nullptr;
+    if (!value || !value->IsActive())
+        return false;
+    AValue.VFLT = value->VFLT;
+    AValue.VDAT = value->VDAT;
+    return true;
 }
 
 bool HasFixedPropertyValue(const TskObjectType& AObjectType, int32_t AOTPBB, int32_t AOTPID)

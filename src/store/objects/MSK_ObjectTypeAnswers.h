@@ -31,13 +31,13 @@ using TskCaptionPlaceProvider = std::function<TskCaptionPlace(const TskObjectTyp
 void SetObjectPropertyCaptionPlaceProvider(TskCaptionPlaceProvider AProvider);
 TskCaptionPlace ObjectPropertyCaptionPlace(const TskObjectTypeProperty& AProperty, const TskObjectType& AObjectType);
 // The value a virtual object type fixes for one of its properties, as the type keeps it: a
-// number (also a counter) and a date-time; no column holds a choice.
+// number (also a counter, and a choice as its identifier) and a date-time.
 struct TskFixedPropertyValue {
     double VFLT = -1.0;
     double VDAT = -1.0;
 };
-// Whether a virtual object type fixes the value of the property, and which. Until the type
-// model answers it from its fixed-value list, only an installed provider knows of any.
+// Whether a virtual object type fixes the value of the property, and which: the type's live
+// fixed value of the property; an installed provider, where one is installed, answers instead.
 using TskFixedValueProvider =
     std::function<bool(const TskObjectType&, int32_t AOTPBB, int32_t AOTPID, TskFixedPropertyValue&)>;
 void SetObjectPropertyFixedValueProvider(TskFixedValueProvider AProvider);

@@ -8,6 +8,9 @@
 #include "MSK_ObjectPropertyValueReverseObjectLinks.h"
 #include "MSK_ObjectPropertyValueTextTranslationList.h"
 #include "MSK_PropertyLinks.h"
+#include "MSK_ObjectPropertyValueWindowsFile.h"
+#include "MSK_ObjectTypeLinkValue.h"
+#include "MSK_ObjectTypePropertyLinkValue.h"
 #include "MSK_ObjectTypeAnswers.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_ErrorLog.h"
@@ -16,6 +19,7 @@
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_ObjectType.h"
 #include "MSK_RecordMachinery.h"
+#include "MSK_ValueHistory.h"
 
 #include <cmath>
 
@@ -37,7 +41,42 @@ TskObjectPropertyValue::TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaul
         FChanges = std::make_unique<TskObjectPropertyValueChanges>();
 }
 
-TskObjectPropertyValue::~TskObjectPropertyValue() = default;
+TskObjectPropertyValue::~TskObjectPropertyValue()
+{
+    FChanges.reset();
+    FObjectTypePropertyLinks.reset();
+    FObjectTypeLinks.reset();
+    FWindowsFile.reset();
+}
+
+void TskObjectPropertyValue::ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord,
+                                             const std::function<void(TdbBaseList&)>& AList) const
+{
+    if (FTextTranslations)
+        AList(*FTextTranslations);
+    if (FObjectLinks)
+        ARecord(*FObjectLinks);
+    if (FReverseObjectLinks)
+        ARecord(*FReverseObjectLinks);
+    if (FWindowsFile)
+        ARecord(*FWindowsFile);
+    if (FObjectTypeLinks)
+        AList(*FObjectTypeLinks);
+    if (FObjectTypePropertyLinks)
+        AList(*FObjectTypePropertyLinks);
+}
+
+void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
+{
+    TdbObjectPropertyValue::GetMessageList(AList);
+    ForEachSubValue([&](TdbBaseObject& R) { R.GetMessageList(AList); }, [&](TdbBaseList& L) { L.GetMessageList(AList); });
+}
+
+void TskObjectPropertyValue::ClearMessages()
+{
+    TdbObjectPropertyValue::ClearMessages();
+    ForEachSubValue([](TdbBaseObject& R) { R.ClearMessages(); }, [](TdbBaseList& L) { L.ClearMessages(); });
+}
 
 TskObject* TskObjectPropertyValue::ParentObject() const
 {
@@ -55,17 +94,6 @@ int32_t TskObjectPropertyValue::PropertySourceLanguage() const
     const TskObjectTypeProperty* definition = ObjectTypeProperty();
     const TskObject* object = ParentObject();
     return definition && object ? definition->_GetSourceLanguage(object->ObjectType()) : -1;
-}
-
-void TskObjectPropertyValue::GetMessageList(QStringList& AList) const
-{
-    TdbObjectPropertyValue::GetMessageList(AList);
-    if (FTextTranslations)
-        FTextTranslations->GetMessageList(AList);
-    if (FObjectLinks)
-        FObjectLinks->GetMessageList(AList);
-    if (FReverseObjectLinks)
-        FReverseObjectLinks->GetMessageList(AList);
 }
 
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
@@ -150,42 +178,46 @@ void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
         FObjectLinks->Assign(*Source.FObjectLinks);
     if (FReverseObjectLinks && Source.FReverseObjectLinks)
         FReverseObjectLinks->Assign(*Source.FReverseObjectLinks);
+    if (FWindowsFile && Source.FWindowsFile)
+        FWindowsFile->Assign(*Source.FWindowsFile);
+    if (FObjectTypeLinks && Source.FObjectTypeLinks)
+        FObjectTypeLinks->Assign(*Source.FObjectTypeLinks);
+    if (FObjectTypePropertyLinks && Source.FObjectTypePropertyLinks)
+        FObjectTypePropertyLinks->Assign(*Source.FObjectTypePropertyLinks);
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
 {
-    // A value unchanged itself is as changed as its sub-value.
     if (FRecordState != drsSync)
         return FRecordState;
-    if (FTextTranslations)
-        return FTextTranslations->RecordState();
-    if (FObjectLinks)
-        return FObjectLinks->RecordState();
-    if (FReverseObjectLinks)
-        return FReverseObjectLinks->RecordState();
-    return FRecordState;
+    // A synced value is as changed as its sub-value; a plain value is its row.
+    return SubValueState();
+}
+
+TdbRecordState TskObjectPropertyValue::SubValueState() const
+{
+    switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindLongText: return FTextTranslations ? FTextTranslations->RecordState() : drsSync;
+    case PropertyKindObjectLink: return FObjectLinks ? FObjectLinks->RecordState() : drsSync;
+    case PropertyKindReverseLink: return FReverseObjectLinks ? FReverseObjectLinks->RecordState() : drsSync;
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->RecordState() : drsSync;
+    case PropertyKindObjectTypeLink: return FObjectTypeLinks ? FObjectTypeLinks->RecordState() : drsSync;
+    case PropertyKindObjectTypePropertyLink: return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->RecordState() : drsSync;
+    default: return drsSync;
+    }
 }
 
 void TskObjectPropertyValue::SetRecordSync()
 {
     TdbObjectPropertyValue::SetRecordSync();
-    if (FTextTranslations)
-        FTextTranslations->SetRecordSync();
-    if (FObjectLinks)
-        FObjectLinks->SetRecordSync();
-    if (FReverseObjectLinks)
-        FReverseObjectLinks->SetRecordSync();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordSync(); }, [](TdbBaseList& L) { L.SetRecordSync(); });
 }
 
 void TskObjectPropertyValue::SetRecordDelete()
 {
     TdbObjectPropertyValue::SetRecordDelete();
-    if (FTextTranslations)
-        FTextTranslations->SetRecordDelete();
-    if (FObjectLinks)
-        FObjectLinks->SetRecordDelete();
-    if (FReverseObjectLinks)
-        FReverseObjectLinks->SetRecordDelete();
+    ForEachSubValue([](TdbBaseObject& R) { R.SetRecordDelete(); }, [](TdbBaseList& L) { L.SetRecordDelete(); });
 }
 
 void TskObjectPropertyValue::SetRecordChanged(bool Forced)
@@ -300,6 +332,24 @@ void TskObjectPropertyValue::SetNoValue()
     case PropertyKindChoice:
     case PropertyKindChoiceAlternative: VCHC = -1; break;
     case PropertyKindMultiChoice: VCHC = 0; break;
+    case PropertyKindFile:
+        if (FWindowsFile)
+            FWindowsFile->Clear();
+        else
+            FWindowsFile = std::make_unique<TskObjectPropertyValueWindowsFile>(FMeshvaultConnection, this);
+        break;
+    case PropertyKindObjectTypeLink:
+        if (FObjectTypeLinks)
+            FObjectTypeLinks->Clear();
+        else
+            FObjectTypeLinks = std::make_unique<TskObjectPropertyValueObjectTypeLinkList>(FMeshvaultConnection, this);
+        break;
+    case PropertyKindObjectTypePropertyLink:
+        if (FObjectTypePropertyLinks)
+            FObjectTypePropertyLinks->Clear();
+        else
+            FObjectTypePropertyLinks = std::make_unique<TskObjectPropertyValueObjectTypePropertyLinkList>(FMeshvaultConnection, this);
+        break;
     default: ClearSubValue(kind); break;
     }
     _SetState(0);
@@ -382,18 +432,24 @@ void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
 {
     if (FTextTranslations)
         FTextTranslations->CountNewIDs(ACounts.ShortText, ACounts.LongText);
+    if (FWindowsFile)
+        FWindowsFile->CountNewIDs(ACounts.File);
 }
 
 void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
 {
     if (FTextTranslations)
         FTextTranslations->SetNewIDs(ANextIDs.ShortText, ANextIDs.LongText);
+    if (FWindowsFile)
+        FWindowsFile->SetNewIDs(ANextIDs.File);
 }
 
 void TskObjectPropertyValue::ClearNewIDs()
 {
     if (FTextTranslations)
         FTextTranslations->ClearNewIDs();
+    if (FWindowsFile)
+        FWindowsFile->ClearNewIDs();
 }
 
 int32_t TskObjectPropertyValue::LinksDateTimeCheckSum() const
@@ -409,6 +465,7 @@ void TskObjectPropertyValue::MarkReverseLinksUnread()
 
 int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
 {
+    // The lists take every row of the value and leave the cursor on its last one.
     switch (Kind()) {
     case PropertyKindText:
     case PropertyKindLongText:
@@ -417,6 +474,11 @@ int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
         return FObjectLinks ? FObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
     case PropertyKindReverseLink:
         return FReverseObjectLinks ? FReverseObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypeLink:
+        return FObjectTypeLinks ? FObjectTypeLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
     default: return 1;
     }
 }
@@ -448,11 +510,15 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     TskObjectPropertyValueDateTime next = ADateTime;
     if (CompareOPVDateTime(next, DateTime()) == 0)
         ++next.Time;
-    // A reverse-link value keeps no row of its own; a text gets a new version only with a
-    // new source text, its other translations change in place.
+    // A reverse-link value keeps no row of its own; property links of which only the order
+    // changed keep their version where versions are kept (without history the property's write
+    // has removed the stored version first, so it is written again in full); a text gets a new
+    // version only with a new source text, its other translations change in place.
     const uint8_t kind = Kind();
-    bool writeRow = kind != PropertyKindReverseLink;
-    bool newDateTime = true;
+    const bool orderOnly = !AForce && kind == PropertyKindObjectTypePropertyLink && FObjectTypePropertyLinks &&
+                           FObjectTypePropertyLinks->OnlyOrderChanged() && GetHistoryState() == 1;
+    bool writeRow = kind != PropertyKindReverseLink && !orderOnly;
+    bool newDateTime = !orderOnly;
     if (!AForce && (kind == PropertyKindText || kind == PropertyKindLongText) && FTextTranslations &&
         !FTextTranslations->SourceTextChanged())
         writeRow = newDateTime = false;
@@ -463,6 +529,10 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
     int32_t result = 1;
     if (writeRow)
         result = TdbObjectPropertyValue::Write(kind, AScript, AForce);
+    if (result == 1 && STAT != 0 && STAT != 1) {
+        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
+        result = ObjectPropertyValueUndefined;
+    }
     if (result == 1)
         result = WriteSubValue(AScript);
     if (result == 1 && FChanges)
@@ -472,27 +542,33 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
 
 int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
 {
-    const uint8_t kind = Kind();
-    const bool isText = kind == PropertyKindText || kind == PropertyKindLongText;
-    const bool links = STAT == 1 || (STAT == 0 && GetHistoryState() == 1);
-    if (links && kind == PropertyKindObjectLink && FObjectLinks)
-        return FObjectLinks->Write(FPreviousDateTime, AScript);
-    if (links && kind == PropertyKindReverseLink && FReverseObjectLinks)
-        return FReverseObjectLinks->Write(FPreviousDateTime, AScript);
-    if (STAT == 1) {
-        if (isText && FTextTranslations)
-            return FTextTranslations->Write(DbListWriteAll, AScript);
-        return 1;
+    const bool withHistory = GetHistoryState() == 1;
+    switch (Kind()) {
+    case PropertyKindObjectLink:
+        // Without a value the links' write removes the stored ones from the new version.
+        return FObjectLinks && (STAT == 1 || withHistory) ? FObjectLinks->Write(FPreviousDateTime, AScript) : 1;
+    case PropertyKindReverseLink:
+        return FReverseObjectLinks && (STAT == 1 || withHistory) ? FReverseObjectLinks->Write(FPreviousDateTime, AScript) : 1;
+    case PropertyKindText:
+    case PropertyKindLongText:
+        if (STAT == 1)
+            return FTextTranslations ? FTextTranslations->Write(DbListWriteAll, AScript) : 1;
+        return withHistory ? WriteNoValueShortText(AScript) : 1;
+    case PropertyKindFile:
+        if (STAT == 1)
+            return FWindowsFile ? FWindowsFile->Write(AScript) : 1;
+        return withHistory ? WriteNoValueWindowsFile(AScript) : 1;
+    case PropertyKindObjectTypeLink:
+        if (STAT != 1 || !FObjectTypeLinks)
+            return 1;
+        // Without history the property's write has removed the stored links first.
+        if (!withHistory)
+            FObjectTypeLinks->SetSyncedLinksNew();
+        return FObjectTypeLinks->Write(DbListWriteAll, AScript);
+    case PropertyKindObjectTypePropertyLink:
+        return STAT == 1 && FObjectTypePropertyLinks ? FObjectTypePropertyLinks->Write(DbListWriteAll, AScript) : 1;
+    default: return 1;
     }
-    if (STAT != 0) {
-        AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
-        return ObjectPropertyValueUndefined;
-    }
-    if (GetHistoryState() != 1)
-        return 1;
-    if (isText)
-        return WriteNoValueShortText(AScript);
-    return 1;
 }
 
 int32_t TskObjectPropertyValue::WriteNoValueShortText(TskMeshvaultScript* AScript)
@@ -515,15 +591,35 @@ int32_t TskObjectPropertyValue::WriteNoValueShortText(TskMeshvaultScript* AScrip
     }
 }
 
+int32_t TskObjectPropertyValue::WriteNoValueWindowsFile(TskMeshvaultScript* AScript)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        TdbParameterList p;
+        p.Integer(QStringLiteral("OPVOPBB"), OPBB)
+            .Largeint(QStringLiteral("OPVOPID"), OPID)
+            .Integer(QStringLiteral("OPVDAT"), DAT)
+            .Integer(QStringLiteral("OPVTIM"), TIM)
+            .Smallint(QStringLiteral("STAT"), -1)
+            .Largeint(QStringLiteral("SIZE"), 0)
+            .Integer(QStringLiteral("CTL"), 0)
+            .Integer(QStringLiteral("CTH"), 0)
+            .Integer(QStringLiteral("LWTL"), 0)
+            .Integer(QStringLiteral("LWTH"), 0)
+            .WideString(QStringLiteral("FNAM"), QString(), 450)
+            .LargeintOrNull(QStringLiteral("FID"), -1);
+        RunOrAppendProcedure(FMeshvaultConnection, QStringLiteral("dbo.OPVWF_WN"), p, AScript);
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("WNV_WF"));
+    }
+}
+
 void TskObjectPropertyValue::WriteSucceeded()
 {
     TdbObjectPropertyValue::WriteSucceeded();
-    if (FTextTranslations)
-        FTextTranslations->WriteSucceeded();
-    if (FObjectLinks)
-        FObjectLinks->WriteSucceeded();
-    if (FReverseObjectLinks)
-        FReverseObjectLinks->WriteSucceeded();
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteSucceeded(); }, [](TdbBaseList& L) { L.WriteSucceeded(); });
     FCanRestorePreviousDateTime = false;
     if (FChanges)
         FChanges->WriteSucceeded();
@@ -547,14 +643,14 @@ void TskObjectPropertyValue::WriteFailed()
         SetDateTime(FPreviousDateTime);
         FCanRestorePreviousDateTime = false;
     }
-    if (FTextTranslations)
-        FTextTranslations->WriteFailed();
-    if (FObjectLinks)
-        FObjectLinks->WriteFailed();
-    if (FReverseObjectLinks)
-        FReverseObjectLinks->WriteFailed();
+    ForEachSubValue([](TdbBaseObject& R) { R.WriteFailed(); }, [](TdbBaseList& L) { L.WriteFailed(); });
     if (FChanges)
         FChanges->WriteFailed();
+}
+
+int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
+{
+    return ReadValueHistory(*this, ADataSet);
 }
 
 // ---- dependents -------------------------------------------------------------------------

@@ -12,12 +12,17 @@
 
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class TskObject;
 class TdbGeneratedValue;
 class TskGeneratedValueList;
+class TskMeshvaultADOStoredProc;
 class TskObjectProperty;
+class TskObjectPropertyValueObjectTypeLinkList;
+class TskObjectPropertyValueObjectTypePropertyLinkList;
+class TskObjectPropertyValueWindowsFile;
 class TskObjectTypeProperty;
 class TskObjectPropertyValueTextTranslationList;
 class TskObjectPropertyValueObjectLinks;
@@ -37,11 +42,12 @@ public:
     ~TskObjectPropertyValue() override;
 
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPV"); }
+    void GetMessageList(QStringList& AList) const override;
+    void ClearMessages() override;
     TdbRecordState RecordState() const override;
     void SetRecordChanged(bool Forced = false) override;
     void SetRecordSync() override;
     void SetRecordDelete() override;
-    void GetMessageList(QStringList& AList) const override;
     void WriteSucceeded() override;
     void WriteFailed() override;
 
@@ -50,6 +56,12 @@ public:
     void Assign(const TskObjectPropertyValue& Source);
 
     TskObjectProperty* ParentObjectProperty() const { return FParentObjectProperty; }
+    // The file of a file value (kind 5); null for the other kinds.
+    TskObjectPropertyValueWindowsFile* WindowsFile() const { return FWindowsFile.get(); }
+    // The links of an object-type link value (kind 6) and of an object-type-property link
+    // value (kind 7); null for the other kinds.
+    TskObjectPropertyValueObjectTypeLinkList* ObjectTypeLinks() const { return FObjectTypeLinks.get(); }
+    TskObjectPropertyValueObjectTypePropertyLinkList* ObjectTypePropertyLinks() const { return FObjectTypePropertyLinks.get(); }
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
@@ -109,8 +121,7 @@ public:
 
     // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
     // 5) that a write needs, also of a stored property: counted, taken from reserved blocks,
-    // given back.
-    // Plain values need none; the text and file values add theirs here.
+    // given back. Plain values need none; a file value needs one for content loaded into memory.
     void CountNewIDs(TskObjectIDs& ACounts) const;
     void SetNewIDs(TskObjectIDs& ANextIDs);
     void ClearNewIDs();
@@ -127,9 +138,6 @@ public:
     // recorded while change listening is on.
     void RecordLinkChange(uint8_t ALinkAction, const TskObjectKey& ALinkedObjectKey, int32_t ALinkOrder);
     void RecordTextChange(int32_t ALanguage, uint8_t AFormat);
-    // The value's state, set by its sub-values too: a change is recorded and the value marked
-    // changed; a property without a row yet becomes new.
-    void _SetState(int8_t AState);
 
     // After the rows of a write batch are collected, and after the batch ran: the value's
     // dependents hear of the change (plain kinds after the write; before it only for removed
@@ -151,6 +159,14 @@ public:
     // holds none (36 when the store gives none). Neither sets the value.
     int32_t GetCounterValue(int64_t& ACounter);
     int32_t GetNewCounterValue(int64_t& ACounter);
+
+    // The versions of the value, opened on ADataSet by the history procedure of its kind (see
+    // MSK_ValueHistory).
+    int32_t ReadHistory(TskMeshvaultADOStoredProc* ADataSet);
+
+    // The value's state, set by its sub-values too: a change is recorded and the value marked
+    // changed; a property without a row yet becomes new.
+    void _SetState(int8_t AState);
 
     // Custom generated values: definitions added to this one value (by a custom generator)
     // besides those of its property; the value counts as generated while it holds any.
@@ -181,10 +197,20 @@ private:
     // A value just stored by an edit: changed, recorded as a change, and the value is there.
     void TakeUserValue();
 
+    // The empty file row of a file value that lost its content, for a property with history.
+    int32_t WriteNoValueWindowsFile(TskMeshvaultScript* AScript);
+
     TskObjectProperty* FParentObjectProperty = nullptr;
     std::unique_ptr<TskObjectPropertyValueTextTranslationList> FTextTranslations;
     std::unique_ptr<TskObjectPropertyValueObjectLinks> FObjectLinks;
     std::unique_ptr<TskObjectPropertyValueReverseObjectLinks> FReverseObjectLinks;
+    // The sub-value of the kind: its record state, messages, read and write.
+    TdbRecordState SubValueState() const;
+    void ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord, const std::function<void(TdbBaseList&)>& AList) const;
+
+    std::unique_ptr<TskObjectPropertyValueWindowsFile> FWindowsFile;
+    std::unique_ptr<TskObjectPropertyValueObjectTypeLinkList> FObjectTypeLinks;
+    std::unique_ptr<TskObjectPropertyValueObjectTypePropertyLinkList> FObjectTypePropertyLinks;
     std::unique_ptr<TskObjectPropertyValueChanges> FChanges;
     std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;

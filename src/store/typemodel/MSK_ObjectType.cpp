@@ -9,6 +9,8 @@
 
 #include "Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsWritableClass(int8_t AClass)
@@ -63,11 +65,14 @@ TskObjectType::TskObjectType(TskMeshvaultConnection* AMeshvaultConnection, TskOb
     }
     OTBB = AObjectTypeKey.Birthbase;
     OTID = AObjectTypeKey.Identifier;
-    if (!AObjectTypeKey.IsUndefinedKey() && !(AObjectTypeList && AObjectTypeList->ItemsByKey(AObjectTypeKey))) {
+    TskObjectType* normal = AObjectTypeKey.IsUndefinedKey() || !AObjectTypeList ? nullptr : AObjectTypeList->ItemsByKey(AObjectTypeKey);
+    if (!AObjectTypeKey.IsUndefinedKey() && !normal) {
         const QString text = QStringLiteral("ObjectType is not available in ObjectTypeList!");
         AddMessage(text, QStringLiteral("C1"));
         throw kvp::Exception(text);
     }
+    if (normal)
+        FNormalGuid = normal->Guid();
 }
 
 TskObjectType::~TskObjectType()
@@ -99,6 +104,7 @@ void TskObjectType::CreateParts(bool AVirtual)
     FExportModels = std::make_unique<TskObjectTypeExportModels>(c, FObjectTypeList, FGuid);
     if (AVirtual) {
         FPropertyValues = std::make_unique<TskVirtualObjectTypePropertyValueList>(c, FObjectTypeList, FGuid);
+        FPropertyValues->SetParentObjectType(this);
     } else {
         FProperties = std::make_unique<TskObjectTypePropertyList>(c, FObjectTypeList, FGuid);
         FProperties->SetParentObjectType(this);
@@ -143,6 +149,7 @@ void TskObjectType::Assign(const TskObjectType& Source)
 {
     TdbObjectType::Assign(Source);
     FGuid = Source.FGuid;
+    FNormalGuid = Source.FNormalGuid;
     FName->Assign(*Source.FName);
     FDescription->Assign(*Source.FDescription);
     FIRFilterList->Assign(*Source.FIRFilterList);
@@ -183,9 +190,30 @@ TskObjectTypeKey TskObjectType::NormalKey() const
 {
     if (FType == ObjectTypeKindNormal)
         return Key();
-    if (FType == ObjectTypeKindVirtual)
-        return TskObjectTypeKey::Create(ObjectTypeKindNormal, OTBB, OTID);
-    return UndefinedObjectTypeKey;
+    if (FType != ObjectTypeKindVirtual)
+        return UndefinedObjectTypeKey;
+    const TskObjectType* normal = FObjectTypeList && !FNormalGuid.isNull() ? FObjectTypeList->ItemsByGuid(FNormalGuid) : nullptr;
+    return normal ? normal->Key() : TskObjectTypeKey::Create(ObjectTypeKindNormal, OTBB, OTID);
+}
+
+TskObjectType* TskObjectType::NormalObjectType() const
+{
+    if (FType == ObjectTypeKindNormal)
+        return const_cast<TskObjectType*>(this);
+    if (FType != ObjectTypeKindVirtual || !FObjectTypeList)
+        return nullptr;
+    if (TskObjectType* normal = FNormalGuid.isNull() ? nullptr : FObjectTypeList->ItemsByGuid(FNormalGuid))
+        return normal;
+    return FObjectTypeList->ItemsByKey(NormalKey());
+}
+
+void TskObjectType::SetNormalObjectType(TskObjectType* ANormal)
+{
+    if (!IsVirtual() || !ANormal || ANormal->IsVirtual())
+        return;
+    FNormalGuid = ANormal->Guid();
+    OTBB = ANormal->Key().Birthbase;
+    OTID = ANormal->Key().Identifier;
 }
 
 void TskObjectType::SetNameKey(const TskTextKey& AKey)
@@ -212,7 +240,7 @@ TskObjectTypePropertyList* TskObjectType::Properties()
         return FProperties.get();
     if (FType != ObjectTypeKindVirtual)
         return nullptr;
-    TskObjectType* normal = FObjectTypeList ? FObjectTypeList->ItemsByKey(NormalKey()) : nullptr;
+    TskObjectType* normal = NormalObjectType();
     if (!normal) {
         const QString text = QStringLiteral("ObjectType is not available in ObjectTypeList!");
         AddMessage(text, QStringLiteral("GP"));
@@ -303,13 +331,16 @@ int32_t TskObjectType::HasVisibleMandatoryIconDetailProperty()
 {
     // The icon view needs a visible, mandatory property for its icon (list state 1 or 3) and
     // one for its detail line (list state 2 or 3); one property may serve both.
-    TskObjectTypePropertyList* properties = Properties();
+    // A virtual type shows its normal type's properties as that type places them: options
+    // belong to normal types only.
+    TskObjectType* placing = NormalObjectType();
+    TskObjectTypePropertyList* properties = placing ? Properties() : nullptr;
     bool icon = false, detail = false;
     for (int32_t i = 0; properties && i < properties->Count() && !(icon && detail); ++i) {
         TskObjectTypeProperty* property = properties->ItemsByIndex(i);
-        if (property->_GetMandatoryState(this) != 1 || property->_GetVisibleState(this) != 1)
+        if (property->_GetMandatoryState(placing) != 1 || property->_GetVisibleState(placing) != 1)
             continue;
-        const uint8_t list = property->_GetListState(this);
+        const uint8_t list = property->_GetListState(placing);
         icon = icon || list == 1 || list == 3;
         detail = detail || list == 2 || list == 3;
     }
@@ -343,6 +374,73 @@ bool TskObjectType::VirtualObjectTypeExists()
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed values
+
+namespace {
+
+const TskVirtualObjectTypePropertyValue* LiveValue(const TskVirtualObjectTypePropertyValueList* AValues,
+                                                  const TskObjectTypePropertyKey& AKey)
+{
+    const TskVirtualObjectTypePropertyValue* value = AValues ? AValues->ItemsByObjectTypeProperty(AKey) : nullptr;
+    return value && value->IsActive() ? value : nullptr;
+}
+
+}  // namespace
+
+int32_t TskObjectType::GetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double& AValue) const
+{
+    const TskVirtualObjectTypePropertyValue* value = LiveValue(FPropertyValues.get(), AKey);
+    if (!value)
+        return ObjectTypePropertyNotAvailable;
+    AValue = value->ValueNumber();
+    return 1;
+}
+
+int32_t TskObjectType::GetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const
+{
+    double number = 0;
+    const int32_t result = GetValueNumberFloat(AKey, number);
+    if (result == 1)
+        AValue = int64_t(number);
+    return result;
+}
+
+int32_t TskObjectType::SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue)
+{
+    TskObjectTypePropertyList* properties = FPropertyValues ? Properties() : nullptr;
+    return SetValueNumberFloat(properties ? properties->ItemsByKey(AKey) : nullptr, AValue);
+}
+
+int32_t TskObjectType::SetValueNumberFloat(const TskObjectTypeProperty* AProperty, double AValue)
+{
+    TskObjectTypePropertyList* properties = FPropertyValues ? Properties() : nullptr;
+    if (!properties || !AProperty || properties->IndexOf(AProperty) < 0)
+        return ObjectTypePropertyNotAvailable;
+    TskVirtualObjectTypePropertyValue* value = FPropertyValues->ItemsByObjectTypeProperty(AProperty);
+    if (!value)
+        value = FPropertyValues->New(AProperty->Key());
+    value->SetObjectTypeProperty(AProperty);
+    const TdbRecordState state = value->RecordState();
+    if (state == drsDelete || state == drsDeleted)
+        value->SetRecordChanged(true);
+    value->SetValueNumber(AValue);
+    return 1;
+}
+
+bool TskObjectType::IsNoValue(const TskObjectTypePropertyKey& AKey) const
+{
+    return !LiveValue(FPropertyValues.get(), AKey);
+}
+
+int32_t TskObjectType::SetNoValue(const TskObjectTypePropertyKey& AKey)
+{
+    TskVirtualObjectTypePropertyValue* value = FPropertyValues ? FPropertyValues->ItemsByObjectTypeProperty(AKey) : nullptr;
+    if (!value || !value->IsActive())
+        return 1;
+    return FPropertyValues->TdbBaseList::Delete(value, false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -395,6 +493,15 @@ void TskObjectType::AddCopy(std::unique_ptr<TskObjectType> ACopy)
 {
     ACopy->FIsCopy = true;
     FCopies.push_back(std::move(ACopy));
+}
+
+bool TskObjectType::RemoveCopy(const TskObjectType* ACopy)
+{
+    const auto copy = std::find_if(FCopies.begin(), FCopies.end(), [&](const auto& C) { return C.get() == ACopy; });
+    if (copy == FCopies.end())
+        return false;
+    FCopies.erase(copy);
+    return true;
 }
 
 TskObjectType* TskObjectType::OriginalObjectType() const
@@ -481,6 +588,8 @@ TdbRecordState TskObjectType::RecordState() const
                                               static_cast<const TskObjectTypePartList*>(FGeneratedValueSetList.get())})
         if (part->RecordState() != drsSync)
             return part->RecordState();
+    if (FPropertyValues && FPropertyValues->RecordState() != drsSync)
+        return FPropertyValues->RecordState();
     return FProperties ? AsPartState(FProperties->RecordState()) : drsSync;
 }
 
@@ -553,7 +662,17 @@ int32_t TskObjectType::WriteNameAndDescription(TskMeshvaultScript* AScript)
             return result;
         SetDescriptionKey(FDescription->Key());
     }
+    if (IsVirtual()) {
+        // The normal type may have taken its identifiers in this very write.
+        const TskObjectTypeKey normal = NormalKey();
+        OTBB = normal.Birthbase;
+        OTID = normal.Identifier;
+    }
     result = TdbObjectType::Write(AScript);
+    // A virtual type's fixed values go with its row: new and changed ones written, removed
+    // ones deleted.
+    if (result == 1 && FPropertyValues)
+        result = FPropertyValues->WriteAll(AScript);
     if (result != 1)
         return result;
     // A description whose translations were all removed leaves the store.

@@ -13,6 +13,7 @@
 #include "MSK_PropertyOptions.h"
 #include "MSK_PropertyPositions.h"
 #include "MSK_Texts.h"
+#include "MSK_VirtualObjectTypePropertyValues.h"
 
 #include <QUuid>
 #include <functional>
@@ -58,8 +59,14 @@ public:
     TskObjectTypeKey Key() const;
     // Sets the key; the record state becomes undefined.
     void SetKey(const TskObjectTypeKey& AKey);
-    // A normal type's own key, a virtual type's normal type; else the undefined key.
+    // A normal type's own key, a virtual type's normal type's (its current key when the type
+    // is known, so that a virtual type over a type not yet stored follows its identifiers);
+    // else the undefined key.
     TskObjectTypeKey NormalKey() const;
+    // A virtual type's normal type (by GUID when known, else by key); a normal type itself.
+    TskObjectType* NormalObjectType() const;
+    // A virtual type narrows ANormal, also one not yet stored.
+    void SetNormalObjectType(TskObjectType* ANormal);
     TskObjectKey OwnerKey() const { return TskObjectKey::Create(HOBB, HOID); }
     TskTextKey NameKey() const { return {TBB, TID}; }
     void SetNameKey(const TskTextKey& AKey);
@@ -114,6 +121,26 @@ public:
     int32_t IsInUse(bool& AInUse);
     bool VirtualObjectTypeExists();
 
+    // --- fixed values of a virtual type, per property: 131 without the property or value
+    int32_t GetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double& AValue) const;
+    // Truncated toward zero.
+    int32_t GetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const;
+    int32_t GetValueChoice(const TskObjectTypePropertyKey& AKey, int64_t& AValue) const
+    {
+        return GetValueNumberInteger(AKey, AValue);
+    }
+    // A value marked delete comes back with the new number.
+    int32_t SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue);
+    // The same for a property given itself, also one not yet stored.
+    int32_t SetValueNumberFloat(const TskObjectTypeProperty* AProperty, double AValue);
+    int32_t SetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int64_t AValue)
+    {
+        return SetValueNumberFloat(AKey, double(AValue));
+    }
+    int32_t SetValueChoice(const TskObjectTypePropertyKey& AKey, int64_t AValue) { return SetValueNumberInteger(AKey, AValue); }
+    bool IsNoValue(const TskObjectTypePropertyKey& AKey) const;
+    int32_t SetNoValue(const TskObjectTypePropertyKey& AKey);
+
     // --- setters: 1, or 0 with a message when the type may not change so
     int32_t SetCategory(int8_t ACategory);
     int32_t SetHistory(int8_t AHistory);
@@ -128,6 +155,8 @@ public:
     // Takes ACopy as the newest edit copy of this type.
     void AddCopy(std::unique_ptr<TskObjectType> ACopy);
     TskObjectType* LastCopy() const { return FCopies.empty() ? nullptr : FCopies.back().get(); }
+    // Frees ACopy when it is one of this type's copies.
+    bool RemoveCopy(const TskObjectType* ACopy);
     TskObjectType* OriginalObjectType() const;
 
     // --- reading
@@ -168,6 +197,7 @@ private:
     int32_t RefuseChange(bool ANormalOnly, const QString& AWhat, const QString& ASite);
 
     TskObjectTypeList* FObjectTypeList;
+    QUuid FNormalGuid;  // a virtual type's normal type
     std::unique_ptr<TskText> FName;
     std::unique_ptr<TskText> FDescription;
     std::unique_ptr<TskObjectTypePropertyOptionList> FOptions;

@@ -1,6 +1,8 @@
 #include "MSK_ObjectTypeList.h"
 
+#include "MSK_DefinitionChangeLog.h"
 #include "MSK_DefinitionQueries.h"
+#include "MSK_TuneIRFilterSQLObjectAction.h"
 
 #include "MSK_MeshvaultConnection.h"
 
@@ -178,6 +180,7 @@ int32_t TskObjectTypeList::ReadTypeOnDemand(TskObjectType& AType)
         [&] { return AType.Positions()->ReadFromDataSets(sets); },
         [&] { return properties->ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(sets); },
         [&] { return AType.ConditionList()->ReadFromDataSets(sets); },
+        [&] { return AType.ExportModels()->ReadFromDataSets(sets); },
         [&] { return AType.ReadObjectMatchingRulesFromDataSets(sets); },
     };
     int32_t result = 1;
@@ -347,7 +350,7 @@ int32_t TskObjectTypeList::ReadFixedValues()
         TskObjectType* type = FindByKey(TskObjectTypeKey::Create(
             ObjectTypeKindVirtual, R.Integer(QStringLiteral("VOTPV_VOTBB")), R.Integer(QStringLiteral("VOTPV_VOTID"))));
         if (type && type->PropertyValues())
-            result = type->PropertyValues()->ReadFromDataSet(*FObjectTypeDataSets);
+            result = type->PropertyValues()->ReadValueFromDataSets(*FObjectTypeDataSets);
     }
     return result;
 }
@@ -473,4 +476,185 @@ IskCaptionObjectType* TskObjectTypeList::_GetItemsByKey(const TskObjectTypeKey& 
     if (type && type->IsVirtual())
         type = ItemsByKey(type->NormalKey());
     return type ? &type->CaptionType() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// New types, deletion and edit copies
+
+TskObjectType* TskObjectTypeList::NewNormal()
+{
+    std::unique_ptr<TskObjectType> type = CreateNewObjectType();
+    type->SetCategory(0);
+    TskObjectType* added = type.release();
+    Add(added);
+    return added;
+}
+
+TskObjectType* TskObjectTypeList::NewVirtual(const TskObjectTypeKey& AObjectTypeKey)
+{
+    TskObjectType* added = CreateObjectTypeFromKey(AObjectTypeKey).release();
+    Add(added);
+    return added;
+}
+
+TskObjectType* TskObjectTypeList::NewVirtual(TskObjectType* ANormal)
+{
+    TskObjectType* added = NewVirtual(UndefinedObjectTypeKey);
+    added->SetNormalObjectType(ANormal);
+    return added;
+}
+
+int32_t TskObjectTypeList::Delete(const TskObjectTypeKey& AObjectTypeKey)
+{
+    return Delete(ItemsByKey(AObjectTypeKey));
+}
+
+int32_t TskObjectTypeList::Delete(TskObjectType* AObjectType)
+{
+    if (!AObjectType) {
+        AddMessage(QStringLiteral("ObjectType not found"), QStringLiteral("D1"));
+        return ObjectTypeDeleteRefused;
+    }
+    if (AObjectType->Class() != ObjectTypeClassCustom) {
+        AddMessage(QStringLiteral("Only Custom ObjectTypes can be deleted"), QStringLiteral("D2"));
+        return ObjectTypeDeleteRefused;
+    }
+    bool inUse = false;
+    if (const int32_t result = AObjectType->IsInUse(inUse); result != 1)
+        return result;
+    if (inUse) {
+        AddMessage(QStringLiteral("ObjectType is in use"), QStringLiteral("D3"));
+        return ObjectTypeInUse;
+    }
+    return TdbBaseList::Delete(AObjectType, false);
+}
+
+namespace {
+
+// A copy of ASource made by ACreate, taken into the copy list of its original.
+TskObjectType* TakeCopy(TskObjectTypeList& AList, TskObjectType* ASource, std::unique_ptr<TskObjectType> ACopy)
+{
+    ACopy->Assign(*ASource);
+    TskObjectType* original = AList.GetOriginalObjectType(ASource->Guid());
+    if (!original)
+        return nullptr;
+    TskObjectType* copy = ACopy.get();
+    original->AddCopy(std::move(ACopy));
+    return copy;
+}
+
+}  // namespace
+
+TskObjectType* TskObjectTypeList::CopyNormal(TskObjectType* AObjectType)
+{
+    return AObjectType ? TakeCopy(*this, AObjectType, CreateNewObjectType()) : nullptr;
+}
+
+TskObjectType* TskObjectTypeList::CopyVirtual(TskObjectType* AObjectType)
+{
+    return AObjectType ? TakeCopy(*this, AObjectType, CreateObjectTypeFromKey(AObjectType->NormalKey())) : nullptr;
+}
+
+int32_t TskObjectTypeList::DestroyCopy(TskObjectType*& AObjectType)
+{
+    const auto refuse = [this](const char* AText, const char* ASite) {
+        AddMessage(QString::fromLatin1(AText), QString::fromLatin1(ASite));
+        return ObjectTypeDestroyCopyRefused;
+    };
+    if (!AObjectType)
+        return refuse("ObjectType not found", "DC1");
+    if (!AObjectType->IsCopy())
+        return refuse("Only Copy ObjectTypes can be destroyed", "DC2");
+    TskObjectType* original = GetOriginalObjectType(AObjectType->Guid());
+    if (!original)
+        return refuse("Original ObjectType not found", "DC3");
+    if (!original->RemoveCopy(AObjectType))
+        return refuse("Copy ObjectType not removed", "DC4");
+    AObjectType = nullptr;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// The model write
+
+int32_t TskObjectTypeList::Write(const QList<int32_t>& ALanguageCodes, const TskProgressProcedure& AProgress,
+                                 const TskWriteControlProcedure& AControl, int32_t)
+{
+    return TskObjectTypeListWriter(*this).Write(ALanguageCodes, AProgress, AControl);
+}
+
+void TskObjectTypeList::WriteSucceeded()
+{
+    TskTuneIRFilterSQLObjectAction tune(MeshvaultConnection(), this);
+    tune.FTuneOnlyModifiedFilters = true;
+    if (const int32_t result = tune.Execute(); result != 1)
+        AddMessage(QStringLiteral("Error occured while tuning IR filter with hints. Return code : %1").arg(result),
+                   QStringLiteral("TMIRFLT"));
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        static_cast<TskObjectType*>(Items(i))->WriteSucceeded();
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        if (Items(i)->RecordState() == drsDeleted)
+            FreeItem(i);
+    FVersion->WriteSucceeded();
+}
+
+bool TskObjectTypeList::IsGeneratedValueChanged() const
+{
+    // A generated value lives in the list of its target action's generated-value set; until
+    // the generated-value model builds those sets, no action has one, so no write changes a
+    // generated value.
+    for (int32_t i = 0; i < Count(); ++i) {
+        TskObjectType* type = ItemsByIndex(i);
+        TskObjectTypePropertyList* properties = type->IsVirtual() || type->RecordState() == drsNew ? nullptr : type->Properties();
+        for (int32_t j = 0; properties && j < properties->Count(); ++j) {
+            TskGeneratorTargetActionList& actions =
+                static_cast<TskGeneratorTargetActionList&>(properties->ItemsByIndex(j)->GetGeneratorTargetActionList());
+            for (int32_t k = 0; k < actions.Count(); ++k)
+                if (actions.ItemsByIndex(k)->GetGeneratedValueSet())
+                    return true;
+        }
+    }
+    return false;
+}
+
+int32_t TskObjectTypeList::ExecuteScriptList(const TskMeshvaultScript& AScript)
+{
+    return ExecuteScriptLines(*this, AScript, 60, QStringLiteral("CMIRSP"));
+}
+
+int32_t TskObjectTypeList::CreateAllIRStoredProcedures()
+{
+    // The information references add their procedures to the list once they are built.
+    TskMeshvaultScript procedures;
+    return ExecuteScriptList(procedures);
+}
+
+int32_t TskObjectTypeList::CreateMissingIRStoredProcedures(const TskIRStoredProcedureInfos&)
+{
+    TskMeshvaultScript procedures;
+    return ExecuteScriptList(procedures);
+}
+
+int32_t TskObjectTypeList::ReadDefinitionChangeLog(const QString& ADateTime, const QString& AOTKeys,
+                                                   const QString& AOTOTPKeys, TskMeshvaultADOStoredProc& ADataSet)
+{
+    return TskDefinitionChangeLog(*this).Read(ADateTime, AOTKeys, AOTOTPKeys, ADataSet);
+}
+
+int32_t TskObjectTypeList::ReadDefinitionChangeLogAdvanced(const QString& ADateTime, const QString& AOTKeys,
+                                                           const QString& AOTOTPKeys, TskMeshvaultADOStoredProc& ADataSet)
+{
+    return TskDefinitionChangeLog(*this).ReadAdvanced(ADateTime, AOTKeys, AOTOTPKeys, ADataSet);
+}
+
+int32_t TskObjectTypeList::ReadDefinitionChangeLogDates(double ABegin, double AEnd, const TskObjectTypeKey& AObjectTypeKey,
+                                                        const TskObjectTypePropertyKey& AObjectTypePropertyKey,
+                                                        TskMeshvaultADOStoredProc& ADataSet)
+{
+    return TskDefinitionChangeLog(*this).ReadDates(ABegin, AEnd, AObjectTypeKey, AObjectTypePropertyKey, ADataSet);
+}
+
+int32_t TskObjectTypeList::ReadDefinitionChangeLogStub(const QString& ADateTime, TskMeshvaultADOStoredProc& ADataSet)
+{
+    return TskDefinitionChangeLog(*this).ReadStub(ADateTime, ADataSet);
 }

@@ -11,14 +11,17 @@
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeListChangeHandler.h"
 #include "MSK_ObjectTypeListVersion.h"
+#include "MSK_ObjectTypeListWriter.h"
 
 #include <QUuid>
 #include <functional>
 #include <memory>
 #include <mutex>
 
-// Progress of a long load: position and total.
-using TskProgressProcedure = std::function<void(int64_t APosition, int64_t ATotal)>;
+// Codes of deleting types and destroying copies.
+inline constexpr int32_t ObjectTypeDeleteRefused = 53032;
+inline constexpr int32_t ObjectTypeInUse = 53033;
+inline constexpr int32_t ObjectTypeDestroyCopyRefused = 53034;
 
 class TskObjectTypeList : public TdbBaseList, public IskObjectTypeList, public IskCaptionObjectTypeList {
 public:
@@ -63,6 +66,53 @@ public:
     // The key of the type a property belongs to, from the definition data; undefined when none.
     TskObjectTypeKey GetObjectTypeKey(const TskObjectTypePropertyKey& AOTPKey);
     IskObjectType* GetItemsByKey(const TskObjectTypeKey& AKey) override { return ItemsByKey(AKey); }
+
+    // --- new types, deletion and edit copies
+    // A new normal type of category 0, appended.
+    TskObjectType* NewNormal();
+    // A new virtual type over the normal type AObjectTypeKey, appended; raises as the
+    // constructor does for an unknown or virtual key.
+    TskObjectType* NewVirtual(const TskObjectTypeKey& AObjectTypeKey);
+    // A new virtual type over ANormal, also one not yet stored: it follows the identifiers
+    // ANormal takes in the write.
+    TskObjectType* NewVirtual(TskObjectType* ANormal);
+    // Custom types that no object uses: an unsaved one goes at once, a stored one is marked
+    // delete until the next Write. 53032 (none, not custom), 53033 (in use), IsInUse's code.
+    int32_t Delete(TskObjectType* AObjectType);
+    int32_t Delete(const TskObjectTypeKey& AObjectTypeKey);
+    using TdbBaseList::Delete;
+    // An edit copy (same GUID) that its original's copy list owns; nullptr for nullptr.
+    TskObjectType* CopyNormal(TskObjectType* AObjectType);
+    TskObjectType* CopyVirtual(TskObjectType* AObjectType);
+    // Frees the copy and clears the reference; 53034 when it is no copy of a type here.
+    int32_t DestroyCopy(TskObjectType*& AObjectType);
+
+    // --- the model write
+    // Checks, reserves identifiers, writes every change in one script and one transaction.
+    // AControl may stop the write after any statement (174); the unused argument stays for
+    // callers of the old signature.
+    int32_t Write(const QList<int32_t>& ALanguageCodes, const TskProgressProcedure& AProgress = nullptr,
+                  const TskWriteControlProcedure& AControl = nullptr, int32_t AUnused = 0);
+    using TdbBaseList::Write;
+    // After a committed write: the filters' SQL tuned, every type completed (last first), the
+    // deleted ones freed, the written time stamp held.
+    void WriteSucceeded() override;
+    // Whether the write changed a generated value whose changes mark dynamic changes.
+    bool IsGeneratedValueChanged() const;
+    // Runs the lines (60 s each); the first failure stops with its code (site "CMIRSP").
+    int32_t ExecuteScriptList(const TskMeshvaultScript& AScript);
+    // The stored procedures of the information references; the builders add none yet.
+    int32_t CreateAllIRStoredProcedures();
+    int32_t CreateMissingIRStoredProcedures(const TskIRStoredProcedureInfos& AInfos);
+    // The definition change log (TskDefinitionChangeLog).
+    int32_t ReadDefinitionChangeLog(const QString& ADateTime, const QString& AOTKeys, const QString& AOTOTPKeys,
+                                    TskMeshvaultADOStoredProc& ADataSet);
+    int32_t ReadDefinitionChangeLogAdvanced(const QString& ADateTime, const QString& AOTKeys, const QString& AOTOTPKeys,
+                                            TskMeshvaultADOStoredProc& ADataSet);
+    int32_t ReadDefinitionChangeLogDates(double ABegin, double AEnd, const TskObjectTypeKey& AObjectTypeKey,
+                                         const TskObjectTypePropertyKey& AObjectTypePropertyKey,
+                                         TskMeshvaultADOStoredProc& ADataSet);
+    int32_t ReadDefinitionChangeLogStub(const QString& ADateTime, TskMeshvaultADOStoredProc& ADataSet);
 
     // Checks over all types.
     int32_t IsValid(const QList<int32_t>& ALanguageCodes);

@@ -1,19 +1,22 @@
 #pragma once
 // The lists that hang on an object type besides its texts and properties (the options and
-// positions of properties have units of their own): its export models and, for a virtual
-// type, its fixed property values. Each is read from the definition data sets and written in
-// one of the type's write steps. Their definitions come later; until then they hold no items,
-// and reading them finds nothing to read.
+// positions of properties and the fixed values of a virtual type have units of their own):
+// its export models. Each is read from the definition data sets and written in one of the
+// type's write steps.
 
 #include "MSK_ObjectTypeIDs.h"
 
 #include "MSK_BaseClasses.h"
+#include "MSK_PropertyPaths.h"
 
 #include <QList>
 #include <QUuid>
 
 class TdbObjectTypeDataSets;
+class TskObjectType;
 class TskObjectTypeList;
+
+inline constexpr int32_t ObjectTypeExportModelsReadFailed = 53086;
 
 // A list of definitions that belong to one object type.
 class TskObjectTypePartList : public TdbBaseList {
@@ -39,20 +42,22 @@ private:
     QUuid FParentGuid;
 };
 
+// The export models of a type: property sets naming what an export of its objects takes. The
+// client only reads them.
 class TskObjectTypeExportModels : public TskObjectTypePartList {
 public:
     using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTEML"); }
-};
+    QString GetMessageClassCode() const override { return QStringLiteral("SK_FQOTPSL"); }
 
-// The fixed property values that narrow a virtual type.
-class TskVirtualObjectTypePropertyValueList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_VOTPVL"); }
+    TskFullQualifiedObjectTypePropertySet* _GetItemsByIndex(int32_t AIndex) const;
+    // The model whose key (the owning type's current key, the set key) is AKey; nullptr when none.
+    TskFullQualifiedObjectTypePropertySet* _GetItemsByKey(const TskObjectTypeExportModelKey& AKey) const;
+    // The owning type's model rows, one model per set key that has step rows; models already
+    // in the list stay as they are. 53086 for an exception.
+    int32_t ReadFromDataSets(TdbObjectTypeDataSets& ADataSets) override;
+    void Assign(const TskObjectTypePartList& Source) override;
 
-    // The current VirtualObjectTypePropertyValues row, which belongs to the owning type.
-    int32_t ReadFromDataSet(TdbObjectTypeDataSets& ADataSets) { return 1; }
-    // True when both lists fix the same properties to the same values.
-    bool IsMatch(const TskVirtualObjectTypePropertyValueList& AOther) const;
+private:
+    TskObjectType* ParentObjectType() const;
+    int32_t ReadModel(TdbObjectTypeDataSets& ADataSets, const TskObjectTypeKey& AOwnerKey);
 };

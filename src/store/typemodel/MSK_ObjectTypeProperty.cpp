@@ -31,7 +31,7 @@ TskObjectTypeProperty::TskObjectTypeProperty(TskMeshvaultConnection* AMeshvaultC
       FDescription(std::make_unique<TskText>(AMeshvaultConnection, OwnerKey())),
       FPropertyType(std::make_unique<TskObjectTypePropertyType>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid)),
       FRuleGroups(std::make_unique<TskObjectTypePropertyRuleGroupList>(AMeshvaultConnection, AObjectTypeList,
-                                                                       AParentObjectTypeGuid)),
+                                                                       AParentObjectTypeGuid, FGuid)),
       FResourceConnectorList(
           std::make_unique<TskResourceConnectorList>(AMeshvaultConnection, AObjectTypeList, AParentObjectTypeGuid))
 {
@@ -73,6 +73,7 @@ void TskObjectTypeProperty::Assign(const TskObjectTypeProperty& Source)
 {
     TdbObjectTypeProperty::Assign(Source);
     FGuid = Source.FGuid;
+    FRuleGroups->SetParentObjectTypePropertyGuid(FGuid);
     FParentObjectTypeGuid = Source.FParentObjectTypeGuid;
     FName->Assign(*Source.FName);
     FSecondaryName->Assign(*Source.FSecondaryName);
@@ -805,15 +806,14 @@ int32_t TskObjectTypeProperty::SetOptionState(TskObjectType* T, void (TskObjectT
         return ObjectTypePropertyNoHomeOrganizationOption;
     }
     (option->*ASetter)(int8_t(AValue));
-    // Only the own type's rules and actions follow the state; a type that includes the
+    // Only the own type's rule group and actions follow the state; a type that includes the
     // property keeps its own.
     if (!IsOwnObjectType(T))
         return 1;
     int32_t result = 1;
-    if (AChange.RuleGroupClass >= 0 && !AChange.KeepsRuleGroup.contains(AValue))
-        if (auto* group = FRuleGroups->_GetRootRuleGroup(uint8_t(AChange.RuleGroupClass)))
-            result = FRuleGroups->Delete(group);
-    // A failed delete of the rules is reported, not hidden behind the actions' answer.
+    if (AChange.RuleGroupClass != -1 && !AChange.KeepsRuleGroup.contains(AValue))
+        if (TskObjectTypePropertyRuleGroup* root = FRuleGroups->_GetRootRuleGroup(AChange.RuleGroupClass))
+            result = FRuleGroups->Delete(root);
     if (result != 1 || AChange.KeepsActions.contains(AValue))
         return result;
     return option->GeneratorTargetActionList()->DeleteByType(AChange.TargetAction);
@@ -823,14 +823,14 @@ int32_t TskObjectTypeProperty::SetVisibleState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetVisibleState, AValue,
                           {QStringLiteral("Changing visible state failed because not options found"), QStringLiteral("SVS2"),
-                           GeneratorTargetActionVisible, {3, 4}, 0, {2, 3}});
+                           GeneratorTargetActionVisible, {3, 4}, RuleGroupClassVisibility, {2, 3}});
 }
 
 int32_t TskObjectTypeProperty::SetMandatoryState(uint8_t AValue, TskObjectType* T)
 {
     return SetOptionState(T, &TskObjectTypePropertyOption::_SetMandatoryState, AValue,
                           {QStringLiteral("Changing mandatory state failed because option not found"), QStringLiteral("SMS2"),
-                           GeneratorTargetActionMandatory, {4, 5}, 1, {2, 4}});
+                           GeneratorTargetActionMandatory, {4, 5}, RuleGroupClassMandatory, {2, 4}});
 }
 
 int32_t TskObjectTypeProperty::SetLockState(uint8_t AValue, TskObjectType* T)

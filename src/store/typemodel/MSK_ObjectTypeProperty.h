@@ -9,6 +9,7 @@
 #include "MSK_ModelInterfaces.h"
 #include "MSK_PropertySql.h"
 #include "MSK_PropertyRecords.h"
+#include "MSK_PropertyRuleGroups.h"
 #include "MSK_PropertyTypes.h"
 
 #include <QUuid>
@@ -35,18 +36,6 @@ inline constexpr int32_t TextPropertyMaxLines = 5;
 inline constexpr int32_t TextPropertyMaxLength = 450;
 
 class TskObjectTypeProperty;
-
-// The rule groups of a property; filled by the rule-group model. Until then the list has no
-// root group of any class and its rules use no property.
-class TskObjectTypePropertyRuleGroupList : public TskObjectTypePartList {
-public:
-    using TskObjectTypePartList::TskObjectTypePartList;
-    QString GetMessageClassCode() const override { return QStringLiteral("SK_OTPRGL"); }
-    TdbBaseObject* _GetRootRuleGroup(uint8_t) const { return nullptr; }
-    using TskObjectTypePartList::Delete;
-    int32_t Delete(TdbBaseObject* AGroup) { return TdbBaseList::Delete(AGroup, false); }
-    bool IsObjectTypePropertyUsed(const TskObjectTypeProperty*) const { return false; }
-};
 
 class TskObjectTypeProperty : public TdbObjectTypeProperty,
                               public IskObjectTypeProperty,
@@ -298,7 +287,7 @@ private:
         QString Site;
         uint8_t TargetAction;
         QList<uint8_t> KeepsActions;
-        int8_t RuleGroupClass;  // the class of the root rule group the state uses; -1 none
+        int8_t RuleGroupClass;  // -1: the state has no rule group
         QList<uint8_t> KeepsRuleGroup;
     };
     // The order a property takes under AParent in T.

@@ -417,6 +417,18 @@ int32_t TskObjectTypePropertyList::Write(int32_t AMode, TskMeshvaultScript* AScr
     });
 }
 
+int32_t TskObjectTypePropertyList::ReadRuleGroupsFromDataSets(TdbObjectTypeDataSets& ADataSets)
+{
+    return ForEach([&](TskObjectTypeProperty& P) {
+        if (!IsOwnProperty(&P))
+            return 1;
+        const int32_t result = P.RuleGroups()->ReadFromDataSets(ADataSets, -1);
+        if (result != 1)
+            P.RuleGroups()->GetMessageList(FInternalMessageList);
+        return result;
+    });
+}
+
 int32_t TskObjectTypePropertyList::WriteRuleGroups(TskMeshvaultScript* AScript)
 {
     return ForEach([&](TskObjectTypeProperty& P) { return P.WriteRuleGroups(AScript); });

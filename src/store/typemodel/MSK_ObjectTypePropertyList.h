@@ -47,7 +47,8 @@ public:
     void Assign(const TskObjectTypePartList& Source) override;
     // Properties not yet stored leave the list.
     void RemoveNewProperties();
-    int32_t ReadRuleGroupsFromDataSets(TdbObjectTypeDataSets&) { return 1; }
+    // Every own property's tree of rule groups.
+    int32_t ReadRuleGroupsFromDataSets(TdbObjectTypeDataSets& ADataSets);
     int32_t ReadResourceConnectorsFromDataSets(TdbObjectTypeDataSets&) { return 1; }
     int32_t ReadObjectTypePropertyTypeGeneratedValuesFromDataSets(TdbObjectTypeDataSets& ADataSets);
     int32_t UpdateLanguage(TdbObjectTypeDataSets& ADataSets);

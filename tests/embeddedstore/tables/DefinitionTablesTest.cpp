@@ -143,6 +143,10 @@ std::vector<TableCase> tableCases() {
                         i32("SID", 60), i32("GID", 1), i32("RID", 2), i16("GORDR", 0), i16("RORDR", 1)}},
          {"dbo.OMR_W", {i32("OTBB", 1), i32("OTID", 10), i64("HB", 8), i32("HOBB", 3), hoid(), i32("SBB", 1),
                         i32("SID", 63), i32("GID", 1), i32("RID", 2), i16("GORDR", 3), i16("RORDR", 4)}}},
+        // Every column is key: the second write names another set.
+        {"OTEM", {"OTBB", "OTID", "MFQOTPSSBB", "MFQOTPSSID"},
+         {"dbo.OTEM_W", {i32("OTBB", 1), i32("OTID", 10), i32("MFQOTPSSBB", 1), i32("MFQOTPSSID", 60)}},
+         {"dbo.OTEM_W", {i32("OTBB", 1), i32("OTID", 10), i32("MFQOTPSSBB", 1), i32("MFQOTPSSID", 61)}}},
     };
 }
 

@@ -16,6 +16,8 @@
 //   -- expect: trancount <n> the session's transaction count after the case
 //   -- expect: double        the case is about the double's own answers (its fixed session id);
 //                            like a "calls" case it runs against the double alone
+// A line "-- as: <login> <role>[,<role>...]" among the batches ends a batch; the batches after it
+// run in a session of that login, whose user is in the given database roles (made on first use).
 // Without an error expectation every batch must succeed. Blank lines at a block's end are ignored.
 #include "StoreTestSupport.h"
 #include "TestSession.h"
@@ -27,6 +29,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -43,8 +48,12 @@ struct SqlCase {
     int line = 0;
     QString name;
     QStringList batches;
+    QStringList logins;  // per batch: "" for the administrator, else "<login> <roles>"
     std::vector<Expectation> expectations;
 };
+
+// The session a batch runs in: the case's own, or one of a login with the given roles.
+using SessionFor = std::function<kves::SessionContext&(const QString& as)>;
 
 QString caseFolder() { return QStringLiteral(KOVALIN_SQL_CASE_FOLDER); }
 
@@ -67,9 +76,18 @@ void trimBlock(QStringList& block) {
     while (!block.isEmpty() && block.last().trimmed().isEmpty()) block.removeLast();
 }
 
-void finishCase(SqlCase& c, QStringList& batchLines, std::vector<SqlCase>& cases) {
+void addBatches(SqlCase& c, QStringList& batchLines, const QString& as) {
+    for (const QString& batch : splitBatches(batchLines)) {
+        c.batches << batch;
+        c.logins << as;
+    }
+    batchLines.clear();
+}
+
+void finishCase(SqlCase& c, QStringList& batchLines, std::vector<SqlCase>& cases, QString& as) {
     if (c.name.isEmpty()) return;
-    c.batches = splitBatches(batchLines);
+    addBatches(c, batchLines, as);
+    as.clear();
     for (Expectation& e : c.expectations) trimBlock(e.block);
     cases.push_back(c);
     batchLines.clear();
@@ -78,6 +96,7 @@ void finishCase(SqlCase& c, QStringList& batchLines, std::vector<SqlCase>& cases
 std::vector<SqlCase> readCases() {
     static const QString casePrefix = QStringLiteral("-- case:");
     static const QString expectPrefix = QStringLiteral("-- expect:");
+    static const QString asPrefix = QStringLiteral("-- as:");
     std::vector<SqlCase> cases;
     const QDir folder(caseFolder());
     for (const QString& fileName : folder.entryList({QStringLiteral("*.test")}, QDir::Files, QDir::Name)) {
@@ -86,12 +105,16 @@ std::vector<SqlCase> readCases() {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
         SqlCase current;
         QStringList batchLines;
+        QString as;
         for (int i = 0; i < lines.size(); ++i) {
             QString line = lines[i];
             if (line.endsWith(u'\r')) line.chop(1);
             if (line.startsWith(casePrefix)) {
-                finishCase(current, batchLines, cases);
-                current = SqlCase{fileName, i + 1, line.mid(casePrefix.size()).trimmed(), {}, {}};
+                finishCase(current, batchLines, cases, as);
+                current = SqlCase{fileName, i + 1, line.mid(casePrefix.size()).trimmed(), {}, {}, {}};
+            } else if (line.startsWith(asPrefix) && current.expectations.empty()) {
+                addBatches(current, batchLines, as);
+                as = line.mid(asPrefix.size()).trimmed();
             } else if (line.startsWith(expectPrefix)) {
                 const QString rest = line.mid(expectPrefix.size()).trimmed();
                 const qsizetype blank = rest.indexOf(u' ');
@@ -103,7 +126,7 @@ std::vector<SqlCase> readCases() {
                 batchLines << line;
             }
         }
-        finishCase(current, batchLines, cases);
+        finishCase(current, batchLines, cases, as);
     }
     return cases;
 }
@@ -113,19 +136,20 @@ void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.file.toStdString() <
 // Runs a case's batches in `session` and checks its expectations. `calls` is the record of
 // security calls where the session keeps one (the test double), else null: such expectations
 // are then left to the double's run.
-void runCase(const SqlCase& c, kves::SessionContext& session, const QStringList* calls) {
+void runCase(const SqlCase& c, kves::SessionContext& session, const QStringList* calls, const SessionFor& sessionFor) {
     SCOPED_TRACE(QStringLiteral("%1:%2 %3").arg(c.file).arg(c.line).arg(c.name).toStdString());
     ASSERT_FALSE(c.expectations.empty()) << "a case needs at least one expectation";
     ASSERT_FALSE(c.batches.isEmpty()) << "a case needs a batch";
 
-    kves::TsqlInterpreter interpreter(session);
     std::vector<kvp::db::RecordSetPtr> sets;
     bool failed = false;
     int32_t nativeError = 0;
     QString message;
-    for (const QString& batch : c.batches) {
+    for (qsizetype b = 0; b < c.batches.size(); ++b) {
+        const QString& batch = c.batches[b];
         QList<kvp::db::Parameter> params;
         try {
+            kves::TsqlInterpreter interpreter(c.logins[b].isEmpty() ? session : sessionFor(c.logins[b]));
             kvp::db::CommandResult result = interpreter.run(batch, params);
             sets.insert(sets.end(), result.recordSets.begin(), result.recordSets.end());
         } catch (const kvp::db::DatabaseError& e) {
@@ -178,9 +202,17 @@ bool isForTheDoubleAlone(const SqlCase& c) {
 // Every case against the session double, which also records the security calls.
 class SqlCaseTest : public testing::TestWithParam<SqlCase> {};
 
+// The double plays the administrator (a database owner); another login only changes its roles.
 TEST_P(SqlCaseTest, Runs) {
     TestSession session;
-    runCase(GetParam(), session, &session.calls);
+    session.roles.insert(QStringLiteral("db_owner"));
+    const QSet<QString> ownerRoles = session.roles;
+    runCase(GetParam(), session, &session.calls, [&](const QString& as) -> kves::SessionContext& {
+        session.roles = {QStringLiteral("public")};
+        for (const QString& role : as.section(u' ', 1).split(u',', Qt::SkipEmptyParts)) session.roles.insert(role.trimmed().toLower());
+        return session;
+    });
+    session.roles = ownerRoles;
 }
 
 // The same cases in a real session of a fresh store, logged in as its administrator. Cases
@@ -198,7 +230,16 @@ protected:
 TEST_P(SqlCaseOnStoreTest, Runs) {
     if (isForTheDoubleAlone(GetParam())) GTEST_SKIP() << "a case about the session double's own answers";
     auto session = openAdmin();
-    runCase(GetParam(), *session, nullptr);
+    std::map<QString, std::unique_ptr<kves::Session>> others;
+    runCase(GetParam(), *session, nullptr, [&](const QString& as) -> kves::SessionContext& {
+        std::unique_ptr<kves::Session>& other = others[as];
+        if (!other) {
+            const QString login = as.section(u' ', 0, 0);
+            addPerson(login, QStringLiteral("Case-Secret-1"), as.section(u' ', 1).split(u',', Qt::SkipEmptyParts));
+            other = open(login, QStringLiteral("Case-Secret-1"));
+        }
+        return *other;
+    });
 }
 
 std::string caseTestName(const testing::TestParamInfo<SqlCase>& info) {

@@ -16,18 +16,7 @@ protected:
         StoreTest::SetUp();
     }
 
-    static QStringList run(kves::Session& session, const QString& batch) {
-        QList<Parameter> params;
-        const CommandResult result = session.execute(CommandRequest{cmdText, batch, 0}, params);
-        QStringList rows;
-        for (const RecordSetPtr& set : result.recordSets)
-            for (const auto& row : set->rows) {
-                QStringList values;
-                for (const QVariant& v : row) values << v.toString();
-                rows << values.join(u',');
-            }
-        return rows;
-    }
+    static QStringList run(kves::Session& session, const QString& batch) { return kvtest::batchRows(session, batch); }
 };
 
 TEST_F(ViewCatalogueTest, AViewSurvivesReopening) {

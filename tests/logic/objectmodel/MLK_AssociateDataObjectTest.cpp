@@ -4,6 +4,9 @@
 #include "DataObjectTestSupport.h"
 
 #include "MLK_AssociateDataObject.h"
+#include "MLK_DataObjectLists.h"
+
+#include "Exception.h"
 
 #include "Principals.h"
 
@@ -43,6 +46,19 @@ private:
 class AssociateTest : public DataObjectTest {
 protected:
     static TskObjectKey Writer() { return TskObjectKey::Create(7, 999); }
+
+    // An object type of its own key, with no properties.
+    void StoreBuiltInTypeOf(const TskObjectTypeKey& AKey)
+    {
+        const int32_t text = 9500 + (AKey.Birthbase % 1000);
+        StoreRows(QStringLiteral("INSERT INTO T (T_BB, T_ID) VALUES (0, ?)"), {{text}});
+        StoreRows(QStringLiteral("INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT)"
+                                 " VALUES (0, ?, 0, 0, 0, 0, 'Made')"),
+                  {{text}});
+        StoreRows(QStringLiteral("INSERT INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, OT_TID,"
+                                 " OT_HIST, OT_CAT) VALUES (?, ?, 0, 0, 0, 5, 1, 0, ?, 0, 0)"),
+                  {{AKey.Birthbase, AKey.Identifier, text}});
+    }
 
     void Seed()
     {
@@ -202,6 +218,78 @@ TEST_F(AssociateTest, LanguagesFallBackTo1033)
     const int before = values.SingleWrites;
     associate.SetLanguage(1031);
     EXPECT_EQ(values.SingleWrites, before) << "the current code writes nothing";
+}
+
+TEST_F(AssociateTest, APersonReadsItsAssociatesAndHomeOrganizations)
+{
+    AddObject(Organization, OrganizationType, Organization);
+    AddChoice(Organization, 213, 1);
+    AddObject(OtherOrganization, OrganizationType, OtherOrganization);
+    AddChoice(OtherOrganization, 213, 1);
+    StoreAssociate(Associate, Organization, true, false);
+    StoreAssociate(OtherAssociate, OtherOrganization, false, true);
+    TlkMeshvault& s = LoggedInSession();
+    TlkPersonDataObject person(&s);
+    ASSERT_EQ(person.ReadByKey(Person), 1);
+    int32_t count = -1;
+    ASSERT_EQ(person.GetNumberOfAssociates(count), 1);
+    EXPECT_EQ(count, 2);
+    TlkOrganizationDataObjectList organizations(&s);
+    ASSERT_EQ(person.GetHomeOrganizations(organizations), 1) << person.Messages().toStdString();
+    ASSERT_EQ(organizations.Count(), 2);
+    EXPECT_EQ(K(organizations._GetItemsByIndex(1)->Key()), K(OtherOrganization));
+    EXPECT_TRUE(organizations._GetItemsByIndex(0)->IsHomeOrganization());
+    TlkAssociateDataObjectList associates(&s);
+    ASSERT_EQ(person.GetAssociates(associates, OtherOrganization), 1);
+    ASSERT_EQ(associates.Count(), 1);
+    EXPECT_TRUE(associates._GetItemsByIndex(0)->IsAdministrator());
+    EXPECT_EQ(associates.GetMessageClassCode(), QStringLiteral("LK_ADOL"));
+    TskObjectKeys keys;
+    ASSERT_EQ(person.GetAssociateKeys(TskObjectKey::Create(7, 4711), keys), 1);
+    EXPECT_TRUE(keys.isEmpty());
+}
+
+TEST_F(AssociateTest, InsideItsOrganizationAnAssociateReadsItsPersonOfTheWholeStore)
+{
+    AddHomeOrganization(Organization, {}, {});
+    StoreAssociate(Associate, Organization, true, false);
+    TlkMeshvault& s = LoggedInSession();
+    ASSERT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+    TlkAssociateDataObject associate(&s, UndefinedObjectKey);
+    ASSERT_EQ(associate.ReadByKey(Associate), 1) << associate.Messages().toStdString();
+    ASSERT_NE(associate.IncludedObject(), nullptr) << associate.Messages().toStdString();
+    EXPECT_EQ(associate.IncludedObject()->GetUsername(), Login);
+    EXPECT_EQ(associate.CanChangeLoginSettings(), 210) << "the person's associate is no administrator";
+}
+
+TEST_F(AssociateTest, TheGuardClassesAcceptOnlyTheirOrigins)
+{
+    StoreBuiltInTypeOf(TskObjectTypeKey{0, 1, 5});
+    StoreBuiltInTypeOf(TskObjectTypeKey{0, 999999, 5});
+    StoreBuiltInTypeOf(TskObjectTypeKey{0, 1000000, 5});
+    TlkMeshvault& s = LoggedInSession();
+    const auto custom = [&s](int32_t ABirthbase) {
+        try {
+            TlkCustomDataObject object(&s, TskObjectTypeKey{0, ABirthbase, 5}, nullptr, UndefinedAppKey);
+            return QString();
+        } catch (const kvp::Exception& E) {
+            return E.message();
+        }
+    };
+    const auto manufacturer = [&s](int32_t ABirthbase) {
+        try {
+            TlkApplicationDataObject object(&s, TskObjectTypeKey{0, ABirthbase, 5});
+            return QString();
+        } catch (const kvp::Exception& E) {
+            return E.message();
+        }
+    };
+    EXPECT_EQ(custom(999999), QStringLiteral("Supplied ObjectType is not a Custom/Predefined class"));
+    EXPECT_EQ(custom(1000000), QString());
+    EXPECT_EQ(manufacturer(0), QStringLiteral("Supplied ObjectType is not a Manufacturer class"));
+    EXPECT_EQ(manufacturer(1000000), QStringLiteral("Supplied ObjectType is not a Manufacturer class"));
+    EXPECT_EQ(manufacturer(1), QString());
+    EXPECT_EQ(manufacturer(999999), QString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // values, the languages of an organization, and the passwords they keep sealed.
 #include "DataObjectTestSupport.h"
 
+#include "MLK_DataObjectLists.h"
 #include "MLK_OrganizationDataObject.h"
 #include "MLK_SystemFiles.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 class OrganizationTest : public DataObjectTest {
 protected:
+    static TskObjectKey File() { return TskObjectKey::Create(7, 4242); }
+
     void SetUp() override
     {
         DataObjectTest::SetUp();
@@ -157,6 +160,95 @@ TEST_F(OrganizationTest, SystemFilesOfTheWholeStoreBelongToTheSystemHomeOrganiza
                              ObjectWriteRowOnly);
         EXPECT_EQ(K(file.OwnerKey()), K(owner));
     }
+}
+
+// Answers the administrators' filter with fixed associates.
+class AssociateFilterDouble : public IlkFilterExecutor {
+public:
+    AssociateFilterDouble(TlkMeshvault& ASession, TskObjectKeys AKeys) : FSession(ASession), FKeys(std::move(AKeys)) {}
+    int32_t Execute(const TlkInternalFilter& AFilter, TskMeshvaultADODataset& ADataset, QList<uint8_t>& AColumnKinds,
+                    QStringList&) override
+    {
+        Filters.append(AFilter);
+        QStringList selects;
+        for (const TskObjectKey& key : FKeys)
+            selects << QStringLiteral("SELECT N'%1' AS [KEY]").arg(QString(OKeyToMeshvaultOKey(key)));
+        ADataset.SetConnection(FSession.Connection()->GetADOConnection());
+        ADataset.Command().setCommandType(kvp::db::cmdText);
+        ADataset.Command().setCommandText(selects.join(QStringLiteral(" UNION ALL ")));
+        ADataset.Open();
+        AColumnKinds = {FilterColumnKey};
+        return 1;
+    }
+    QList<TlkInternalFilter> Filters;
+
+private:
+    TlkMeshvault& FSession;
+    TskObjectKeys FKeys;
+};
+
+TEST_F(OrganizationTest, TheAdministratorsOfAHomeOrganizationComeFromTheEmployerFilter)
+{
+    AddAssociate(Associate, Organization, Organization, 0, 0);
+    TlkMeshvault& s = LoggedInSession();
+    AssociateFilterDouble employees(s, {Associate});
+    s.SetFilterExecutor(&employees);
+    TlkAssociateDataObjectList list(&s);
+    EXPECT_FALSE(Read(s, OtherOrganization)->GetHomeOrganizationAdmins(list)) << "not a home organization";
+    EXPECT_TRUE(employees.Filters.isEmpty());
+    ASSERT_TRUE(Read(s, Organization)->GetHomeOrganizationAdmins(list));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(K(list._GetItemsByIndex(0)->Key()), K(Associate));
+    const TlkInternalFilter& filter = employees.Filters.first();
+    EXPECT_EQ(filter.ObjectType.Identifier, 6);
+    EXPECT_EQ(filter.ResultsSortOrder, 1);
+    EXPECT_EQ(filter.Rule.Property.Identifier, 279);
+    EXPECT_EQ(filter.Rule.Operator, 8);
+    EXPECT_EQ(filter.Rule.ValueText, QString(OKeyToMeshvaultOKey(Organization)));
+    AssociateFilterDouble unreadable(s, {TskObjectKey::Create(7, 4711)});
+    s.SetFilterExecutor(&unreadable);
+    TlkAssociateDataObjectList none(&s);
+    EXPECT_FALSE(Read(s, Organization)->GetHomeOrganizationAdmins(none));
+}
+
+TEST_F(OrganizationTest, DictionaryInformationOfTheOrganizationAllAndUnusedLanguages)
+{
+    AddLinks(Organization, 36, {LanguageKey(1031)}, 7);
+    for (int32_t code : {1031, 1036, 1040})
+        StoreRows(QStringLiteral("INSERT INTO LDFV (LDFV_LANG, LDFV_FNAM, LDFV_VER) VALUES (?, ?, 1)"),
+                  {{code, QStringLiteral("dict%1.dic").arg(code)}});
+    StoreRows(QStringLiteral("INSERT INTO HO (HO_BB, HO_ID, HO_ENBL) VALUES (7, 100, 1)"));
+    TlkMeshvault& s = LoggedInSession();
+    auto organization = Read(s, Organization);
+    TskMeshvaultADODataset dictionaries;
+    const std::tuple<std::function<int32_t()>, int> cases[] = {
+        {[&] { return organization->GetHOLanguageDictionaryInfo(&dictionaries); }, 1},
+        {[&] { return organization->GetLanguageDictionaryInfo(&dictionaries); }, 3},
+        {[&] { return organization->GetUnusedLanguageDictionaryInfo(&dictionaries); }, 2},
+    };
+    for (const auto& [open, rows] : cases) {
+        ASSERT_EQ(open(), 1) << organization->Messages().toStdString();
+        EXPECT_EQ(dictionaries.Dataset().recordCount(), rows);
+    }
+    EXPECT_EQ(Read(s, OtherOrganization)->GetHOLanguageDictionaryInfo(&dictionaries), 143);
+}
+
+TEST_F(OrganizationTest, PersonalSettingsOfTheCurrentAssociate)
+{
+    AddAssociate(Associate, Organization, Organization, 0, 0);
+    StoreRows(QStringLiteral("INSERT INTO APS (APS_VBB, APS_VID, APS_UBB, APS_UID, APS_BB, APS_ID) VALUES (7, 70, 7, 500,"
+                             " 7, 71)"));
+    TlkMeshvault& s = NewSession();
+    TlkAssociatePersonalSettingsReader reader(&s);
+    TskObjectKey key = File();
+    EXPECT_EQ(reader.GetViewPersonalSettingsKey(TskObjectKey::Create(7, 70), key), 12);
+    ASSERT_EQ(SessionLogin(s), 1);
+    ASSERT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+    ASSERT_EQ(reader.GetViewPersonalSettingsKey(TskObjectKey::Create(7, 70), key), 1);
+    EXPECT_EQ(K(key), K(TskObjectKey::Create(7, 71)));
+    key = File();
+    EXPECT_EQ(reader.GetViewFilterPersonalSettingsKey(TskObjectKey::Create(7, 72), key), 20);
+    EXPECT_EQ(K(key), K(File())) << "untouched";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "MLK_PersonDataObject.h"
 
 #include "FaultInjector.h"
+
+#include <QRegularExpression>
 #include "Principals.h"
 #include "SealedSecrets.h"
 
@@ -270,6 +272,19 @@ TEST_F(PersonTest, TheSecondFactorSecretIsSealedAtRest)
     EXPECT_EQ(service.Secrets.last(), QStringLiteral("PLAINSECRET"));
     person->ResetPrivateKey();
     EXPECT_FALSE(person->HasTOTPPrivateKey());
+}
+
+TEST_F(PersonTest, TheSessionsOwnServiceMakesBase32SecretsAndRefusesWrongTokens)
+{
+    kvp::SealedSecrets::ensureConfiguredKey();
+    TlkMeshvault& s = LoggedInSession();
+    auto person = ReadPerson(s);
+    const QString secret = person->GenerateTOTPPrivateKey();
+    EXPECT_EQ(secret.size(), 32);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z2-7]+$")).match(secret).hasMatch()) << secret.toStdString();
+    ASSERT_EQ(person->SetTOTPPrivateKey(secret), 1);
+    TskTrustedDeviceInfo device;
+    EXPECT_EQ(person->ValidateTOTP(-1, false, device), 49003);
 }
 
 TEST_F(PersonTest, WithoutADeploymentKeyNothingIsSealedOrOpened)

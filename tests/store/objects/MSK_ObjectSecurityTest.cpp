@@ -31,6 +31,9 @@ TEST_F(ObjectSecurityTest, ValuesReachOnlyAReaderTheRightsAdmit)
 {
     Model();
     TskMeshvaultConnection& c = *Type(GuardedType)->MeshvaultConnection();
+    // Written in a home organisation of its own: what the world one owns, every one sees.
+    const TskObjectKey owner = TskObjectKey::Create(7, 43);
+    c.HomeOrganizationKey = owner;
     auto object = NewObject(GuardedType);
     ASSERT_EQ(object->SetValueNumberFloat(P(Number), 6.5), 1);
     TestObjectWriter writer(c);
@@ -44,7 +47,7 @@ TEST_F(ObjectSecurityTest, ValuesReachOnlyAReaderTheRightsAdmit)
         bool SeesValue;
     };
     const Case cases[] = {
-        {"the owning home organisation", SharedOwner, false, true},
+        {"the owning home organisation", owner, false, true},
         {"another home organisation", TskObjectKey::Create(7, 44), false, false},
         {"another home organisation overriding security", TskObjectKey::Create(7, 44), true, true},
     };

@@ -1,0 +1,2 @@
+EXEC dbo.SKOPVWF_B_WN @ID=10, @PrevID=NULL, @AddChunk=0x01
+EXEC dbo.SKOPVWF_B_WN @ID=10, @PrevID=NULL, @AddChunk=0x02

@@ -1,0 +1,1 @@
+EXEC dbo.SKOPVWF_B_WU @ID=10, @AddChunk=0x01

@@ -1,0 +1,2 @@
+  IF OBJECT_ID('[IX_VIEW_O_-3_-7]') IS NOT NULL
+    DROP VIEW [IX_VIEW_O_-3_-7] 

@@ -1,0 +1,10 @@
+CREATE VIEW [dbo].[IX_VIEW_O_-3_-7] WITH SCHEMABINDING AS
+SELECT [DBO].[O].BB AS O_BB,
+       [DBO].[O].ID AS O_ID,
+       [DBO].[O].OTBB AS O_OTBB,
+       [DBO].[O].OTID AS O_OTID,
+       [DBO].[O].STAT AS O_STAT,
+       [DBO].[O].LANG AS O_LANG
+FROM [DBO].[O]
+WHERE (([DBO].[O].HOBB = -3 AND [DBO].[O].HOID = -7) OR ([DBO].[O].HOBB = 0 AND [DBO].[O].HOID = 0))
+  AND [DBO].[O].STAT IN (1, 3)

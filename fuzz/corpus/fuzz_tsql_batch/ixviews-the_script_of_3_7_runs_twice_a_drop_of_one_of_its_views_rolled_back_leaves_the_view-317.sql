@@ -1,0 +1,3 @@
+
+  IF OBJECT_ID('[IX_VIEW_ST_-3_-7]') IS NOT NULL
+    DROP VIEW [IX_VIEW_ST_-3_-7] 

@@ -1,0 +1,1 @@
+ SET ANSI_NULLS ON 

@@ -1,0 +1,2 @@
+
+ SET ANSI_NULLS ON 

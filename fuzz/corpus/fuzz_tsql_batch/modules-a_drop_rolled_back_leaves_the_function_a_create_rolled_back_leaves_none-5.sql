@@ -1,0 +1,3 @@
+ROLLBACK TRAN
+SELECT name FROM sysobjects WHERE name IN ('F_KEEP', 'P_GONE')
+SELECT dbo.F_KEEP() AS V

@@ -1,0 +1,2 @@
+IF EXISTS (SELECT 1 FROM sysobjects WHERE id = object_id('IRSI_G_1_2_1_9_3'))
+DROP PROCEDURE IRSI_G_1_2_1_9_3

@@ -1,0 +1,1 @@
+GRANT  EXECUTE  ON IRSI_G_1_2_1_9_3 TO MeshvaultUser

@@ -1,0 +1,3 @@
+CREATE PROCEDURE dbo.P_DEEP @N INT AS
+SET @N = @N + 1
+EXEC dbo.P_DEEP @N

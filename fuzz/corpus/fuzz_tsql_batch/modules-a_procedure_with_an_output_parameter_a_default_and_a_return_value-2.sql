@@ -1,0 +1,5 @@
+DECLARE @S INT, @R INT
+EXEC @R = dbo.P_OUT 1, @S = @S OUTPUT
+SELECT @S AS S, @R AS R
+EXEC @R = dbo.P_OUT @A = 5, @B = 6, @S = @S OUT
+SELECT @S AS S, @R AS R

@@ -1,0 +1,1 @@
+SELECT dbo.F_SIGN(-5) AS N, dbo.F_SIGN(5) AS P

@@ -1,0 +1,2 @@
+  IF OBJECT_ID('dbo.[FR_5_7_2_9]') IS NOT NULL
+    DROP FUNCTION dbo.[FR_5_7_2_9]

@@ -1,0 +1,1 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=2, @REQ=1

@@ -1,0 +1,2 @@
+SELECT O_BB, O_ID FROM dbo.[FR_5_7_2_9](1, 2) F
+SELECT O_BB FROM dbo.[FR_5_7_2_9](2, 2) F

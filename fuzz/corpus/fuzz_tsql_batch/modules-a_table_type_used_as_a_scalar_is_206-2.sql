@@ -1,0 +1,1 @@
+SELECT * FROM dbo.F_TT(5)

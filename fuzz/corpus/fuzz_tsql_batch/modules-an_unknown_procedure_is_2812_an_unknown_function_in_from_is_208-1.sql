@@ -1,0 +1,1 @@
+EXEC dbo.NO_SUCH_PROC 1

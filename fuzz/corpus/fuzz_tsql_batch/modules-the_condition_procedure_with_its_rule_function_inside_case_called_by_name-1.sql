@@ -1,0 +1,2 @@
+IF EXISTS (SELECT 1 FROM sysobjects WHERE id = object_id('dbo.CNDRULE_K_12_345'))
+DROP FUNCTION dbo.CNDRULE_K_12_345

@@ -1,0 +1,2 @@
+GRANT  EXECUTE  ON dbo.CNDRULE_K_12_345 TO MeshvaultUser
+GRANT  EXECUTE  ON dbo.CNDRULE_K_12_345 TO MeshvaultAdmin

@@ -1,0 +1,2 @@
+IF EXISTS (SELECT 1 FROM sysobjects WHERE id = object_id('dbo.IRRULE_K_1_5'))
+DROP FUNCTION dbo.IRRULE_K_1_5

@@ -1,0 +1,2 @@
+GRANT  EXECUTE  ON dbo.IRFLT_A_12_40 TO MeshvaultUser
+GRANT  EXECUTE  ON dbo.IRFLT_A_12_40 TO MeshvaultAdmin

@@ -1,0 +1,5 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=2, @I=77, @SM=3, @F=0.5, @REQ=1
+EXEC dbo.KVTEST_W @K1=1, @K2=3, @I=77, @SM=3, @F=0, @REQ=1
+EXEC dbo.KVTEST_W @K1=1, @K2=4, @I=78, @SM=3, @F=9, @REQ=1
+EXEC dbo.IRFLT_A_12_40 '','3;77',0
+EXEC dbo.IRFLT_A_12_40 '','3;77',NULL

@@ -1,0 +1,2 @@
+DECLARE @A INT
+SELECT @A = 1, 2 AS B

@@ -1,0 +1,2 @@
+DECLARE @A INT
+SET @X = 1

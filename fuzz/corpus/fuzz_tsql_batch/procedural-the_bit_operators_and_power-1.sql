@@ -1,0 +1,2 @@
+DECLARE @M BIGINT = 5
+SELECT @M | 2 AS O, @M & 4 AS A, @M ^ 1 AS X, POWER(2, 10) AS P, POWER(2.0, 3) AS F

@@ -1,0 +1,3 @@
+GRANT EXECUTE ON dbo.P_ADMINS TO MeshvaultAdmin
+-- as: reader MeshvaultUser
+EXEC dbo.P_ADMINS

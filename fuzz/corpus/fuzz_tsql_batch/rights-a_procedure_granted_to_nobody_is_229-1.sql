@@ -1,0 +1,3 @@
+CREATE PROCEDURE dbo.P_NOBODY AS SELECT 1 AS A
+-- as: reader MeshvaultUser
+EXEC dbo.P_NOBODY

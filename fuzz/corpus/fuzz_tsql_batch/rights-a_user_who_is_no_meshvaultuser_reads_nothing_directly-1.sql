@@ -1,0 +1,3 @@
+EXEC dbo.KVTEST_W @K1=1, @K2=2, @REQ=1
+-- as: outsider
+SELECT K1 FROM KVTEST

@@ -1,0 +1,3 @@
+CREATE PROCEDURE dbo.P_KEEP AS SELECT 1 AS A
+-- as: reader MeshvaultUser
+DROP PROCEDURE dbo.P_KEEP

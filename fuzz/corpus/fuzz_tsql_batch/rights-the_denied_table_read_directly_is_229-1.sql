@@ -1,0 +1,3 @@
+DENY SELECT ON KVTEST TO MeshvaultUser
+-- as: reader MeshvaultUser
+SELECT K1 FROM KVTEST

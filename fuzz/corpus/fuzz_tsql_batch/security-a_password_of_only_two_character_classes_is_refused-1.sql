@@ -1,0 +1,1 @@
+CREATE LOGIN [simple] WITH PASSWORD = N'abcdefgh12'

@@ -1,0 +1,1 @@
+CREATE LOGIN [short] WITH PASSWORD = N'Ab1!xyz'

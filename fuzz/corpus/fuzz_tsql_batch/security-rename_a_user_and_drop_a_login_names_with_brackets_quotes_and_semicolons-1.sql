@@ -1,0 +1,3 @@
+ALTER USER [o']]b;r] WITH NAME = [n GO]]']
+DROP LOGIN [a]];b]
+DROP LOGIN "q"

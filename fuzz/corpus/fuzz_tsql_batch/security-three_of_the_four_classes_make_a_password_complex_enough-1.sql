@@ -1,0 +1,1 @@
+CREATE LOGIN [fine1] WITH PASSWORD = N'abcdEFG1'

@@ -1,0 +1,1 @@
+CREATE LOGIN [fine2] WITH PASSWORD = N'p''w]X9z!'

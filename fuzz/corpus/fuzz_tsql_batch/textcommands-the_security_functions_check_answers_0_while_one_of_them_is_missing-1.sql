@@ -1,0 +1,6 @@
+ IF  ( OBJECT_ID('dbo.[FR_1_10_5_6]') IS NULL )  OR  ( OBJECT_ID('dbo.[FR_1_11_5_6]') IS NULL )  
+ BEGIN 
+   SELECT 0 AS [STAT] 
+ END 
+ ELSE 
+   SELECT 1 AS [STAT] 

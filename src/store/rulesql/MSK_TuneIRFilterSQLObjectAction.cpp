@@ -1,0 +1,1 @@
+#include "MSK_TuneIRFilterSQLObjectAction.h"
