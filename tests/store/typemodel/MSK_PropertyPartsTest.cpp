@@ -4,6 +4,7 @@
 #include "MSK_DeletedLogEntries.h"
 #include "MSK_MeshvaultCache.h"
 #include "MSK_ObjectTypeList.h"
+#include "MSK_PropertyRuleGroups.h"
 
 #include "TypeModelTestSupport.h"
 
@@ -289,13 +290,16 @@ TEST_F(PropertyPartsTest, AnOptionsActionsFollowItsStatesInTheOwnTypeOnly)
 
     TskObjectTypePropertyOption* elsewhere = code->ProvideHomeOrganizationOption(task);
     elsewhere->GeneratorTargetActionList()->AddItem()->SetTA(1);
+    code->RuleGroups()->New(nullptr, RuleGroupClassVisibility);
     EXPECT_EQ(code->SetVisibleState(1, task), 1);
     EXPECT_NE(elsewhere->GeneratorTargetActionList()->ItemsByTargetActionType(1), nullptr)
         << "a type that is not the property's own keeps its actions";
+    EXPECT_NE(code->RuleGroups()->_GetRootRuleGroup(RuleGroupClassVisibility), nullptr) << "and the property's rules";
     EXPECT_EQ(code->SetVisibleState(3, project), 1);
     EXPECT_NE(actions->ItemsByTargetActionType(1), nullptr) << "visible like the included object keeps them";
     EXPECT_EQ(code->SetVisibleState(1, project), 1);
     EXPECT_EQ(actions->ItemsByTargetActionType(1), nullptr);
+    EXPECT_EQ(code->RuleGroups()->_GetRootRuleGroup(RuleGroupClassVisibility), nullptr);
     EXPECT_NE(actions->ItemsByTargetActionType(2), nullptr);
     TskDeletedLogEntries::Instance().Clear();
     TskObjectTypeObjectTypePropertyKey key;
