@@ -2,6 +2,7 @@
 
 #include "MLK_DataObjectWriter.h"
 #include "MLK_Meshvault.h"
+#include "MLK_StoreDataObjectValues.h"
 
 #include "MSK_ObjectProperty.h"
 
@@ -38,7 +39,8 @@ void RegisterDataObjectValues(IlkDataObjectValues* AValues)
 
 IlkDataObjectValues* DataObjectValues()
 {
-    return RegisteredValues.load();
+    IlkDataObjectValues* registered = RegisteredValues.load();
+    return registered ? registered : &TlkStoreDataObjectValues::Shared();
 }
 
 bool IsCustomObjectTypeKey(const TskObjectTypeKey& AKey)

@@ -7,8 +7,8 @@
 // objects keep their code.
 //
 // Values of kinds the store-level object does not carry yet (text translations and object
-// links) are reached through IlkDataObjectValues, which the store's value classes implement;
-// without one registered, such a property counts as missing.
+// links) are reached through IlkDataObjectValues: the store's values (TlkStoreDataObjectValues)
+// unless another is registered.
 #include "MSK_Globals.h"
 #include "MSK_Object.h"
 
@@ -52,7 +52,8 @@ public:
                                         const TskObjectKey& AWriterKey) = 0;
 };
 
-// Registered by the store's value classes at start-up (tests: their double); none: null.
+// Registered in place of the store's values (tests: their double); none: the store's values
+// (TlkStoreDataObjectValues).
 void RegisterDataObjectValues(IlkDataObjectValues* AValues);
 IlkDataObjectValues* DataObjectValues();
 
