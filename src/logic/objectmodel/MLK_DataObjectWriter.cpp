@@ -4,6 +4,7 @@
 
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectIDReservation.h"
 
 int32_t TlkDataObjectWriter::Write(TskObject& AObject, const TskObjectKey& AWriterKey)
 {
@@ -27,23 +28,28 @@ int32_t TlkDataObjectWriter::Write(TskObject& AObject, const TskObjectKey& AWrit
 
 int32_t TlkDataObjectWriter::AssignIDs(TskObject& AObject)
 {
+    // Text and file rows take identifiers of their own kinds besides objects and properties: an
+    // object whose text or file value changed needs them too.
     TskObjectIDs counts;
     AObject.CountNewIDs(counts);
-    if (counts.Object == 0 && counts.ObjectProperty == 0)
+    if (!ObjectIDsNeeded(counts))
         return 1;
     TskMeshvaultConnection* connection = FMeshvault->Connection();
     TskMeshvaultADOConnection* ado = connection->GetADOConnection();
-    TskObjectIDs next;
+    TskObjectIDs first;
     ado->beginTrans();
-    int32_t result = counts.Object > 0 ? connection->ReserveOIDs(int32_t(counts.Object), next.Object) : 1;
-    if (result == 1 && counts.ObjectProperty > 0)
-        result = connection->ReserveOPIDs(int32_t(counts.ObjectProperty), next.ObjectProperty);
-    if (result != 1) {
+    const int32_t result = ReserveObjectIDs(*connection, counts, first);
+    if (result != 1 || !ObjectIDBlocksComplete(counts, first)) {
         ado->RollbackTrans();
-        return result;
+        return result != 1 ? result : ObjectPropertyIDReservationFailed;
     }
     ado->commitTrans();
+    TskObjectIDs next = first;
     AObject.SetNewIDs(next);
+    if (!ObjectIDsMatchCounts(counts, first, next)) {
+        AObject.ClearNewIDs();
+        return ObjectPropertyIDReservationMismatch;
+    }
     return 1;
 }
 
