@@ -1,6 +1,7 @@
 #include "MLK_Meshvault.h"
 
 #include "MLK_Globals.h"
+#include "MLK_IndexViews.h"
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
@@ -1077,6 +1078,18 @@ void TlkMeshvault::GetIndexViewNames(QStringList* AList, const TskObjectKey& AKe
         AList->append(u'\'' + FormatObjectKey(QString::fromLatin1(name), AKey).replace(u'\'', QStringLiteral("''")) +
                       u'\'');
 }
+
+int32_t TlkMeshvault::IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist)
+{
+    return TlkIndexViews(*this).IndexViewsExists(AHomeOrganizationKey, AExist);
+}
+
+int32_t TlkMeshvault::CreateIndexViews(const TskObjectKey& AHomeOrganizationKey)
+{
+    return TlkIndexViews(*this).CreateIndexViews(AHomeOrganizationKey);
+}
+
+int32_t TlkMeshvault::CreateWorldIndexViews() { return TlkIndexViews(*this).CreateWorldIndexViews(); }
 
 int32_t TlkMeshvault::CreateFilters()
 {

@@ -223,6 +223,11 @@ public:
     static void GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey);
     int32_t CreateFilters();
 
+    // ---- indexed views (MLK_IndexViews)
+    int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist);
+    int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey);
+    int32_t CreateWorldIndexViews();
+
     // ---- texts
     int32_t ReadInterfaceTexts(const QList<int32_t>& ATextIDs);
     int32_t ReadSystemTexts();
