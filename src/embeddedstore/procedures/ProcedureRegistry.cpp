@@ -35,6 +35,7 @@
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
+#include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
 #include "SystemProcedures.h"
@@ -204,6 +205,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addLoginProcedures(*this);
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
+    addIndexDefragmentationProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);

@@ -1,6 +1,7 @@
 #include "MLK_Meshvault.h"
 
 #include "MLK_Globals.h"
+#include "MLK_IndexDefragmentation.h"
 #include "MLK_IndexViews.h"
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_MeshvaultStatistics.h"
@@ -1090,6 +1091,20 @@ int32_t TlkMeshvault::CreateIndexViews(const TskObjectKey& AHomeOrganizationKey)
 }
 
 int32_t TlkMeshvault::CreateWorldIndexViews() { return TlkIndexViews(*this).CreateWorldIndexViews(); }
+
+int32_t TlkMeshvault::DefragmentAllIndexes() { return TlkIndexDefragmentation(*this).DefragmentAllIndexes(); }
+
+int32_t TlkMeshvault::DefragmentIndex(const QString& AIndexName, const QString& AObjectName, bool ARebuild)
+{
+    return TlkIndexDefragmentation(*this).DefragmentIndex(AIndexName, AObjectName, ARebuild);
+}
+
+int32_t TlkMeshvault::GetIndexFragmentationDetails(TskMeshvaultADODataset* ADataset)
+{
+    return TlkIndexDefragmentation(*this).GetIndexFragmentationDetails(ADataset);
+}
+
+int32_t TlkMeshvault::NeedsDefragmentation(bool& ANeeds) { return TlkIndexDefragmentation(*this).NeedsDefragmentation(ANeeds); }
 
 int32_t TlkMeshvault::CreateFilters()
 {

@@ -228,6 +228,12 @@ public:
     int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey);
     int32_t CreateWorldIndexViews();
 
+    // ---- index defragmentation (MLK_IndexDefragmentation)
+    int32_t DefragmentAllIndexes();
+    int32_t DefragmentIndex(const QString& AIndexName, const QString& AObjectName, bool ARebuild);
+    int32_t GetIndexFragmentationDetails(TskMeshvaultADODataset* ADataset);
+    int32_t NeedsDefragmentation(bool& ANeeds);
+
     // ---- texts
     int32_t ReadInterfaceTexts(const QList<int32_t>& ATextIDs);
     int32_t ReadSystemTexts();
