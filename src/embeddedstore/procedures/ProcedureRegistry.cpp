@@ -35,6 +35,7 @@
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
+#include "DerivedObjectsProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -206,6 +207,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
+    addDerivedObjectsProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
