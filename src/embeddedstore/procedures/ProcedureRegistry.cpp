@@ -41,6 +41,8 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "ValueTextProcedures.h"
+#include "ObjectLinkProcedures.h"
 #include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
@@ -223,6 +225,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addUniquenessProcedures(*this);
     addHistoryProcedures(*this);
     addDefinitionLinkProcedures(*this);
+    addValueTextProcedures(*this);
+    addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
