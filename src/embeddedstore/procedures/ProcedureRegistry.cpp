@@ -35,6 +35,8 @@
 #include "SqlErrors.h"
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
+#include "DerivedObjectsProcedures.h"
+#include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
 #include "SystemProcedures.h"
@@ -206,6 +208,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addLoginProcedures(*this);
     addIdReservationProcedures(*this);
     addStatisticsProcedures(*this);
+    addIndexDefragmentationProcedures(*this);
+    addDerivedObjectsProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);

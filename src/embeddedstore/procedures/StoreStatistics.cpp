@@ -82,6 +82,11 @@ QHash<QString, TreePages> treePages(SessionContext& session) {
     return trees;
 }
 
+// The tables and indexes that have pages of their own, in table order, each table first.
+const QString kTreesOfTheFile =
+    QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema WHERE type IN ('table', 'index') "
+                   "AND rootpage > 0 AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY tbl_name, type DESC, name");
+
 const QList<FieldDef>& indexFields() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("OID"), ftInteger, 0},         {QStringLiteral("ID"), ftInteger, 0},
@@ -99,11 +104,7 @@ void indexStatistics(ProcedureCall& call) {
                        QStringLiteral("SELECT defrag_count, last_defrag FROM kvsys_index_stats "
                                       "WHERE table_number = ? AND index_number = ?"),
                        session.spid());
-    Statement schema(session.db(),
-                     QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema WHERE type IN ('table', 'index') "
-                                    "AND rootpage > 0 AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                    "ORDER BY tbl_name, type DESC, name"),
-                     session.spid());
+    Statement schema(session.db(), kTreesOfTheFile, session.spid());
     std::vector<std::vector<QVariant>> rows;
     while (schema.next()) {
         const QString table = schema.text(2);
@@ -159,6 +160,18 @@ int32_t StoreStatistics::tableNumber(const QString& table) { return std::max<int
 
 int32_t StoreStatistics::indexNumber(const QString& index) {
     return index.isEmpty() ? 1 : 2 + nameNumber(index) % 0x7ffffffd;
+}
+
+QList<IndexPageFigures> StoreStatistics::indexPageFigures(SessionContext& session) {
+    const QHash<QString, TreePages> trees = treePages(session);
+    Statement schema(session.db(), kTreesOfTheFile, session.spid());
+    QList<IndexPageFigures> figures;
+    while (schema.next()) {
+        if (schema.text(0) != u"index") continue;
+        const TreePages tree = trees.value(schema.text(1));
+        figures.append({schema.text(2), schema.text(1), tree.pages, tree.fragmentation()});
+    }
+    return figures;
 }
 
 void StoreStatistics::recordMaintenanceRun(sqlite3* db, const QString& name, const QDateTime& startUtc,

@@ -19,6 +19,7 @@
 //                    result has no rows.
 // Resets of rows that do not exist change nothing and raise nothing.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,15 @@ struct sqlite3;
 namespace kves {
 
 class ProcedureRegistry;
+class SessionContext;
+
+// The page figures of one index of the store file, as dbo.LKMV_GIXDS reports them.
+struct IndexPageFigures {
+    QString table;
+    QString index;
+    int64_t pages = 0;
+    double fragmentation = 0.0;
+};
 
 class StoreStatistics {
 public:
@@ -41,6 +51,9 @@ public:
     // The stable numbers of a table and of one of its indexes in dbo.LKMV_GIXDS.
     static int32_t tableNumber(const QString& table);
     static int32_t indexNumber(const QString& index);  // 1 for the table itself (empty name)
+
+    // Every index of the store file (tables left out), by table and index name.
+    static QList<IndexPageFigures> indexPageFigures(SessionContext& session);
 };
 
 void addStatisticsProcedures(ProcedureRegistry& registry);

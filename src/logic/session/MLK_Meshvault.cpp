@@ -1,6 +1,8 @@
 #include "MLK_Meshvault.h"
 
 #include "MLK_Globals.h"
+#include "MLK_IndexDefragmentation.h"
+#include "MLK_IndexViews.h"
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
@@ -1077,6 +1079,32 @@ void TlkMeshvault::GetIndexViewNames(QStringList* AList, const TskObjectKey& AKe
         AList->append(u'\'' + FormatObjectKey(QString::fromLatin1(name), AKey).replace(u'\'', QStringLiteral("''")) +
                       u'\'');
 }
+
+int32_t TlkMeshvault::IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist)
+{
+    return TlkIndexViews(*this).IndexViewsExists(AHomeOrganizationKey, AExist);
+}
+
+int32_t TlkMeshvault::CreateIndexViews(const TskObjectKey& AHomeOrganizationKey)
+{
+    return TlkIndexViews(*this).CreateIndexViews(AHomeOrganizationKey);
+}
+
+int32_t TlkMeshvault::CreateWorldIndexViews() { return TlkIndexViews(*this).CreateWorldIndexViews(); }
+
+int32_t TlkMeshvault::DefragmentAllIndexes() { return TlkIndexDefragmentation(*this).DefragmentAllIndexes(); }
+
+int32_t TlkMeshvault::DefragmentIndex(const QString& AIndexName, const QString& AObjectName, bool ARebuild)
+{
+    return TlkIndexDefragmentation(*this).DefragmentIndex(AIndexName, AObjectName, ARebuild);
+}
+
+int32_t TlkMeshvault::GetIndexFragmentationDetails(TskMeshvaultADODataset* ADataset)
+{
+    return TlkIndexDefragmentation(*this).GetIndexFragmentationDetails(ADataset);
+}
+
+int32_t TlkMeshvault::NeedsDefragmentation(bool& ANeeds) { return TlkIndexDefragmentation(*this).NeedsDefragmentation(ANeeds); }
 
 int32_t TlkMeshvault::CreateFilters()
 {

@@ -223,6 +223,17 @@ public:
     static void GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey);
     int32_t CreateFilters();
 
+    // ---- indexed views (MLK_IndexViews)
+    int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist);
+    int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey);
+    int32_t CreateWorldIndexViews();
+
+    // ---- index defragmentation (MLK_IndexDefragmentation)
+    int32_t DefragmentAllIndexes();
+    int32_t DefragmentIndex(const QString& AIndexName, const QString& AObjectName, bool ARebuild);
+    int32_t GetIndexFragmentationDetails(TskMeshvaultADODataset* ADataset);
+    int32_t NeedsDefragmentation(bool& ANeeds);
+
     // ---- texts
     int32_t ReadInterfaceTexts(const QList<int32_t>& ATextIDs);
     int32_t ReadSystemTexts();
