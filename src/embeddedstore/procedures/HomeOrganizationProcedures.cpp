@@ -200,6 +200,47 @@ ProcedureDef numberOfAssociates() {
             }};
 }
 
+// The language settings of a person in an organisation, for screens shown before the person
+// has entered it: the language and fallback language of the person's first associate there
+// (each the organisation's first when the associate has none, -1 when neither has one; no row
+// without an associate), then the organisation's languages and fallback languages with keys.
+ProcedureDef personLanguageSettings() {
+    return {QStringLiteral("dbo.LKMV_GELS"),
+            {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
+             inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
+            [](ProcedureCall& call) {
+                const QList<Link> languages = linksOf(call.session, call.arg(2), call.arg(3), kOrganizationLanguages);
+                const QList<Link> fallbacks = linksOf(call.session, call.arg(2), call.arg(3), kOrganizationFallbackLanguages);
+                Statement associate(call.session.db(),
+                                    associatesOfPerson(QStringLiteral("a.O_BB, a.O_ID"),
+                                                       QStringLiteral("AND a.O_HOBB = ?3 AND a.O_HOID = ?4 ORDER BY a.O_BB, a.O_ID")),
+                                    call.session.spid());
+                associate.bindAll({call.arg(0), call.arg(1), call.arg(2), call.arg(3)});
+                std::vector<std::vector<QVariant>> settings;
+                if (associate.next()) {
+                    const QVariant bb = qint32(associate.integer(0)), id = qint64(associate.integer(1));
+                    const auto code = [&](int property, const QList<Link>& organisation) {
+                        QVariant own = firstCode(linksOf(call.session, bb, id, property));
+                        if (own.isNull()) own = firstCode(organisation);
+                        return own.isNull() ? QVariant(qint32(-1)) : own;
+                    };
+                    settings.push_back({code(kAssociateLanguage, languages), code(kAssociateFallbackLanguage, fallbacks)});
+                }
+                call.result.recordSets.push_back(makeRecordSet(
+                    {FieldDef{QStringLiteral("LANG"), ftInteger, 0}, FieldDef{QStringLiteral("FALLBACKLANG"), ftInteger, 0}},
+                    settings));
+                for (const QList<Link>* list : {&languages, &fallbacks}) {
+                    std::vector<std::vector<QVariant>> rows;
+                    for (const Link& link : *list)
+                        if (!link.code.isNull()) rows.push_back({link.birthbase, qint64(link.identifier), link.code});
+                    call.result.recordSets.push_back(makeRecordSet({FieldDef{QStringLiteral("BB"), ftInteger, 0},
+                                                                    FieldDef{QStringLiteral("ID"), ftLargeint, 0},
+                                                                    FieldDef{QStringLiteral("LANG"), ftInteger, 0}},
+                                                                   rows));
+                }
+            }};
+}
+
 // The day the organization became a home organization: the first version of its choice 213.
 ProcedureDef homeOrganizationStartDate() {
     return {QStringLiteral("dbo.LKMV_GHOSDT"),
@@ -321,7 +362,7 @@ void addHomeOrganizationProcedures(ProcedureRegistry& registry) {
     for (const ProcedureDef& def :
          {organizationLanguages(), organizationFallbackLanguages(), associateLanguages(), associateEmployer(),
           languageKey(), languageCode(), languages(), associatesInOrganization(), organizationsOfPerson(),
-          numberOfAssociates()})
+          numberOfAssociates(), personLanguageSettings()})
         registry.add(def);
 }
 

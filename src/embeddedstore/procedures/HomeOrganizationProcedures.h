@@ -18,6 +18,11 @@
 //   dbo.LKMV_GNOA    @BB, @ID, @COUNT OUTPUT: how many associates the person has
 //   dbo.LKMV_GHOSDT  @HOBB, @HOID: DAT, the day the organization's home-organization choice was
 //                    first set (NULL when never)
+//   dbo.LKMV_GELS    @BB, @ID (a person), @HOBB, @HOID: three result sets — LANG, FALLBACKLANG of
+//                    the person's first associate in the organisation (each the organisation's
+//                    first language when the associate links none, -1 when neither does; no
+//                    row when the person has no associate there); then BB, ID, LANG of the
+//                    organisation's languages and of its fallback languages, in link order
 //   dbo.LKODO_UHO    @HOBB, @HOID, @ENBL: records the home organization as enabled or not
 //   dbo.LKMV_GHOLDFV @HOBB, @HOID: LANG, FNAM, VER of the spelling dictionaries (LDFV) of the
 //                    organization's languages

@@ -2,6 +2,7 @@
 
 #include "DbValue.h"
 #include "Sqlite.h"
+#include "SqlErrors.h"
 
 namespace kves {
 
@@ -49,6 +50,24 @@ void runStatementsAtomically(SessionContext& session, const std::vector<std::pai
         throw;
     }
     run(QStringLiteral("RELEASE kv_procedure_unit"));
+}
+
+QList<QPair<qint64, qint64>> keyPairs(const QString& parameter, const QString& text) {
+    QList<QPair<qint64, qint64>> keys;
+    if (text.trimmed().isEmpty()) return keys;
+    const QStringList parts = text.split(u';');
+    bool ok = parts.size() % 2 == 0;
+    for (qsizetype i = 0; ok && i < parts.size(); i += 2) {
+        bool bbOk = false, idOk = false;
+        const qint64 bb = parts[i].trimmed().toLongLong(&bbOk);
+        const qint64 id = parts[i + 1].trimmed().toLongLong(&idOk);
+        ok = bbOk && idOk && bb >= INT32_MIN && bb <= INT32_MAX;
+        keys.append({bb, id});
+    }
+    if (!ok)
+        sqlerr::raise(50000, QStringLiteral("The key list @%1 must be Birthbase and Identifier pairs joined by ';'.")
+                                 .arg(parameter));
+    return keys;
 }
 
 bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns) {

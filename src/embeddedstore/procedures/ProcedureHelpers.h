@@ -21,6 +21,10 @@ kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, co
 // all of them or, when one fails, none.
 void runStatementsAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements);
 
+// A key list of the rights procedures, "bb;id;bb;id…", as key pairs (an empty or blank text
+// gives none); anything else fails with 50000 naming the parameter.
+QList<QPair<qint64, qint64>> keyPairs(const QString& parameter, const QString& text);
+
 // True when the store has the table with every one of the columns (names case-insensitive).
 bool tableHasColumns(sqlite3* db, const QString& table, const QStringList& columns);
 

@@ -27,6 +27,8 @@
 #include "PersonProcedures.h"
 #include "QueryProcedures.h"
 #include "QueryTables.h"
+#include "AppRightsProcedures.h"
+#include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
@@ -223,6 +225,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);
+    addInstanceRightsProcedures(*this);
+    addAppRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);

@@ -168,25 +168,6 @@ std::vector<ProcedureDef> definitionReads() {
     };
 }
 
-// "bb;id;bb;id…" as key pairs; anything else fails naming the parameter.
-QList<QPair<qint64, qint64>> keyPairs(const QString& parameter, const QString& text) {
-    QList<QPair<qint64, qint64>> keys;
-    if (text.trimmed().isEmpty()) return keys;
-    const QStringList parts = text.split(u';');
-    bool ok = parts.size() % 2 == 0;
-    for (qsizetype i = 0; ok && i < parts.size(); i += 2) {
-        bool bbOk = false, idOk = false;
-        const qint64 bb = parts[i].trimmed().toLongLong(&bbOk);
-        const qint64 id = parts[i + 1].trimmed().toLongLong(&idOk);
-        ok = bbOk && idOk && bb >= INT32_MIN && bb <= INT32_MAX;
-        keys.append({bb, id});
-    }
-    if (!ok)
-        sqlerr::raise(50000, QStringLiteral("The key list @%1 must be Birthbase and Identifier pairs joined by ';'.")
-                                 .arg(parameter));
-    return keys;
-}
-
 // "(a, b) IN (VALUES (?, ?), …)" over the keys, its binds appended; a condition that holds
 // for no row when there is no key.
 QString keysIn(const QString& columns, const QList<QPair<qint64, qint64>>& keys, QList<QVariant>& binds) {

@@ -6,8 +6,13 @@
 // The caller's context (home organisation @HOBB/@HOID, application @ABB/@AID, user @UBB/@UID,
 // employer @EBB/@EID, date @DAT/@TIM) reaches it as named variables: the function asks for the
 // ones it uses, so a finer rights model changes this unit alone.
-// For now it admits every object in the home organisation (in every one when the home
-// organisation is NULL or the world one, (0, 0)); the objects of a type share one rights node, the type's key.
+// It admits the objects in the home organisation (in every one when the home organisation is
+// NULL or the world one, (0, 0); the world one's objects in every one) that sit at a position
+// (RMO) of a role the user holds in the app (RMA), once per such position, the position being
+// N. The objects of a type of which no object has a position yet are all admitted, sharing one
+// rights node, the type's key (the rights synchroniser has not placed that type). The rights
+// procedures of single objects ask this same function, so the query procedures and they never
+// disagree.
 #include "TsqlType.h"
 
 #include <QString>

@@ -130,6 +130,8 @@ struct TlkRoleDomainPositionKey {
 };
 
 using TlkRoleDomainPositionKeys = QList<TlkRoleDomainPositionKey>;
+using TlkRoleDomainKeys = QList<TlkRoleDomainKey>;
+using TlkRolePositionKeys = QList<TlkRolePositionKey>;
 
 // ---------------------------------------------------------------------------------------
 // Array membership. ExistsInArray: an element equals the key; AddToArray appends the key

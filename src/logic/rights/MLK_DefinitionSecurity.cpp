@@ -34,14 +34,6 @@ bool AnyNull(const Dataset& ARows, std::initializer_list<const char*> ANames)
     return false;
 }
 
-QString KeyListText(const TskObjectKeys& AKeys)
-{
-    QStringList parts;
-    for (const TskObjectKey& key : AKeys)
-        parts << QString::number(key.Birthbase) << QString::number(key.Identifier);
-    return parts.join(u';');
-}
-
 }  // namespace
 
 TlkDefinitionSecurity::TlkDefinitionSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey)
@@ -54,8 +46,7 @@ TlkDefinitionSecurity::TlkDefinitionSecurity(TlkMeshvault* AMeshvault, const Tsk
 
 int32_t TlkDefinitionSecurity::CheckAppSecurityOverridden() const
 {
-    return FMeshvaultConnection->CanOverrideSecurityByApplication() || FAppKey.IsUndefinedKey()
-               ? DefinitionSecurityOverridden
+    return IsAppSecurityOverridden(*FMeshvaultConnection, FAppKey) ? DefinitionSecurityOverridden
                : DefinitionSecurityNotOverridden;
 }
 

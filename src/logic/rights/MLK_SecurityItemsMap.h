@@ -45,7 +45,7 @@ public:
     // tables show the store's present state). A failure leaves the map not read.
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTimeUTC) override;
     // 1 when read, else Read at the unset date-time.
-    int32_t AccessDataSets();
+    int32_t AccessDataSets() override;
     void Clear();
     bool IsRead() const;
 
@@ -69,11 +69,11 @@ public:
     int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AUserKeys) override;
     // Appends to what AUserKeys holds.
     int32_t GetUserKeysForGroup(const TskObjectKey& AGroupKey, TskObjectKeys& AUserKeys) override;
-    int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys);
+    int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys) override;
     // The first row of the role with an app; 15000 when none has one.
     int32_t GetAppKeyForRoleKey(const TskObjectKey& ARoleKey, TskObjectKey& AAppKey);
     // 1 when the current user has a row of the app, else 1000.
-    int32_t CanUseApp(const TskObjectKey& AAppKey);
+    int32_t CanUseApp(const TskObjectKey& AAppKey) override;
 
     int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AObjectTypeKeys) override;
     int32_t GetOTKeysForRoleKeys(const TskObjectKeys& ARoleKeys, TskObjectTypeKeys& AObjectTypeKeys);
@@ -90,9 +90,9 @@ public:
     int32_t GetUserOTKeysForRole(const TskObjectKey& ARoleKey, TlkUserObjectTypeKeys& AKeys);
     // Per role of GetRoleKeysByOTApp, its first root-creation position for the type.
     int32_t GetRolePositionKeysWithRootCreationRights(const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AAppKey,
-                                                      TlkRolePositionKeys& AKeys);
+                                                      TlkRolePositionKeys& AKeys) override;
     // Per pair, the first domain in which the current user holds the role; the app stays undefined.
-    int32_t GetRoleDomainKeysForRoleKeys(const TlkRolePositionKeys& APairs, TlkRoleDomainPositionKeys& AKeys);
+    int32_t GetRoleDomainKeysForRoleKeys(const TlkRolePositionKeys& APairs, TlkRoleDomainPositionKeys& AKeys) override;
 
     // One row of each table as the map holds it; a key of NULL columns is empty.
     struct TItemRow {

@@ -1,5 +1,7 @@
 #include "MLK_SecurityRights.h"
 
+#include "MSK_MeshvaultConnection.h"
+
 namespace {
 
 bool SameRolePositionRight(const TlkRolePositionSecurityRight& A, const TlkRolePositionSecurityRight& B)
@@ -31,4 +33,17 @@ void TlkFixedObjectKeys::Clear()
 {
     FixedFilterKeys.clear();
     FixedLimitationKeys.clear();
+}
+
+QString KeyListText(const TskObjectKeys& AKeys)
+{
+    QStringList parts;
+    for (const TskObjectKey& key : AKeys)
+        parts << QString::number(key.Birthbase) << QString::number(key.Identifier);
+    return parts.join(u';');
+}
+
+bool IsAppSecurityOverridden(const TskMeshvaultConnection& AConnection, const TskObjectKey& AAppKey)
+{
+    return AConnection.CanOverrideSecurityByApplication() || AAppKey.IsUndefinedKey();
 }

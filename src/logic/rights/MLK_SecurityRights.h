@@ -27,8 +27,6 @@ struct TlkUserObjectTypeKey {
 };
 using TlkUserObjectTypeKeys = QList<TlkUserObjectTypeKey>;
 
-using TlkRolePositionKeys = QList<TlkRolePositionKey>;
-
 // The rights of one role position on a property.
 struct TlkRolePositionSecurityRight {
     TskObjectKey RoleKey;
@@ -47,6 +45,13 @@ struct TlkObjectTypePropertyRight {
 };
 using TlkObjectTypePropertyRights = QList<TlkObjectTypePropertyRight>;
 
+// The property rights of one object.
+struct TlkObjectObjectTypePropertyRights {
+    TskObjectKey ObjectKey;
+    TlkObjectTypePropertyRights PropertyRights;
+};
+using TlkObjectsObjectTypePropertyRights = QList<TlkObjectObjectTypePropertyRights>;
+
 // An object type visible in an app.
 struct TlkObjectTypeRight {
     TskObjectTypeKey ObjectTypeKey;
@@ -60,6 +65,16 @@ using TlkObjectTypeRights = QList<TlkObjectTypeRight>;
 // role position appended unless one with the same role, position and rights is there.
 void MergeRightsRow(TlkObjectTypePropertyRights& AList, const TskObjectTypeKey& AObjectTypeKey,
                     const TskObjectTypePropertyKey& APropertyKey, const TlkRolePositionSecurityRight& ARight);
+
+class TskMeshvaultConnection;
+
+// Rights checks are overridden in the administration and service applications (ids 2 to 7) and
+// without an app (the undefined key).
+bool IsAppSecurityOverridden(const TskMeshvaultConnection& AConnection, const TskObjectKey& AAppKey);
+
+// Object keys as the rights procedures take them: Birthbase and Identifier of each key in
+// decimal, all joined by ";" (1:1001 and 1:1002 give "1;1001;1;1002").
+QString KeyListText(const TskObjectKeys& AKeys);
 
 // The fixed filters of the home organization: 0 all, 1 me, 2 my organization, 255 other.
 struct TlkFixedFilter {

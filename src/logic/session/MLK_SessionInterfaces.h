@@ -5,6 +5,7 @@
 // controller through factories that the layer above registers at start-up. The session holds them without owning them; the data-model facade
 // hands the real ones over once they exist.
 
+#include "MLK_Globals.h"
 #include "MSK_Globals.h"
 
 #include <QList>
@@ -97,6 +98,18 @@ public:
     virtual int32_t GetDomainKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
     virtual int32_t GetUserKeysForRole(const TskObjectKey& ARoleKey, TskObjectKeys& AKeys) = 0;
     virtual int32_t GetOTKeysForRole(const TskObjectKey& ARoleKey, TskObjectTypeKeys& AKeys) = 0;
+    // 1 when read, else reads it.
+    virtual int32_t AccessDataSets() = 0;
+    // Per role that the current user holds in the app with a right node on the type, its first
+    // position from which objects of the type may be created at the app's root.
+    virtual int32_t GetRolePositionKeysWithRootCreationRights(const TskObjectTypeKey& AObjectTypeKey,
+                                                              const TskObjectKey& AAppKey, TlkRolePositionKeys& AKeys) = 0;
+    // Per pair, the first domain in which the current user holds the role.
+    virtual int32_t GetRoleDomainKeysForRoleKeys(const TlkRolePositionKeys& APairs, TlkRoleDomainPositionKeys& AKeys) = 0;
+    // The apps in which the user holds a role, each once.
+    virtual int32_t GetUsableAppKeys(const TskObjectKey& AUserKey, TskObjectKeys& AAppKeys) = 0;
+    // 1 when the current user holds a role in the app, else 1000.
+    virtual int32_t CanUseApp(const TskObjectKey& AAppKey) = 0;
 };
 
 // The rights model of the session's user.

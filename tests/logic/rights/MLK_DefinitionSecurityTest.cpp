@@ -1,6 +1,6 @@
 #include "MLK_DefinitionSecurity.h"
 
-#include "../session/MeshvaultSessionTestSupport.h"
+#include "RightsTestSupport.h"
 
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeList.h"
@@ -42,54 +42,28 @@ struct PositionRow {
 // type 50 has creation rights 0 then 1, type 52 1 then 0.
 const PositionRow kPositions[] = {{1, 51, 1, 0, R1}, {2, 50, 0, 0, R1}, {3, 50, 1, 1, R1}, {4, 52, 1, 0, R1}, {5, 54, 1, 0, R2}, {6, 52, 0, 0, R1}};
 
-class DefinitionSecurityTest : public LogicSessionTest {
+class DefinitionSecurityTest : public RightsSessionTest {
 protected:
     void SetUp() override
     {
-        LogicSessionTest::SetUp();
+        RightsSessionTest::SetUp();
         SeedTypes();
         SeedRights();
     }
 
-    // A shared text of birthbase 1 in every language.
-    void StoreName(int32_t AId)
-    {
-        StoreRows(QStringLiteral("INSERT INTO T (T_BB, T_ID) VALUES (1, ?)"), {{AId}});
-        StoreRows(QStringLiteral("INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) "
-                                 "VALUES (1, ?, 0, 0, 0, 1, ?)"),
-                  {{AId, QStringLiteral("Name %1").arg(AId)}});
-    }
-
     void SeedTypes()
     {
-        for (const TypeRow& t : kTypes) {
-            StoreName(t.Id);
-            StoreRows(QStringLiteral("INSERT INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, "
-                                     "OT_TID, OT_HIST, OT_CAT) VALUES (1, ?, 1, 0, 0, ?, ?, 1, ?, 1, ?)"),
-                      {{t.Id, t.Class, t.State, t.Id, t.Category}});
-        }
-        for (const auto& [id, propertyClass] : {std::pair{60, 5}, {61, 5}, {62, 0}, {63, 5}}) {
-            StoreName(id);
-            StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, "
-                                     "OTPT_STYP, OTPT_CLSS, OTPT_PROP) VALUES (1, ?, 1, 0, 0, 1, 1000, 5, '')"),
-                      {{id}});
-            StoreRows(QStringLiteral("INSERT INTO OTP (OTP_BB, OTP_ID, OTP_OTBB, OTP_OTID, OTP_HB, OTP_HOBB, OTP_HOID, "
-                                     "OTP_CLSS, OTP_TBB, OTP_TID, OTP_OTPTBB, OTP_OTPTID) VALUES (1, ?, 1, 50, 1, 0, 0, ?, 1, ?, 1, ?)"),
-                      {{id, propertyClass, id, id}});
-        }
-        // Property 61 is part of the type's caption (list state 1).
-        StoreRows(QStringLiteral("INSERT INTO OTPO (OTPO_OTBB, OTPO_OTID, OTPO_OTPBB, OTPO_OTPID, OTPO_HOBB, OTPO_HOID, "
-                                 "OTPO_HB, OTPO_LST, OTPO_PROP) VALUES (1, 50, 1, 61, 0, 0, 1, 1, '')"));
+        for (const TypeRow& t : kTypes)
+            StoreType(t.Id, t.Class, t.State, t.Category);
+        for (const auto& [id, propertyClass] : {std::pair{60, 5}, {61, 5}, {62, 0}, {63, 5}})
+            StoreProperty(50, id, propertyClass);
+        StoreCaption(50, 61);
     }
 
     void SeedRights()
     {
         for (const auto& [role, user, app] : {std::tuple{R1, U1, A1}, {R2, U2, A2}})
-            StoreRows(QStringLiteral("INSERT INTO RMA (RMA_ID, RMA_HOBB, RMA_HOID, RMA_ROLEBB, RMA_ROLEID, RMA_DOMBB, "
-                                     "RMA_DOMID, RMA_USRBB, RMA_USRID, RMA_APPBB, RMA_APPID) "
-                                     "VALUES ((SELECT COALESCE(MAX(RMA_ID), 0) + 1 FROM RMA), 0, 0, ?, ?, 1, 201, ?, ?, ?, ?)"),
-                      {{role.Birthbase, qint64(role.Identifier), user.Birthbase, qint64(user.Identifier), app.Birthbase,
-                        qint64(app.Identifier)}});
+            StoreAssignment(role, user, app);
         for (const PositionRow& p : kPositions)
             StoreRows(QStringLiteral("INSERT INTO RMP (RMP_NBB, RMP_NID, RMP_HOBB, RMP_HOID, RMP_ROLEBB, RMP_ROLEID, "
                                      "RMP_OTBB, RMP_OTID, RMP_AVAIL, RMP_ROOTCR, RMP_CR, RMP_PNBB, RMP_PNID, RMP_LPBB, "
@@ -98,8 +72,7 @@ protected:
                         qint64(p.Role.Identifier), p.Type, p.RootCreation, p.Creation}});
         // Node 2 may view property 60 and 61; node 3 may view and initialise 60 (it is the root node).
         for (const auto& [node, property, rights] : {std::tuple{2, 60, 1}, {2, 61, 1}, {3, 60, 5}})
-            StoreRows(QStringLiteral("INSERT INTO NPR (N_BB, N_ID, OTPBB, OTPID, SR) VALUES (?, ?, 1, ?, ?)"),
-                      {{Node(node).Birthbase, qint64(Node(node).Identifier), property, rights}});
+            StoreRight(Node(node), property, rights);
         StoreRows(QStringLiteral("INSERT INTO RMT (RMT_HOBB, RMT_HOID, RMT_OTBB, RMT_OTID) VALUES (0, 0, 1, 50)"));
         // Object 7 sits at node 999, below which node 1.. hang through property 60.
         StoreRows(QStringLiteral("INSERT INTO RMO (RMO_OBB, RMO_OID, RMO_NBB, RMO_NID, RMO_DOMBB, RMO_DOMID, RMO_ROLEBB, "

@@ -16,6 +16,17 @@ public:
     int32_t GetDomainKeysForRole(const TskObjectKey&, TskObjectKeys&) override { return Record(QStringLiteral("Domains")); }
     int32_t GetUserKeysForRole(const TskObjectKey&, TskObjectKeys&) override { return Record(QStringLiteral("UsersOfRole")); }
     int32_t GetOTKeysForRole(const TskObjectKey&, TskObjectTypeKeys&) override { return Record(QStringLiteral("Types")); }
+    int32_t AccessDataSets() override { return Record(QStringLiteral("Access")); }
+    int32_t GetRolePositionKeysWithRootCreationRights(const TskObjectTypeKey&, const TskObjectKey&, TlkRolePositionKeys&) override
+    {
+        return Record(QStringLiteral("RootCreation"));
+    }
+    int32_t GetRoleDomainKeysForRoleKeys(const TlkRolePositionKeys&, TlkRoleDomainPositionKeys&) override
+    {
+        return Record(QStringLiteral("RoleDomains"));
+    }
+    int32_t GetUsableAppKeys(const TskObjectKey&, TskObjectKeys&) override { return Record(QStringLiteral("UsableApps")); }
+    int32_t CanUseApp(const TskObjectKey&) override { return Record(QStringLiteral("CanUseApp")); }
     QStringList Calls;
 
 private:
