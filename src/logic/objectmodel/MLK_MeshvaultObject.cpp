@@ -403,3 +403,58 @@ void TlkMeshvaultObject::SetCreationState(int32_t AState)
     if (FIncludedObject)
         FIncludedObject->SetCreationState(AState);
 }
+
+bool TlkMeshvaultObject::IsCreationStateChanged() const
+{
+    for (const TlkMeshvaultObject* object = this; object; object = object->FIncludedObject.get()) {
+        const TskObjectTypePropertyKey key = object->GetPropertyKeyByNameKey(CreationStateNameKey);
+        if (TskObjectProperty* property = key.IsUndefinedKey() ? nullptr : object->TskObject::PropertyByTypeKey(key))
+            return property->RecordState() != drsSync;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Link values
+
+std::optional<TskObjectKeys> TlkMeshvaultObject::LinksAlongChain(const TskObjectTypePropertyKey& AKey) const
+{
+    IlkDataObjectValues* values = DataObjectValues();
+    for (const TlkMeshvaultObject* object = this; values && object; object = object->FIncludedObject.get())
+        if (object->TskObject::PropertyByTypeKey(AKey))
+            return values->Links(*object, AKey);
+    return std::nullopt;
+}
+
+int32_t TlkMeshvaultObject::SetValueLink(const TskObjectTypePropertyKey& AKey, const TskObjectKey& AObjectKey)
+{
+    return SetValueLinks(AKey, AObjectKey.IsUndefinedKey() ? TskObjectKeys() : TskObjectKeys{AObjectKey});
+}
+
+int32_t TlkMeshvaultObject::SetValueLinks(const TskObjectTypePropertyKey& AKey, const TskObjectKeys& AObjectKeys)
+{
+    IlkDataObjectValues* values = DataObjectValues();
+    for (TlkMeshvaultObject* object = this; values && object; object = object->FIncludedObject.get())
+        if (object->TskObject::PropertyByTypeKey(AKey))
+            return values->SetLinks(*object, AKey, AObjectKeys) ? 1 : 20;
+    return 20;
+}
+
+int32_t TlkMeshvaultObject::GetValueLink(const TskObjectTypePropertyKey& AKey, TskObjectKey& AObjectKey) const
+{
+    TskObjectKeys keys;
+    const int32_t result = GetValueLinks(AKey, keys);
+    if (result != 1 || keys.isEmpty())
+        return 20;
+    AObjectKey = keys.first();
+    return 1;
+}
+
+int32_t TlkMeshvaultObject::GetValueLinks(const TskObjectTypePropertyKey& AKey, TskObjectKeys& AObjectKeys) const
+{
+    const std::optional<TskObjectKeys> links = LinksAlongChain(AKey);
+    if (!links)
+        return 20;
+    AObjectKeys = *links;
+    return 1;
+}

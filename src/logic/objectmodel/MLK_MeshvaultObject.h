@@ -10,6 +10,7 @@
 #include "MSK_Object.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class TlkAppSecurity;
@@ -162,6 +163,14 @@ public:
     int32_t GetCreationState();
     bool IsInCreationState() const override;
     void SetCreationState(int32_t AState);
+    // The creation-state property, the first along the included chain that has it, is changed.
+    bool IsCreationStateChanged() const;
+
+    // ---- link values (20 without a link value, or, reading, without a link)
+    int32_t SetValueLink(const TskObjectTypePropertyKey& AKey, const TskObjectKey& AObjectKey);
+    int32_t SetValueLinks(const TskObjectTypePropertyKey& AKey, const TskObjectKeys& AObjectKeys);
+    int32_t GetValueLink(const TskObjectTypePropertyKey& AKey, TskObjectKey& AObjectKey) const;
+    int32_t GetValueLinks(const TskObjectTypePropertyKey& AKey, TskObjectKeys& AObjectKeys) const;
 
 protected:
     // Hook for subclasses that must let go of something before the object is freed.
@@ -178,6 +187,8 @@ protected:
 
 private:
     void CreateIncludedObject();
+    // The link value of the property, the own one or the first along the included chain.
+    std::optional<TskObjectKeys> LinksAlongChain(const TskObjectTypePropertyKey& AKey) const;
     int32_t ReadIncludedObject(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet);
     int32_t MakeUptoDate(const TlkMadeUptoDateNotification& ANotification);
     // AOwn unless it is 131 and there is an included object: then the included object's answer.
