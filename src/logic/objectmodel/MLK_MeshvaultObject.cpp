@@ -458,3 +458,75 @@ int32_t TlkMeshvaultObject::GetValueLinks(const TskObjectTypePropertyKey& AKey, 
     AObjectKeys = *links;
     return 1;
 }
+
+// ---------------------------------------------------------------------------------------
+// Read status
+
+TlkMeshvaultObjectReadStatus* TlkMeshvaultObject::ReadStatus() const
+{
+    if (!FReadStatus && TracksReadStatus())
+        FReadStatus = std::make_unique<TlkMeshvaultObjectReadStatus>();
+    return FReadStatus.get();
+}
+
+bool TlkMeshvaultObject::IsObjectRead() const
+{
+    return RecordState() == drsNew || IsObjectReadByReadStatus();
+}
+
+bool TlkMeshvaultObject::IsObjectReadByReadStatus() const
+{
+    return ReadStatus() && ReadStatus()->ObjectRead();
+}
+
+bool TlkMeshvaultObject::IsPropertyLoaded(const TskObjectTypePropertyKey& AKey) const
+{
+    const TdbRecordState own = TskObject::RecordState();
+    if (!ReadStatus() || !(own == drsNew || own == drsSync || own == drsChanged) || !Properties())
+        return false;
+    const TskObjectProperty* property = TskObject::PropertyByTypeKey(AKey);
+    if (!property)
+        return false;
+    return property->RecordState() == drsNew || ReadStatus()->PropertyRead(AKey);
+}
+
+bool TlkMeshvaultObject::IsPropertyRead(const TskObjectTypePropertyKey& AKey) const
+{
+    return ReadStatus() && ReadStatus()->PropertyRead(AKey);
+}
+
+void TlkMeshvaultObject::SetPropertyRead(const TskObjectTypePropertyKey& AKey)
+{
+    if (ReadStatus())
+        ReadStatus()->SetPropertyRead(AKey);
+}
+
+void TlkMeshvaultObject::SetObjectRead(bool AValue)
+{
+    if (ReadStatus())
+        ReadStatus()->SetObjectRead(AValue);
+}
+
+void TlkMeshvaultObject::SetReadStatusRecordState()
+{
+    if (ReadStatus())
+        ReadStatus()->SetRecordState(TskObject::RecordState());
+}
+
+bool TlkMeshvaultObject::CanSetPropertiesReadAfterWriteSucceded() const
+{
+    return ReadStatus() && ReadStatus()->CanSetPropertiesReadAfterWriteSucceded();
+}
+
+int32_t TlkMeshvaultObject::IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks)
+{
+    const int32_t result = TskObject::IsCurrent(AIsCurrent, AIgnoreReverseLinks);
+    if (result == 1 && AIsCurrent && FIncludedObject)
+        return FIncludedObject->IsCurrent(AIsCurrent, AIgnoreReverseLinks);
+    return result;
+}
+
+TskObject* TlkMeshvaultObject::GetOwnedObjectByGuid(const kvp::Guid& AGuid) const
+{
+    return FOwnedObjects->_GetItemsByGuid(AGuid);
+}

@@ -6,6 +6,8 @@
 // A value, property or message operation asks the object itself first and goes down the chain
 // of included objects only when the object has no such property (131 or none), so the common
 // case costs one store-level call.
+#include "MLK_MeshvaultObjectReadStatus.h"
+
 #include "MSK_Globals.h"
 #include "MSK_Object.h"
 
@@ -166,6 +168,23 @@ public:
     // The creation-state property, the first along the included chain that has it, is changed.
     bool IsCreationStateChanged() const;
 
+    // ---- read status (no-ops and false unless the class tracks a read status)
+    virtual bool TracksReadStatus() const { return false; }
+    // The status, made on first use by a class that tracks one; none else.
+    TlkMeshvaultObjectReadStatus* ReadStatus() const;
+    virtual bool IsObjectRead() const;
+    bool IsObjectReadByReadStatus() const;
+    virtual bool IsPropertyLoaded(const TskObjectTypePropertyKey& AKey) const;
+    bool IsPropertyRead(const TskObjectTypePropertyKey& AKey) const;
+    void SetPropertyRead(const TskObjectTypePropertyKey& AKey);
+    void SetObjectRead(bool AValue);
+    void SetReadStatusRecordState();
+    bool CanSetPropertiesReadAfterWriteSucceded() const;
+
+    // Current only when the included object is current as well.
+    int32_t IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks) override;
+    TskObject* GetOwnedObjectByGuid(const kvp::Guid& AGuid) const override;
+
     // ---- link values (20 without a link value, or, reading, without a link)
     int32_t SetValueLink(const TskObjectTypePropertyKey& AKey, const TskObjectKey& AObjectKey);
     int32_t SetValueLinks(const TskObjectTypePropertyKey& AKey, const TskObjectKeys& AObjectKeys);
@@ -178,6 +197,7 @@ protected:
 
     TlkMeshvault* FMeshvault;
     std::unique_ptr<TlkMeshvaultObject> FIncludedObject;
+    mutable std::unique_ptr<TlkMeshvaultObjectReadStatus> FReadStatus;
     TskObjectTypeObjectTypePropertyKey FOwnerLink;
     TlkMeshvaultObjectFlags FFlags;
     TlkAppSecurityPtr FAppSecurity;

@@ -1,6 +1,7 @@
 #include "MeshvaultObjectTestSupport.h"
 
 #include "MLK_Meshvault.h"
+#include "MLK_ObjectLinkStates.h"
 
 #include "MSK_ObjectProperty.h"
 
@@ -123,6 +124,55 @@ TEST_F(MeshvaultObjectTest, LinkValuesAreSetAndReadAlongTheChain)
     EXPECT_EQ(object.SetValueLink(UnknownProperty, IncludedObjectA), 20);
     EXPECT_EQ(object.GetValueLinks(UnknownProperty, keys), 20);
     EXPECT_EQ(object.GetValueLink(UnknownProperty, single), 20);
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+class TrackingObject : public TlkMeshvaultObject {
+public:
+    using TlkMeshvaultObject::TlkMeshvaultObject;
+    bool TracksReadStatus() const override { return true; }
+};
+
+TEST_F(MeshvaultObjectTest, ReadStatusIsKeptOnlyByClassesThatTrackIt)
+{
+    SetIncludeLinks(OwnerObject, {IncludedObjectA});
+    TlkMeshvaultObject plain(&Session(), {0, 0, OwnerType});
+    TrackingObject tracking(&Session(), {0, 0, OwnerType});
+    for (TlkMeshvaultObject* object : std::vector<TlkMeshvaultObject*>{&plain, &tracking}) {
+        const bool tracks = object == &tracking;
+        SCOPED_TRACE(tracks);
+        // A new object counts as read; its new properties as loaded when a status is kept.
+        EXPECT_TRUE(object->IsObjectRead());
+        EXPECT_EQ(object->IsPropertyLoaded(OwnerNumber), tracks);
+        object->SetKey(OwnerObject);
+        ASSERT_EQ(object->Read(PastDateTime), 1);
+        EXPECT_FALSE(object->IsObjectRead());
+        EXPECT_FALSE(object->IsPropertyLoaded(OwnerNumber));
+        object->SetObjectRead(true);
+        object->SetPropertyRead(OwnerNumber);
+        EXPECT_EQ(object->IsObjectRead(), tracks);
+        EXPECT_EQ(object->IsPropertyRead(OwnerNumber), tracks);
+        EXPECT_EQ(object->IsPropertyLoaded(OwnerNumber), tracks);
+        EXPECT_FALSE(object->IsPropertyLoaded(UnknownProperty));
+        EXPECT_FALSE(object->IsPropertyRead(OwnerEvent));
+        object->SetReadStatusRecordState();
+        EXPECT_EQ(object->CanSetPropertiesReadAfterWriteSucceded(), tracks);
+        EXPECT_EQ(object->ReadStatus() != nullptr, tracks);
+    }
+}
+
+TEST_F(MeshvaultObjectTest, OwnedObjectsAreFoundThroughTheirOwner)
+{
+    TlkMeshvaultObject owner(&Session(), {0, 0, PlainType});
+    owner.OwnedObjects()->Add(std::make_unique<TlkMeshvaultObject>(&Session(), TskObjectTypeKey{0, 0, PlainType}));
+    TskObject* owned = owner.OwnedObjects()->ItemsByIndex(0);
+    EXPECT_EQ(owner.GetOwnedObjectByGuid(owned->GetGuid()), owned);
+    EXPECT_EQ(owner.GetOwnedObjectByGuid(owner.GetGuid()), nullptr);
 }
 
 }  // namespace
