@@ -1,5 +1,8 @@
 #include "MLK_ObjectType.h"
 
+#include "MSK_DefinitionQueries.h"
+#include "MSK_MeshvaultConnection.h"
+
 namespace {
 
 // The result columns of the security-rights function, with no rows.
@@ -33,6 +36,21 @@ bool TlkObjectType::IsInstanceClass() const
 bool TlkObjectType::NeedsSecurityRightsFunction() const
 {
     return !Key().IsUndefinedKey() && IsInstanceClass();
+}
+
+int32_t TlkObjectType::HasInstances(bool& AExists)
+{
+    if (!MeshvaultConnection()->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        const TskObjectTypeKey key = Key();
+        TdbParameterList p;
+        p.Integer(QStringLiteral("OTBB"), key.Birthbase).Integer(QStringLiteral("OTID"), key.Identifier);
+        AExists = StoredInUse(MeshvaultConnection(), QStringLiteral("dbo.LKMV_HINST"), p, QStringLiteral("Exists"));
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("HINST"));
+    }
 }
 
 bool TlkObjectType::HasSecurityRightsFunction() const

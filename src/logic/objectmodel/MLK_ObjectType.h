@@ -24,6 +24,9 @@ public:
     // A type with a defined key and of an instance class.
     bool NeedsSecurityRightsFunction() const;
 
+    // 1 with AExists telling whether the store holds objects of the type; 12 when logged out.
+    int32_t HasInstances(bool& AExists);
+
     // --- security-rights function of one user (an associate key); every text is empty for the
     // undefined and the all-types key. The home organization is accepted for callers that pass
     // it; the function does not depend on it.

@@ -1,5 +1,6 @@
-// The security-rights functions of a user over the real store: checked, created and dropped as
-// one script each, guarded by the login's permissions, skipped for the users that need none.
+// The session's object types over the real store: whether a type has objects, and the security-
+// rights functions of a user, checked, created and dropped as one script each, guarded by the
+// login's permissions, skipped for the users that need none.
 #include "MeshvaultSessionTestSupport.h"
 
 #include "MLK_SessionLists.h"
@@ -150,6 +151,24 @@ TEST_F(ObjectTypeListSecurityTest, WithoutThePermissionNothingRuns)
     EXPECT_EQ(list.CreateMissingSecurityViews(User), 1500);
     EXPECT_EQ(ExistingFunctions(names), 0);
     EXPECT_EQ(list.DropSecurityViews(User), 1500);
+}
+
+TEST_F(ObjectTypeListSecurityTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
+{
+    TlkObjectTypeList& list = Administrator();
+    TlkObjectType* withObject = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
+    TlkObjectType* without = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 24));
+    ASSERT_TRUE(withObject && without);
+    StoreRows(QStringLiteral("INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
+                             " VALUES (7, 1, 1, 25, 7, 0, 0, 1, 0)"));
+    bool exists = false;
+    EXPECT_EQ(withObject->HasInstances(exists), 1) << Messages(*withObject).join(u'\n').toStdString();
+    EXPECT_TRUE(exists);
+    exists = true;
+    EXPECT_EQ(without->HasInstances(exists), 1);
+    EXPECT_FALSE(exists);
+    session->Logout();
+    EXPECT_EQ(withObject->HasInstances(exists), 12);
 }
 
 struct SkippedCase {
