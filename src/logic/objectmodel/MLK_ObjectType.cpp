@@ -1,6 +1,8 @@
 #include "MLK_ObjectType.h"
 
+#include "MSK_CaptionGenerator.h"
 #include "MSK_DefinitionQueries.h"
+#include "MSK_ObjectTypeList.h"
 #include "MSK_MeshvaultConnection.h"
 
 namespace {
@@ -36,6 +38,19 @@ bool TlkObjectType::IsInstanceClass() const
 bool TlkObjectType::NeedsSecurityRightsFunction() const
 {
     return !Key().IsUndefinedKey() && IsInstanceClass();
+}
+
+int32_t TlkObjectType::GenerateCaption()
+{
+    TskCaptionGenerator generator(MeshvaultConnection(), ObjectTypeList());
+    const int32_t result = generator.GenerateCaption(&CaptionType());
+    if (result != 1) {
+        QStringList messages;
+        generator.GetMessageList(messages);
+        for (const QString& message : messages)
+            FInternalMessageList.append(message);
+    }
+    return result;
 }
 
 int32_t TlkObjectType::HasInstances(bool& AExists)

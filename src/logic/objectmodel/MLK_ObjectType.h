@@ -24,6 +24,10 @@ public:
     // A type with a defined key and of an instance class.
     bool NeedsSecurityRightsFunction() const;
 
+    // Builds the caption property's generated value from the properties marked part of the
+    // caption, over the session's object types: 1; 47001 without caption property.
+    int32_t GenerateCaption();
+
     // 1 with AExists telling whether the store holds objects of the type; 12 when logged out.
     int32_t HasInstances(bool& AExists);
 

@@ -171,6 +171,14 @@ TEST_F(ObjectTypeListSecurityTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
     EXPECT_EQ(withObject->HasInstances(exists), 12);
 }
 
+TEST_F(ObjectTypeListSecurityTest, ACaptionNeedsACaptionProperty)
+{
+    TlkObjectTypeList& list = Administrator();
+    TlkObjectType* type = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->GenerateCaption(), 47001);
+}
+
 struct SkippedCase {
     const char* name;
     TskObjectKey user;
