@@ -25,6 +25,21 @@ void TlkObjectTypeList::ClearHomeOrganizationData()
     ClearHomeOrganizationTypes();
 }
 
+int32_t TlkObjectTypeList::Write(const TskProgressProcedure& AProgress, const TskWriteControlProcedure& AControl,
+                                 int32_t AUnused)
+{
+    // The events object lives for this one write and is freed however it ends.
+    const std::unique_ptr<IlkObjectTypeListWriteEvents> events =
+        FWriteEventsFactory ? FWriteEventsFactory(FMeshvault) : nullptr;
+    int32_t result = events ? events->DoBeforeWrite() : 1;
+    if (result == 1)
+        result = TskObjectTypeList::Write(MeshvaultConnection()->HomeOrganizationFallbackLanguages, AProgress, AControl,
+                                          AUnused);
+    if (result == 1 && events)
+        result = events->DoAfterWrite();
+    return result;
+}
+
 std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateNewObjectType()
 {
     return std::make_unique<TlkObjectType>(FMeshvault, MeshvaultConnection(), this);

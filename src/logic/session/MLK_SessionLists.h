@@ -5,6 +5,7 @@
 // them through its properties.
 
 #include "MLK_ObjectType.h"
+#include "MLK_SessionInterfaces.h"
 
 #include "MSK_BaseClasses.h"
 #include "MSK_ObjectTypeList.h"
@@ -40,6 +41,13 @@ public:
 
     TlkMeshvault* Meshvault() const { return FMeshvault; }
 
+    // Writes the model with the home organization's fallback languages between the write
+    // events: before-event, store write, after-event, each only when the one before gave 1;
+    // the first other result is returned. AControl may stop the store write (174).
+    int32_t Write(const TskProgressProcedure& AProgress, const TskWriteControlProcedure& AControl, int32_t AUnused);
+    using TskObjectTypeList::Write;
+    void SetWriteEventsFactory(TlkObjectTypeListWriteEventsFactory AFactory) { FWriteEventsFactory = std::move(AFactory); }
+
     TlkObjectType* ItemsByIndex(int32_t Index) const;
     TlkObjectType* ItemsByKey(const TskObjectTypeKey& AKey);
 
@@ -68,6 +76,7 @@ private:
     int32_t SecurityViewsCheckResult(const kvp::db::Dataset& ARows);
 
     TlkMeshvault* FMeshvault;
+    TlkObjectTypeListWriteEventsFactory FWriteEventsFactory;
 };
 
 class TlkObjectTypePropertyTypeList : public TskObjectTypePropertyTypeList {

@@ -5,6 +5,8 @@
 
 #include "MLK_SessionLists.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -177,6 +179,92 @@ TEST_F(ObjectTypeListSecurityTest, ACaptionNeedsACaptionProperty)
     TlkObjectType* type = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
     ASSERT_TRUE(type);
     EXPECT_EQ(type->GenerateCaption(), 47001);
+}
+
+// Records the order of the write's steps; the store's step shows as the store write's control
+// being asked after its statements.
+class WriteEventsDouble : public IlkObjectTypeListWriteEvents {
+public:
+    WriteEventsDouble(QStringList& ALog, int32_t ABefore, int32_t AAfter) : Log(ALog), Before(ABefore), After(AAfter) {}
+    ~WriteEventsDouble() override { Log.append(QStringLiteral("freed")); }
+    int32_t DoBeforeWrite() override
+    {
+        Log.append(QStringLiteral("before"));
+        return Before;
+    }
+    int32_t DoAfterWrite() override
+    {
+        Log.append(QStringLiteral("after"));
+        return After;
+    }
+    QStringList& Log;
+    int32_t Before;
+    int32_t After;
+};
+
+struct WriteCase {
+    const char* name;
+    int32_t before;
+    bool storeFails;  // the store write is stopped after its first statement (174)
+    int32_t after;
+    int32_t result;
+    const char* log;
+    bool written;
+};
+
+TEST_F(ObjectTypeListSecurityTest, AWriteRunsBeforeEventStoreWriteAndAfterEventAndStopsAtTheFirstFailure)
+{
+    const WriteCase cases[] = {
+        {"all succeed", 1, false, 1, 1, "before store after freed", true},
+        {"the before-event fails", 7, false, 1, 7, "before freed", false},
+        {"the store write fails", 1, true, 1, 174, "before store freed", false},
+        {"the after-event fails", 1, false, 9, 9, "before store after freed", true},
+    };
+    int32_t round = 0;
+    for (const WriteCase& c : cases) {
+        TlkObjectTypeList& list = Administrator();
+        QStringList log;
+        list.SetWriteEventsFactory([&](TlkMeshvault* AMeshvault) {
+            EXPECT_EQ(AMeshvault, session.get());
+            return std::make_unique<WriteEventsDouble>(log, c.before, c.after);
+        });
+        // The other sample types are left out of the write's checks.
+        for (int32_t i = 0; i < list.Count(); ++i)
+            if (list.ItemsByIndex(i)->Key().Identifier != 25)
+                list.ItemsByIndex(i)->CLSS = 2;
+        const QString name = QStringLiteral("Renamed %1").arg(++round);
+        TlkObjectType* renamed = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
+        renamed->Name()->SetTranslation(0, name, false);
+        for (int16_t size : TextIconSizes) {
+            QImage icon(size, size, QImage::Format_ARGB32);
+            icon.fill(Qt::red);
+            ASSERT_TRUE(renamed->SetIcon(icon, QStringLiteral("icon")));
+        }
+        // A custom type shows one visible, mandatory property in its icon view.
+        TskObjectTypeProperty* status = renamed->Properties()->New();
+        status->CLSS = 5;
+        status->Name()->SetTranslation(0, name + QStringLiteral(" status"), false);
+        ASSERT_TRUE(status->PropertyType()->SetType(1, 1000));
+        ASSERT_EQ(status->SetVisibleState(1, renamed), 1);
+        ASSERT_EQ(status->SetMandatoryState(1, renamed), 1);
+        status->SetListState(3, renamed);
+        bool storeAsked = false;
+        const int32_t result = list.Write(nullptr,
+                                          [&](uint8_t& AState) {
+                                              if (!storeAsked)
+                                                  log.append(QStringLiteral("store"));
+                                              storeAsked = true;
+                                              if (c.storeFails)
+                                                  AState = 0;
+                                          },
+                                          0);
+        EXPECT_EQ(result, c.result) << c.name << ": " << Messages(list).join(u'\n').toStdString();
+        EXPECT_EQ(log.join(u' ').toStdString(), c.log) << c.name;
+        auto admin = OpenStoreSession();
+        const int stored = admin->query(QStringLiteral("SELECT count(*) FROM TT WHERE TT_TXT = ?"), {name})
+                               ->rows.at(0).at(0).toInt();
+        EXPECT_EQ(stored, c.written ? 1 : 0) << c.name;
+    }
 }
 
 struct SkippedCase {
