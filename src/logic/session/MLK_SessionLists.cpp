@@ -1,6 +1,7 @@
 #include "MLK_SessionLists.h"
 
 #include "MLK_Meshvault.h"
+#include "MLK_PersonDataObject.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
@@ -38,6 +39,20 @@ int32_t TlkObjectTypeList::Write(const TskProgressProcedure& AProgress, const Ts
     if (result == 1 && events)
         result = events->DoAfterWrite();
     return result;
+}
+
+void TlkObjectTypeList::GetNameChangedOTKeys(TskObjectTypeKeys& AKeys)
+{
+    AKeys.clear();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TlkObjectType* type = ItemsByIndex(i);
+        const TskObjectTypeKey key = type->Key();
+        if (!type->IsInstanceClass() || key.IsUndefinedKey() || MatchKeys(key, PersonObjectTypeKey))
+            continue;
+        const TdbRecordState state = type->Name()->RecordState();
+        if (state == drsChanged || state == drsDelete || state == drsDeleted)
+            AKeys.append(key);
+    }
 }
 
 std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateNewObjectType()

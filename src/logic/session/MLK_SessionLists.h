@@ -48,6 +48,10 @@ public:
     using TskObjectTypeList::Write;
     void SetWriteEventsFactory(TlkObjectTypeListWriteEventsFactory AFactory) { FWriteEventsFactory = std::move(AFactory); }
 
+    // The keys of the types of an instance class, other than the person type, whose name is
+    // changed or deleted, in list order: their default templates follow the name after a write.
+    void GetNameChangedOTKeys(TskObjectTypeKeys& AKeys);
+
     TlkObjectType* ItemsByIndex(int32_t Index) const;
     TlkObjectType* ItemsByKey(const TskObjectTypeKey& AKey);
 

@@ -22,7 +22,7 @@ QStringList Messages(const T& AObject)
 
 const TskObjectKey User = TskObjectKey::Create(2, 9);
 
-class ObjectTypeListSecurityTest : public LogicSessionTest {
+class ObjectTypeStoreTest : public LogicSessionTest {
 protected:
     // Custom types of every class 0 to 5 (identifiers 20 to 25), named after themselves.
     void StoreTypes()
@@ -82,7 +82,7 @@ protected:
     }
 };
 
-TEST_F(ObjectTypeListSecurityTest, MissingFunctionsAreCreatedOnceAndThenFound)
+TEST_F(ObjectTypeStoreTest, MissingFunctionsAreCreatedOnceAndThenFound)
 {
     TlkObjectTypeList& list = Administrator();
     const QStringList names = ExpectedFunctions(list, User);
@@ -109,7 +109,7 @@ TEST_F(ObjectTypeListSecurityTest, MissingFunctionsAreCreatedOnceAndThenFound)
     EXPECT_EQ(list.SecurityViewsExist(TskObjectKey::Create(2, 10)), 1009);
 }
 
-TEST_F(ObjectTypeListSecurityTest, APlaceholderFunctionHasTheResultColumnsAndNoRows)
+TEST_F(ObjectTypeStoreTest, APlaceholderFunctionHasTheResultColumnsAndNoRows)
 {
     TlkObjectTypeList& list = Administrator();
     ASSERT_EQ(list.CreateMissingSecurityViews(User), 1) << Messages(list).join(u'\n').toStdString();
@@ -120,7 +120,7 @@ TEST_F(ObjectTypeListSecurityTest, APlaceholderFunctionHasTheResultColumnsAndNoR
     EXPECT_EQ(result->fields.size(), 12);
 }
 
-TEST_F(ObjectTypeListSecurityTest, OneMissingFunctionIsFoundAndMadeAgain)
+TEST_F(ObjectTypeStoreTest, OneMissingFunctionIsFoundAndMadeAgain)
 {
     TlkObjectTypeList& list = Administrator();
     ASSERT_EQ(list.CreateMissingSecurityViews(User), 1);
@@ -132,7 +132,7 @@ TEST_F(ObjectTypeListSecurityTest, OneMissingFunctionIsFoundAndMadeAgain)
     EXPECT_EQ(list.SecurityViewsExist(User), 1);
 }
 
-TEST_F(ObjectTypeListSecurityTest, DropRemovesEveryFunctionOfTheUser)
+TEST_F(ObjectTypeStoreTest, DropRemovesEveryFunctionOfTheUser)
 {
     TlkObjectTypeList& list = Administrator();
     ASSERT_EQ(list.CreateMissingSecurityViews(User), 1);
@@ -146,7 +146,7 @@ TEST_F(ObjectTypeListSecurityTest, DropRemovesEveryFunctionOfTheUser)
     EXPECT_EQ(list.DropSecurityViews(User), 1);
 }
 
-TEST_F(ObjectTypeListSecurityTest, WithoutThePermissionNothingRuns)
+TEST_F(ObjectTypeStoreTest, WithoutThePermissionNothingRuns)
 {
     TlkObjectTypeList& list = LoggedIn(StoreUser, StoreUserPassword);
     const QStringList names = ExpectedFunctions(list, User);
@@ -155,7 +155,7 @@ TEST_F(ObjectTypeListSecurityTest, WithoutThePermissionNothingRuns)
     EXPECT_EQ(list.DropSecurityViews(User), 1500);
 }
 
-TEST_F(ObjectTypeListSecurityTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
+TEST_F(ObjectTypeStoreTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
 {
     TlkObjectTypeList& list = Administrator();
     TlkObjectType* withObject = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
@@ -173,7 +173,7 @@ TEST_F(ObjectTypeListSecurityTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
     EXPECT_EQ(withObject->HasInstances(exists), 12);
 }
 
-TEST_F(ObjectTypeListSecurityTest, ACaptionNeedsACaptionProperty)
+TEST_F(ObjectTypeStoreTest, ACaptionNeedsACaptionProperty)
 {
     TlkObjectTypeList& list = Administrator();
     TlkObjectType* type = list.ItemsByKey(TskObjectTypeKey::Create(0, 1, 25));
@@ -212,7 +212,7 @@ struct WriteCase {
     bool written;
 };
 
-TEST_F(ObjectTypeListSecurityTest, AWriteRunsBeforeEventStoreWriteAndAfterEventAndStopsAtTheFirstFailure)
+TEST_F(ObjectTypeStoreTest, AWriteRunsBeforeEventStoreWriteAndAfterEventAndStopsAtTheFirstFailure)
 {
     const WriteCase cases[] = {
         {"all succeed", 1, false, 1, 1, "before store after freed", true},
@@ -267,13 +267,29 @@ TEST_F(ObjectTypeListSecurityTest, AWriteRunsBeforeEventStoreWriteAndAfterEventA
     }
 }
 
+TEST_F(ObjectTypeStoreTest, OnlyRenamedTypesOfInstanceClassesAreNamedChanged)
+{
+    TlkObjectTypeList& list = Administrator();
+    TskObjectTypeKeys keys{TskObjectTypeKey::Create(0, 9, 9)};
+    list.GetNameChangedOTKeys(keys);
+    EXPECT_TRUE(keys.isEmpty()) << "emptied first";
+    // Classes 0 to 5 are the identifiers 20 to 25; 20, 22, 24 and 25 are renamed.
+    for (int32_t id : {20, 22, 24, 25})
+        list.ItemsByKey(TskObjectTypeKey::Create(0, 1, id))->Name()->SetTranslation(0, QStringLiteral("New"), false);
+    list.GetNameChangedOTKeys(keys);
+    QList<int32_t> ids;
+    for (const TskObjectTypeKey& key : keys)
+        ids.append(key.Identifier);
+    EXPECT_EQ(ids, (QList<int32_t>{24, 25}));
+}
+
 struct SkippedCase {
     const char* name;
     TskObjectKey user;
     bool loggedOut;  // the session then has no home organization
 };
 
-TEST_F(ObjectTypeListSecurityTest, SkippedUsersAndNoHomeOrganizationGiveOneWithoutAskingPermission)
+TEST_F(ObjectTypeStoreTest, SkippedUsersAndNoHomeOrganizationGiveOneWithoutAskingPermission)
 {
     const SkippedCase cases[] = {
         {"system user", TskObjectKey::Create(-2, -2), false},
