@@ -39,6 +39,8 @@
 #include "TextCompare.h"
 #include "SystemProcedures.h"
 #include "TextProcedures.h"
+#include "ValueTextProcedures.h"
+#include "ObjectLinkProcedures.h"
 #include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
@@ -219,6 +221,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addUniquenessProcedures(*this);
     addHistoryProcedures(*this);
     addDefinitionLinkProcedures(*this);
+    addValueTextProcedures(*this);
+    addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);

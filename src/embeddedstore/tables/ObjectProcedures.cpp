@@ -6,6 +6,8 @@
 #include "ReverseLinkProcedures.h"
 #include "RightsFunction.h"
 #include "Sqlite.h"
+#include "ObjectLinkProcedures.h"
+#include "ValueTextProcedures.h"
 
 #include <map>
 
@@ -47,7 +49,9 @@ const QList<FieldDef>& propertyReadFields() {
         {QStringLiteral("OPVOTPL_OPVDAT"), ftInteger, 0}, {QStringLiteral("OPVOTPL_OPVTIM"), ftInteger, 0},
         {QStringLiteral("OPVOTPL_OTPBB"), ftInteger, 0}, {QStringLiteral("OPVOTPL_OTPID"), ftInteger, 0},
         {QStringLiteral("OPVOTPL_ORDR"), ftSmallint, 0}};
-    return fields;
+    // Then the translation and object-link rows of the version.
+    static const QList<FieldDef> withSubValues = fields + translationFields() + objectLinkFields();
+    return withSubValues;
 }
 
 // A version of the property row's entry in table T not later than ?3, ?4: versions compare by
@@ -109,7 +113,8 @@ const QString kPropertyRows = QStringLiteral(
     // Object-type links belong to the property row: a version reports those added at or before it.
     " otl.OPVOTL_OPVOPBB, otl.OPVOTL_OPVOPID, CASE WHEN otl.OPVOTL_OTBB IS NULL THEN NULL ELSE OPV_DAT END,"
     " CASE WHEN otl.OPVOTL_OTBB IS NULL THEN NULL ELSE OPV_TIM END, otl.OPVOTL_OTBB, otl.OPVOTL_OTID,"
-    " OPVOTPL_OPVOPBB, OPVOTPL_OPVOPID, OPVOTPL_OPVDAT, OPVOTPL_OPVTIM, OPVOTPL_OTPBB, OPVOTPL_OTPID, OPVOTPL_ORDR"
+    " OPVOTPL_OPVOPBB, OPVOTPL_OPVOPID, OPVOTPL_OPVDAT, OPVOTPL_OPVTIM, OPVOTPL_OTPBB, OPVOTPL_OTPID, OPVOTPL_ORDR,"
+    " %6, %8"
     " FROM OP LEFT JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID AND (OPV_DAT, OPV_TIM) = ("
     "   SELECT v.OPV_DAT, v.OPV_TIM FROM OPV v WHERE v.OPV_OPBB = OP_BB AND v.OPV_OPID = OP_ID"
     "   AND (v.OPV_DAT < ?3 OR (v.OPV_DAT = ?3 AND v.OPV_TIM <= ?4))"
@@ -122,10 +127,15 @@ const QString kPropertyRows = QStringLiteral(
     "   AND (otl.OPVOTL_OPVDAT < OPV_DAT OR (otl.OPVOTL_OPVDAT = OPV_DAT AND otl.OPVOTL_OPVTIM <= OPV_TIM))"
     " LEFT JOIN OPVOTPL ON OPVOTPL_OPVOPBB = OPV_OPBB AND OPVOTPL_OPVOPID = OPV_OPID AND OPVOTPL_OPVDAT = OPV_DAT"
     "   AND OPVOTPL_OPVTIM = OPV_TIM"
+    // The translations of a short text, one row each, and the object links of the version.
+    " LEFT JOIN OPVTT t ON t.OPVTT_OPVOPBB = OPV_OPBB AND t.OPVTT_OPVOPID = OPV_OPID AND t.OPVTT_OPVDAT = OPV_DAT"
+    "   AND t.OPVTT_OPVTIM = OPV_TIM AND t.OPVTT_STID IS NOT NULL%7%9"
     " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND (?5 OR EXISTS (%5))"
-    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OPVOTPL_ORDR, otl.OPVOTL_OPVDAT, otl.OPVOTL_OPVTIM")
+    " ORDER BY OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OPVOTPL_ORDR, otl.OPVOTL_OPVDAT, otl.OPVOTL_OPVTIM, t.OPVTT_LANG,"
+    " ol.OPVOL_ORDR")
         .arg(newestState("OPSM", "OPSM_STAT"), newestState("OPSA", "OPSA_STAT"), newestState("OPSL", "OPSL_OVRDN"),
-             newestState("OPSL", "OPSL_STAT"), readableObject().sql);
+             newestState("OPSL", "OPSL_STAT"), readableObject().sql, translationColumnsSql(), translationTextJoinsSql(),
+             objectLinkColumnsSql(), objectLinkJoinsSql(QStringLiteral("OPV")));
 
 void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG, IS
     QList<QVariant> binds = {call.arg(8), call.arg(9), call.arg(10), call.arg(11), call.arg(14).toBool() ? 1 : 0};

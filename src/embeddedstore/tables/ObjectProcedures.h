@@ -10,10 +10,12 @@
 // row ("OP_") and of its value version at DAT, TIM ("OPV_", NULL without a version), the
 // property's state overrides, the file row of that version ("OPVWF_", NULL without one) and
 // its definition links ("OPVOTL_", "OPVOTPL_"; a value with several links has a row per link,
-// the property links in their order), ordered by object and object-type property. Without IS
-// (the caller may override security) the rows come only when the rights function admits the
-// object to the caller's context (home organisation, application, user, employer, date-time)
-// among the objects of its type; otherwise none.
+// the property links in their order), ordered by object and object-type property. A short text
+// gives one row per translation ("OPVTT_", by language), a link value one per link ("OPVOL_"
+// and the linked object's "O_STAT", by order); a value holds sub-values of one kind only, so
+// the rows never multiply. Without IS (the caller may override security) the rows come only
+// when the rights function admits the object to the caller's context (home organisation,
+// application, user, employer, date-time) among the objects of its type; otherwise none.
 namespace kves {
 
 class ProcedureRegistry;

@@ -95,21 +95,29 @@ void TlkPersonDataObject::UndoCreated(const QString& AName, bool ALogin, bool AU
         RunStatement(TlkLoginStatements::DropLogin(AName), {}, QStringLiteral("SLA8"));
 }
 
+int32_t TlkPersonDataObject::CheckNewLoginName(const QString& AName, int32_t ANotInSyncCode, const QString& ASitePrefix)
+{
+    const auto site = [&](int ANumber) { return ASitePrefix + QString::number(ANumber); };
+    if (RecordState() != drsSync)
+        return Failed(ANotInSyncCode, QStringLiteral("Person not in sync"), site(1));
+    if (AName.isEmpty())
+        return Failed(UsernameNotAvailable, QStringLiteral("Username not available"), site(1));
+    bool held = false;
+    const int32_t result = NameHeldByAnotherPerson(AName, held);
+    if (result != 1)
+        return Failed(result, QStringLiteral("Checking IsUsernameInUse returns error"), site(2));
+    if (held)
+        return Failed(UsernameInUseByAnotherPerson, QStringLiteral("Username already in use by another Person"), site(3));
+    return 1;
+}
+
 int32_t TlkPersonDataObject::SetLoginAccount(const TskObjectKey& AWriterKey, const QString& ALoginName)
 {
     if (!FMeshvaultConnection->LoggedIn())
         return MeshvaultNotConnected;
-    if (RecordState() != drsSync)
-        return Failed(SetLoginAccountNotInSync, QStringLiteral("Person not in sync"), QStringLiteral("SLA1"));
-    if (ALoginName.isEmpty())
-        return Failed(UsernameNotAvailable, QStringLiteral("Username not available"), QStringLiteral("SLA1"));
-    bool held = false;
-    int32_t result = NameHeldByAnotherPerson(ALoginName, held);
+    int32_t result = CheckNewLoginName(ALoginName, SetLoginAccountNotInSync, QStringLiteral("SLA"));
     if (result != 1)
-        return Failed(result, QStringLiteral("Checking IsUsernameInUse returns error"), QStringLiteral("SLA2"));
-    if (held)
-        return Failed(UsernameInUseByAnotherPerson, QStringLiteral("Username already in use by another Person"),
-                      QStringLiteral("SLA3"));
+        return result;
     result = FMeshvaultConnection->SQLLoginExists(ALoginName);
     if (result == SQLLoginNotExists)
         return Failed(result, QStringLiteral("Login not available"), QStringLiteral("SLA6"));
@@ -198,17 +206,9 @@ int32_t TlkPersonDataObject::ChangeUserName(const QString& ANewName)
     const QString current = GetUsername();
     if (ANewName == current)
         return 1;
-    if (RecordState() != drsSync)
-        return Failed(ChangeUserNameNotInSync, QStringLiteral("Person not in sync"), QStringLiteral("CUN1"));
-    if (ANewName.isEmpty())
-        return Failed(UsernameNotAvailable, QStringLiteral("Username not available"), QStringLiteral("CUN1"));
-    bool held = false;
-    int32_t result = NameHeldByAnotherPerson(ANewName, held);
+    int32_t result = CheckNewLoginName(ANewName, ChangeUserNameNotInSync, QStringLiteral("CUN"));
     if (result != 1)
-        return Failed(result, QStringLiteral("Checking IsUsernameInUse returns error"), QStringLiteral("CUN2"));
-    if (held)
-        return Failed(UsernameInUseByAnotherPerson, QStringLiteral("Username already in use by another Person"),
-                      QStringLiteral("CUN3"));
+        return result;
     result = FMeshvaultConnection->SQLLoginExists(current);
     if (result == SQLLoginNotExists)
         return Failed(result, QStringLiteral("Login does not exist"), QStringLiteral("CUN6"));

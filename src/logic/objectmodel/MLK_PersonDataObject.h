@@ -91,6 +91,9 @@ private:
     // 1 with AHeld: a person other than this one holds the name (the administrative login name
     // always counts as held).
     int32_t NameHeldByAnotherPerson(const QString& AName, bool& AHeld);
+    // The checks of a name a login operation gives the person: the person in sync (ANotInSyncCode),
+    // a name at all, no other person holding it; sites ASitePrefix + 1, 1, 2, 3.
+    int32_t CheckNewLoginName(const QString& AName, int32_t ANotInSyncCode, const QString& ASitePrefix);
     // Runs a login statement; its failure becomes a code (site ASite; 200 with
     // AComplexitySite for a refused password of a statement that sets one).
     int32_t RunStatement(const QString& AStatement, const QStringList& ASecrets, const QString& ASite,

@@ -51,12 +51,18 @@ TKernObject::TKernObject(TskMeshvaultConnection* AMeshvaultConnection)
 
 TKernObject::~TKernObject()
 {
-    if (FFreeNotificationList) {
-        // A copy: an observer may register or unregister others while it is told.
-        const QList<TKernObject*> observers = *FFreeNotificationList;
-        for (TKernObject* observer : observers)
-            observer->ObjectFreeNotification(this);
-    }
+    NotifyFreeNotifications();
+}
+
+void TKernObject::NotifyFreeNotifications()
+{
+    if (!FFreeNotificationList)
+        return;
+    // A copy: an observer may register or unregister others while it is told.
+    const QList<TKernObject*> observers = *FFreeNotificationList;
+    FFreeNotificationList.reset();
+    for (TKernObject* observer : observers)
+        observer->ObjectFreeNotification(this);
 }
 
 QString TKernObject::GetMessageClassCode() const

@@ -76,6 +76,11 @@ public:
     TskMeshvaultConnection* MeshvaultConnection() const { return FMeshvaultConnection; }
 
 protected:
+    // Tells every registered object, once, that this one is being freed. A class whose
+    // observers read its fields when told calls it first thing in its own destructor, while
+    // those fields are still there; the base destructor tells whoever is left.
+    void NotifyFreeNotifications();
+
     kvp::Guid FObjectGuid;
     std::unique_ptr<QList<TKernObject*>> FFreeNotificationList;
     TskMeshvaultConnection* FMeshvaultConnection = nullptr;

@@ -75,7 +75,11 @@ TskObject::TskObject(TskMeshvaultConnection* AMeshvaultConnection, TskObjectType
     }
 }
 
-TskObject::~TskObject() = default;
+TskObject::~TskObject()
+{
+    // Links to this object keep its key when told: they read it while the object is whole.
+    NotifyFreeNotifications();
+}
 
 void TskObject::GetMessageList(QStringList& AList) const
 {

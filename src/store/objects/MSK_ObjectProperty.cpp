@@ -229,7 +229,7 @@ void TskObjectProperty::SetNoValue()
     FPropertyValue->SetNoValue();
 }
 
-int32_t TskObjectProperty::ReadFromDataset(const kvp::db::Dataset& ADataSet)
+int32_t TskObjectProperty::ReadFromDataset(kvp::db::Dataset& ADataSet)
 {
     int32_t result = TdbObjectProperty::ReadFromDataSet(ADataSet);
     if (result == 1)
@@ -355,8 +355,8 @@ bool TskObjectProperty::NeedsNewID() const
 
 void TskObjectProperty::CountNewIDs(TskObjectIDs& ACounts) const
 {
-    // The value's sub-rows (file content loaded into memory) need identifiers also when the
-    // property row is stored already.
+    // The value's sub-rows (changed texts, file content loaded into memory) need identifiers
+    // also when the property row is stored already.
     FPropertyValue->CountNewIDs(ACounts);
     if (NeedsNewID())
         ++ACounts.ObjectProperty;

@@ -90,7 +90,7 @@ public:
     int32_t SetStateByCommand(uint8_t AStateType, int8_t AState);
     int32_t ClearOverride(uint8_t AStateType);
 
-    int32_t ReadFromDataset(const kvp::db::Dataset& ADataSet);
+    int32_t ReadFromDataset(kvp::db::Dataset& ADataSet);
     // A reverse-link property from a row of dbo.SKO_ROL_GVDTCS_ALL (90 for another kind).
     int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
     // The forward link property whose links a reverse-link property shows (from its property

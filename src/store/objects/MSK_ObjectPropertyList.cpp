@@ -327,6 +327,7 @@ int32_t TskObjectPropertyList::ReadFromDataSet(kvp::db::Dataset& ADataSet, const
         if (property->RecordState() != drsSync) {
             property->SetNoValue();
             property->SetRecordSync();
+            property->PropertyValue()->MarkReverseLinksUnread();
         }
     }
     return result;

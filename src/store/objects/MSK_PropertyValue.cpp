@@ -3,6 +3,11 @@
 #include "MSK_InformationReferenceLists.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectLinkComparison.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_ObjectPropertyValueReverseObjectLinks.h"
+#include "MSK_ObjectPropertyValueTextTranslationList.h"
+#include "MSK_PropertyLinks.h"
 #include "MSK_ObjectPropertyValueWindowsFile.h"
 #include "MSK_ObjectTypeLinkValue.h"
 #include "MSK_ObjectTypePropertyLinkValue.h"
@@ -47,6 +52,12 @@ TskObjectPropertyValue::~TskObjectPropertyValue()
 void TskObjectPropertyValue::ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord,
                                              const std::function<void(TdbBaseList&)>& AList) const
 {
+    if (FTextTranslations)
+        AList(*FTextTranslations);
+    if (FObjectLinks)
+        ARecord(*FObjectLinks);
+    if (FReverseObjectLinks)
+        ARecord(*FReverseObjectLinks);
     if (FWindowsFile)
         ARecord(*FWindowsFile);
     if (FObjectTypeLinks)
@@ -67,6 +78,24 @@ void TskObjectPropertyValue::ClearMessages()
     ForEachSubValue([](TdbBaseObject& R) { R.ClearMessages(); }, [](TdbBaseList& L) { L.ClearMessages(); });
 }
 
+TskObject* TskObjectPropertyValue::ParentObject() const
+{
+    return FParentObjectProperty ? FParentObjectProperty->Parent() : nullptr;
+}
+
+int16_t TskObjectPropertyValue::SubKind() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    return definition && definition->PropertyType() ? definition->PropertyType()->_GetSubType() : int16_t(-1);
+}
+
+int32_t TskObjectPropertyValue::PropertySourceLanguage() const
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    const TskObject* object = ParentObject();
+    return definition && object ? definition->_GetSourceLanguage(object->ObjectType()) : -1;
+}
+
 void TskObjectPropertyValue::ActivateChangeListener(bool AValue)
 {
     if (FChanges)
@@ -81,6 +110,19 @@ void TskObjectPropertyValue::RecordChange()
     const int8_t propertyClass = definition ? definition->CLSS : -1;
     // The local object cache would hear of the user's changes here; there is none yet.
     if (propertyClass == 1 || propertyClass == 3 || propertyClass == 4 || propertyClass == 5)
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordLinkChange(uint8_t, const TskObjectKey&, int32_t)
+{
+    // The local object cache would hear of the user's link changes here; there is none yet.
+    if (FChanges && FChanges->Activated())
+        FChanges->Add();
+}
+
+void TskObjectPropertyValue::RecordTextChange(int32_t, uint8_t)
+{
+    if (FChanges && FChanges->Activated())
         FChanges->Add();
 }
 
@@ -117,21 +159,31 @@ void TskObjectPropertyValue::Clear()
         OPBB = FParentObjectProperty->BB;
         OPID = FParentObjectProperty->ID;
     }
+    // The links are forgotten first, so that emptying the value does not read the stored links
+    // only to mark each of them for deletion.
+    if (FObjectLinks)
+        FObjectLinks->Clear();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->Clear();
     SetNoValue();
     Reset();
-    FLinksDateTimeCheckSum = 0;
 }
 
 void TskObjectPropertyValue::Assign(const TskObjectPropertyValue& Source)
 {
     TdbObjectPropertyValue::Assign(Source);
+    if (FTextTranslations && Source.FTextTranslations)
+        FTextTranslations->Assign(*Source.FTextTranslations);
+    if (FObjectLinks && Source.FObjectLinks)
+        FObjectLinks->Assign(*Source.FObjectLinks);
+    if (FReverseObjectLinks && Source.FReverseObjectLinks)
+        FReverseObjectLinks->Assign(*Source.FReverseObjectLinks);
     if (FWindowsFile && Source.FWindowsFile)
         FWindowsFile->Assign(*Source.FWindowsFile);
     if (FObjectTypeLinks && Source.FObjectTypeLinks)
         FObjectTypeLinks->Assign(*Source.FObjectTypeLinks);
     if (FObjectTypePropertyLinks && Source.FObjectTypePropertyLinks)
         FObjectTypePropertyLinks->Assign(*Source.FObjectTypePropertyLinks);
-    FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 
 TdbRecordState TskObjectPropertyValue::RecordState() const
@@ -145,6 +197,10 @@ TdbRecordState TskObjectPropertyValue::RecordState() const
 TdbRecordState TskObjectPropertyValue::SubValueState() const
 {
     switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindLongText: return FTextTranslations ? FTextTranslations->RecordState() : drsSync;
+    case PropertyKindObjectLink: return FObjectLinks ? FObjectLinks->RecordState() : drsSync;
+    case PropertyKindReverseLink: return FReverseObjectLinks ? FReverseObjectLinks->RecordState() : drsSync;
     case PropertyKindFile: return FWindowsFile ? FWindowsFile->RecordState() : drsSync;
     case PropertyKindObjectTypeLink: return FObjectTypeLinks ? FObjectTypeLinks->RecordState() : drsSync;
     case PropertyKindObjectTypePropertyLink: return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->RecordState() : drsSync;
@@ -294,12 +350,50 @@ void TskObjectPropertyValue::SetNoValue()
         else
             FObjectTypePropertyLinks = std::make_unique<TskObjectPropertyValueObjectTypePropertyLinkList>(FMeshvaultConnection, this);
         break;
-    default: break;
+    default: ClearSubValue(kind); break;
     }
     _SetState(0);
 }
 
-int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet)
+void TskObjectPropertyValue::ClearSubValue(uint8_t AKind)
+{
+    if (AKind == PropertyKindText || AKind == PropertyKindLongText) {
+        if (FTextTranslations)
+            FTextTranslations->Clear();
+        else
+            FTextTranslations = std::make_unique<TskObjectPropertyValueTextTranslationList>(FMeshvaultConnection, this);
+        return;
+    }
+    if (AKind == PropertyKindObjectLink && !FObjectLinks)
+        FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+    if (AKind == PropertyKindReverseLink && !FReverseObjectLinks)
+        FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+    if (AKind != PropertyKindObjectLink && AKind != PropertyKindReverseLink)
+        return;
+    // A single link is cleared with the value; more links are each deleted.
+    int32_t maximum = -1;
+    if (GetMaxNumberOfLinks(maximum) == 1 && maximum == 1)
+        AKind == PropertyKindObjectLink ? FObjectLinks->Clear() : FReverseObjectLinks->Clear();
+    else
+        AKind == PropertyKindObjectLink ? FObjectLinks->DeleteAllLinks() : FReverseObjectLinks->DeleteAllLinks();
+}
+
+int32_t TskObjectPropertyValue::GetMaxNumberOfLinks(int32_t& AMaximum) const
+{
+    TskObjectTypeProperty* definition = ObjectTypeProperty();
+    TskObject* object = ParentObject();
+    AMaximum = -1;
+    if (!definition || !object)
+        return 131;
+    const int32_t result = TskObjectTypePropertyLinks(*definition).GetMaxNumberOfLinks(AMaximum, object->ObjectType());
+    if (result == 133) {
+        AMaximum = -1;
+        return 1;
+    }
+    return result;
+}
+
+int32_t TskObjectPropertyValue::ReadFromDataSet(kvp::db::Dataset& ADataSet)
 {
     const int32_t result = TdbObjectPropertyValue::ReadFromDataSet(ADataSet);
     if (result != 1)
@@ -311,33 +405,82 @@ int32_t TskObjectPropertyValue::ReadFromDataSet(const kvp::db::Dataset& ADataSet
     }
     if (STAT != 0 && STAT != 1)
         return ObjectPropertyValueUndefined;
-    return STAT == 0 ? 1 : ReadSubValue(ADataSet);
-}
-
-int32_t TskObjectPropertyValue::ReadSubValue(const kvp::db::Dataset& ADataSet)
-{
-    // The link lists take every row of the value and leave the cursor on its last one.
-    auto& rows = const_cast<kvp::db::Dataset&>(ADataSet);
-    switch (Kind()) {
-    case PropertyKindFile: return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
-    case PropertyKindObjectTypeLink:
-        return FObjectTypeLinks ? FObjectTypeLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
-    case PropertyKindObjectTypePropertyLink:
-        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->ReadFromDataSet(rows) : ObjectPropertyValueSubValueMissing;
-    default: return 1;
-    }
+    if (STAT == 1)
+        return ReadSubValue(ADataSet);
+    // A version without a value has no links: nothing read or changed is left over.
+    if (FObjectLinks)
+        FObjectLinks->Reset();
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->Reset();
+    return 1;
 }
 
 int32_t TskObjectPropertyValue::ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet)
 {
-    if (Kind() != PropertyKindReverseLink) {
+    if (Kind() != PropertyKindReverseLink || !FReverseObjectLinks) {
         AddMessage(QStringLiteral("ObjectTypeProperty mismatch"), QStringLiteral("RRLSFD"));
         return ObjectPropertyValueNotReverseLink;
     }
     const TdbRowReader R(ADataSet);
     STAT = R.Code(QStringLiteral("OPV_STAT"));
-    FLinksDateTimeCheckSum = R.IsNull(QStringLiteral("DATTIME_CHECKSUM")) ? 0 : R.Integer(QStringLiteral("DATTIME_CHECKSUM"));
+    FReverseObjectLinks->FLinksDateTimeCheckSum = R.Integer(QStringLiteral("DATTIME_CHECKSUM"), 0);
+    FReverseObjectLinks->MarkUnread();
     return 1;
+}
+
+void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
+{
+    if (FTextTranslations)
+        FTextTranslations->CountNewIDs(ACounts.ShortText, ACounts.LongText);
+    if (FWindowsFile)
+        FWindowsFile->CountNewIDs(ACounts.File);
+}
+
+void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
+{
+    if (FTextTranslations)
+        FTextTranslations->SetNewIDs(ANextIDs.ShortText, ANextIDs.LongText);
+    if (FWindowsFile)
+        FWindowsFile->SetNewIDs(ANextIDs.File);
+}
+
+void TskObjectPropertyValue::ClearNewIDs()
+{
+    if (FTextTranslations)
+        FTextTranslations->ClearNewIDs();
+    if (FWindowsFile)
+        FWindowsFile->ClearNewIDs();
+}
+
+int32_t TskObjectPropertyValue::LinksDateTimeCheckSum() const
+{
+    return FReverseObjectLinks ? FReverseObjectLinks->FLinksDateTimeCheckSum : 0;
+}
+
+void TskObjectPropertyValue::MarkReverseLinksUnread()
+{
+    if (FReverseObjectLinks)
+        FReverseObjectLinks->MarkUnread();
+}
+
+int32_t TskObjectPropertyValue::ReadSubValue(kvp::db::Dataset& ADataSet)
+{
+    // The lists take every row of the value and leave the cursor on its last one.
+    switch (Kind()) {
+    case PropertyKindText:
+    case PropertyKindLongText:
+        return FTextTranslations ? FTextTranslations->ReadFromDataSet(ADataSet, false) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectLink:
+        return FObjectLinks ? FObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindReverseLink:
+        return FReverseObjectLinks ? FReverseObjectLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindFile: return FWindowsFile ? FWindowsFile->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypeLink:
+        return FObjectTypeLinks ? FObjectTypeLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    case PropertyKindObjectTypePropertyLink:
+        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->ReadFromDataSet(ADataSet) : ObjectPropertyValueSubValueMissing;
+    default: return 1;
+    }
 }
 
 int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
@@ -369,12 +512,17 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         ++next.Time;
     // A reverse-link value keeps no row of its own; property links of which only the order
     // changed keep their version where versions are kept (without history the property's write
-    // has removed the stored version first, so it is written again in full).
+    // has removed the stored version first, so it is written again in full); a text gets a new
+    // version only with a new source text, its other translations change in place.
     const uint8_t kind = Kind();
     const bool orderOnly = !AForce && kind == PropertyKindObjectTypePropertyLink && FObjectTypePropertyLinks &&
                            FObjectTypePropertyLinks->OnlyOrderChanged() && GetHistoryState() == 1;
-    const bool writeRow = kind != PropertyKindReverseLink && !orderOnly;
-    if (!orderOnly) {
+    bool writeRow = kind != PropertyKindReverseLink && !orderOnly;
+    bool newDateTime = !orderOnly;
+    if (!AForce && (kind == PropertyKindText || kind == PropertyKindLongText) && FTextTranslations &&
+        !FTextTranslations->SourceTextChanged())
+        writeRow = newDateTime = false;
+    if (newDateTime) {
         DAT = next.Date;
         TIM = next.Time;
     }
@@ -385,10 +533,8 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
         AddMessage(QStringLiteral("Value is undefined."), QStringLiteral("W"));
         result = ObjectPropertyValueUndefined;
     }
-    if (result == 1 && STAT == 1)
+    if (result == 1)
         result = WriteSubValue(AScript);
-    else if (result == 1 && STAT == 0 && kind == PropertyKindFile && GetHistoryState() == 1)
-        result = WriteNoValueWindowsFile(AScript);
     if (result == 1 && FChanges)
         FChanges->SetRequiresOutdation(writeRow);
     return result;
@@ -396,16 +542,52 @@ int32_t TskObjectPropertyValue::Write(const TskObjectPropertyValueDateTime& ADat
 
 int32_t TskObjectPropertyValue::WriteSubValue(TskMeshvaultScript* AScript)
 {
+    const bool withHistory = GetHistoryState() == 1;
     switch (Kind()) {
-    case PropertyKindFile: return FWindowsFile ? FWindowsFile->Write(AScript) : 1;
+    case PropertyKindObjectLink:
+        // Without a value the links' write removes the stored ones from the new version.
+        return FObjectLinks && (STAT == 1 || withHistory) ? FObjectLinks->Write(FPreviousDateTime, AScript) : 1;
+    case PropertyKindReverseLink:
+        return FReverseObjectLinks && (STAT == 1 || withHistory) ? FReverseObjectLinks->Write(FPreviousDateTime, AScript) : 1;
+    case PropertyKindText:
+    case PropertyKindLongText:
+        if (STAT == 1)
+            return FTextTranslations ? FTextTranslations->Write(DbListWriteAll, AScript) : 1;
+        return withHistory ? WriteNoValueShortText(AScript) : 1;
+    case PropertyKindFile:
+        if (STAT == 1)
+            return FWindowsFile ? FWindowsFile->Write(AScript) : 1;
+        return withHistory ? WriteNoValueWindowsFile(AScript) : 1;
     case PropertyKindObjectTypeLink:
+        if (STAT != 1 || !FObjectTypeLinks)
+            return 1;
         // Without history the property's write has removed the stored links first.
-        if (FObjectTypeLinks && GetHistoryState() != 1)
+        if (!withHistory)
             FObjectTypeLinks->SetSyncedLinksNew();
-        return FObjectTypeLinks ? FObjectTypeLinks->Write(DbListWriteAll, AScript) : 1;
+        return FObjectTypeLinks->Write(DbListWriteAll, AScript);
     case PropertyKindObjectTypePropertyLink:
-        return FObjectTypePropertyLinks ? FObjectTypePropertyLinks->Write(DbListWriteAll, AScript) : 1;
+        return STAT == 1 && FObjectTypePropertyLinks ? FObjectTypePropertyLinks->Write(DbListWriteAll, AScript) : 1;
     default: return 1;
+    }
+}
+
+int32_t TskObjectPropertyValue::WriteNoValueShortText(TskMeshvaultScript* AScript)
+{
+    if (!FMeshvaultConnection->LoggedIn())
+        return MeshvaultNotConnected;
+    TdbParameterList p;
+    p.Integer(QStringLiteral("OPBB"), OPBB)
+        .Largeint(QStringLiteral("OPID"), OPID)
+        .Integer(QStringLiteral("OPVDAT"), DAT)
+        .Integer(QStringLiteral("OPVTIM"), TIM)
+        .Integer(QStringLiteral("LANG"), FTextTranslations ? FTextTranslations->GetSourceTextLanguage() : -1)
+        .Largeint(QStringLiteral("STID"), -2)
+        .Add(QStringLiteral("LTID"), kvp::db::ftLargeint, 0, QVariant());
+    try {
+        RunOrAppendProcedure(FMeshvaultConnection, QStringLiteral("dbo.OPVTT_WN"), p, AScript);
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("WNV_ST"));
     }
 }
 
@@ -462,24 +644,8 @@ void TskObjectPropertyValue::WriteFailed()
         FCanRestorePreviousDateTime = false;
     }
     ForEachSubValue([](TdbBaseObject& R) { R.WriteFailed(); }, [](TdbBaseList& L) { L.WriteFailed(); });
-}
-
-void TskObjectPropertyValue::CountNewIDs(TskObjectIDs& ACounts) const
-{
-    if (FWindowsFile)
-        FWindowsFile->CountNewIDs(ACounts.File);
-}
-
-void TskObjectPropertyValue::SetNewIDs(TskObjectIDs& ANextIDs)
-{
-    if (FWindowsFile)
-        FWindowsFile->SetNewIDs(ANextIDs.File);
-}
-
-void TskObjectPropertyValue::ClearNewIDs()
-{
-    if (FWindowsFile)
-        FWindowsFile->ClearNewIDs();
+    if (FChanges)
+        FChanges->WriteFailed();
 }
 
 int32_t TskObjectPropertyValue::ReadHistory(TskMeshvaultADOStoredProc* ADataSet)
@@ -502,6 +668,96 @@ int32_t TskObjectPropertyValue::DoAfterWrite()
     case PropertyKindLongText: return _NotifyDependents();
     default: return 1;
     }
+}
+
+int32_t TskObjectPropertyValue::DoBeforeWrite()
+{
+    const uint8_t kind = Kind();
+    if (kind != PropertyKindObjectLink && kind != PropertyKindReverseLink)
+        return 1;
+    return LinksRemoved() ? _NotifyDependents() : 1;
+}
+
+bool TskObjectPropertyValue::LinksRemoved() const
+{
+    const TskObject* object = ParentObject();
+    if (!object || object->IsInCalculationMode() || !FChanges || !FChanges->CanOutdateDependents())
+        return false;
+    int32_t maximum = -1;
+    if (GetMaxNumberOfLinks(maximum) != 1)
+        return false;
+    const uint8_t kind = Kind();
+    if (maximum == 1) {
+        const TdbRecordState state = kind == PropertyKindObjectLink ? (FObjectLinks ? FObjectLinks->RecordState() : drsSync)
+                                                                    : (FReverseObjectLinks ? FReverseObjectLinks->RecordState() : drsSync);
+        return FOriginalSTAT == 1 && state != drsSync;
+    }
+    auto anyRemoved = [](const TdbBaseList& AList) {
+        return AList.RecordStateCount(drsDelete) + AList.RecordStateCount(drsDeleted) > 0;
+    };
+    if (kind == PropertyKindObjectLink)
+        return FObjectLinks && anyRemoved(FObjectLinks->ChangedObjectLinkList());
+    return FReverseObjectLinks && anyRemoved(FReverseObjectLinks->ChangedObjectLinkList());
+}
+
+bool TskObjectPropertyValue::_ContainsOnlyCreationStateChanges() const
+{
+    switch (Kind()) {
+    case PropertyKindObjectLink: return FObjectLinks && FObjectLinks->ContainsOnlyCreationStateChanges();
+    case PropertyKindReverseLink: return FReverseObjectLinks && FReverseObjectLinks->ContainsOnlyCreationStateChanges();
+    default: return false;
+    }
+}
+
+int32_t TskObjectPropertyValue::DeleteAllLinks()
+{
+    const TskObjectTypeProperty* definition = ObjectTypeProperty();
+    int32_t result = 1;
+    const uint8_t kind = Kind();
+    if (!definition || !definition->PropertyType())
+        result = 131;
+    else if (kind == PropertyKindObjectLink || kind == PropertyKindReverseLink) {
+        if (kind == PropertyKindObjectLink && !FObjectLinks)
+            FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+        if (kind == PropertyKindReverseLink && !FReverseObjectLinks)
+            FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+        int32_t maximum = -1;
+        result = GetMaxNumberOfLinks(maximum);
+        if (result == 1 && maximum == 1)
+            SetNoValue();
+        else if (result == 1)
+            result = kind == PropertyKindObjectLink ? FObjectLinks->DeleteAllLinks() : FReverseObjectLinks->DeleteAllLinks();
+    } else if (kind == PropertyKindObjectTypeLink)
+        SetNoValue();
+    else
+        result = 130;
+    if (result != 1 && FParentObjectProperty)
+        TskMeshvaultErrorLog::LogErrorDetails(result, *FParentObjectProperty);
+    return result;
+}
+
+int32_t TskObjectPropertyValue::CompareLinks(const QVariant& AValue, uint8_t& ADifferenceFlags)
+{
+    ADifferenceFlags = 0;
+    const uint8_t kind = Kind();
+    QStringList keys;
+    if (kind == PropertyKindObjectLink && FObjectLinks) {
+        TskObjectPropertyValueObjectLinkList links(FMeshvaultConnection, this);
+        if (const int32_t read = FObjectLinks->GetList(links); read != 1)
+            return read;
+        links.SortByLinkOrder();
+        for (int32_t i = 0; i < links.Count(); ++i)
+            keys << links.ItemsByIndex(i)->GetLinkedObjectKey().ToString();
+    } else if (kind == PropertyKindReverseLink && FReverseObjectLinks) {
+        TskObjectPropertyValueReverseObjectLinkList links(FMeshvaultConnection, this);
+        if (const int32_t read = FReverseObjectLinks->GetList(links); read != 1)
+            return read;
+        for (int32_t i = 0; i < links.Count(); ++i)
+            keys << links.ItemsByIndex(i)->GetLinkedObjectKey().ToString();
+    } else
+        return 1;
+    ADifferenceFlags = CompareLinkKeyTexts(AValue, keys, kind == PropertyKindObjectLink);
+    return 1;
 }
 
 int32_t TskObjectPropertyValue::_NotifyDependents()

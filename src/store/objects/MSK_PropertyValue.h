@@ -10,9 +10,12 @@
 #include "MSK_ObjectPropertyValueChanges.h"
 #include "MSK_ValueRecords.h"
 
+#include <QVariant>
+
 #include <functional>
 #include <memory>
 
+class TskObject;
 class TdbGeneratedValue;
 class TskGeneratedValueList;
 class TskMeshvaultADOStoredProc;
@@ -21,6 +24,9 @@ class TskObjectPropertyValueObjectTypeLinkList;
 class TskObjectPropertyValueObjectTypePropertyLinkList;
 class TskObjectPropertyValueWindowsFile;
 class TskObjectTypeProperty;
+class TskObjectPropertyValueTextTranslationList;
+class TskObjectPropertyValueObjectLinks;
+class TskObjectPropertyValueReverseObjectLinks;
 
 // Result codes of values.
 inline constexpr int32_t ObjectPropertyValueNoNewCounterValue = 36;
@@ -59,6 +65,17 @@ public:
     TskObjectTypeProperty* ObjectTypeProperty() const;
     // The kind of the value's property type; 255 without one.
     uint8_t Kind() const;
+    // The sub-kind of the value's property type (a text's kind); -1 without one.
+    int16_t SubKind() const;
+    TskObject* ParentObject() const;
+    // The property's source language for the object's type; -1 without them.
+    int32_t PropertySourceLanguage() const;
+
+    // The sub-value of the kind: texts (0, 11), object links (4), reverse links (10); null for
+    // the other kinds.
+    TskObjectPropertyValueTextTranslationList* TextTranslations() const { return FTextTranslations.get(); }
+    TskObjectPropertyValueObjectLinks* ObjectLinks() const { return FObjectLinks.get(); }
+    TskObjectPropertyValueReverseObjectLinks* ReverseObjectLinks() const { return FReverseObjectLinks.get(); }
 
     double ValueNumber() const { return VFLT; }
     void SetValueNumber(double AValue);
@@ -84,14 +101,17 @@ public:
 
     // From a data set on a value row: the row, then the check that it belongs to the parent
     // property (39) and has a defined state (38).
-    int32_t ReadFromDataSet(const kvp::db::Dataset& ADataSet);
+    int32_t ReadFromDataSet(kvp::db::Dataset& ADataSet);
     // A reverse-link value's state and links date-time checksum from a row of
     // dbo.SKO_ROL_GVDTCS_ALL (40 for another kind); its links are read later, when asked for.
     int32_t ReadReverseLinksFromDataset(const kvp::db::Dataset& ADataSet);
     // The checksum over the date-times of the reverse links as last read; the object compares
     // it with the store's to tell whether the links changed since.
-    int32_t LinksDateTimeCheckSum() const { return FLinksDateTimeCheckSum; }
+    int32_t LinksDateTimeCheckSum() const;
     void ReadSucceeded();
+    // The object read found no row of a reverse-link value (it never has one): its links are
+    // read on their first use.
+    void MarkReverseLinksUnread();
 
     // Writes the value as a new version at ADateTime (raised by one when it equals the current
     // one) on behalf of AWriterKey (the undefined key: nobody). AForce writes even an unchanged
@@ -100,8 +120,8 @@ public:
                   TskMeshvaultScript* AScript, bool AForce);
 
     // The identifiers of the value's sub-rows (text rows of kinds 0 and 11, file rows of kind
-    // 5) that a write needs: counted, taken from reserved blocks, given back. Plain values need
-    // none; a file value needs one for content loaded into memory.
+    // 5) that a write needs, also of a stored property: counted, taken from reserved blocks,
+    // given back. Plain values need none; a file value needs one for content loaded into memory.
     void CountNewIDs(TskObjectIDs& ACounts) const;
     void SetNewIDs(TskObjectIDs& ANextIDs);
     void ClearNewIDs();
@@ -114,12 +134,25 @@ public:
     // property's states (always recorded), while change listening is on.
     void RecordChange();
     void RecordStateChange();
+    // A link added (0), deleted (1) or reordered (2), and a text changed in a language: always
+    // recorded while change listening is on.
+    void RecordLinkChange(uint8_t ALinkAction, const TskObjectKey& ALinkedObjectKey, int32_t ALinkOrder);
+    void RecordTextChange(int32_t ALanguage, uint8_t AFormat);
 
     // After the rows of a write batch are collected, and after the batch ran: the value's
     // dependents hear of the change (plain kinds after the write; before it only for removed
     // links, which come with the link values).
-    int32_t DoBeforeWrite() { return 1; }
+    int32_t DoBeforeWrite();
     int32_t DoAfterWrite();
+    // Whether every change of the links is one of linked objects still being created.
+    bool _ContainsOnlyCreationStateChanges() const;
+
+    // Links (kinds 4 and 10): every link deleted, or the value emptied on a single-link
+    // property; 130 for other kinds but 6, 131 without a property type.
+    int32_t DeleteAllLinks();
+    // Compares a comma list of 24-character object keys with the current links: flag 1 for a
+    // link missing or too many, flag 2 for another order (object links only).
+    int32_t CompareLinks(const QVariant& AValue, uint8_t& ADifferenceFlags);
 
     // Counters (kind 12; 130 for any other): the counter the store holds for the object, -1
     // when none; and a new counter value, taken in a transaction of its own when the caller
@@ -148,6 +181,16 @@ public:
 
 private:
     int32_t _NotifyDependents();
+    // The sub-value the kind needs, created or emptied.
+    void ClearSubValue(uint8_t AKind);
+    int32_t ReadSubValue(kvp::db::Dataset& ADataSet);
+    int32_t WriteSubValue(TskMeshvaultScript* AScript);
+    bool LinksRemoved() const;
+    // The property's maximum number of links for the object's type; no maximum (133) is -1.
+    int32_t GetMaxNumberOfLinks(int32_t& AMaximum) const;
+    // The empty text row of a version without a value (history kept).
+    int32_t WriteNoValueShortText(TskMeshvaultScript* AScript);
+
     // 130 for a property of another kind, else whether the connection is up.
     int32_t CounterUsable() const;
     void StoreChanged();
@@ -158,10 +201,11 @@ private:
     int32_t WriteNoValueWindowsFile(TskMeshvaultScript* AScript);
 
     TskObjectProperty* FParentObjectProperty = nullptr;
+    std::unique_ptr<TskObjectPropertyValueTextTranslationList> FTextTranslations;
+    std::unique_ptr<TskObjectPropertyValueObjectLinks> FObjectLinks;
+    std::unique_ptr<TskObjectPropertyValueReverseObjectLinks> FReverseObjectLinks;
     // The sub-value of the kind: its record state, messages, read and write.
     TdbRecordState SubValueState() const;
-    int32_t ReadSubValue(const kvp::db::Dataset& ADataSet);
-    int32_t WriteSubValue(TskMeshvaultScript* AScript);
     void ForEachSubValue(const std::function<void(TdbBaseObject&)>& ARecord, const std::function<void(TdbBaseList&)>& AList) const;
 
     std::unique_ptr<TskObjectPropertyValueWindowsFile> FWindowsFile;
@@ -171,5 +215,4 @@ private:
     std::unique_ptr<TskGeneratedValueList> FCustomGVDefinitions;
     TskObjectPropertyValueDateTime FPreviousDateTime = UndefinedObjectPropertyValueDateTime;
     bool FCanRestorePreviousDateTime = false;
-    int32_t FLinksDateTimeCheckSum = 0;
 };

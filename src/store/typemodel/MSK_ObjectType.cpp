@@ -155,8 +155,13 @@ void TskObjectType::Assign(const TskObjectType& Source)
     FIRFilterList->Assign(*Source.FIRFilterList);
     FConditionList->Assign(*Source.FConditionList);
     FGeneratedValueSetList->Assign(*Source.FGeneratedValueSetList);
-    if (FProperties && Source.FProperties)
+    if (FProperties && Source.FProperties) {
+        // The properties copied are this type's own under the GUID it took over, so that the
+        // list frees them and writes them as its own.
+        FProperties->Clear();
+        FProperties->SetParentGuid(FGuid);
         FProperties->Assign(*Source.FProperties);
+    }
     if (FPropertyValues && Source.FPropertyValues)
         FPropertyValues->Assign(*Source.FPropertyValues);
     FOptions->Assign(*Source.FOptions);

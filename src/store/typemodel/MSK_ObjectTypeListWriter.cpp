@@ -117,7 +117,8 @@ int32_t TskObjectTypeListWriter::ReserveBlocks(const TskObjectTypeIDs& ACounts, 
     for (int32_t c = 0; c < idcCount; ++c) {
         if (ACounts[c] < 1)
             continue;
-        if (const int32_t result = (connection->*ReserveRoutines[c])(ACounts[c], AFirst[c]); result != 1) {
+        const TskReserveIDs reserve = ReserveRoutines[c];
+        if (const int32_t result = (connection->*reserve)(ACounts[c], AFirst[c]); result != 1) {
             FList.AddMessage(QStringLiteral("Reserve Object Type ID's error"), QStringLiteral("RID2"));
             return result;
         }

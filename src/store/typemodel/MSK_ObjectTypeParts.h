@@ -36,6 +36,9 @@ public:
 
     TskObjectTypeList* ObjectTypeList() const { return FObjectTypeList; }
     QUuid ParentGuid() const { return FParentGuid; }
+    // The owning type took another GUID (a copy takes its original's); call it while the list
+    // is empty, since what the list owns is told by the parent GUID.
+    void SetParentGuid(const QUuid& AGuid) { FParentGuid = AGuid; }
 
 private:
     TskObjectTypeList* FObjectTypeList;

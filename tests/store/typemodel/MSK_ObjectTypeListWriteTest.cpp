@@ -334,6 +334,11 @@ TEST_F(ModelWriteTest, CopiesStandInForTheirOriginalUntilDestroyed)
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsCopy());
     EXPECT_EQ(FList->ItemsByKey(FProject->Key()), copy);
+    ASSERT_GT(copy->Properties()->Count(), 0);
+    for (int32_t i = 0; i < copy->Properties()->Count(); ++i)
+        EXPECT_EQ(copy->Properties()->IsOwnProperty(copy->Properties()->ItemsByIndex(i)),
+                  FProject->Properties()->IsOwnProperty(FProject->Properties()->ItemsByIndex(i)))
+            << "the copy owns what its original owns";
     TskObjectType* notACopy = FTask;
     EXPECT_EQ(FList->DestroyCopy(notACopy), 53034);
     EXPECT_EQ(notACopy, FTask);
