@@ -203,6 +203,9 @@ void propertyReferences(ProcedureCall& call) {  // OTPBB, OTPID, HOBB, HOID, LAN
 void addObjectTypeProcedures(ProcedureRegistry& registry) {
     ProcedureParam inUse = outParam(QStringLiteral("InUse"), ftBoolean);
     registry.add({QStringLiteral("dbo.SKOT_IIU"), {in("BB", ftInteger), in("ID", ftInteger), inUse}, isInUse});
+    // Whether the type has objects, asked by the logic layer before a type may change.
+    registry.add({QStringLiteral("dbo.LKMV_HINST"),
+                  {in("OTBB", ftInteger), in("OTID", ftInteger), outParam(QStringLiteral("Exists"), ftBoolean)}, isInUse});
     registry.add({QStringLiteral("dbo.SKOT_D"), {in("OTBB", ftInteger), in("OTID", ftInteger)}, deleteObjectType});
     registry.add({QStringLiteral("dbo.SKVOT_D"), {in("VOTBB", ftInteger), in("VOTID", ftInteger)}, deleteVirtualObjectType});
     registry.add({QStringLiteral("dbo.SKOTPTC_IIU"),

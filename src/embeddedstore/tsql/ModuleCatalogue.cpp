@@ -73,6 +73,17 @@ void objectIdFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// The last of a name's parts (blanks around each dropped) when the schema before it is the
+// store's one or none; a temporary table's name whatever comes before it.
+QString namedBy(QStringList parts) {
+    for (QString& part : parts) part = part.trimmed();
+    if (parts.last().startsWith(u'#')) return parts.last();
+    if (parts.size() > 3) return QString();
+    if (parts.size() > 1 && !parts[parts.size() - 2].isEmpty() && !sameTextIgnoringCase(parts[parts.size() - 2], u"dbo"))
+        return QString();
+    return parts.last();
+}
+
 }  // namespace
 
 void ModuleCatalogue::install(sqlite3* db) {
@@ -92,6 +103,7 @@ void ModuleCatalogue::registerFunctions(sqlite3* db) {
 QString ModuleCatalogue::kindCode(TsqlStatement::Module kind) { return QLatin1String(kKindCodes[kind]); }
 
 QString ModuleCatalogue::objectName(const QString& text) {
+    if (!text.contains(u'[')) return namedBy(text.split(u'.'));  // every EXEC of a script asks
     QStringList parts;
     QString current;
     bool quoted = false;
@@ -110,17 +122,14 @@ QString ModuleCatalogue::objectName(const QString& text) {
             current += c;
         }
     }
-    parts << current.trimmed();
-    if (parts.last().startsWith(u'#')) return parts.last();
-    if (parts.size() > 3) return QString();
-    if (parts.size() > 1 && !parts[parts.size() - 2].isEmpty() && !sameTextIgnoringCase(parts[parts.size() - 2], u"dbo"))
-        return QString();
-    return parts.last();
+    parts << current;
+    return namedBy(parts);
 }
 
-std::optional<ModuleInfo> ModuleCatalogue::find(sqlite3* db, const QString& name) {
+std::optional<ModuleInfo> ModuleCatalogue::find(sqlite3* db, const QString& name) { return findByObjectName(db, objectName(name)); }
+
+std::optional<ModuleInfo> ModuleCatalogue::findByObjectName(sqlite3* db, const QString& own) {
     static const QByteArray sql = "SELECT \"ID\", \"NAME\", \"KIND\", \"DEFINITION\" FROM \"KV_MODULES\" WHERE \"NAME\" = ?1";
-    const QString own = objectName(name);
     if (own.isEmpty()) return std::nullopt;
     const StatementCache::Lease lease = StatementCache::acquire(db, sql);
     bindValue(lease.get(), 1, ftWideString, own);

@@ -29,6 +29,8 @@ public:
 
     // A module or table type by name ("X", "dbo.X", "[dbo].[X]"); nothing when there is none.
     static std::optional<ModuleInfo> find(sqlite3* db, const QString& name);
+    // The same by a name objectName already gave (a caller that needs it too takes it once).
+    static std::optional<ModuleInfo> findByObjectName(sqlite3* db, const QString& own);
     // The definition parsed, kept per text: the CreateModule / CreateType statement.
     static std::shared_ptr<const TsqlStatement> parsed(const QString& definition);
 

@@ -925,8 +925,9 @@ private:
     }
 
     void exec(const TsqlStatement& st) {
-        if (sameTextIgnoringCase(ModuleCatalogue::objectName(st.procedure), u"sp_executesql")) return executeSql(st);
-        if (std::optional<ModuleInfo> module = ModuleCatalogue::find(session_.db(), st.procedure)) return callModule(*module, st);
+        const QString own = ModuleCatalogue::objectName(st.procedure);
+        if (sameTextIgnoringCase(own, u"sp_executesql")) return executeSql(st);
+        if (std::optional<ModuleInfo> module = ModuleCatalogue::findByObjectName(session_.db(), own)) return callModule(*module, st);
         ProcedureRegistry& registry = ProcedureRegistry::instance();
         const bool positional = !st.args.empty() && st.args.front().name.isEmpty();
         const ProcedureDef* def = positional ? registry.find(st.procedure) : nullptr;

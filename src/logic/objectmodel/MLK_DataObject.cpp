@@ -15,13 +15,6 @@ namespace {
 
 std::atomic<IlkDataObjectValues*> RegisteredValues{nullptr};
 
-TskObjectType* TypeOf(TlkMeshvault* AMeshvault, const TskObjectTypeKey& AKey)
-{
-    if (!AMeshvault || !AMeshvault->ObjectTypeList())
-        throw kvp::Exception(QStringLiteral("Meshvault ObjectType list not available"));
-    return AMeshvault->ObjectTypeList()->ItemsByKey(AKey);
-}
-
 // Checked before the object is made: a refused key makes no object.
 const TskObjectTypeKey& Guarded(const TskObjectTypeKey& AKey, bool AAccepted, const char* AMessage)
 {
@@ -55,9 +48,7 @@ bool IsManufacturerObjectTypeKey(const TskObjectTypeKey& AKey)
 
 TlkDataObject::TlkDataObject(TlkMeshvault* AMeshvault, const TskObjectTypeKey& AObjectTypeKey,
                              TskObject* ABasedOnObject, const TskObjectKey& AAppKey)
-    : TskObject(AMeshvault ? AMeshvault->Connection() : nullptr, TypeOf(AMeshvault, AObjectTypeKey), ABasedOnObject)
-    , FMeshvault(AMeshvault)
-    , FAppKey(AAppKey)
+    : TlkMeshvaultObject(AMeshvault, AObjectTypeKey, ABasedOnObject, AAppKey)
 {
 }
 

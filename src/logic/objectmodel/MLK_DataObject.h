@@ -1,16 +1,14 @@
 #pragma once
-// The least of the logic layer's object that the typed data objects (person, organization,
-// associate, language, system file, file ...) stand on until the full logic-layer object
-// (TlkMeshvaultObject) exists: the store-level object of a built-in type, bound to the
-// session and an app key, read at the store's current date-time and written alone at once.
-// When the full object comes, TlkDataObject derives from it (or becomes its name) and the data
-// objects keep their code.
+// The layer of the logic layer's object that the typed data objects (person, organization,
+// associate, language, system file, file ...) stand on: an object of a built-in type, read by
+// key at the store's current date-time and written alone at once.
 //
 // Values of kinds the store-level object does not carry yet (text translations and object
 // links) are reached through IlkDataObjectValues: the store's values (TlkStoreDataObjectValues)
 // unless another is registered.
+#include "MLK_MeshvaultObject.h"
+
 #include "MSK_Globals.h"
-#include "MSK_Object.h"
 
 #include <QString>
 #include <functional>
@@ -57,14 +55,11 @@ public:
 void RegisterDataObjectValues(IlkDataObjectValues* AValues);
 IlkDataObjectValues* DataObjectValues();
 
-class TlkDataObject : public TskObject {
+class TlkDataObject : public TlkMeshvaultObject {
 public:
     // Raises when the session's object-type list has no type of AObjectTypeKey.
     TlkDataObject(TlkMeshvault* AMeshvault, const TskObjectTypeKey& AObjectTypeKey,
                   TskObject* ABasedOnObject = nullptr, const TskObjectKey& AAppKey = UndefinedAppKey);
-
-    TlkMeshvault* Meshvault() const { return FMeshvault; }
-    TskObjectKey AppKey() const { return FAppKey; }
 
     // Reads the object of AKey at the store's current date-time.
     int32_t ReadByKey(const TskObjectKey& AKey);
@@ -92,10 +87,6 @@ public:
     int32_t GetSealedText(const TskObjectTypePropertyKey& AKey, QString& APlain, const QString& ASite);
     int32_t SetSealedText(const TskObjectTypePropertyKey& AKey, const QString& APlain, const QString& ASite);
     int32_t IntegerOr(const TskObjectTypePropertyKey& AKey, int32_t AEmpty);
-
-protected:
-    TlkMeshvault* FMeshvault;
-    TskObjectKey FAppKey;
 };
 
 // Objects of types made in a store (Birthbase above 999999).

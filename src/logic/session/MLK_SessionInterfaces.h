@@ -186,3 +186,16 @@ using TlkSecurityDefinitionControllerFactory =
 // The factories the session creates its rights model and the process's controller with; none
 // registered: the session has neither. Registered before the session is created.
 void RegisterSecurityFactories(TlkSecurityFactory ASecurity, TlkSecurityDefinitionControllerFactory AController);
+
+// What runs around a write of the whole object-type model: the upkeep that must see the model
+// as it was before the write, and the one that acts on the written model.
+class IlkObjectTypeListWriteEvents {
+public:
+    virtual ~IlkObjectTypeListWriteEvents() = default;
+    virtual int32_t DoBeforeWrite() = 0;
+    virtual int32_t DoAfterWrite() = 0;
+};
+
+// Made for every model write; none registered: the model is written without events.
+using TlkObjectTypeListWriteEventsFactory =
+    std::function<std::unique_ptr<IlkObjectTypeListWriteEvents>(TlkMeshvault* AMeshvault)>;

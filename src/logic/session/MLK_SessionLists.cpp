@@ -1,5 +1,11 @@
 #include "MLK_SessionLists.h"
 
+#include "MLK_Meshvault.h"
+#include "MLK_PersonDataObject.h"
+
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_MeshvaultDatasets.h"
+
 #include <utility>
 
 TlkObjectTypeList::TlkObjectTypeList(TlkMeshvault* AMeshvault, TskMeshvaultConnection* AMeshvaultConnection)
@@ -18,6 +24,170 @@ int32_t TlkObjectTypeList::Read(bool /*AAdministration*/)
 void TlkObjectTypeList::ClearHomeOrganizationData()
 {
     ClearHomeOrganizationTypes();
+}
+
+int32_t TlkObjectTypeList::Write(const TskProgressProcedure& AProgress, const TskWriteControlProcedure& AControl,
+                                 int32_t AUnused)
+{
+    // The events object lives for this one write and is freed however it ends.
+    const std::unique_ptr<IlkObjectTypeListWriteEvents> events =
+        FWriteEventsFactory ? FWriteEventsFactory(FMeshvault) : nullptr;
+    int32_t result = events ? events->DoBeforeWrite() : 1;
+    if (result == 1)
+        result = TskObjectTypeList::Write(MeshvaultConnection()->HomeOrganizationFallbackLanguages, AProgress, AControl,
+                                          AUnused);
+    if (result == 1 && events)
+        result = events->DoAfterWrite();
+    return result;
+}
+
+void TlkObjectTypeList::GetNameChangedOTKeys(TskObjectTypeKeys& AKeys)
+{
+    AKeys.clear();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TlkObjectType* type = ItemsByIndex(i);
+        const TskObjectTypeKey key = type->Key();
+        if (!type->IsInstanceClass() || key.IsUndefinedKey() || MatchKeys(key, PersonObjectTypeKey))
+            continue;
+        const TdbRecordState state = type->Name()->RecordState();
+        if (state == drsChanged || state == drsDelete || state == drsDeleted)
+            AKeys.append(key);
+    }
+}
+
+std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateNewObjectType()
+{
+    return std::make_unique<TlkObjectType>(FMeshvault, MeshvaultConnection(), this);
+}
+
+std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateObjectTypeFromKey(const TskObjectTypeKey& AKey)
+{
+    return std::make_unique<TlkObjectType>(FMeshvault, MeshvaultConnection(), this, AKey);
+}
+
+TlkObjectType* TlkObjectTypeList::ItemsByIndex(int32_t Index) const
+{
+    return static_cast<TlkObjectType*>(TskObjectTypeList::ItemsByIndex(Index));
+}
+
+TlkObjectType* TlkObjectTypeList::ItemsByKey(const TskObjectTypeKey& AKey)
+{
+    return static_cast<TlkObjectType*>(TskObjectTypeList::ItemsByKey(AKey));
+}
+
+TskObjectKey TlkObjectTypeList::CurrentHomeOrganizationKey() const
+{
+    return FMeshvault ? FMeshvault->CurrentHomeOrganizationKey() : UndefinedObjectKey;
+}
+
+bool TlkObjectTypeList::SkipsSecurityViews(const TskObjectKey& AUserKey) const
+{
+    return AUserKey.IsUndefinedKey() || MatchKeys(AUserKey, SystemUserKey) ||
+           CurrentHomeOrganizationKey().IsUndefinedKey();
+}
+
+int32_t TlkObjectTypeList::RunSecurityScript(const QString& APermission, const QString& AScript,
+                                             const QString& ASiteCode)
+{
+    const int32_t permitted = MeshvaultConnection()->HasPermissionByName(APermission);
+    if (permitted != 1)
+        return permitted;
+    if (AScript.trimmed().isEmpty())
+        return 1;
+    try {
+        return ExecuteScript(MeshvaultConnection(), AScript, 0);
+    } catch (const std::exception& E) {
+        return HandleException(E, ASiteCode);
+    }
+}
+
+int32_t TlkObjectTypeList::CreateMissingSecurityViews(const TskObjectKey& AUserKey)
+{
+    if (SkipsSecurityViews(AUserKey))
+        return 1;
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    QString script;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TlkObjectType* type = ItemsByIndex(i);
+        if (type->NeedsSecurityRightsFunction())
+            script += type->CreateSecurityRightsViewSQL(AUserKey, organization);
+    }
+    return RunSecurityScript(QStringLiteral("CREATE VIEW"), script, QStringLiteral("CMSV"));
+}
+
+int32_t TlkObjectTypeList::DropSecurityViews(const TskObjectKey& AUserKey)
+{
+    if (SkipsSecurityViews(AUserKey))
+        return 1;
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    QString script;
+    for (int32_t i = 0; i < Count(); ++i)
+        script += ItemsByIndex(i)->DropSecurityRightsFunctionSQL(AUserKey, organization);
+    return RunSecurityScript(QStringLiteral("ALTER"), script, QStringLiteral("DSV"));
+}
+
+QString TlkObjectTypeList::GetSecurityViewsExistSQL(const TskObjectKey& AUserKey)
+{
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    QStringList conditions;
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TlkObjectType* type = ItemsByIndex(i);
+        if (!type->NeedsSecurityRightsFunction())
+            continue;
+        const QString condition = type->GetSecurityRightsViewExistsSQL(AUserKey, organization);
+        if (!condition.isEmpty())
+            conditions.append(condition);
+    }
+    return conditions.join(QStringLiteral(" OR "));
+}
+
+int32_t TlkObjectTypeList::SecurityViewsExist(const TskObjectKey& AUserKey)
+{
+    if (SkipsSecurityViews(AUserKey))
+        return 1;
+    const QString condition = GetSecurityViewsExistSQL(AUserKey);
+    if (condition.isEmpty())
+        return 1;
+    return ExecuteSecurityViewsCheck(condition);
+}
+
+int32_t TlkObjectTypeList::ExecuteSecurityViewsCheck(const QString& ACondition)
+{
+    const QString site = QStringLiteral("CSV");
+    try {
+        TskMeshvaultADOConnection* connection = MeshvaultConnection()->GetADOConnection();
+        if (!connection)
+            throw kvp::Exception(QStringLiteral("The calling thread has no store connection"));
+        TskMeshvaultADOQuery query(connection);
+        query.SetSQL(QStringLiteral(" IF %1 \r\n BEGIN \r\n   SELECT 0 AS [STAT] \r\n END \r\n ELSE \r\n"
+                                    "   SELECT 1 AS [STAT] \r\n")
+                         .arg(ACondition));
+        query.Open();
+        return SecurityViewsCheckResult(query.Dataset());
+    } catch (const std::exception& E) {
+        return HandleException(E, site);
+    }
+}
+
+int32_t TlkObjectTypeList::SecurityViewsCheckResult(const kvp::db::Dataset& ARows)
+{
+    const QString site = QStringLiteral("CSV");
+    const std::optional<kvp::db::Field> stat =
+        ARows.active() && !ARows.isEmpty() ? ARows.findField(QStringLiteral("STAT")) : std::nullopt;
+    if (!stat || stat->isNull()) {
+        AddMessage(QStringLiteral("DataSet field is unknown"), site);
+        return SecurityViewsCheckUnknown;
+    }
+    switch (stat->asInteger()) {
+    case 1:
+        return 1;
+    case 0:
+        AddMessage(QStringLiteral("Security views not found"), site);
+        return SecurityViewsMissing;
+    default:
+        AddMessage(QStringLiteral("Return value is unknown"), site);
+        return SecurityViewsCheckUnknown;
+    }
 }
 
 TlkObjectTypePropertyTypeList::TlkObjectTypePropertyTypeList(TlkMeshvault* AMeshvault,

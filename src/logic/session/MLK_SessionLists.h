@@ -4,6 +4,9 @@
 // its messages under its own class code and can be cleared; the session reaches every one of
 // them through its properties.
 
+#include "MLK_ObjectType.h"
+#include "MLK_SessionInterfaces.h"
+
 #include "MSK_BaseClasses.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyTypes.h"
@@ -15,6 +18,14 @@
 #include <unordered_map>
 
 class TlkMeshvault;
+namespace kvp::db {
+class Dataset;
+}
+
+// Some security-rights function of the user is missing.
+inline constexpr int32_t SecurityViewsMissing = 1009;
+// The check of the security-rights functions gave no answer it knows.
+inline constexpr int32_t SecurityViewsCheckUnknown = 53264;
 
 // The object types as the logic layer reads them.
 class TlkObjectTypeList : public TskObjectTypeList {
@@ -30,8 +41,46 @@ public:
 
     TlkMeshvault* Meshvault() const { return FMeshvault; }
 
+    // Writes the model with the home organization's fallback languages between the write
+    // events: before-event, store write, after-event, each only when the one before gave 1;
+    // the first other result is returned. AControl may stop the store write (174).
+    int32_t Write(const TskProgressProcedure& AProgress, const TskWriteControlProcedure& AControl, int32_t AUnused);
+    using TskObjectTypeList::Write;
+    void SetWriteEventsFactory(TlkObjectTypeListWriteEventsFactory AFactory) { FWriteEventsFactory = std::move(AFactory); }
+
+    // The keys of the types of an instance class, other than the person type, whose name is
+    // changed or deleted, in list order: their default templates follow the name after a write.
+    void GetNameChangedOTKeys(TskObjectTypeKeys& AKeys);
+
+    TlkObjectType* ItemsByIndex(int32_t Index) const;
+    TlkObjectType* ItemsByKey(const TskObjectTypeKey& AKey);
+
+    // --- the security-rights functions of one user (an associate key). Nothing happens (1) for
+    // the undefined and the system user and while the session has no home organization.
+    // Creates the missing functions; needs the login's "CREATE VIEW" permission.
+    int32_t CreateMissingSecurityViews(const TskObjectKey& AUserKey);
+    // Drops the user's functions of every type; needs the login's "ALTER" permission.
+    int32_t DropSecurityViews(const TskObjectKey& AUserKey);
+    // 1 when every function exists, 1009 when some is missing.
+    int32_t SecurityViewsExist(const TskObjectKey& AUserKey);
+    // The missing-function conditions of the types that need a function, joined with " OR ".
+    QString GetSecurityViewsExistSQL(const TskObjectKey& AUserKey);
+
+protected:
+    std::unique_ptr<TskObjectType> CreateNewObjectType() override;
+    std::unique_ptr<TskObjectType> CreateObjectTypeFromKey(const TskObjectTypeKey& AKey) override;
+
 private:
+    bool SkipsSecurityViews(const TskObjectKey& AUserKey) const;
+    TskObjectKey CurrentHomeOrganizationKey() const;
+    // Runs the joined script when the login holds APermission.
+    int32_t RunSecurityScript(const QString& APermission, const QString& AScript, const QString& ASiteCode);
+    int32_t ExecuteSecurityViewsCheck(const QString& ACondition);
+    // 1 for STAT 1, 1009 for 0, 53264 for a missing, null or other answer.
+    int32_t SecurityViewsCheckResult(const kvp::db::Dataset& ARows);
+
     TlkMeshvault* FMeshvault;
+    TlkObjectTypeListWriteEventsFactory FWriteEventsFactory;
 };
 
 class TlkObjectTypePropertyTypeList : public TskObjectTypePropertyTypeList {

@@ -155,13 +155,26 @@ struct TScanState {
     bool InCode() const { return Closer.isNull() && CommentDepth == 0; }
 };
 
+// Whether ALine holds a quote, a bracket or a comment mark ("--", "/*"): one look at each
+// character, for every line of a script.
+bool HasQuoteOrCommentMark(QStringView ALine)
+{
+    for (qsizetype i = 0; i < ALine.size(); ++i) {
+        const char16_t c = ALine[i].unicode();
+        if (c == u'\'' || c == u'"' || c == u'[')
+            return true;
+        if ((c == u'-' || c == u'/') && i + 1 < ALine.size() && ALine[i + 1] == (c == u'-' ? u'-' : u'*'))
+            return true;
+    }
+    return false;
+}
+
 // Scans ALine from AState on, leaving the state at its end, and gives back the line as the
 // store reads it: every comment a blank.
 QString ScanLine(QStringView ALine, TScanState& AState)
 {
     // A line in code without quotes, brackets or comment marks is its own code (most lines).
-    if (AState.InCode() && !ALine.contains(u'\'') && !ALine.contains(u'"') && !ALine.contains(u'[') &&
-        !ALine.contains(u"--") && !ALine.contains(u"/*"))
+    if (AState.InCode() && !HasQuoteOrCommentMark(ALine))
         return ALine.toString();
     QString code;
     code.reserve(ALine.size() + 1);

@@ -142,9 +142,10 @@ public:
     virtual int32_t SetNoValue(const TskObjectTypePropertyKey& AKey);
     virtual int32_t GetNoValue(const TskObjectTypePropertyKey& AKey, bool& ANoValue);
     virtual void SetObjectLanguage(int32_t ALanguage);
-    int32_t PropertyCount() const { return FProperties->Count(); }
-    TskObjectProperty* PropertyByIndex(int32_t AIndex) const { return FProperties->ItemsByIndex(AIndex); }
-    TskObjectProperty* PropertyByTypeKey(const TskObjectTypePropertyKey& AKey) const
+    // The logic layer adds the properties of an included object.
+    virtual int32_t PropertyCount() const { return FProperties->Count(); }
+    virtual TskObjectProperty* PropertyByIndex(int32_t AIndex) const { return FProperties->ItemsByIndex(AIndex); }
+    virtual TskObjectProperty* PropertyByTypeKey(const TskObjectTypePropertyKey& AKey) const
     {
         return FProperties->ItemsByTypeKey(AKey);
     }

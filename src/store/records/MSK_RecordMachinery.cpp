@@ -271,7 +271,7 @@ bool TakenAsTheyAre(const std::vector<Parameter>& AParameters)
         if (name.isEmpty() || name.startsWith(u'@') || name.front().isSpace() || name.back().isSpace())
             return false;
         for (size_t k = 0; k < i; ++k)
-            if (AParameters[k].name.compare(name, Qt::CaseInsensitive) == 0)
+            if (AParameters[k].name.size() == name.size() && AParameters[k].name.compare(name, Qt::CaseInsensitive) == 0)
                 return false;
     }
     return true;

@@ -25,10 +25,10 @@ int32_t WithFilteredDataSet(TskMeshvaultADOStoredProc& ADataSet, const QString& 
 }
 
 bool StoredInUse(TskMeshvaultConnection* AMeshvaultConnection, const QString& AProcedure,
-                 const TdbParameterList& AParameters)
+                 const TdbParameterList& AParameters, const QString& AFlagName)
 {
     std::unique_ptr<TskMeshvaultADOStoredProc> procedure = PreparedProcedure(AMeshvaultConnection, AProcedure, AParameters);
-    procedure->CreateParameter(QStringLiteral("InUse"), kvp::db::ftBoolean, kvp::db::pdInputOutput, 0, false);
+    procedure->CreateParameter(AFlagName, kvp::db::ftBoolean, kvp::db::pdInputOutput, 0, false);
     procedure->ExecProc();
-    return procedure->ParamByName(QStringLiteral("InUse")).value.toBool();
+    return procedure->ParamByName(AFlagName).value.toBool();
 }

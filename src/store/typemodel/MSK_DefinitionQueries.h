@@ -18,7 +18,7 @@ QString KeyFilter(const QString& ABBColumn, int32_t ABB, const QString& AIDColum
 int32_t WithFilteredDataSet(TskMeshvaultADOStoredProc& ADataSet, const QString& AFilter,
                             const std::function<int32_t(bool AHasRow)>& AStep);
 
-// Runs AProcedure with AParameters and the in-out parameter InUse (sent as false) on the
-// calling thread's session and answers InUse. Raises what the call raises.
+// Runs AProcedure with AParameters and the in-out Boolean AFlagName (sent as false) on the
+// calling thread's session and answers it. Raises what the call raises.
 bool StoredInUse(TskMeshvaultConnection* AMeshvaultConnection, const QString& AProcedure,
-                 const TdbParameterList& AParameters);
+                 const TdbParameterList& AParameters, const QString& AFlagName = QStringLiteral("InUse"));

@@ -122,9 +122,12 @@ TskPropertyPart* TskPropertyPartList::FirstOwnedBy(const TskObjectTypeProperty* 
 {
     if (!AProperty)
         return nullptr;
-    for (int32_t i = 0; i < Count(); ++i) {
+    // Asked for every value an object writes: the property's guid is taken once.
+    const QUuid guid = AProperty->Guid();
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i) {
         TskPropertyPart* part = Part(i);
-        if (part->ObjectTypePropertyGuid() == AProperty->Guid() && MatchKeys(part->OwnerKey(), AOwner))
+        if (part->ObjectTypePropertyGuid() == guid && MatchKeys(part->OwnerKey(), AOwner))
             return part;
     }
     return nullptr;

@@ -111,7 +111,9 @@ public:
 
 protected:
     static QUuid GuidOf(const TskObjectTypeProperty* AProperty);
-    TskPropertyPart* Part(int32_t AIndex) const { return dynamic_cast<TskPropertyPart*>(Items(AIndex)); }
+    // The item at AIndex as a part (the list of one kind knows its items' class: no cross cast,
+    // which the option lookups of every written value would pay for each item).
+    virtual TskPropertyPart* Part(int32_t AIndex) const = 0;
     // The first item of the property owned by AOwner; nullptr for a null property.
     TskPropertyPart* FirstOwnedBy(const TskObjectTypeProperty* AProperty, const TskObjectKey& AOwner) const;
     TskPropertyPart* HomeOrganizationPart(const TskObjectTypeProperty* AProperty) const;
@@ -169,6 +171,7 @@ protected:
     {
         return std::make_unique<TItem>(MeshvaultConnection(), ObjectTypeList(), ParentGuid(), AObjectTypePropertyGuid);
     }
+    TskPropertyPart* Part(int32_t AIndex) const override { return ItemsByIndex(AIndex); }
     void AssignPart(TskPropertyPart& ATarget, const TskPropertyPart& ASource) const override
     {
         static_cast<TItem&>(ATarget).Assign(static_cast<const TItem&>(ASource));

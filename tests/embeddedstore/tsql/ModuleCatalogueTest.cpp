@@ -1,6 +1,7 @@
 // Generated functions, procedures, table types and grants kept in the store file: they outlive
 // the session that made them, and a query another session translated before follows a function
 // made anew.
+#include "ModuleCatalogue.h"
 #include "StoreTestSupport.h"
 #include "TestSession.h"
 
@@ -28,6 +29,38 @@ protected:
         return 0;
     }
 };
+
+// The name a multi-part text gives, with and without brackets (a text without them takes a
+// shorter way, which must agree).
+TEST(ModuleCatalogueNameTest, ObjectNameOfMultiPartTexts) {
+    const struct {
+        const char16_t* text;
+        const char16_t* name;
+    } cases[] = {
+        {u"X", u"X"},
+        {u"dbo.X", u"X"},
+        {u" dbo . X ", u"X"},
+        {u"DBO.X", u"X"},
+        {u"[dbo].[X]", u"X"},
+        {u"[ dbo ].[ X ]", u"X"},
+        {u"store.dbo.X", u"X"},
+        {u"store..X", u"X"},
+        {u"[store]..[X]", u"X"},
+        {u"other.X", u""},
+        {u"[other].X", u""},
+        {u"a.b.dbo.X", u""},
+        {u"tempdb..#t", u"#t"},
+        {u"other.#t", u"#t"},
+        {u"[a.b]", u"a.b"},
+        {u"[x]]y]", u"x]y"},
+        {u"x]y", u"x]y"},
+        {u"dbo.", u""},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kves::ModuleCatalogue::objectName(QString::fromUtf16(c.text)), QString::fromUtf16(c.name))
+            << QString::fromUtf16(c.text).toStdString();
+}
 
 TEST_F(ModuleCatalogueTest, ModulesTypesAndGrantsSurviveReopening) {
     {

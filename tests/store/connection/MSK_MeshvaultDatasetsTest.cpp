@@ -86,6 +86,8 @@ TEST(ScriptSplitTest, SeparatorLines)
         {"comment left open on a GO line: no separator", "A\nGO /* x\nGO\n*/ B", {Once("A\nGO /* x\nGO\n*/ B")}},
         {"large repeat count kept once", "SELECT 1\nGO 20000000", {{"SELECT 1", 20000000}}},
         {"GO as a word of a line", "A GO\nGO", {Once("A GO")}},
+        {"a minus and a slash alone are code", "A - 1 / 2 -\nGO\nB /", {Once("A - 1 / 2 -"), Once("B /")}},
+        {"comment mark at the end of a line", "A --\nGO--\nB /*\n*/", {Once("A --"), Once("B /*\n*/")}},
     });
 }
 

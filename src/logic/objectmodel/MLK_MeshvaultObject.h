@@ -1,0 +1,220 @@
+#pragma once
+// The logic layer's object: the store-level object bound to its session, the app in whose
+// context it is used, and an optional included object whose properties count as its own (an
+// associate includes its person). Every typed data object stands on it.
+//
+// A value, property or message operation asks the object itself first and goes down the chain
+// of included objects only when the object has no such property (131 or none), so the common
+// case costs one store-level call.
+#include "MLK_MeshvaultObjectReadStatus.h"
+
+#include "MSK_Globals.h"
+#include "MSK_Object.h"
+
+#include <functional>
+#include <optional>
+#include <memory>
+
+class TlkAppSecurity;
+class TlkMeshvault;
+class TlkObjectLinkStates;
+class TlkMeshvaultObjectOwnedObjectList;
+
+enum TlkMeshvaultObjectFlag : uint8_t {
+    ofSkipSecurity,
+    ofSkipOutdatedCheck,
+    ofSkipCanWriteCheck,
+    ofInCalculationMode,
+    ofModelObject,
+    ofOutdateSelf,
+    ofExtendOutdatedInfo,
+    ofSystemUse
+};
+using TlkMeshvaultObjectFlags = EnumSet<TlkMeshvaultObjectFlag, uint8_t>;
+
+// The values written into an object's event property; the ordinal is what is stored.
+enum TlkMeshvaultObjectEvent : int32_t {
+    mvoeCreate,
+    mvoeArchive,
+    mvoeActivate,
+    mvoeDelete,
+    mvoeLanguageChange,
+    mvoeFileCheckOut,
+    mvoeFileCheckIn,
+    mvoeFileCheckOutUndo,
+    mvoeFileCheckOutUndoForce,
+    mvoeHidden,
+    mvoeResetCounter,
+    mvoeMailSent
+};
+
+// Name text keys of the built-in properties every object looks up on its own type.
+inline constexpr TskTextKey IncludeLinkNameKey{0, 26};
+inline constexpr TskTextKey EventNameKey{0, 313};
+inline constexpr TskTextKey CreationStateNameKey{0, 1346};
+inline constexpr TskObjectTypeKey MeshvaultPersonObjectTypeKey{0, 0, 1};
+
+// Result codes of the object.
+inline constexpr int32_t ObjectNoIncludedObject = 53225;
+inline constexpr int32_t ObjectTooManyIncludedObjects = 53226;
+inline constexpr int32_t ObjectIncludeLinkMissing = 53227;
+inline constexpr int32_t OutdatedValuesAlreadyCurrent = 31002;
+inline constexpr int32_t CreationStateUnknown = 255;
+
+// Makes an object's outdated generated values up to date before a read at now.
+class IlkOutdatedGVHandler {
+public:
+    virtual ~IlkOutdatedGVHandler() = default;
+    // Whether objects of the type carry generated values at all.
+    virtual bool HasGeneratedValues(const TskObjectTypeKey& AObjectTypeKey) = 0;
+    // 1 when values were recalculated, 31002 when nothing was outdated, else a failure code.
+    virtual int32_t MakeUptoDate(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey,
+                                 const TskObjectKey& AObjectKey) = 0;
+};
+// Registered by the generated-value subsystem at start-up (tests: their double); none: null.
+void RegisterOutdatedGVHandler(IlkOutdatedGVHandler* AHandler);
+IlkOutdatedGVHandler* OutdatedGVHandler();
+
+// Reads the object's own security once the object is read.
+class IlkObjectSecurityReader {
+public:
+    virtual ~IlkObjectSecurityReader() = default;
+    virtual int32_t EnsureSecurityRead(TskObject& AObject) = 0;
+};
+void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader);
+
+// The session's app security of an app; none registered (or none given): the object has none.
+using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
+using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
+void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+
+using TlkMadeUptoDateNotification = std::function<void()>;
+
+class TlkMeshvaultObject : public TskObject {
+public:
+    // A new, empty object of the type; raises when the session's object-type list lacks it.
+    TlkMeshvaultObject(TlkMeshvault* AMeshvault, const TskObjectTypeKey& AObjectTypeKey,
+                       TskObject* ABasedOnObject = nullptr, const TskObjectKey& AAppKey = TskObjectKey{-1, -1});
+    ~TlkMeshvaultObject() override;
+
+    QString GetMessageClassCode() const override { return QStringLiteral("LK_MO"); }
+    void GetMessageList(QStringList& AList) const override;
+    void ClearMessages() override;
+
+    TlkMeshvault* Meshvault() const { return FMeshvault; }
+    TlkMeshvaultObject* IncludedObject() const { return FIncludedObject.get(); }
+    TlkAppSecurity* AppSecurity() const { return FAppSecurity.get(); }
+    TskObjectKey AppKey() const { return FAppKey; }
+    void SetAppKey(const TskObjectKey& AKey) { FAppKey = AKey; }
+    TskObjectKey GetAppKey() const { return FAppKey; }
+    TlkMeshvaultObjectFlags Flags() const { return FFlags; }
+    // Stores the flags here and, the same value, in every included object.
+    void SetFlags(TlkMeshvaultObjectFlags AFlags);
+    // App security overridden for the object's app, or the object told to skip security.
+    bool CanOverrideSecurity() const;
+    bool IsSystemUse() const { return FFlags.Contains(ofSystemUse); }
+    bool IsInCalculationMode() const override { return FFlags.Contains(ofInCalculationMode); }
+    bool CanOutdateItself() const override { return FFlags.Contains(ofOutdateSelf); }
+    bool CanExtendAlreadyOutdatedInfo() const override { return FFlags.Contains(ofExtendOutdatedInfo); }
+    TlkObjectLinkStates* ObjectLinkStates() const { return FObjectLinkStates.get(); }
+    TlkMeshvaultObjectOwnedObjectList* OwnedObjects() const { return FOwnedObjects.get(); }
+    TskObjectTypeObjectTypePropertyKey OwnerLink() const { return FOwnerLink; }
+
+    // The first property of the object's own type whose name text has the key; undefined key else.
+    TskObjectTypePropertyKey GetPropertyKeyByNameKey(const TskTextKey& ANameKey) const;
+
+    // ---- reading
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime) override;
+    virtual int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet,
+                         const TlkMadeUptoDateNotification& ANotification);
+    virtual bool HasGeneratedValues() const;
+
+    // ---- typed values: the own property first, the included object's on 131
+    int32_t GetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double& AValue) override;
+    int32_t GetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int32_t& AValue) override;
+    int32_t GetValueChoice(const TskObjectTypePropertyKey& AKey, int32_t& AValue) override;
+    int32_t GetValueMultiChoice(const TskObjectTypePropertyKey& AKey, TskBitRange& AValue) override;
+    int32_t GetValueDateTime(const TskObjectTypePropertyKey& AKey, double& AValue) override;
+    int32_t GetValueCounter(const TskObjectTypePropertyKey& AKey, int64_t& AValue) override;
+    int32_t SetValueNumberFloat(const TskObjectTypePropertyKey& AKey, double AValue) override;
+    int32_t SetValueNumberInteger(const TskObjectTypePropertyKey& AKey, int32_t AValue) override;
+    int32_t SetValueChoice(const TskObjectTypePropertyKey& AKey, int32_t AValue) override;
+    int32_t SetValueMultiChoice(const TskObjectTypePropertyKey& AKey, const TskBitRange& AValue) override;
+    int32_t SetValueDateTime(const TskObjectTypePropertyKey& AKey, double AValue) override;
+    int32_t SetValueCounter(const TskObjectTypePropertyKey& AKey, int64_t AValue) override;
+    int32_t SetNoValue(const TskObjectTypePropertyKey& AKey) override;
+    int32_t GetNoValue(const TskObjectTypePropertyKey& AKey, bool& ANoValue) override;
+    int32_t PropertyHasValue(const TskObjectTypePropertyKey& AKey, bool& AHasValue) const override;
+
+    // ---- properties along the chain of included objects
+    int32_t PropertyCount() const override;
+    TskObjectProperty* PropertyByIndex(int32_t AIndex) const override;
+    TskObjectProperty* PropertyByTypeKey(const TskObjectTypePropertyKey& AKey) const override;
+
+    // ---- state and events
+    TdbRecordState RecordState() const override;
+    bool GetIsActive() const;
+    bool IsNew() const;
+    void GenerateEvent(TlkMeshvaultObjectEvent AEvent);
+    void SetState(int8_t AState) override;
+    int8_t GetState() const { return _GetState(); }
+    void SetObjectLanguage(int32_t ALanguage) override;
+    void ActivateChangeListener(bool AValue) override;
+
+    // ---- creation state
+    int32_t GetCreationState();
+    bool IsInCreationState() const override;
+    void SetCreationState(int32_t AState);
+    // The creation-state property, the first along the included chain that has it, is changed.
+    bool IsCreationStateChanged() const;
+
+    // ---- read status (no-ops and false unless the class tracks a read status)
+    virtual bool TracksReadStatus() const { return false; }
+    // The status, made on first use by a class that tracks one; none else.
+    TlkMeshvaultObjectReadStatus* ReadStatus() const;
+    virtual bool IsObjectRead() const;
+    bool IsObjectReadByReadStatus() const;
+    virtual bool IsPropertyLoaded(const TskObjectTypePropertyKey& AKey) const;
+    bool IsPropertyRead(const TskObjectTypePropertyKey& AKey) const;
+    void SetPropertyRead(const TskObjectTypePropertyKey& AKey);
+    void SetObjectRead(bool AValue);
+    void SetReadStatusRecordState();
+    bool CanSetPropertiesReadAfterWriteSucceded() const;
+
+    // Current only when the included object is current as well.
+    int32_t IsCurrent(bool& AIsCurrent, bool AIgnoreReverseLinks) override;
+    TskObject* GetOwnedObjectByGuid(const kvp::Guid& AGuid) const override;
+
+    // ---- link values (20 without a link value, or, reading, without a link)
+    int32_t SetValueLink(const TskObjectTypePropertyKey& AKey, const TskObjectKey& AObjectKey);
+    int32_t SetValueLinks(const TskObjectTypePropertyKey& AKey, const TskObjectKeys& AObjectKeys);
+    int32_t GetValueLink(const TskObjectTypePropertyKey& AKey, TskObjectKey& AObjectKey) const;
+    int32_t GetValueLinks(const TskObjectTypePropertyKey& AKey, TskObjectKeys& AObjectKeys) const;
+
+protected:
+    // Hook for subclasses that must let go of something before the object is freed.
+    virtual void DoDestroy() {}
+
+    TlkMeshvault* FMeshvault;
+    std::unique_ptr<TlkMeshvaultObject> FIncludedObject;
+    mutable std::unique_ptr<TlkMeshvaultObjectReadStatus> FReadStatus;
+    TskObjectTypeObjectTypePropertyKey FOwnerLink;
+    TlkMeshvaultObjectFlags FFlags;
+    TlkAppSecurityPtr FAppSecurity;
+    TskObjectKey FAppKey;
+    std::unique_ptr<TlkObjectLinkStates> FObjectLinkStates;
+    std::unique_ptr<TlkMeshvaultObjectOwnedObjectList> FOwnedObjects;
+
+private:
+    void CreateIncludedObject();
+    // The link value of the property, the own one or the first along the included chain.
+    std::optional<TskObjectKeys> LinksAlongChain(const TskObjectTypePropertyKey& AKey) const;
+    int32_t ReadIncludedObject(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet);
+    int32_t MakeUptoDate(const TlkMadeUptoDateNotification& ANotification);
+    // AOwn unless it is 131 and there is an included object: then the included object's answer.
+    template <typename F>
+    int32_t Passed(int32_t AOwn, F AIncluded) const
+    {
+        return AOwn == 131 && FIncludedObject ? AIncluded(*FIncludedObject) : AOwn;
+    }
+};
