@@ -11,10 +11,6 @@ using namespace kvp::db;
 
 namespace {
 
-TableColumn column(const char* name, FieldType type, bool nullable = false) {
-    return TableColumn{QString::fromLatin1(name), type, nullable, 0};
-}
-
 // A key as two columns, "<prefix>BB" int and "<prefix>ID" of the key's width.
 void keyColumns(std::vector<TableColumn>& columns, const QString& prefix, bool nullable = false,
                 FieldType idType = ftLargeint) {
@@ -22,17 +18,8 @@ void keyColumns(std::vector<TableColumn>& columns, const QString& prefix, bool n
     columns.push_back(TableColumn{prefix + QStringLiteral("ID"), idType, nullable, 0});
 }
 
-TableDescription table(const char* name, std::vector<TableColumn> columns, QStringList key) {
-    TableDescription t;
-    t.name = QString::fromLatin1(name);
-    t.columns = std::move(columns);
-    t.primaryKey = std::move(key);
-    t.procedures = 0;
-    return t;
-}
-
 std::vector<TableDescription> modelTables() {
-    std::vector<TableColumn> rma{column("RMA_ID", ftLargeint)};
+    std::vector<TableColumn> rma{tableColumn("RMA_ID", ftLargeint)};
     keyColumns(rma, QStringLiteral("RMA_HO"));
     keyColumns(rma, QStringLiteral("RMA_ROLE"));
     keyColumns(rma, QStringLiteral("RMA_DOM"));
@@ -47,15 +34,15 @@ std::vector<TableDescription> modelTables() {
     keyColumns(rmp, QStringLiteral("RMP_OT"), false, ftInteger);
     keyColumns(rmp, QStringLiteral("RMP_PN"), true);
     keyColumns(rmp, QStringLiteral("RMP_LP"), true);
-    rmp.push_back(column("RMP_LDIR", ftSmallint, true));
-    rmp.push_back(column("RMP_AVAIL", ftSmallint));
-    rmp.push_back(column("RMP_ROOTCR", ftSmallint));
-    rmp.push_back(column("RMP_CR", ftSmallint));
+    rmp.push_back(tableColumn("RMP_LDIR", ftSmallint, true));
+    rmp.push_back(tableColumn("RMP_AVAIL", ftSmallint));
+    rmp.push_back(tableColumn("RMP_ROOTCR", ftSmallint));
+    rmp.push_back(tableColumn("RMP_CR", ftSmallint));
 
     std::vector<TableColumn> npr;
     keyColumns(npr, QStringLiteral("N_"));
     keyColumns(npr, QStringLiteral("OTP"));
-    npr.push_back(column("SR", ftSmallint));
+    npr.push_back(tableColumn("SR", ftSmallint));
 
     std::vector<TableColumn> rmo;
     keyColumns(rmo, QStringLiteral("RMO_O"));
@@ -67,11 +54,11 @@ std::vector<TableDescription> modelTables() {
     keyColumns(rmt, QStringLiteral("RMT_HO"));
     keyColumns(rmt, QStringLiteral("RMT_OT"), false, ftInteger);
 
-    return {table("RMA", rma, {QStringLiteral("RMA_ID")}),
-            table("RMP", rmp, {QStringLiteral("RMP_NBB"), QStringLiteral("RMP_NID")}),
-            table("NPR", npr, {QStringLiteral("N_BB"), QStringLiteral("N_ID"), QStringLiteral("OTPBB"), QStringLiteral("OTPID")}),
-            table("RMO", rmo, {QStringLiteral("RMO_OBB"), QStringLiteral("RMO_OID"), QStringLiteral("RMO_NBB"), QStringLiteral("RMO_NID")}),
-            table("RMT", rmt, {QStringLiteral("RMT_HOBB"), QStringLiteral("RMT_HOID"), QStringLiteral("RMT_OTBB"), QStringLiteral("RMT_OTID")})};
+    return {storeOwnTable("RMA", rma, {QStringLiteral("RMA_ID")}),
+            storeOwnTable("RMP", rmp, {QStringLiteral("RMP_NBB"), QStringLiteral("RMP_NID")}),
+            storeOwnTable("NPR", npr, {QStringLiteral("N_BB"), QStringLiteral("N_ID"), QStringLiteral("OTPBB"), QStringLiteral("OTPID")}),
+            storeOwnTable("RMO", rmo, {QStringLiteral("RMO_OBB"), QStringLiteral("RMO_OID"), QStringLiteral("RMO_NBB"), QStringLiteral("RMO_NID")}),
+            storeOwnTable("RMT", rmt, {QStringLiteral("RMT_HOBB"), QStringLiteral("RMT_HOID"), QStringLiteral("RMT_OTBB"), QStringLiteral("RMT_OTID")})};
 }
 
 FieldDef field(const char* name, FieldType type) { return FieldDef{QString::fromLatin1(name), type, 0}; }

@@ -17,42 +17,29 @@ namespace {
 
 constexpr int kCodeDigits = 6;
 
-TableColumn column(const char* name, FieldType type, bool nullable = false) {
-    return TableColumn{QString::fromLatin1(name), type, nullable, 0};
-}
-
-TableDescription table(const char* name, std::vector<TableColumn> columns, QStringList key) {
-    TableDescription t;
-    t.name = QString::fromLatin1(name);
-    t.columns = std::move(columns);
-    t.primaryKey = std::move(key);
-    t.procedures = 0;
-    return t;
-}
-
 std::vector<TableDescription> tables() {
     return {
-        table("TFAS",
-              {column("TFAS_HOBB", ftInteger), column("TFAS_HOID", ftLargeint), column("TFAS_AT", ftSmallint),
-               column("TFAS_AOTPT", ftSmallint), column("TFAS_TRUSTDAYS", ftInteger), column("TFAS_MAXFAIL", ftInteger),
-               column("TFAS_CODESEC", ftInteger)},
+        storeOwnTable("TFAS",
+              {tableColumn("TFAS_HOBB", ftInteger), tableColumn("TFAS_HOID", ftLargeint), tableColumn("TFAS_AT", ftSmallint),
+               tableColumn("TFAS_AOTPT", ftSmallint), tableColumn("TFAS_TRUSTDAYS", ftInteger), tableColumn("TFAS_MAXFAIL", ftInteger),
+               tableColumn("TFAS_CODESEC", ftInteger)},
               {QStringLiteral("TFAS_HOBB"), QStringLiteral("TFAS_HOID")}),
-        table("TFAC",
-              {column("TFAC_ID", ftLargeint), column("TFAC_EML", ftWideString), column("TFAC_HOBB", ftInteger),
-               column("TFAC_HOID", ftLargeint), column("TFAC_AID", ftInteger), column("TFAC_SALT", ftBlob),
-               column("TFAC_HASH", ftBlob), column("TFAC_EXP", ftLargeint), column("TFAC_FAIL", ftInteger),
-               column("TFAC_DONE", ftSmallint)},
+        storeOwnTable("TFAC",
+              {tableColumn("TFAC_ID", ftLargeint), tableColumn("TFAC_EML", ftWideString), tableColumn("TFAC_HOBB", ftInteger),
+               tableColumn("TFAC_HOID", ftLargeint), tableColumn("TFAC_AID", ftInteger), tableColumn("TFAC_SALT", ftBlob),
+               tableColumn("TFAC_HASH", ftBlob), tableColumn("TFAC_EXP", ftLargeint), tableColumn("TFAC_FAIL", ftInteger),
+               tableColumn("TFAC_DONE", ftSmallint)},
               {QStringLiteral("TFAC_ID")}),
-        table("TFAD",
-              {column("TFAD_UBB", ftInteger), column("TFAD_UID", ftLargeint), column("TFAD_HOBB", ftInteger),
-               column("TFAD_HOID", ftLargeint), column("TFAD_DEVID", ftWideString), column("TFAD_DEVNAM", ftWideString, true),
-               column("TFAD_DAT", ftLargeint)},
+        storeOwnTable("TFAD",
+              {tableColumn("TFAD_UBB", ftInteger), tableColumn("TFAD_UID", ftLargeint), tableColumn("TFAD_HOBB", ftInteger),
+               tableColumn("TFAD_HOID", ftLargeint), tableColumn("TFAD_DEVID", ftWideString), tableColumn("TFAD_DEVNAM", ftWideString, true),
+               tableColumn("TFAD_DAT", ftLargeint)},
               {QStringLiteral("TFAD_UBB"), QStringLiteral("TFAD_UID"), QStringLiteral("TFAD_HOBB"), QStringLiteral("TFAD_HOID"),
                QStringLiteral("TFAD_DEVID")}),
-        table("TFAO",
-              {column("TFAO_ID", ftLargeint), column("TFAO_EML", ftWideString), column("TFAO_HOBB", ftInteger),
-               column("TFAO_HOID", ftLargeint), column("TFAO_CODE", ftWideString), column("TFAO_EXP", ftLargeint),
-               column("TFAO_DAT", ftLargeint)},
+        storeOwnTable("TFAO",
+              {tableColumn("TFAO_ID", ftLargeint), tableColumn("TFAO_EML", ftWideString), tableColumn("TFAO_HOBB", ftInteger),
+               tableColumn("TFAO_HOID", ftLargeint), tableColumn("TFAO_CODE", ftWideString), tableColumn("TFAO_EXP", ftLargeint),
+               tableColumn("TFAO_DAT", ftLargeint)},
               {QStringLiteral("TFAO_ID")}),
     };
 }

@@ -8,21 +8,6 @@ using namespace kvp::db;
 
 namespace {
 
-TableColumn column(const char* name, FieldType type, bool nullable = false, int32_t size = 0) {
-    return TableColumn{QString::fromLatin1(name), type, nullable, size};
-}
-
-// Tables without generic procedures: the store fills them itself.
-TableDescription table(const char* name, std::vector<TableColumn> columns, std::initializer_list<const char*> key) {
-    TableDescription t;
-    t.name = QString::fromLatin1(name);
-    t.columns = std::move(columns);
-    for (const char* k : key) t.primaryKey << QString::fromLatin1(k);
-    t.procedures = 0;
-    t.validate();
-    return t;
-}
-
 // The rights of a node on a property as a bit set; bit 0 is the right to view.
 constexpr int kAllRights = 255;
 
@@ -42,17 +27,17 @@ void addTypeNodeRights(ProcedureCall& call) {
 
 void addQueryTables(ProcedureRegistry& registry) {
     // A generated value of an object whose recalculation is due; TA 0: not yet taken up.
-    registry.registerTable(table("OGV",
-                                 {column("ODOBB", ftInteger), column("ODOID", ftLargeint), column("ODOTPBB", ftInteger),
-                                  column("ODOTPID", ftInteger), column("TA", ftSmallint)},
+    registry.registerTable(storeOwnTable("OGV",
+                                 {tableColumn("ODOBB", ftInteger), tableColumn("ODOID", ftLargeint), tableColumn("ODOTPBB", ftInteger),
+                                  tableColumn("ODOTPID", ftInteger), tableColumn("TA", ftSmallint)},
                                  {"ODOBB", "ODOID", "ODOTPBB", "ODOTPID"}));
     // An object a user has seen in a view filter's results.
-    registry.registerTable(table("VO",
-                                 {column("VFBB", ftInteger), column("VFID", ftLargeint), column("ABB", ftInteger),
-                                  column("AID", ftLargeint), column("OBB", ftInteger), column("OID", ftLargeint)},
+    registry.registerTable(storeOwnTable("VO",
+                                 {tableColumn("VFBB", ftInteger), tableColumn("VFID", ftLargeint), tableColumn("ABB", ftInteger),
+                                  tableColumn("AID", ftLargeint), tableColumn("OBB", ftInteger), tableColumn("OID", ftLargeint)},
                                  {"VFBB", "VFID", "ABB", "AID", "OBB", "OID"}));
     // A file's content as a chain of chunks: NID names the next chunk.
-    registry.registerTable(table("OPVWFB", {column("ID", ftLargeint), column("FIL", ftBlob, true), column("NID", ftLargeint, true)},
+    registry.registerTable(storeOwnTable("OPVWFB", {tableColumn("ID", ftLargeint), tableColumn("FIL", ftBlob, true), tableColumn("NID", ftLargeint, true)},
                                  {"ID"}));
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_CSR"), {}, &addTypeNodeRights});
 }

@@ -68,4 +68,18 @@ QByteArray TableDescription::createTableSql() const {
     return sql + "))";
 }
 
+TableColumn tableColumn(const char* name, kvp::db::FieldType type, bool nullable, int32_t size) {
+    return TableColumn{QString::fromLatin1(name), type, nullable, size};
+}
+
+TableDescription storeOwnTable(const char* name, std::vector<TableColumn> columns, const QStringList& key) {
+    TableDescription t;
+    t.name = QString::fromLatin1(name);
+    t.columns = std::move(columns);
+    t.primaryKey = key;
+    t.procedures = 0;
+    t.validate();
+    return t;
+}
+
 }  // namespace kves

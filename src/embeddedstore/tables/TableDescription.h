@@ -64,4 +64,9 @@ struct TableDescription {
 
 QByteArray quoteSqlName(const QString& name);  // "name" with inner quotes doubled
 
+// A column named in ASCII.
+TableColumn tableColumn(const char* name, kvp::db::FieldType type, bool nullable = false, int32_t size = 0);
+// A table the store fills itself, without generic procedures; validated (kvp::FormatError).
+TableDescription storeOwnTable(const char* name, std::vector<TableColumn> columns, const QStringList& key);
+
 }  // namespace kves

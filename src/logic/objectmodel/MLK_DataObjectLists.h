@@ -5,6 +5,7 @@
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_OrganizationDataObject.h"
 #include "MLK_SystemFiles.h"
+#include "MLK_Meshvault.h"
 
 #include "MSK_BaseClasses.h"
 

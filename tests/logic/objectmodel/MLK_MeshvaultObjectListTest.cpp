@@ -56,8 +56,9 @@ TEST_F(MeshvaultObjectTest, ReadFromObjectLinksReadsOneObjectPerLink)
         }
         EXPECT_EQ(result, c.Expected) << list->Messages().toStdString();
         EXPECT_EQ(list->Count(), c.Expected == 53221 ? 0 : c.Count);
-        if (!c.Message.isEmpty())
+        if (!c.Message.isEmpty()) {
             EXPECT_TRUE(list->Messages().contains(c.Message)) << list->Messages().toStdString();
+        }
     }
     IncludedObjectList list(Session());
     ASSERT_EQ(list.ReadFromObjectLinks(TskObjectKeys{IncludedObjectB, IncludedObjectA}, PastDateTime), 1);

@@ -214,8 +214,9 @@ TEST_F(MeshvaultObjectTest, ReadReadsTheOneIncludedObjectAtTheSameDateTime)
             TlkMeshvaultObject object(&Session(), {0, 0, OwnerType});
             object.SetKey(OwnerObject);
             EXPECT_EQ(object.Read(at), c.Expected) << object.Messages().toStdString();
-            if (!c.Message.isEmpty())
+            if (!c.Message.isEmpty()) {
                 EXPECT_TRUE(object.Messages().contains(c.Message)) << object.Messages().toStdString();
+            }
             if (c.Expected != 1)
                 continue;
             EXPECT_TRUE(MatchKeys(object.IncludedObject()->Key(), IncludedObjectA));
@@ -277,8 +278,9 @@ TEST_F(MeshvaultObjectTest, OnlyReadsAtNowMakeOutdatedValuesCurrent)
         RegisterOutdatedGVHandler(nullptr);
         EXPECT_EQ(handler.Calls, c.ExpectedCalls);
         EXPECT_EQ(notifications, c.ExpectedNotifications);
-        if (c.ExpectedCalls)
+        if (c.ExpectedCalls) {
             EXPECT_TRUE(MatchKeys(handler.LastObject, PlainObject));
+        }
     }
 }
 

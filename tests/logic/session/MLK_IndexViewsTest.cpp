@@ -38,8 +38,9 @@ TEST(IndexViewScriptsTest, DropAndCreateScriptsAreTheGoldenTexts)
         SCOPED_TRACE(c.File);
         const QString script = TlkIndexViews::_DropIXViewsScript(c.Key) + TlkIndexViews::_CreateIXViewsScript(c.Key);
         EXPECT_EQ(script.toStdString(), Golden(QString::fromLatin1(c.File)).toStdString());
-        if (c.World)
+        if (c.World) {
             EXPECT_EQ(TlkIndexViews::_WorldIXViewsScript().toStdString(), script.toStdString());
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST_F(ObjectSecurityTest, ValuesReachOnlyAReaderTheRightsAdmit)
         EXPECT_EQ(spy.Calls().front().Arg("IS").toBool(), k.Privileged);
         double number = 0;
         EXPECT_EQ(read->GetValueNumberFloat(P(Number), number), k.SeesValue ? 1 : 20);
-        if (k.SeesValue)
+        if (k.SeesValue) {
             EXPECT_EQ(number, 6.5);
+        }
     }
     c.HomeOrganizationKey = SharedOwner;
 }

@@ -126,8 +126,9 @@ TEST_F(ObjectTextValueTest, EachKindShowsItsLanguageWithItsFallbacks)
         TskObjectPropertyValueTextTranslationList& stored = Texts(*read, row.Property);
         EXPECT_EQ(stored.GetTextLanguage(), row.ShownLanguage);
         for (const auto& [language, text] : row.Translations)
-            if (language == row.ShownLanguage)
+            if (language == row.ShownLanguage) {
                 EXPECT_EQ(stored.GetText(), text);
+            }
         EXPECT_TRUE(stored.GetIsTextSource() == (row.ShownLanguage == row.SourceTextLanguage));
     }
 }
@@ -167,8 +168,9 @@ TEST_F(ObjectTextValueTest, ANewSourceTextMakesAVersionAnotherTranslationChanges
     // A new source text: every available translation is new and goes into the new version.
     texts.SetSourceText(QStringLiteral("A2"));
     for (int32_t i = 0; i < texts.Count(); ++i)
-        if (texts.ItemsByIndex(i)->FStatus == TranslationStatusPresent)
+        if (texts.ItemsByIndex(i)->FStatus == TranslationStatusPresent) {
             EXPECT_EQ(texts.ItemsByIndex(i)->RecordState(), drsNew) << texts.ItemsByIndex(i)->GetLanguage();
+        }
     ASSERT_EQ(Write(*object, Later), 1);
     EXPECT_EQ(Versions(502), 2);
     auto before = ReadObject(TextType, object->Key(), Earlier);
@@ -262,15 +264,18 @@ TEST_F(ObjectTextValueTest, ShortTextsAreCutAndFormatOneGivesRichText)
         SCOPED_TRACE(row.Case);
         auto object = NewTextObject();
         Texts(*object, row.Property).SetTranslation(SourceLanguage, row.Input, true, row.Format);
-        if (row.Length >= 0)
+        if (row.Length >= 0) {
             EXPECT_EQ(Texts(*object, row.Property).GetSourceText().size(), row.Length);
+        }
         ASSERT_EQ(Write(*object, Earlier), 1);
         const QString stored = Texts(*ReadObject(TextType, object->Key(), Earlier), row.Property).GetSourceText();
-        if (row.Length >= 0)
+        if (row.Length >= 0) {
             EXPECT_EQ(stored.size(), row.Length);
+        }
         EXPECT_EQ(IsRtfText(stored), row.Rich);
-        if (row.Input == rich)
+        if (row.Input == rich) {
             EXPECT_EQ(stored, rich);
+        }
     }
 }
 

@@ -103,8 +103,9 @@ TEST_F(ValueHistoryTest, KindsWithoutHistoryAndRefusals)
         EXPECT_EQ(Value(object, c.Property).ReadHistory(c.WithDataSet ? &history : nullptr), c.Expected);
         EXPECT_TRUE(spy.Calls().empty());
         EXPECT_EQ(history.ProcedureName(), QStringLiteral("untouched"));
-        if (c.Expected == 165)
+        if (c.Expected == 165) {
             EXPECT_TRUE(Value(object, c.Property).Messages().contains(QStringLiteral("No DataSet supplied")));
+        }
     }
 }
 

@@ -45,8 +45,9 @@ protected:
         int32_t count = 0;
         AHeader.CountNewIDs(count);
         int32_t next = 0;
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(FConnection->ReserveFQOTPSSIDs(count, next), 1);
+        }
         AHeader.SetNewIDs(next);
         TskMeshvaultScript script;
         int32_t result = AHeader.Write(&script);

@@ -45,12 +45,15 @@ protected:
         if (ACounts)
             *ACounts = counts;
         TskObjectTypeIDs next{};
-        if (counts[idcPropertyRuleGroups] > 0)
+        if (counts[idcPropertyRuleGroups] > 0) {
             EXPECT_EQ(FConnection->ReserveOTPRGIDs(counts[idcPropertyRuleGroups], next[idcPropertyRuleGroups]), 1);
-        if (counts[idcPropertyRuleGroupRules] > 0)
+        }
+        if (counts[idcPropertyRuleGroupRules] > 0) {
             EXPECT_EQ(FConnection->ReserveOTPRGRIDs(counts[idcPropertyRuleGroupRules], next[idcPropertyRuleGroupRules]), 1);
-        if (counts[idcPathSets] > 0)
+        }
+        if (counts[idcPathSets] > 0) {
             EXPECT_EQ(FConnection->ReserveFQOTPSSIDs(counts[idcPathSets], next[idcPathSets]), 1);
+        }
         AList.SetNewIDs(next);
         const int32_t result = AList.Write(DbListWriteAll, nullptr);
         if (result == 1)

@@ -121,8 +121,9 @@ protected:
         int32_t count = 0;
         ASet.CountNewIDs(count);
         int32_t next = 0;
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(FConnection->ReserveFQOTPSSIDs(count, next), 1);
+        }
         ASet.SetNewIDs(next);
         const int32_t result = ASet.Write(nullptr);
         if (result == 1)
