@@ -169,7 +169,8 @@ TEST_F(ObjectTypeStoreTest, ATypeHasInstancesOnceAnObjectOfItIsStored)
     exists = true;
     EXPECT_EQ(without->HasInstances(exists), 1);
     EXPECT_FALSE(exists);
-    session->Logout();
+    // The connection logs out; the session's own logout would free the types.
+    session->Connection()->Logout();
     EXPECT_EQ(withObject->HasInstances(exists), 12);
 }
 
