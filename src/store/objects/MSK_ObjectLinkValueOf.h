@@ -254,7 +254,31 @@ public:
     TskObject* GetParentObject() const { return FParentObjectPropertyValue->ParentObject(); }
     TskObjectKeys FValueSelectionViolatedKeys;
 
+    // A value whose property has no key yet is new, not changed.
+    void SetRecordChanged(bool Forced = false) override
+    {
+        const auto* property = FParentObjectPropertyValue->ParentObjectProperty();
+        if (!Forced && FRecordState == drsSync && property && property->Key().IsUndefinedKey()) {
+            FRecordState = drsNew;
+            return;
+        }
+        TdbBaseObject::SetRecordChanged(Forced);
+    }
+
 protected:
+    // What every link value copies of another: record state, both lists and the count state.
+    void AssignLinkState(const TskObjectLinkValueOf& Source)
+    {
+        AssignRecordState(Source);
+        FChangedObjectLinkList.Assign(Source.FChangedObjectLinkList);
+        FMeshvaultObjectLinkList.Assign(Source.FMeshvaultObjectLinkList);
+        FMeshvaultListRead = Source.FMeshvaultListRead;
+        FMeshvaultCount = Source.FMeshvaultCount;
+        FMeshvaultCountRead = Source.FMeshvaultCountRead;
+        FListCleared = Source.FListCleared;
+        FClassifiedCount = Source.FClassifiedCount;
+    }
+
     // After a replacing copy: the orders of the copied links (link values only).
     virtual int32_t CopyOrders(const TList&) { return 1; }
     int32_t ApplyLinks(const TList& ALinks, bool AAdd)

@@ -55,27 +55,10 @@ TdbRecordState TskObjectPropertyValueObjectLinks::RecordState() const
     return FRecordState == drsSync ? FChangedObjectLinkList.RecordState() : FRecordState;
 }
 
-void TskObjectPropertyValueObjectLinks::SetRecordChanged(bool Forced)
-{
-    const TskObjectProperty* property = FParentObjectPropertyValue->ParentObjectProperty();
-    if (!Forced && FRecordState == drsSync && property && property->Key().IsUndefinedKey()) {
-        FRecordState = drsNew;
-        return;
-    }
-    TdbBaseObject::SetRecordChanged(Forced);
-}
-
 void TskObjectPropertyValueObjectLinks::Assign(const TskObjectPropertyValueObjectLinks& Source)
 {
-    AssignRecordState(Source);
-    FChangedObjectLinkList.Assign(Source.FChangedObjectLinkList);
-    FMeshvaultObjectLinkList.Assign(Source.FMeshvaultObjectLinkList);
-    FMeshvaultListRead = Source.FMeshvaultListRead;
-    FMeshvaultCount = Source.FMeshvaultCount;
-    FMeshvaultCountRead = Source.FMeshvaultCountRead;
-    FListCleared = Source.FListCleared;
+    AssignLinkState(Source);
     FOnlyOrderChanged = Source.FOnlyOrderChanged;
-    FClassifiedCount = Source.FClassifiedCount;
 }
 
 void TskObjectPropertyValueObjectLinks::Reset()

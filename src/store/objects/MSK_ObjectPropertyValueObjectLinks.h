@@ -34,7 +34,6 @@ public:
     void WriteSucceeded() override;
     void WriteFailed() override;
     TdbRecordState RecordState() const override;
-    void SetRecordChanged(bool Forced = false) override;
     void Assign(const TskObjectPropertyValueObjectLinks& Source);
     void Reset();
 

@@ -21,26 +21,9 @@ TskObjectTypePropertyKey TskObjectPropertyValueReverseObjectLinks::GetObjectType
     return property ? property->ObjectTypePropertyKey() : TskObjectTypePropertyKey::Create(-1, -1);
 }
 
-void TskObjectPropertyValueReverseObjectLinks::SetRecordChanged(bool Forced)
-{
-    const TskObjectProperty* property = FParentObjectPropertyValue->ParentObjectProperty();
-    if (!Forced && FRecordState == drsSync && property && property->Key().IsUndefinedKey()) {
-        FRecordState = drsNew;
-        return;
-    }
-    TdbBaseObject::SetRecordChanged(Forced);
-}
-
 void TskObjectPropertyValueReverseObjectLinks::Assign(const TskObjectPropertyValueReverseObjectLinks& Source)
 {
-    AssignRecordState(Source);
-    FChangedObjectLinkList.Assign(Source.FChangedObjectLinkList);
-    FMeshvaultObjectLinkList.Assign(Source.FMeshvaultObjectLinkList);
-    FMeshvaultListRead = Source.FMeshvaultListRead;
-    FMeshvaultCount = Source.FMeshvaultCount;
-    FMeshvaultCountRead = Source.FMeshvaultCountRead;
-    FClassifiedCount = Source.FClassifiedCount;
-    FListCleared = Source.FListCleared;
+    AssignLinkState(Source);
     FLinksDateTimeCheckSum = Source.FLinksDateTimeCheckSum;
 }
 

@@ -24,7 +24,6 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("SK_OPVROLS"); }
     void WriteSucceeded() override;
     void WriteFailed() override { WriteFailedLists(); }
-    void SetRecordChanged(bool Forced = false) override;
     void Assign(const TskObjectPropertyValueReverseObjectLinks& Source);
     // Forgets everything read or changed.
     void Reset();
