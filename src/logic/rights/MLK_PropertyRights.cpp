@@ -1,0 +1,117 @@
+#include "MLK_PropertyRights.h"
+
+#include "MLK_Meshvault.h"
+#include "MLK_RightsWriteQueue.h"
+
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+
+namespace {
+
+// Links are kept in the language-neutral slot and take the value's date-time at the write.
+constexpr int32_t NeutralLinkLanguage = 0;
+constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
+
+}  // namespace
+
+TlkPropertyRights::TlkPropertyRights(TlkMeshvault* AMeshvault)
+    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault)
+{
+}
+
+TlkPropertyRight* TlkPropertyRights::Add()
+{
+    auto* item = new TlkPropertyRight(FMeshvault);
+    TdbBaseList::Add(item);
+    return item;
+}
+
+TlkPropertyRight* TlkPropertyRights::_GetItemsByIndex(int32_t AIndex) const
+{
+    return static_cast<TlkPropertyRight*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
+}
+
+TlkPropertyRight* TlkPropertyRights::_GetItemsByKey(const TskObjectKey& AKey) const
+{
+    return static_cast<TlkPropertyRight*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
+}
+
+void TlkPropertyRights::Assign(const TlkPropertyRights& ASource)
+{
+    Clear();
+    for (int32_t i = 0; i < ASource.Count(); ++i)
+        Add()->Assign(*ASource._GetItemsByIndex(i));
+}
+
+int32_t TlkPropertyRights::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
+{
+    for (const TskObjectKey& key : ALinks) {
+        auto item = std::make_unique<TlkPropertyRight>(FMeshvault);
+        item->SetKey(key);
+        const int32_t result = item->Read(ADateTime, nullptr, {});
+        if (result != 1)
+            return result;
+        TdbBaseList::Add(item.release());
+    }
+    return 1;
+}
+
+int32_t TlkPropertyRights::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+{
+    int32_t result = ALinks ? 1 : PropertyValueNotAvailable;
+    for (int32_t i = 0; i < Count() && result == 1; ++i) {
+        TlkPropertyRight* item = _GetItemsByIndex(i);
+        if (item->RecordState() == drsNew)
+            result = ALinks->AddLink(item, NeutralLinkLanguage, LinkDateTimeOfWrite);
+        else if (item->RecordState() == drsDelete)
+            result = ALinks->DeleteLink(item->Key(), NeutralLinkLanguage);
+    }
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        AQueue.Add(_GetItemsByIndex(i));
+    return result;
+}
+
+int32_t TlkPropertyRights::RemoveAll()
+{
+    int32_t result = 1;
+    for (int32_t i = Count() - 1; i >= 0 && result == 1; --i)
+        result = Remove(_GetItemsByIndex(i));
+    return result;
+}
+
+bool TlkPropertyRights::Exists(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AObjectType) const
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        TlkPropertyRight* item = _GetItemsByIndex(i);
+        TskObjectTypePropertyKey property;
+        TskObjectTypeKey type;
+        if (item->GetIsActive() && item->GetPropertyKey(property, type) == 1 && MatchKeys(property, AProperty) &&
+            MatchKeys(type, AObjectType))
+            return true;
+    }
+    return false;
+}
+
+int32_t TlkPropertyRights::GetPropertyKeys(QList<TskObjectTypePropertyKey>& AKeys) const
+{
+    AKeys.clear();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TlkPropertyRight* item = _GetItemsByIndex(i);
+        if (!item->GetIsActive())
+            continue;
+        TskObjectTypePropertyKey property;
+        TskObjectTypeKey type;
+        if (const int32_t result = item->GetPropertyKey(property, type); result != 1)
+            return result;
+        AKeys.append(property);
+    }
+    return 1;
+}
+
+int32_t TlkPropertyRights::RemoveRight(TlkPropertyRightRight ARight)
+{
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        result = _GetItemsByIndex(i)->RemoveRight(ARight);
+    return result;
+}
