@@ -1,6 +1,7 @@
 #include "MLK_NPRTable.h"
 
 #include "MLK_Meshvault.h"
+#include "MLK_SecurityRightNodes.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
@@ -40,6 +41,14 @@ int32_t TlkNPRTable::CheckRefill(TskObjectTypeList& AObjectTypes)
         const TdbRecordState state = type->RecordState();
         FRefill = IsAddedOrRemoved(state) || (state == drsChanged && HasAddedOrRemovedProperty(*type));
     }
+    return 1;
+}
+
+int32_t TlkNPRTable::CheckRefill(const TlkSecurityRightNodes& ANodes)
+{
+    if (!FRefill)
+        FRefill = ANodes.IsAnyNodeAdded() || ANodes.IsAnyNodeRemoved() || ANodes.IsAnyPropertyRightChanged() ||
+                  ANodes.IsAnyGenericRightsChanged();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class TlkMeshvault;
+class TlkSecurityRightNodes;
 class TskObjectTypeList;
 
 // Seconds the store may take for the rebuild.
@@ -27,6 +28,9 @@ public:
     // Stale when a type of the list is new, to be deleted or deleted, or a changed type has such
     // a property; stops once the flag is set. Always 1.
     int32_t CheckRefill(TskObjectTypeList& AObjectTypes);
+    // Stale when a node of the role is added or removed, a node's property right is added,
+    // removed or changed, or a node's generic rights changed. Always 1.
+    int32_t CheckRefill(const TlkSecurityRightNodes& ANodes);
     // Without force and with the flag cleared: 1, nothing done. 12 when logged out. With a list
     // the call's text is appended to it; without one the call runs, in a transaction of its own
     // when none is open. On 1 the flag is cleared.

@@ -17,6 +17,7 @@ namespace kvtest {
 inline constexpr int32_t KindText = 0;
 inline constexpr int32_t KindChoiceValue = 3;
 inline constexpr int32_t KindObjectLinks = 4;
+inline constexpr int32_t KindFile = 5;
 inline constexpr int32_t KindTypeLinks = 6;
 inline constexpr int32_t KindPropertyLinks = 7;
 inline constexpr int32_t KindMultiChoice = 9;
@@ -24,6 +25,7 @@ inline constexpr int32_t KindReverseLinks = 10;
 
 inline constexpr int32_t RightNodeType = 47;
 inline constexpr int32_t PropertyRightType = 48;
+inline constexpr int32_t RoleType = 41;
 
 // The data type the rights are about: 1:300, with a text, an object link to 1:310 and a
 // reverse link; 1:310 has a text.
@@ -57,6 +59,11 @@ protected:
                         {{0, 333}, KindTypeLinks, none}, {{0, 334}, KindObjectLinks, {0, 0, RightNodeType}},
                         {{0, 335}, KindObjectLinks, {0, 0, 21}}, {{0, 336}, KindObjectLinks, {0, 0, PropertyRightType}},
                         {{0, 346}, KindMultiChoice}, {{0, 350}, KindChoiceValue}, {{0, 354}, KindChoiceValue}});
+        StoreModelType({0, 0, RoleType},
+                       {{{0, 322}, KindObjectLinks, {0, 0, RightNodeType}}, {{0, 323}, KindObjectLinks, {0, 0, 50}},
+                        {{0, 324}, KindObjectLinks, {0, 0, 50}}, {{0, 325}, KindChoiceValue}, {{0, 318}, KindChoiceValue},
+                        {{0, 351}, KindTypeLinks, none}, {{0, 353}, KindChoiceValue}});
+        StoreModelType({0, 0, 10}, {{{0, 221}, KindFile}, {{0, 222}, KindText}});
         StoreModelType(LinkedDataType, {{LinkedText, KindText}});
         StoreModelType(DataType, {{DataText, KindText}, {DataLink, KindObjectLinks, LinkedDataType},
                                   {DataReverseLink, KindReverseLinks, LinkedDataType}});

@@ -1,0 +1,266 @@
+#include "MLK_SecurityRightNode.h"
+
+#include "MLK_Meshvault.h"
+#include "MLK_RightsWriteQueue.h"
+#include "MLK_SecurityRightNodes.h"
+#include "MLK_SessionLists.h"
+
+#include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueObjectLinkList.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_ObjectType.h"
+#include "MSK_ObjectTypeLinkValue.h"
+#include "MSK_ObjectTypePropertyList.h"
+#include "MSK_PropertyValue.h"
+
+#include <QUuid>
+
+namespace {
+
+constexpr int32_t NeutralLinkLanguage = 0;
+constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
+constexpr TlkGenericRights GenericRightsMask = 0x03;
+
+TskObjectPropertyValue* ValueOf(const TskObject& AObject, const TskObjectTypePropertyKey& AKey)
+{
+    TskObjectProperty* property = AObject.PropertyByTypeKey(AKey);
+    return property ? property->PropertyValue() : nullptr;
+}
+
+uint8_t Flipped(uint8_t ADirection)
+{
+    return ADirection == 0 ? 1 : ADirection == 1 ? 0 : ADirection;
+}
+
+bool IsChangedState(TdbRecordState AState)
+{
+    return AState == drsNew || AState == drsChanged || AState == drsDelete || AState == drsDeleted;
+}
+
+}  // namespace
+
+TlkSecurityRightNode::TlkSecurityRightNode(TlkMeshvault* AMeshvault, TlkSecurityRightNodes* ACollection)
+    : TlkMeshvaultObject(AMeshvault, SecurityRightNodeObjectTypeKey),
+      FPropertyRights(std::make_unique<TlkPropertyRights>(AMeshvault)),
+      FTag(QUuid::createUuid().toString(QUuid::WithBraces).toUpper()),
+      FCollection(ACollection)
+{
+}
+
+TlkSecurityRightNode::~TlkSecurityRightNode() = default;
+
+int32_t TlkSecurityRightNode::Read(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet,
+                                   const TlkMadeUptoDateNotification& ANotification)
+{
+    int32_t result = TlkMeshvaultObject::Read(ADateTime, ADataSet, ANotification);
+    TskObjectKeys links;
+    if (result == 1)
+        result = GetValueLinks(NodePropertyRightsKey, links);
+    if (result == 1) {
+        FPropertyRights->Clear();
+        result = FPropertyRights->Read(ADateTime, links);
+    }
+    return result;
+}
+
+void TlkSecurityRightNode::Assign(const TlkSecurityRightNode* ASource)
+{
+    if (!ASource)
+        return;
+    TskObject::Assign(*ASource);
+    FPropertyRights->Assign(*ASource->FPropertyRights);
+    FPath = ASource->FPath;
+}
+
+int32_t TlkSecurityRightNode::FirstLinkKey(const TskObjectTypePropertyKey& AProperty, TskObjectKey& AKey) const
+{
+    TskObjectKeys keys;
+    const int32_t result = GetValueLinks(AProperty, keys);
+    if (result != 1)
+        return result;
+    AKey = keys.isEmpty() ? UndefinedObjectKey : keys.first();
+    return 1;
+}
+
+int32_t TlkSecurityRightNode::ClearDefaultRole()
+{
+    SetValueLinks(NodeDefaultRoleKey, {});
+    return 1;
+}
+
+int32_t TlkSecurityRightNode::SetParentNode(TlkSecurityRightNode* AParent)
+{
+    TskObjectPropertyValue* value = ValueOf(*this, NodeParentKey);
+    if (!value || !value->ObjectLinks())
+        return PropertyValueNotAvailable;
+    int32_t result = value->DeleteAllLinks();
+    if (result == 1 && AParent)
+        result = value->ObjectLinks()->AddLink(AParent, NeutralLinkLanguage, LinkDateTimeOfWrite);
+    return result;
+}
+
+TlkSecurityRightNode* TlkSecurityRightNode::GetParentNodeReference() const
+{
+    TskObjectPropertyValue* value = ValueOf(*this, NodeParentKey);
+    if (!value || !value->ObjectLinks())
+        return nullptr;
+    TskObjectPropertyValueObjectLinkList links(value->ObjectLinks()->MeshvaultConnection(), value);
+    if (value->ObjectLinks()->GetList(links) != 1 || links.Count() == 0)
+        return nullptr;
+    links.SortByLinkOrder();
+    return dynamic_cast<TlkSecurityRightNode*>(links.ItemsByIndex(0)->LinkedObject());
+}
+
+bool TlkSecurityRightNode::IsRoot() const
+{
+    TskObjectKey parent;
+    return GetParentNodeKey(parent) == 1 && parent.IsUndefinedKey() && !GetParentNodeReference();
+}
+
+int32_t TlkSecurityRightNode::GetGenericRights(TlkGenericRights& ARights)
+{
+    TskBitRange value;
+    const int32_t result = GetValueMultiChoice(NodeGenericRightsKey, value);
+    if (result == 1)
+        ARights = TlkGenericRights(value.Bits0 & GenericRightsMask);
+    return result;
+}
+
+int32_t TlkSecurityRightNode::SetGenericRights(TlkGenericRights ARights)
+{
+    return SetValueMultiChoice(NodeGenericRightsKey, TskBitRange{int64_t(ARights & GenericRightsMask)});
+}
+
+bool TlkSecurityRightNode::IsGenericRightsChanged() const
+{
+    const TskObjectPropertyValue* value = ValueOf(*this, NodeGenericRightsKey);
+    return value && IsChangedState(value->RecordState());
+}
+
+int32_t TlkSecurityRightNode::SetInformationAvailability(int32_t AValue)
+{
+    int32_t result = SetValueChoice(NodeInformationAvailabilityKey, AValue);
+    for (int32_t i = 0; i < FItems.size() && result == 1; ++i)
+        result = FItems[i]->SetInformationAvailability(AValue);
+    return result;
+}
+
+int32_t TlkSecurityRightNode::GetParentInformationAvailability(int32_t& AValue)
+{
+    TlkSecurityRightNode* parent = nullptr;
+    if (FCollection)
+        FCollection->GetParent(this, parent);
+    return parent ? parent->GetInformationAvailability(AValue) : SecurityObjectNotAvailable;
+}
+
+TskObjectTypeKey TlkSecurityRightNode::InformationTypeKey() const
+{
+    TskObjectPropertyValue* value = ValueOf(*this, NodeInformationTypeKey);
+    TskObjectPropertyValueObjectTypeLinkList* links = value ? value->ObjectTypeLinks() : nullptr;
+    for (int32_t i = 0; links && i < links->Count(); ++i) {
+        const TdbRecordState state = links->_GetItemsByIndex(i)->RecordState();
+        if (state == drsNew || state == drsSync || state == drsChanged)
+            return links->_GetItemsByIndex(i)->GetObjectTypeKey();
+    }
+    return EmptyObjectTypeKey;
+}
+
+int32_t TlkSecurityRightNode::SetInformationType(const TskObjectTypeKey& AKey)
+{
+    TskObjectPropertyValue* value = ValueOf(*this, NodeInformationTypeKey);
+    TskObjectPropertyValueObjectTypeLinkList* links = value ? value->ObjectTypeLinks() : nullptr;
+    if (!links)
+        return PropertyValueNotAvailable;
+    for (int32_t i = links->Count() - 1; i >= 0; --i) {
+        TskObjectPropertyValueObjectTypeLink* link = links->_GetItemsByIndex(i);
+        const TdbRecordState state = link->RecordState();
+        if ((state == drsNew || state == drsSync || state == drsChanged) && !MatchKeys(link->GetObjectTypeKey(), AKey))
+            links->DeleteLink(link->GetObjectTypeKey());
+    }
+    int32_t result = links->AddLink(AKey);
+    if (result == 1)
+        result = SetValueLinks(NodeAvailableLimitationsKey, {});
+    if (result == 1)
+        result = FPropertyRights->RemoveAll();
+    // The fixed right of the file and organization types, where the type has the property.
+    const std::pair<TskObjectTypeKey, TskObjectTypePropertyKey> fixed[] = {
+        {FileObjectTypeKey, FileSourcePropertyKey}, {OrganizationObjectTypeKey, OrganizationLogoPropertyKey}};
+    for (const auto& [type, property] : fixed) {
+        if (result != 1 || !MatchKeys(type, AKey))
+            continue;
+        TskObjectType* objectType = FMeshvault->ObjectTypeList()->ItemsByKey(AKey);
+        if (!objectType || !objectType->Properties()->ItemsByKey(property))
+            continue;
+        TlkPropertyRight* right = FPropertyRights->Add();
+        result = right->SetProperty(property, AKey);
+        if (result == 1)
+            result = right->SetRights({prrView});
+        if (result == 1)
+            result = right->SetGroup(2);
+    }
+    return result;
+}
+
+bool TlkSecurityRightNode::HasSubRoles() const
+{
+    TskObjectKeys keys;
+    return GetAvailableRoleKeys(keys) == 1 && !keys.isEmpty();
+}
+
+int32_t TlkSecurityRightNode::GetPathToRoot(TlkNodePath& APath) const
+{
+    int32_t result = 1;
+    const TlkSecurityRightNode* node = this;
+    while (node && FCollection) {
+        TlkSecurityRightNode* parent = nullptr;
+        result = FCollection->GetParent(node, parent);
+        if (result != 1 || !parent)
+            break;
+        APath.append(node->FPath);
+        node = parent;
+    }
+    return result;
+}
+
+int32_t TlkSecurityRightNode::GetPathFromRoot(TlkNodePath& APath) const
+{
+    TlkNodePath up;
+    const int32_t result = GetPathToRoot(up);
+    if (result != 1)
+        return result;
+    for (qsizetype i = up.size() - 1; i >= 0; --i) {
+        TlkNodePathLink link = up[i];
+        link.Direction = Flipped(link.Direction);
+        APath.append(link);
+    }
+    return 1;
+}
+
+int32_t TlkSecurityRightNode::Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript)
+{
+    const int32_t result = FPropertyRights->Delete(AWriterKey, AScript);
+    return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
+}
+
+int32_t TlkSecurityRightNode::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+{
+    TskObjectPropertyValue* value = ValueOf(*this, NodePropertyRightsKey);
+    const int32_t result = FPropertyRights->AddToObjectWriteQueue(value ? value->ObjectLinks() : nullptr, AQueue);
+    if (result == 1)
+        AQueue.Add(this);
+    return result;
+}
+
+void TlkSecurityRightNode::WriteSucceeded()
+{
+    FPropertyRights->WriteSucceeded();
+    TlkMeshvaultObject::WriteSucceeded();
+}
+
+TdbRecordState TlkSecurityRightNode::RecordState() const
+{
+    const TdbRecordState state = TlkMeshvaultObject::RecordState();
+    if (state == drsSync && FPropertyRights->RecordState() != drsSync)
+        return drsChanged;
+    return state;
+}

@@ -1,0 +1,160 @@
+#include "MLK_SecurityRightNodes.h"
+
+#include "MLK_Meshvault.h"
+#include "MLK_RightsWriteQueue.h"
+
+#include "MSK_MeshvaultConnection.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+
+namespace {
+
+constexpr int32_t NeutralLinkLanguage = 0;
+constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
+
+}  // namespace
+
+TlkSecurityRightNodes::TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole)
+    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault), FRole(ARole)
+{
+}
+
+TlkSecurityRightNode* TlkSecurityRightNodes::Add()
+{
+    auto* node = new TlkSecurityRightNode(FMeshvault, this);
+    TdbBaseList::Add(node);
+    return node;
+}
+
+TlkSecurityRightNode* TlkSecurityRightNodes::_GetItemsByIndex(int32_t AIndex) const
+{
+    return static_cast<TlkSecurityRightNode*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
+}
+
+TlkSecurityRightNode* TlkSecurityRightNodes::_GetItemsByKey(const TskObjectKey& AKey) const
+{
+    return static_cast<TlkSecurityRightNode*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
+}
+
+void TlkSecurityRightNodes::Assign(const TlkSecurityRightNodes& ASource)
+{
+    FRoot = nullptr;
+    Clear();
+    for (int32_t i = 0; i < ASource.Count(); ++i)
+        Add()->Assign(ASource._GetItemsByIndex(i));
+    ReConstructTree();
+}
+
+int32_t TlkSecurityRightNodes::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
+{
+    int32_t result = 1;
+    for (const TskObjectKey& key : ALinks) {
+        auto node = std::make_unique<TlkSecurityRightNode>(FMeshvault, this);
+        node->SetKey(key);
+        result = node->Read(ADateTime, nullptr, {});
+        if (result != 1)
+            break;
+        TdbBaseList::Add(node.release());
+    }
+    const int32_t tree = ReConstructTree();
+    return result != 1 ? result : tree;
+}
+
+int32_t TlkSecurityRightNodes::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+{
+    int32_t result = ALinks ? 1 : PropertyValueNotAvailable;
+    for (int32_t i = 0; i < Count() && result == 1; ++i) {
+        TlkSecurityRightNode* node = _GetItemsByIndex(i);
+        if (node->TlkMeshvaultObject::RecordState() == drsNew)
+            result = ALinks->AddLink(node, NeutralLinkLanguage, LinkDateTimeOfWrite);
+        else if (node->RecordState() == drsDelete)
+            result = ALinks->DeleteLink(node->Key(), NeutralLinkLanguage);
+    }
+    for (int32_t i = 0; i < Count() && result == 1; ++i)
+        result = _GetItemsByIndex(i)->AddToObjectWriteQueue(AQueue);
+    return result;
+}
+
+int32_t TlkSecurityRightNodes::ReConstructTree()
+{
+    FRoot = nullptr;
+    for (int32_t i = 0; i < Count(); ++i)
+        _GetItemsByIndex(i)->Items().clear();
+    int32_t result = 1;
+    for (int32_t i = 0; i < Count() && result == 1; ++i) {
+        TlkSecurityRightNode* node = _GetItemsByIndex(i);
+        if (!node->GetIsActive())
+            continue;
+        TlkSecurityRightNode* parent = nullptr;
+        result = GetParent(node, parent);
+        if (result != 1)
+            break;
+        if (parent)
+            parent->Items().append(node);
+        else
+            FRoot = node;
+    }
+    return result;
+}
+
+int32_t TlkSecurityRightNodes::GetParent(const TlkSecurityRightNode* ANode, TlkSecurityRightNode*& AParent) const
+{
+    AParent = ANode->GetParentNodeReference();
+    if (AParent)
+        return 1;
+    TskObjectKey key;
+    const int32_t result = ANode->GetParentNodeKey(key);
+    if (result == 1 && !key.IsUndefinedKey())
+        AParent = _GetItemsByKey(key);
+    return result;
+}
+
+int32_t TlkSecurityRightNodes::Remove(TlkSecurityRightNode* ANode)
+{
+    const int32_t used = FRole ? FRole->IsSecurityRightNodeUsedInAssignments(ANode->Key()) : SecurityRightNodeNotInUse;
+    if (used != SecurityRightNodeNotInUse)
+        return used;
+    return TdbBaseList::Delete(ANode, false);
+}
+
+int32_t TlkSecurityRightNodes::RemoveSubtree(TlkSecurityRightNode* ANode)
+{
+    if (!ANode)
+        return SecurityObjectNotAvailable;
+    int32_t result = 1;
+    const QList<TlkSecurityRightNode*> children = ANode->Items();
+    for (qsizetype i = children.size() - 1; i >= 0 && result == 1; --i)
+        result = RemoveSubtree(children[i]);
+    return result == 1 ? Remove(ANode) : result;
+}
+
+int32_t TlkSecurityRightNodes::RemoveNodeAndChildren(TlkSecurityRightNode* ANode)
+{
+    const int32_t result = RemoveSubtree(ANode);
+    return result == 1 ? ReConstructTree() : result;
+}
+
+bool TlkSecurityRightNodes::IsAnyPropertyRightChanged() const
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TlkPropertyRights* rights = _GetItemsByIndex(i)->PropertyRights();
+        if (rights->IsAnyPropertyRightAdded() || rights->IsAnyPropertyRightRemoved() || rights->IsAnyPropertyRightChanged())
+            return true;
+    }
+    return false;
+}
+
+bool TlkSecurityRightNodes::IsAnyGenericRightsChanged() const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (_GetItemsByIndex(i)->IsGenericRightsChanged())
+            return true;
+    return false;
+}
+
+void TlkSecurityRightNodes::GetDeletedKeys(TskObjectKeys& AKeys) const
+{
+    AKeys.clear();
+    for (int32_t i = 0; i < Count(); ++i)
+        if (_GetItemsByIndex(i)->RecordState() == drsDelete)
+            AKeys.append(_GetItemsByIndex(i)->Key());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// All right nodes of one security role, owned by the role. The parent-child tree is rebuilt from
+// the nodes' parent links (a loaded parent object first, else the parent key) whenever the role
+// needs it; a node is removed only when the role says no assignment uses it.
+#include "MLK_SecurityRightNode.h"
+
+// What the list asks its role: whether an assignment uses a node (4027 in use, 4028 not in use,
+// 4029 the check failed) and the role's key.
+class IlkSecurityRightNodesOwner {
+public:
+    virtual ~IlkSecurityRightNodesOwner() = default;
+    virtual int32_t IsSecurityRightNodeUsedInAssignments(const TskObjectKey& ANodeKey) = 0;
+    virtual TskObjectKey OwnerRoleKey() const = 0;
+};
+
+inline constexpr int32_t SecurityRightNodeInUse = 4027;
+inline constexpr int32_t SecurityRightNodeNotInUse = 4028;
+inline constexpr int32_t SecurityRightNodeInUseCheckError = 4029;
+
+class TlkSecurityRightNodes : public TlkMeshvaultObjectList {
+public:
+    TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole);
+
+    QString GetMessageClassCode() const override { return QStringLiteral("LK_SRNL"); }
+    TlkMeshvaultObject* CreateAndAddObject() override { return Add(); }
+    // A new node of this list, appended.
+    TlkSecurityRightNode* Add();
+    TlkSecurityRightNode* _GetItemsByIndex(int32_t AIndex) const;
+    TlkSecurityRightNode* _GetItemsByKey(const TskObjectKey& AKey) const;
+    TlkSecurityRightNode* Root() const { return FRoot; }
+    IlkSecurityRightNodesOwner* Role() const { return FRole; }
+
+    // Emptied, one node per source node taking its values, then the tree rebuilt.
+    void Assign(const TlkSecurityRightNodes& ASource);
+    // One node per link read at the date-time (the first failure ends it); then the tree.
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks);
+    // Links the new nodes from the owner's value, unlinks the nodes to be deleted, then queues
+    // every node (its property rights before it).
+    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
+
+    // Children of every active node from the parent links; a parentless active node is the root
+    // (a later one replaces an earlier one). The first failing parent read.
+    int32_t ReConstructTree();
+    // The loaded parent object, else the node of this list with the parent key.
+    int32_t GetParent(const TlkSecurityRightNode* ANode, TlkSecurityRightNode*& AParent) const;
+    // Only when the role says "not in use": a new node is dropped, a stored one marked.
+    int32_t Remove(TlkSecurityRightNode* ANode);
+    // The children first, from the last to the first, each with its own; then the node; then the
+    // tree. 140 for none; the first failure stops it.
+    int32_t RemoveNodeAndChildren(TlkSecurityRightNode* ANode);
+
+    bool IsAnyNodeAdded() const { return RecordStateCount(drsNew) > 0; }
+    bool IsAnyNodeRemoved() const { return RecordStateCount(drsDelete) > 0; }
+    // A node's property right added, to be deleted or changed.
+    bool IsAnyPropertyRightChanged() const;
+    bool IsAnyGenericRightsChanged() const;
+    void GetDeletedKeys(TskObjectKeys& AKeys) const;
+
+private:
+    int32_t RemoveSubtree(TlkSecurityRightNode* ANode);
+
+    TlkMeshvault* FMeshvault;
+    TlkSecurityRightNode* FRoot = nullptr;
+    IlkSecurityRightNodesOwner* FRole;
+};
