@@ -1,69 +1,16 @@
 #include "MLK_PropertyRight.h"
 
+#include "MLK_DefinitionLinks.h"
 #include "MLK_Meshvault.h"
 #include "MLK_SessionLists.h"
 
-#include "MSK_ObjectProperty.h"
 #include "MSK_ObjectType.h"
-#include "MSK_ObjectTypeLinkValue.h"
 #include "MSK_ObjectTypeProperty.h"
-#include "MSK_ObjectTypePropertyLinkValue.h"
 #include "MSK_PropertyTypes.h"
-#include "MSK_PropertyValue.h"
 
 namespace {
 
 constexpr int32_t RightCount = 8;
-
-bool IsActiveLink(const TdbBaseObject* ALink)
-{
-    const TdbRecordState state = ALink->RecordState();
-    return state == drsNew || state == drsSync || state == drsChanged;
-}
-
-TskObjectPropertyValue* ValueOf(const TskObject& AObject, const TskObjectTypePropertyKey& AKey)
-{
-    TskObjectProperty* property = AObject.PropertyByTypeKey(AKey);
-    return property ? property->PropertyValue() : nullptr;
-}
-
-// Every other active link deleted, then the key added unless it is there already.
-int32_t ReplaceTypeLink(TskObjectPropertyValueObjectTypeLinkList* ALinks, const TskObjectTypeKey& AKey)
-{
-    if (!ALinks)
-        return PropertyValueNotAvailable;
-    for (int32_t i = ALinks->Count() - 1; i >= 0; --i) {
-        TskObjectPropertyValueObjectTypeLink* link = ALinks->_GetItemsByIndex(i);
-        if (IsActiveLink(link) && !MatchKeys(link->GetObjectTypeKey(), AKey))
-            if (const int32_t result = ALinks->DeleteLink(link->GetObjectTypeKey()); result != 1)
-                return result;
-    }
-    return ALinks->AddLink(AKey);
-}
-
-int32_t ReplacePropertyLink(TskObjectPropertyValueObjectTypePropertyLinkList* ALinks,
-                            const TskObjectTypePropertyKey& AKey)
-{
-    if (!ALinks)
-        return PropertyValueNotAvailable;
-    const int64_t packed = PackObjectTypePropertyKey(AKey);
-    for (int32_t i = ALinks->Count() - 1; i >= 0; --i) {
-        TskObjectPropertyValueObjectTypePropertyLink* link = ALinks->_GetItemsByIndex(i);
-        if (IsActiveLink(link) && link->GetObjectTypePropertyKey() != packed)
-            if (const int32_t result = ALinks->DeleteLink(link->GetObjectTypePropertyKey()); result != 1)
-                return result;
-    }
-    return ALinks->AddLink(packed);
-}
-
-template <typename List>
-auto FirstActiveLink(List* ALinks) -> decltype(ALinks->_GetItemsByIndex(0))
-{
-    for (int32_t i = 0; ALinks && i < ALinks->Count(); ++i)
-        if (IsActiveLink(ALinks->_GetItemsByIndex(i)))
-            return ALinks->_GetItemsByIndex(i);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -74,26 +21,20 @@ TlkPropertyRight::TlkPropertyRight(TlkMeshvault* AMeshvault)
 
 int32_t TlkPropertyRight::SetProperty(const TskObjectTypePropertyKey& APropertyKey, const TskObjectTypeKey& AObjectTypeKey)
 {
-    TskObjectPropertyValue* property = ValueOf(*this, PropertyRightPropertyKey);
-    int32_t result = ReplacePropertyLink(property ? property->ObjectTypePropertyLinks() : nullptr, APropertyKey);
-    if (result != 1)
-        return result;
-    TskObjectPropertyValue* type = ValueOf(*this, PropertyRightObjectTypeKeyProperty);
-    return ReplaceTypeLink(type ? type->ObjectTypeLinks() : nullptr, AObjectTypeKey);
+    const int32_t result = ReplaceObjectTypePropertyLinks(*this, PropertyRightPropertyKey, APropertyKey);
+    return result == 1 ? ReplaceObjectTypeLinks(*this, PropertyRightObjectTypeKeyProperty, AObjectTypeKey) : result;
 }
 
 int32_t TlkPropertyRight::GetPropertyKey(TskObjectTypePropertyKey& APropertyKey, TskObjectTypeKey& AObjectTypeKey) const
 {
     APropertyKey = TskObjectTypePropertyKey::Create(-1, -1);
     AObjectTypeKey = UndefinedObjectTypeKey;
-    TskObjectPropertyValue* property = ValueOf(*this, PropertyRightPropertyKey);
-    TskObjectPropertyValue* type = ValueOf(*this, PropertyRightObjectTypeKeyProperty);
-    const auto* propertyLink = FirstActiveLink(property ? property->ObjectTypePropertyLinks() : nullptr);
-    const auto* typeLink = FirstActiveLink(type ? type->ObjectTypeLinks() : nullptr);
-    if (!propertyLink || !typeLink)
+    const std::optional<TskObjectTypePropertyKey> property = FirstObjectTypePropertyLink(*this, PropertyRightPropertyKey);
+    const std::optional<TskObjectTypeKey> type = FirstObjectTypeLink(*this, PropertyRightObjectTypeKeyProperty);
+    if (!property || !type)
         return PropertyValueNotAvailable;
-    APropertyKey = UnpackObjectTypePropertyKey(propertyLink->GetObjectTypePropertyKey());
-    AObjectTypeKey = typeLink->GetObjectTypeKey();
+    APropertyKey = *property;
+    AObjectTypeKey = *type;
     return 1;
 }
 

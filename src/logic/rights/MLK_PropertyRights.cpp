@@ -4,15 +4,6 @@
 #include "MLK_RightsWriteQueue.h"
 
 #include "MSK_MeshvaultConnection.h"
-#include "MSK_ObjectPropertyValueObjectLinks.h"
-
-namespace {
-
-// Links are kept in the language-neutral slot and take the value's date-time at the write.
-constexpr int32_t NeutralLinkLanguage = 0;
-constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
-
-}  // namespace
 
 TlkPropertyRights::TlkPropertyRights(TlkMeshvault* AMeshvault)
     : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault)
@@ -58,17 +49,7 @@ int32_t TlkPropertyRights::Read(const TskObjectPropertyValueDateTime& ADateTime,
 
 int32_t TlkPropertyRights::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
 {
-    int32_t result = ALinks ? 1 : PropertyValueNotAvailable;
-    for (int32_t i = 0; i < Count() && result == 1; ++i) {
-        TlkPropertyRight* item = _GetItemsByIndex(i);
-        if (item->RecordState() == drsNew)
-            result = ALinks->AddLink(item, NeutralLinkLanguage, LinkDateTimeOfWrite);
-        else if (item->RecordState() == drsDelete)
-            result = ALinks->DeleteLink(item->Key(), NeutralLinkLanguage);
-    }
-    for (int32_t i = 0; i < Count() && result == 1; ++i)
-        AQueue.Add(_GetItemsByIndex(i));
-    return result;
+    return LinkAndQueue(*this, ALinks, AQueue);
 }
 
 int32_t TlkPropertyRights::RemoveAll()

@@ -2,6 +2,17 @@
 
 #include "MLK_DataObjectWriter.h"
 #include "MLK_MeshvaultObject.h"
+#include "MLK_MeshvaultObjectList.h"
+
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+
+namespace {
+
+// Links are kept in the language-neutral slot and take the value's date-time at the write.
+constexpr int32_t NeutralLinkLanguage = 0;
+constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
+
+}  // namespace
 
 int32_t TlkQueuedObjectsWriter::Write(const TskObjectKey& AWriterKey)
 {
@@ -10,5 +21,26 @@ int32_t TlkQueuedObjectsWriter::Write(const TskObjectKey& AWriterKey)
     for (size_t i = 0; i < FObjects.size() && result == 1; ++i)
         result = writer.Write(*FObjects[i], AWriterKey);
     FObjects.clear();
+    return result;
+}
+
+int32_t LinkAndQueue(TlkMeshvaultObjectList& AList, TskObjectPropertyValueObjectLinks* ALinks,
+                     IlkObjectWriteQueue& AQueue, const TlkQueueItem& AQueueItem)
+{
+    int32_t result = ALinks ? 1 : 20;
+    for (int32_t i = 0; i < AList.Count() && result == 1; ++i) {
+        TlkMeshvaultObject* item = AList._GetItemsByIndex(i);
+        if (item->RecordState() == drsNew)
+            result = ALinks->AddLink(item, NeutralLinkLanguage, LinkDateTimeOfWrite);
+        else if (item->RecordState() == drsDelete)
+            result = ALinks->DeleteLink(item->Key(), NeutralLinkLanguage);
+    }
+    for (int32_t i = 0; i < AList.Count() && result == 1; ++i) {
+        TlkMeshvaultObject* item = AList._GetItemsByIndex(i);
+        if (AQueueItem)
+            result = AQueueItem(*item);
+        else
+            AQueue.Add(item);
+    }
     return result;
 }

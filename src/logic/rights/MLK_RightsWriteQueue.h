@@ -4,12 +4,15 @@
 // then TlkQueuedObjectsWriter writes the queued objects one after the other, each at once and in
 // queue order, so a part has its key before the record that links it is written.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "MSK_Globals.h"
 
 class TlkMeshvault;
 class TlkMeshvaultObject;
+class TlkMeshvaultObjectList;
+class TskObjectPropertyValueObjectLinks;
 
 class IlkObjectWriteQueue {
 public:
@@ -30,3 +33,11 @@ private:
     TlkMeshvault* FMeshvault;
     std::vector<TlkMeshvaultObject*> FObjects;
 };
+
+// Queues the parts of a list against the owner's link value: a new part gets a link to it (the
+// link resolves to its key at the write), a part to be deleted loses its link; then every part
+// is queued, by AQueueItem when given (a part that queues parts of its own), else as itself.
+// 20 without a link value; the first failure stops it.
+using TlkQueueItem = std::function<int32_t(TlkMeshvaultObject&)>;
+int32_t LinkAndQueue(TlkMeshvaultObjectList& AList, TskObjectPropertyValueObjectLinks* ALinks,
+                     IlkObjectWriteQueue& AQueue, const TlkQueueItem& AQueueItem = {});

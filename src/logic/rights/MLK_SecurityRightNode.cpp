@@ -1,5 +1,6 @@
 #include "MLK_SecurityRightNode.h"
 
+#include "MLK_DefinitionLinks.h"
 #include "MLK_Meshvault.h"
 #include "MLK_RightsWriteQueue.h"
 #include "MLK_SecurityRightNodes.h"
@@ -9,7 +10,6 @@
 #include "MSK_ObjectPropertyValueObjectLinkList.h"
 #include "MSK_ObjectPropertyValueObjectLinks.h"
 #include "MSK_ObjectType.h"
-#include "MSK_ObjectTypeLinkValue.h"
 #include "MSK_ObjectTypePropertyList.h"
 #include "MSK_PropertyValue.h"
 
@@ -155,29 +155,12 @@ int32_t TlkSecurityRightNode::GetParentInformationAvailability(int32_t& AValue)
 
 TskObjectTypeKey TlkSecurityRightNode::InformationTypeKey() const
 {
-    TskObjectPropertyValue* value = ValueOf(*this, NodeInformationTypeKey);
-    TskObjectPropertyValueObjectTypeLinkList* links = value ? value->ObjectTypeLinks() : nullptr;
-    for (int32_t i = 0; links && i < links->Count(); ++i) {
-        const TdbRecordState state = links->_GetItemsByIndex(i)->RecordState();
-        if (state == drsNew || state == drsSync || state == drsChanged)
-            return links->_GetItemsByIndex(i)->GetObjectTypeKey();
-    }
-    return EmptyObjectTypeKey;
+    return FirstObjectTypeLink(*this, NodeInformationTypeKey).value_or(EmptyObjectTypeKey);
 }
 
 int32_t TlkSecurityRightNode::SetInformationType(const TskObjectTypeKey& AKey)
 {
-    TskObjectPropertyValue* value = ValueOf(*this, NodeInformationTypeKey);
-    TskObjectPropertyValueObjectTypeLinkList* links = value ? value->ObjectTypeLinks() : nullptr;
-    if (!links)
-        return PropertyValueNotAvailable;
-    for (int32_t i = links->Count() - 1; i >= 0; --i) {
-        TskObjectPropertyValueObjectTypeLink* link = links->_GetItemsByIndex(i);
-        const TdbRecordState state = link->RecordState();
-        if ((state == drsNew || state == drsSync || state == drsChanged) && !MatchKeys(link->GetObjectTypeKey(), AKey))
-            links->DeleteLink(link->GetObjectTypeKey());
-    }
-    int32_t result = links->AddLink(AKey);
+    int32_t result = ReplaceObjectTypeLinks(*this, NodeInformationTypeKey, AKey);
     if (result == 1)
         result = SetValueLinks(NodeAvailableLimitationsKey, {});
     if (result == 1)

@@ -4,14 +4,6 @@
 #include "MLK_RightsWriteQueue.h"
 
 #include "MSK_MeshvaultConnection.h"
-#include "MSK_ObjectPropertyValueObjectLinks.h"
-
-namespace {
-
-constexpr int32_t NeutralLinkLanguage = 0;
-constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
-
-}  // namespace
 
 TlkSecurityRightNodes::TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole)
     : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault), FRole(ARole)
@@ -61,17 +53,9 @@ int32_t TlkSecurityRightNodes::Read(const TskObjectPropertyValueDateTime& ADateT
 
 int32_t TlkSecurityRightNodes::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
 {
-    int32_t result = ALinks ? 1 : PropertyValueNotAvailable;
-    for (int32_t i = 0; i < Count() && result == 1; ++i) {
-        TlkSecurityRightNode* node = _GetItemsByIndex(i);
-        if (node->TlkMeshvaultObject::RecordState() == drsNew)
-            result = ALinks->AddLink(node, NeutralLinkLanguage, LinkDateTimeOfWrite);
-        else if (node->RecordState() == drsDelete)
-            result = ALinks->DeleteLink(node->Key(), NeutralLinkLanguage);
-    }
-    for (int32_t i = 0; i < Count() && result == 1; ++i)
-        result = _GetItemsByIndex(i)->AddToObjectWriteQueue(AQueue);
-    return result;
+    return LinkAndQueue(*this, ALinks, AQueue, [&AQueue](TlkMeshvaultObject& ANode) {
+        return static_cast<TlkSecurityRightNode&>(ANode).AddToObjectWriteQueue(AQueue);
+    });
 }
 
 int32_t TlkSecurityRightNodes::ReConstructTree()
