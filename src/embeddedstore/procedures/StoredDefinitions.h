@@ -10,6 +10,32 @@ namespace kves {
 // The system object types of the rights model (type birthbase 0).
 inline constexpr int kRightNodeType = 47;
 inline constexpr int kPropertyRightType = 48;
+inline constexpr int kDomainType = 39;
+inline constexpr int kGroupType = 40;
+inline constexpr int kRoleType = 41;
+inline constexpr int kDescriptorType = 43;
+inline constexpr int kInnerLimitationType = 49;
+inline constexpr int kLimitationType = 50;
+inline constexpr int kAppliedSubRoleType = 51;
+// Links of the definitions (property identifiers of birthbase 0).
+inline constexpr int kDomainOuterLimitations = 319;
+inline constexpr int kDomainInnerLimitations = 320;
+inline constexpr int kRoleRightNodes = 322;
+inline constexpr int kRoleAvailableLimitations = 323;
+inline constexpr int kRoleDefaultLimitation = 324;
+inline constexpr int kNodeAvailableLimitations = 329;
+inline constexpr int kNodeDefaultLimitation = 330;
+inline constexpr int kNodeAvailableRoles = 331;
+inline constexpr int kNodeDefaultRole = 332;
+inline constexpr int kInnerAvailabilityNode = 340;
+inline constexpr int kInnerAppliedLimitations = 341;
+inline constexpr int kInnerAppliedSubRoles = 342;
+inline constexpr int kSubRoleRole = 347;
+inline constexpr int kSubRoleAppliedLimitations = 348;
+inline constexpr int kDescriptorGroup = 296;
+inline constexpr int kDescriptorRole = 297;
+inline constexpr int kDescriptorDomain = 298;
+inline constexpr int kGroupUsers = 289;
 // The right node's link to its property rights; the property right's property and rights.
 inline constexpr int kNodePropertyRights = 336;
 inline constexpr int kPropertyRightProperty = 337;

@@ -26,6 +26,10 @@ inline constexpr int32_t KindReverseLinks = 10;
 inline constexpr int32_t RightNodeType = 47;
 inline constexpr int32_t PropertyRightType = 48;
 inline constexpr int32_t RoleType = 41;
+inline constexpr int32_t DomainType = 39;
+inline constexpr int32_t InnerLimitationType = 49;
+inline constexpr int32_t LimitationType = 50;
+inline constexpr int32_t AppliedSubRoleType = 51;
 
 // The data type the rights are about: 1:300, with a text, an object link to 1:310 and a
 // reverse link; 1:310 has a text.
@@ -63,6 +67,15 @@ protected:
                        {{{0, 322}, KindObjectLinks, {0, 0, RightNodeType}}, {{0, 323}, KindObjectLinks, {0, 0, 50}},
                         {{0, 324}, KindObjectLinks, {0, 0, 50}}, {{0, 325}, KindChoiceValue}, {{0, 318}, KindChoiceValue},
                         {{0, 351}, KindTypeLinks, none}, {{0, 353}, KindChoiceValue}});
+        StoreModelType({0, 0, LimitationType}, {{{0, 345}, KindObjectLinks, {0, 0, 15}}, {{0, 352}, KindTypeLinks, none},
+                                                 {{0, 356}, KindChoiceValue}});
+        StoreModelType({0, 0, DomainType}, {{{0, 319}, KindObjectLinks, {0, 0, LimitationType}},
+                                             {{0, 320}, KindObjectLinks, {0, 0, InnerLimitationType}}});
+        StoreModelType({0, 0, InnerLimitationType}, {{{0, 340}, KindObjectLinks, {0, 0, RightNodeType}},
+                                                      {{0, 341}, KindObjectLinks, {0, 0, LimitationType}},
+                                                      {{0, 342}, KindObjectLinks, {0, 0, AppliedSubRoleType}}});
+        StoreModelType({0, 0, AppliedSubRoleType}, {{{0, 347}, KindObjectLinks, {0, 0, RoleType}},
+                                                     {{0, 348}, KindObjectLinks, {0, 0, LimitationType}}});
         StoreModelType({0, 0, 10}, {{{0, 221}, KindFile}, {{0, 222}, KindText}});
         StoreModelType(LinkedDataType, {{LinkedText, KindText}});
         StoreModelType(DataType, {{DataText, KindText}, {DataLink, KindObjectLinks, LinkedDataType},

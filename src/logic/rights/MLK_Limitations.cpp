@@ -1,0 +1,50 @@
+#include "MLK_Limitations.h"
+
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_PropertyValue.h"
+
+TlkLimitations::TlkLimitations(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue)
+    : TlkLinkedObjectList(AMeshvault, AValue)
+{
+}
+
+TlkMeshvaultObject* TlkLimitations::CreateAndAddObject()
+{
+    auto* item = new TlkLimitation(FMeshvault);
+    TdbBaseList::Add(item);
+    return item;
+}
+
+TlkLimitation* TlkLimitations::_GetItemsByIndex(int32_t AIndex) const
+{
+    return static_cast<TlkLimitation*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
+}
+
+TlkLimitation* TlkLimitations::_GetItemsByKey(const TskObjectKey& AKey) const
+{
+    return static_cast<TlkLimitation*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
+}
+
+int32_t TlkLimitations::Remove(const TskObjectKey& AKey)
+{
+    const int32_t result = RemoveLink(AKey);
+    if (result == 1)
+        if (TlkLimitation* loaded = _GetItemsByKey(AKey))
+            TdbBaseList::Delete(loaded, true);
+    return result;
+}
+
+int32_t TlkLimitations::RemoveAll()
+{
+    if (FValue)
+        FValue->ParentObjectPropertyValue()->DeleteAllLinks();
+    Clear();
+    return ValueCount() == 0 ? 1 : ObjectLinksFound;
+}
+
+void TlkLimitations::Assign(const TlkLimitations& ASource)
+{
+    Clear();
+    for (int32_t i = 0; i < ASource.Count(); ++i)
+        static_cast<TlkLimitation*>(CreateAndAddObject())->Assign(*ASource._GetItemsByIndex(i));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A list of objects standing over one object-links value of its owner (the limitations a role,
+// node or domain links, the roles a node offers): the links are the truth, the loaded objects
+// are read on demand. Adding or removing by key changes the links only; the loaded objects follow
+// at the next read.
+#include "MLK_MeshvaultObjectList.h"
+
+class IlkObjectWriteQueue;
+class TskObjectPropertyValueObjectLinks;
+
+class TlkLinkedObjectList : public TlkMeshvaultObjectList {
+public:
+    TlkLinkedObjectList(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue);
+
+    TskObjectPropertyValueObjectLinks* Value() const { return FValue; }
+    // The current link count (stored links and unsaved changes); -1 when it cannot be read.
+    int32_t ValueCount() const;
+    // A link to the key, or to the loaded object (its key comes with the write).
+    int32_t AddKey(const TskObjectKey& AKey);
+    int32_t AddObject(TlkMeshvaultObject* AObject);
+    int32_t RemoveLink(const TskObjectKey& AKey);
+    // The keys of the current links in link order.
+    int32_t GetKeys(TskObjectKeys& AKeys) const;
+    int32_t Exists(const TskObjectKey& AKey, bool& AFound) const;
+    // Emptied, then one object per current link read at the date-time; a failing one ends it.
+    int32_t ReadLinked(const TskObjectPropertyValueDateTime& ADateTime);
+    // ReadLinked at the unset date-time only when the loaded count differs from ValueCount.
+    int32_t ReadWhenNotLoaded();
+    // New items linked, items to be deleted unlinked, then every loaded item queued.
+    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+
+protected:
+    // Reads one linked object; a role reads with the roles on the way, others plainly.
+    virtual int32_t ReadItem(TlkMeshvaultObject& AItem, const TskObjectPropertyValueDateTime& ADateTime);
+
+    TlkMeshvault* FMeshvault;
+    TskObjectPropertyValueObjectLinks* FValue;
+};
