@@ -3,8 +3,8 @@
 #include "MSK_ObjectPropertyValueObjectLinks.h"
 #include "MSK_PropertyValue.h"
 
-TlkLimitations::TlkLimitations(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue)
-    : TlkLinkedObjectList(AMeshvault, AValue)
+TlkLimitations::TlkLimitations(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty)
+    : TlkLinkedObjectList(AMeshvault, AOwner, AProperty)
 {
 }
 
@@ -36,8 +36,8 @@ int32_t TlkLimitations::Remove(const TskObjectKey& AKey)
 
 int32_t TlkLimitations::RemoveAll()
 {
-    if (FValue)
-        FValue->ParentObjectPropertyValue()->DeleteAllLinks();
+    if (TskObjectPropertyValueObjectLinks* value = Value())
+        value->ParentObjectPropertyValue()->DeleteAllLinks();
     Clear();
     return ValueCount() == 0 ? 1 : ObjectLinksFound;
 }

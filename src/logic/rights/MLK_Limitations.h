@@ -10,7 +10,7 @@ inline constexpr int32_t ObjectLinksFound = 192;
 
 class TlkLimitations : public TlkLinkedObjectList {
 public:
-    TlkLimitations(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue);
+    TlkLimitations(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_LL"); }
     TlkMeshvaultObject* CreateAndAddObject() override;

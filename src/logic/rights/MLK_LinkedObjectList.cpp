@@ -5,7 +5,9 @@
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectPropertyValueObjectLinkList.h"
+#include "MSK_ObjectProperty.h"
 #include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_PropertyValue.h"
 
 namespace {
 
@@ -15,38 +17,49 @@ constexpr int32_t ValueNotAvailable = 20;
 
 }  // namespace
 
-TlkLinkedObjectList::TlkLinkedObjectList(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue)
-    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault), FValue(AValue)
+TlkLinkedObjectList::TlkLinkedObjectList(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty)
+    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault), FOwner(AOwner), FProperty(AProperty)
 {
+}
+
+TskObjectPropertyValueObjectLinks* TlkLinkedObjectList::Value() const
+{
+    TskObjectProperty* property = FOwner->PropertyByTypeKey(FProperty);
+    return property && property->PropertyValue() ? property->PropertyValue()->ObjectLinks() : nullptr;
 }
 
 int32_t TlkLinkedObjectList::ValueCount() const
 {
-    return FValue ? FValue->GetCount() : -1;
+    TskObjectPropertyValueObjectLinks* value = Value();
+    return value ? value->GetCount() : -1;
 }
 
 int32_t TlkLinkedObjectList::AddKey(const TskObjectKey& AKey)
 {
-    return FValue ? FValue->AddLink(AKey, NeutralLinkLanguage, LinkDateTimeOfWrite) : ValueNotAvailable;
+    TskObjectPropertyValueObjectLinks* value = Value();
+    return value ? value->AddLink(AKey, NeutralLinkLanguage, LinkDateTimeOfWrite) : ValueNotAvailable;
 }
 
 int32_t TlkLinkedObjectList::AddObject(TlkMeshvaultObject* AObject)
 {
-    return FValue ? FValue->AddLink(AObject, NeutralLinkLanguage, LinkDateTimeOfWrite) : ValueNotAvailable;
+    TskObjectPropertyValueObjectLinks* value = Value();
+    return value ? value->AddLink(AObject, NeutralLinkLanguage, LinkDateTimeOfWrite) : ValueNotAvailable;
 }
 
 int32_t TlkLinkedObjectList::RemoveLink(const TskObjectKey& AKey)
 {
-    return FValue ? FValue->DeleteLink(AKey, NeutralLinkLanguage) : ValueNotAvailable;
+    TskObjectPropertyValueObjectLinks* value = Value();
+    return value ? value->DeleteLink(AKey, NeutralLinkLanguage) : ValueNotAvailable;
 }
 
 int32_t TlkLinkedObjectList::GetKeys(TskObjectKeys& AKeys) const
 {
     AKeys.clear();
-    if (!FValue)
+    TskObjectPropertyValueObjectLinks* value = Value();
+    if (!value)
         return ValueNotAvailable;
-    TskObjectPropertyValueObjectLinkList links(FValue->MeshvaultConnection(), FValue->ParentObjectPropertyValue());
-    if (const int32_t result = FValue->GetList(links); result != 1)
+    TskObjectPropertyValueObjectLinkList links(value->MeshvaultConnection(), value->ParentObjectPropertyValue());
+    if (const int32_t result = value->GetList(links); result != 1)
         return result;
     links.SortByLinkOrder();
     for (int32_t i = 0; i < links.Count(); ++i)
@@ -91,5 +104,5 @@ int32_t TlkLinkedObjectList::ReadWhenNotLoaded()
 
 int32_t TlkLinkedObjectList::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
 {
-    return LinkAndQueue(*this, FValue, AQueue);
+    return LinkAndQueue(*this, Value(), AQueue);
 }

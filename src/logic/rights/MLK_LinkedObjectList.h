@@ -2,7 +2,8 @@
 // A list of objects standing over one object-links value of its owner (the limitations a role,
 // node or domain links, the roles a node offers): the links are the truth, the loaded objects
 // are read on demand. Adding or removing by key changes the links only; the loaded objects follow
-// at the next read.
+// at the next read. The value is looked up on the owner at each use, since a read of the owner
+// may replace its values.
 #include "MLK_MeshvaultObjectList.h"
 
 class IlkObjectWriteQueue;
@@ -10,9 +11,10 @@ class TskObjectPropertyValueObjectLinks;
 
 class TlkLinkedObjectList : public TlkMeshvaultObjectList {
 public:
-    TlkLinkedObjectList(TlkMeshvault* AMeshvault, TskObjectPropertyValueObjectLinks* AValue);
+    TlkLinkedObjectList(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty);
 
-    TskObjectPropertyValueObjectLinks* Value() const { return FValue; }
+    // The owner's link value; none when the owner has no such property.
+    TskObjectPropertyValueObjectLinks* Value() const;
     // The current link count (stored links and unsaved changes); -1 when it cannot be read.
     int32_t ValueCount() const;
     // A link to the key, or to the loaded object (its key comes with the write).
@@ -34,5 +36,6 @@ protected:
     virtual int32_t ReadItem(TlkMeshvaultObject& AItem, const TskObjectPropertyValueDateTime& ADateTime);
 
     TlkMeshvault* FMeshvault;
-    TskObjectPropertyValueObjectLinks* FValue;
+    TskObject* FOwner;
+    TskObjectTypePropertyKey FProperty;
 };

@@ -19,11 +19,6 @@ QString KeysText(const TskObjectKeys& AKeys)
 
 class LimitationsTest : public RightsModelTest {
 protected:
-    TskObjectPropertyValueObjectLinks* LinksOf(TlkMeshvaultObject& AObject, int32_t AProperty)
-    {
-        return AObject.PropertyByTypeKey({0, AProperty})->PropertyValue()->ObjectLinks();
-    }
-
     // A stored limitation with a result type.
     TskObjectKey StoreLimitation()
     {
@@ -83,7 +78,7 @@ TEST_F(LimitationsTest, RemovingALinkedButUnloadedLimitationDeletesOnlyTheLink)
     const TskObjectKey a = StoreLimitation(), b = StoreLimitation();
     const TskObjectKey role = StoreOwner(RoleType, 323, {a, b});
     auto owner = ReadOwner(RoleType, role);
-    TlkLimitations limitations(&Session(), LinksOf(*owner, 323));
+    TlkLimitations limitations(&Session(), owner.get(), {0, 323});
     EXPECT_EQ(limitations.ValueCount(), 2);
     EXPECT_EQ(limitations.Count(), 0) << "nothing loaded yet";
     ASSERT_EQ(limitations.Remove(a), 1);
@@ -107,13 +102,13 @@ TEST_F(LimitationsTest, RemovingALinkedButUnloadedLimitationDeletesOnlyTheLink)
 TEST_F(LimitationsTest, RemoveAllEmptiesLinksAndLoadedItems)
 {
     TlkMeshvaultObject fresh(&Session(), {0, 0, RoleType});
-    TlkLimitations none(&Session(), LinksOf(fresh, 323));
+    TlkLimitations none(&Session(), &fresh, {0, 323});
     EXPECT_EQ(none.RemoveAll(), 1) << "an owner without links";
     EXPECT_EQ(none.Count(), 0);
 
     const TskObjectKey role = StoreOwner(RoleType, 323, {StoreLimitation(), StoreLimitation()});
     auto owner = ReadOwner(RoleType, role);
-    TlkLimitations limitations(&Session(), LinksOf(*owner, 323));
+    TlkLimitations limitations(&Session(), owner.get(), {0, 323});
     ASSERT_EQ(limitations.Read(UnsetObjectPropertyValueDateTime), 1);
     ASSERT_EQ(limitations.Count(), 2);
     EXPECT_EQ(limitations.RemoveAll(), 1);
@@ -124,7 +119,7 @@ TEST_F(LimitationsTest, RemoveAllEmptiesLinksAndLoadedItems)
 TEST_F(LimitationsTest, NewLimitationsAreLinkedAndWrittenWithTheirOwner)
 {
     TlkMeshvaultObject owner(&Session(), {0, 0, RoleType});
-    TlkLimitations limitations(&Session(), LinksOf(owner, 323));
+    TlkLimitations limitations(&Session(), &owner, {0, 323});
     auto* added = static_cast<TlkLimitation*>(limitations.CreateAndAddObject());
     ASSERT_EQ(added->SetResultInformationTypeKey(DataType), 1);
     TlkQueuedObjectsWriter queue(&Session());
@@ -132,7 +127,7 @@ TEST_F(LimitationsTest, NewLimitationsAreLinkedAndWrittenWithTheirOwner)
     queue.Add(&owner);
     ASSERT_EQ(WriteQueued(queue), 1) << owner.Messages().toStdString();
     auto read = ReadOwner(RoleType, owner.Key());
-    TlkLimitations stored(&Session(), LinksOf(*read, 323));
+    TlkLimitations stored(&Session(), read.get(), {0, 323});
     ASSERT_EQ(stored.Read(UnsetObjectPropertyValueDateTime), 1);
     ASSERT_EQ(stored.Count(), 1);
     EXPECT_EQ(K(stored._GetItemsByIndex(0)->Key()), K(added->Key()));
