@@ -36,6 +36,7 @@ inline constexpr int kDescriptorGroup = 296;
 inline constexpr int kDescriptorRole = 297;
 inline constexpr int kDescriptorDomain = 298;
 inline constexpr int kGroupUsers = 289;
+inline constexpr int kRoleInformationType = 351;
 // The right node's link to its property rights; the property right's property and rights.
 inline constexpr int kNodePropertyRights = 336;
 inline constexpr int kPropertyRightProperty = 337;

@@ -1,9 +1,12 @@
 #include "MLK_SecurityRightNode.h"
 
 #include "MLK_DefinitionLinks.h"
+#include "MLK_Limitations.h"
 #include "MLK_Meshvault.h"
 #include "MLK_RightsWriteQueue.h"
 #include "MLK_SecurityRightNodes.h"
+#include "MLK_SecurityRole.h"
+#include "MLK_SecurityRoles.h"
 #include "MLK_SessionLists.h"
 
 #include "MSK_ObjectProperty.h"
@@ -42,6 +45,9 @@ bool IsChangedState(TdbRecordState AState)
 TlkSecurityRightNode::TlkSecurityRightNode(TlkMeshvault* AMeshvault, TlkSecurityRightNodes* ACollection)
     : TlkMeshvaultObject(AMeshvault, SecurityRightNodeObjectTypeKey),
       FPropertyRights(std::make_unique<TlkPropertyRights>(AMeshvault)),
+      FAvailableLimitations(std::make_unique<TlkLimitations>(AMeshvault, this, NodeAvailableLimitationsKey)),
+      FAvailableRoles(std::make_unique<TlkSecurityRoles>(AMeshvault, this, NodeAvailableRolesKey,
+                                                         ACollection ? ACollection->Role() : nullptr)),
       FTag(QUuid::createUuid().toString(QUuid::WithBraces).toUpper()),
       FCollection(ACollection)
 {
@@ -60,7 +66,27 @@ int32_t TlkSecurityRightNode::Read(const TskObjectPropertyValueDateTime& ADateTi
         FPropertyRights->Clear();
         result = FPropertyRights->Read(ADateTime, links);
     }
+    if (result == 1)
+        result = FAvailableLimitations->Read(ADateTime);
+    if (result == 1)
+        result = FAvailableRoles->Read(ADateTime);
     return result;
+}
+
+int32_t TlkSecurityRightNode::ReadAvailableLimitationsWhenNotLoaded()
+{
+    return FAvailableLimitations->ReadWhenNotLoaded();
+}
+
+int32_t TlkSecurityRightNode::ReadAvailableRolesWhenNotLoaded()
+{
+    return FAvailableRoles->ReadWhenNotLoaded();
+}
+
+int32_t TlkSecurityRightNode::ReadToSupportAssignment()
+{
+    const int32_t result = ReadAvailableLimitationsWhenNotLoaded();
+    return result == 1 ? ReadAvailableRolesWhenNotLoaded() : result;
 }
 
 void TlkSecurityRightNode::Assign(const TlkSecurityRightNode* ASource)
@@ -70,6 +96,7 @@ void TlkSecurityRightNode::Assign(const TlkSecurityRightNode* ASource)
     TskObject::Assign(*ASource);
     FPropertyRights->Assign(*ASource->FPropertyRights);
     FPath = ASource->FPath;
+    FAvailableLimitations->Assign(*ASource->FAvailableLimitations);
 }
 
 int32_t TlkSecurityRightNode::FirstLinkKey(const TskObjectTypePropertyKey& AProperty, TskObjectKey& AKey) const
@@ -162,7 +189,7 @@ int32_t TlkSecurityRightNode::SetInformationType(const TskObjectTypeKey& AKey)
 {
     int32_t result = ReplaceObjectTypeLinks(*this, NodeInformationTypeKey, AKey);
     if (result == 1)
-        result = SetValueLinks(NodeAvailableLimitationsKey, {});
+        result = FAvailableLimitations->RemoveAll();
     if (result == 1)
         result = FPropertyRights->RemoveAll();
     // The fixed right of the file and organization types, where the type has the property.
@@ -227,8 +254,12 @@ int32_t TlkSecurityRightNode::Delete(const TskObjectKey& AWriterKey, TskMeshvaul
 
 int32_t TlkSecurityRightNode::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
 {
+    int32_t result = FAvailableRoles->AddToObjectWriteQueue(AQueue);
+    if (result == 1)
+        result = FAvailableLimitations->AddToObjectWriteQueue(AQueue);
     TskObjectPropertyValue* value = ValueOf(*this, NodePropertyRightsKey);
-    const int32_t result = FPropertyRights->AddToObjectWriteQueue(value ? value->ObjectLinks() : nullptr, AQueue);
+    if (result == 1)
+        result = FPropertyRights->AddToObjectWriteQueue(value ? value->ObjectLinks() : nullptr, AQueue);
     if (result == 1)
         AQueue.Add(this);
     return result;
@@ -237,13 +268,16 @@ int32_t TlkSecurityRightNode::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
 void TlkSecurityRightNode::WriteSucceeded()
 {
     FPropertyRights->WriteSucceeded();
+    FAvailableLimitations->WriteSucceeded();
+    FAvailableRoles->WriteSucceeded();
     TlkMeshvaultObject::WriteSucceeded();
 }
 
 TdbRecordState TlkSecurityRightNode::RecordState() const
 {
     const TdbRecordState state = TlkMeshvaultObject::RecordState();
-    if (state == drsSync && FPropertyRights->RecordState() != drsSync)
+    if (state == drsSync && (FPropertyRights->RecordState() != drsSync || FAvailableLimitations->RecordState() != drsSync ||
+                             FAvailableRoles->RecordState() != drsSync))
         return drsChanged;
     return state;
 }

@@ -15,7 +15,9 @@
 #include <memory>
 
 class IlkObjectWriteQueue;
+class TlkLimitations;
 class TlkSecurityRightNodes;
+class TlkSecurityRoles;
 
 inline constexpr TskObjectTypeKey SecurityRightNodeObjectTypeKey{0, 0, 47};
 inline const TskObjectTypePropertyKey NodeAvailableLimitationsKey{0, 329};
@@ -60,6 +62,12 @@ public:
     const QList<TlkSecurityRightNode*>& Items() const { return FItems; }
     QList<TlkSecurityRightNode*>& Items() { return FItems; }
     QString Tag() const { return FTag; }
+    TlkLimitations* AvailableLimitations() const { return FAvailableLimitations.get(); }
+    TlkSecurityRoles* AvailableRoles() const { return FAvailableRoles.get(); }
+    // The loaded lists brought up to their links' count.
+    int32_t ReadAvailableLimitationsWhenNotLoaded();
+    int32_t ReadAvailableRolesWhenNotLoaded();
+    int32_t ReadToSupportAssignment();
     TlkNodePath& Path() { return FPath; }
     const TlkNodePath& Path() const { return FPath; }
 
@@ -96,8 +104,8 @@ public:
 
     // The first object-type link of 333, the empty key without one.
     TskObjectTypeKey InformationTypeKey() const;
-    // Replaces the type link and the property rights by the type's fixed right (file source,
-    // organization logo) where the type has that property.
+    // Replaces the type link, removes the available limitations and replaces the property rights
+    // by the type's fixed right (file source, organization logo) where the type has that property.
     int32_t SetInformationType(const TskObjectTypeKey& AKey);
 
     // 331 holds a link (stored ones and unsaved changes).
@@ -116,7 +124,8 @@ public:
     // The property rights, then the base.
     int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
     using TskObject::Delete;
-    // The property rights against 336, then the node itself.
+    // Available roles, available limitations and property rights against their links, then the
+    // node itself.
     int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
     void WriteSucceeded() override;
     // Changed also when the property rights are.
@@ -127,6 +136,8 @@ private:
 
     std::unique_ptr<TlkPropertyRights> FPropertyRights;
     QList<TlkSecurityRightNode*> FItems;
+    std::unique_ptr<TlkLimitations> FAvailableLimitations;
+    std::unique_ptr<TlkSecurityRoles> FAvailableRoles;
     QString FTag;
     TlkSecurityRightNodes* FCollection;
     TlkNodePath FPath;

@@ -142,3 +142,34 @@ void TlkSecurityRightNodes::GetDeletedKeys(TskObjectKeys& AKeys) const
         if (_GetItemsByIndex(i)->RecordState() == drsDelete)
             AKeys.append(_GetItemsByIndex(i)->Key());
 }
+
+int32_t TlkSecurityRightNodes::GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent,
+                                       TlkSecurityRightNode*& ANode) const
+{
+    TskObjectTypePropertyKey property;
+    TskObjectTypeKey type;
+    const int32_t result = ARight->GetPropertyKey(property, type);
+    if (result != 1)
+        return result;
+    ANode = nullptr;
+    for (int32_t i = 0; i < Count() && !ANode; ++i) {
+        TlkSecurityRightNode* node = _GetItemsByIndex(i);
+        if (node->Path().isEmpty())
+            continue;
+        const TlkNodePathLink& first = node->Path().first();
+        if (!MatchKeys(first.ObjectTypePropertyKey, property) || !MatchKeys(first.ObjectTypeKey, type))
+            continue;
+        TskObjectKey parentKey;
+        if (node->GetParentNodeReference() == AParent ||
+            (AParent && node->GetParentNodeKey(parentKey) == 1 && !parentKey.IsUndefinedKey() &&
+             MatchKeys(parentKey, AParent->Key())))
+            ANode = node;
+    }
+    return 1;
+}
+
+TlkSecurityRightNode* TlkSecurityRightNodes::GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent) const
+{
+    TlkSecurityRightNode* node = nullptr;
+    return GetNode(ARight, AParent, node) == 1 ? node : nullptr;
+}

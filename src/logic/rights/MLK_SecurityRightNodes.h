@@ -11,6 +11,8 @@ public:
     virtual ~IlkSecurityRightNodesOwner() = default;
     virtual int32_t IsSecurityRightNodeUsedInAssignments(const TskObjectKey& ANodeKey) = 0;
     virtual TskObjectKey OwnerRoleKey() const = 0;
+    // The roles above in the read or walk that reached the role, and the role itself.
+    virtual TskObjectKeys RolesOnTheWay() const = 0;
 };
 
 inline constexpr int32_t SecurityRightNodeInUse = 4027;
@@ -48,6 +50,11 @@ public:
     // The children first, from the last to the first, each with its own; then the node; then the
     // tree. 140 for none; the first failure stops it.
     int32_t RemoveNodeAndChildren(TlkSecurityRightNode* ANode);
+
+    // The child of the parent whose path starts with the link property of the property right
+    // (property and type); none when no such node. The key read's code, else 1.
+    int32_t GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent, TlkSecurityRightNode*& ANode) const;
+    TlkSecurityRightNode* GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent) const;
 
     bool IsAnyNodeAdded() const { return RecordStateCount(drsNew) > 0; }
     bool IsAnyNodeRemoved() const { return RecordStateCount(drsDelete) > 0; }

@@ -23,6 +23,7 @@ public:
         return it == Answers.end() ? SecurityRightNodeNotInUse : it->second;
     }
     TskObjectKey OwnerRoleKey() const override { return TskObjectKey::Create(1, 800); }
+    TskObjectKeys RolesOnTheWay() const override { return {OwnerRoleKey()}; }
 
     std::map<QString, int32_t> Answers;
     QStringList Asked;

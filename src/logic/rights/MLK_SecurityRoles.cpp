@@ -1,0 +1,58 @@
+#include "MLK_SecurityRoles.h"
+
+#include "MLK_RightsWriteQueue.h"
+#include "MLK_SecurityRole.h"
+
+#include "MSK_ObjectPropertyValueObjectLinks.h"
+#include "MSK_PropertyValue.h"
+
+TlkSecurityRoles::TlkSecurityRoles(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty,
+                                   const IlkSecurityRightNodesOwner* AAbove)
+    : TlkLinkedObjectList(AMeshvault, AOwner, AProperty), FAbove(AAbove)
+{
+}
+
+TlkMeshvaultObject* TlkSecurityRoles::CreateAndAddObject()
+{
+    auto* role = new TlkSecurityRole(FMeshvault);
+    TdbBaseList::Add(role);
+    return role;
+}
+
+TlkSecurityRole* TlkSecurityRoles::_GetItemsByIndex(int32_t AIndex) const
+{
+    return static_cast<TlkSecurityRole*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
+}
+
+TlkSecurityRole* TlkSecurityRoles::_GetItemsByKey(const TskObjectKey& AKey) const
+{
+    return static_cast<TlkSecurityRole*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
+}
+
+int32_t TlkSecurityRoles::Remove(TlkSecurityRole* ARole)
+{
+    return TdbBaseList::Delete(ARole, false);
+}
+
+int32_t TlkSecurityRoles::RemoveAll()
+{
+    if (TskObjectPropertyValueObjectLinks* value = Value())
+        value->ParentObjectPropertyValue()->DeleteAllLinks();
+    Clear();
+    return 1;
+}
+
+int32_t TlkSecurityRoles::ReadItem(TlkMeshvaultObject& AItem, const TskObjectPropertyValueDateTime& ADateTime)
+{
+    auto& role = static_cast<TlkSecurityRole&>(AItem);
+    if (FAbove)
+        role.SetRolesOnTheWay(FAbove->RolesOnTheWay());
+    return role.Read(ADateTime, nullptr, {});
+}
+
+int32_t TlkSecurityRoles::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+{
+    return LinkAndQueue(*this, Value(), AQueue, [&AQueue](TlkMeshvaultObject& ARole) {
+        return static_cast<TlkSecurityRole&>(ARole).AddToObjectWriteQueue(AQueue);
+    });
+}
