@@ -18,8 +18,15 @@ int32_t TlkQueuedObjectsWriter::Write(const TskObjectKey& AWriterKey)
 {
     int32_t result = 1;
     TlkDataObjectWriter writer(FMeshvault);
-    for (size_t i = 0; i < FObjects.size() && result == 1; ++i)
+    for (size_t i = 0; i < FObjects.size() && result == 1; ++i) {
+        // A record with nothing of its own to write still hears of the write: its parts (items,
+        // lists) take their written state and keys with it.
+        const TdbRecordState state = FObjects[i]->RecordState();
+        const bool writes = state == drsNew || state == drsChanged || state == drsDelete;
         result = writer.Write(*FObjects[i], AWriterKey);
+        if (result == 1 && !writes)
+            FObjects[i]->WriteSucceeded();
+    }
     FObjects.clear();
     return result;
 }

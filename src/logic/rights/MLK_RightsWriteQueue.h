@@ -25,7 +25,8 @@ public:
     explicit TlkQueuedObjectsWriter(TlkMeshvault* AMeshvault) : FMeshvault(AMeshvault) {}
 
     void Add(TlkMeshvaultObject* AObject) override { FObjects.push_back(AObject); }
-    // Writes every queued object in order until one fails; the queue is emptied either way.
+    // Writes every queued object in order until one fails (one with nothing to write is told of
+    // the write all the same); the queue is emptied either way.
     int32_t Write(const TskObjectKey& AWriterKey);
     int32_t Count() const { return int32_t(FObjects.size()); }
 

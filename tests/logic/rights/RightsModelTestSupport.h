@@ -27,6 +27,8 @@ inline constexpr int32_t RightNodeType = 47;
 inline constexpr int32_t PropertyRightType = 48;
 inline constexpr int32_t RoleType = 41;
 inline constexpr int32_t DomainType = 39;
+inline constexpr int32_t GroupType = 40;
+inline constexpr int32_t DescriptorType = 43;
 inline constexpr int32_t InnerLimitationType = 49;
 inline constexpr int32_t LimitationType = 50;
 inline constexpr int32_t AppliedSubRoleType = 51;
@@ -76,6 +78,10 @@ protected:
                                                       {{0, 342}, KindObjectLinks, {0, 0, AppliedSubRoleType}}});
         StoreModelType({0, 0, AppliedSubRoleType}, {{{0, 347}, KindObjectLinks, {0, 0, RoleType}},
                                                      {{0, 348}, KindObjectLinks, {0, 0, LimitationType}}});
+        StoreModelType({0, 0, DescriptorType}, {{{0, 296}, KindObjectLinks, {0, 0, GroupType}},
+                                                 {{0, 297}, KindObjectLinks, {0, 0, RoleType}},
+                                                 {{0, 298}, KindObjectLinks, {0, 0, DomainType}}});
+        StoreModelType({0, 0, GroupType}, {{{0, 289}, KindObjectLinks, {0, 0, 6}}, {{0, 305}, KindChoiceValue}});
         StoreModelType({0, 0, 10}, {{{0, 221}, KindFile}, {{0, 222}, KindText}});
         StoreModelType(LinkedDataType, {{LinkedText, KindText}});
         StoreModelType(DataType, {{DataText, KindText}, {DataLink, KindObjectLinks, LinkedDataType},
@@ -121,6 +127,24 @@ protected:
 
     // The queued objects written in order.
     int32_t WriteQueued(TlkQueuedObjectsWriter& AQueue) { return AQueue.Write(WriterKey); }
+
+    // The object written alone.
+    template <typename T>
+    int32_t WriteAlone(T& AObject)
+    {
+        TlkQueuedObjectsWriter queue(&Session());
+        queue.Add(&AObject);
+        return WriteQueued(queue);
+    }
+
+    // A stored limitation with a result type.
+    TskObjectKey StoreLimitation()
+    {
+        TlkMeshvaultObject limitation(&Session(), {0, 0, 50});
+        EXPECT_EQ(limitation.SetValueChoice({0, 356}, 0), 1) << "an object without values is not written";
+        EXPECT_EQ(WriteAlone(limitation), 1) << limitation.Messages().toStdString();
+        return limitation.Key();
+    }
 
     TlkMeshvault* current = nullptr;
 };

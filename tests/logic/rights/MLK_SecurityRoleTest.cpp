@@ -1,0 +1,293 @@
+// Security roles with their tree, limitations and assignments through the store: a role round
+// trip, the in-use questions (memory first, then the store), a removal stopped by a node in use,
+// and a role plugged in below itself.
+#include "RightsModelTestSupport.h"
+
+#include "MLK_SecurityGroup.h"
+#include "MLK_SecurityItems.h"
+#include "MLK_SecurityRole.h"
+#include "MLK_SecurityRoles.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+namespace {
+
+QString KeysText(const TskObjectKeys& AKeys)
+{
+    QStringList texts;
+    for (const TskObjectKey& key : AKeys)
+        texts << key.GetStringPair();
+    return texts.join(u' ');
+}
+
+QString Shape(const TlkSecurityRightNode* ANode)
+{
+    if (!ANode)
+        return QStringLiteral("-");
+    QStringList children;
+    for (const TlkSecurityRightNode* item : ANode->Items())
+        children << Shape(item);
+    return QString::number(ANode->InformationTypeKey().Identifier) +
+           (children.isEmpty() ? QString() : u'(' + children.join(u',') + u')');
+}
+
+class SecurityRoleTest : public RightsModelTest {
+protected:
+    // A role on DataType: root -> child (through DataLink) -> grandchild; the root with rights on
+    // DataText and DataLink; limitations offered and a default.
+    void BuildRole(TlkSecurityRole& ARole)
+    {
+        ASSERT_EQ(ARole.SetInformationTypeKey(DataType), 1);
+        ASSERT_EQ(ARole.SetLimitationType(0), 1);
+        limitationA = StoreLimitation();
+        limitationB = StoreLimitation();
+        ASSERT_EQ(ARole.AvailableLimitations()->Add(limitationA), 1);
+        ASSERT_EQ(ARole.AvailableLimitations()->Add(limitationB), 1);
+        ASSERT_EQ(ARole.SetDefaultLimitation(limitationA), 1);
+        TlkSecurityRightNodes& nodes = *ARole.SecurityRightNodes();
+        root = nodes.Add();
+        ASSERT_EQ(root->SetInformationType(DataType), 1);
+        TlkPropertyRight* text = root->PropertyRights()->Add();
+        ASSERT_EQ(text->SetProperty(DataText, DataType), 1);
+        ASSERT_EQ(text->SetRights({prrView, prrEdit}), 1);
+        TlkPropertyRight* link = root->PropertyRights()->Add();
+        ASSERT_EQ(link->SetProperty(DataLink, DataType), 1);
+        ASSERT_EQ(link->AddRight(prrViewHistory), 1);
+        child = nodes.Add();
+        ASSERT_EQ(child->SetParentNode(root), 1);
+        child->Path() = {{DataLink, DataType, 1}};
+        ASSERT_EQ(child->SetInformationType(LinkedDataType), 1);
+        grandchild = nodes.Add();
+        ASSERT_EQ(grandchild->SetParentNode(child), 1);
+        ASSERT_EQ(grandchild->SetInformationType(DataType), 1);
+    }
+
+    int32_t WriteRole(TlkSecurityRole& ARole)
+    {
+        TlkQueuedObjectsWriter queue(&Session());
+        const int32_t result = ARole.AddToObjectWriteQueue(queue);
+        return result == 1 ? WriteQueued(queue) : result;
+    }
+
+    std::unique_ptr<TlkSecurityRole> ReadRole(const TskObjectKey& AKey)
+    {
+        auto role = std::make_unique<TlkSecurityRole>(&Session());
+        role->SetKey(AKey);
+        EXPECT_EQ(role->Read(UnsetObjectPropertyValueDateTime, nullptr, {}), 1) << role->Messages().toStdString();
+        return role;
+    }
+
+    TskObjectKey StoreRole(const TskObjectTypeKey& AType)
+    {
+        TlkSecurityRole role(&Session());
+        EXPECT_EQ(role.SetInformationTypeKey(AType), 1);
+        EXPECT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+        return role.Key();
+    }
+
+    TskObjectKey StoreGroup()
+    {
+        TlkSecurityGroup group(&Session());
+        EXPECT_EQ(group.SetGroupType(1), 1);
+        EXPECT_EQ(WriteAlone(group), 1) << group.Messages().toStdString();
+        return group.Key();
+    }
+
+    TskObjectKey limitationA, limitationB;
+    TlkSecurityRightNode* root = nullptr;
+    TlkSecurityRightNode* child = nullptr;
+    TlkSecurityRightNode* grandchild = nullptr;
+};
+
+TEST_F(SecurityRoleTest, ARoleWithItsTreeRightsAndLimitationsRoundTripsThroughTheStore)
+{
+    TlkSecurityRole role(&Session());
+    int32_t kind = -1;
+    ASSERT_EQ(role.GetValueChoice(RoleKindKey, kind), 1);
+    EXPECT_EQ(kind, NewRoleKind);
+    EXPECT_EQ(role.GetMessageClassCode(), QStringLiteral("LK_SR"));
+    BuildRole(role);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+    EXPECT_EQ(role.RecordState(), drsSync);
+
+    auto read = ReadRole(role.Key());
+    TlkSecurityRightNodes& nodes = *read->SecurityRightNodes();
+    ASSERT_EQ(nodes.Count(), 3);
+    EXPECT_EQ(Shape(nodes.Root()), QStringLiteral("300(310(300))")) << "rebuilt from the stored parent links";
+    TlkPropertyRights& rights = *nodes.Root()->PropertyRights();
+    ASSERT_EQ(rights.Count(), 2);
+    TlkPropertyRightRights set;
+    ASSERT_EQ(rights._GetItemsByIndex(0)->GetRights(set), 1);
+    EXPECT_EQ(set.Bits(), TlkPropertyRightRights({prrView, prrEdit}).Bits());
+    ASSERT_EQ(rights._GetItemsByIndex(1)->GetRights(set), 1);
+    EXPECT_EQ(set.Bits(), TlkPropertyRightRights({prrViewHistory}).Bits()) << "added on a value never stored";
+    TskObjectKeys available;
+    ASSERT_EQ(read->GetAvailableLimitationKeys(available), 1);
+    EXPECT_EQ(KeysText(available), KeysText({limitationA, limitationB}));
+    EXPECT_EQ(read->AvailableLimitations()->Count(), 2);
+    TskObjectKey defaultLimitation;
+    ASSERT_EQ(read->GetDefaultLimitation(defaultLimitation), 1);
+    EXPECT_EQ(K(defaultLimitation), K(limitationA));
+    TskObjectTypeKey type;
+    ASSERT_EQ(read->GetInformationTypeKey(type), 1);
+    EXPECT_TRUE(MatchKeys(type, DataType));
+    EXPECT_EQ(read->RecordState(), drsSync);
+}
+
+TEST_F(SecurityRoleTest, EmptyPropertyRightsArePrunedBeforeTheWriteWithTheChildOfALinkRight)
+{
+    TlkSecurityRole role(&Session());
+    BuildRole(role);
+    TlkPropertyRight* link = root->PropertyRights()->_GetItemsByIndex(1);
+    ASSERT_EQ(link->RemoveRight(prrViewHistory), 1);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+    auto read = ReadRole(role.Key());
+    EXPECT_EQ(read->SecurityRightNodes()->Count(), 1) << "the link's child and its own child went with it";
+    EXPECT_EQ(read->SecurityRightNodes()->Root()->PropertyRights()->Count(), 1);
+}
+
+struct InUseCase {
+    const char* Name;
+    std::function<int32_t(TlkSecurityRole&)> Ask;
+    int32_t Answer;
+};
+
+TEST_F(SecurityRoleTest, InUseQuestionsAskMemoryFirstThenTheStore)
+{
+    // The role is assigned to a group in a domain that applies limitation A outside and, at the
+    // child node, plugs in a sub-role.
+    TlkSecurityRole role(&Session());
+    BuildRole(role);
+    ASSERT_EQ(WriteRole(role), 1);
+    const TskObjectKey subRole = StoreRole(LinkedDataType);
+    const TskObjectKey group = StoreGroup();
+    TlkSecurityDomain* domain = role.SecurityItems()->NewDomain(role.Key());
+    ASSERT_EQ(domain->AppliedOuterLimitations()->Add(limitationA), 1);
+    TlkInnerLimitation* inner = domain->AppliedInnerLimitations()->Add();
+    ASSERT_EQ(inner->SetAvailabilityNodeKey(child->Key()), 1);
+    ASSERT_EQ(inner->AppliedSubRoles()->Add()->SetRoleKey(subRole), 1);
+    TlkSecurityItem* item = role.SecurityItems()->Add(UndefinedObjectKey, role.Key(), group, UndefinedObjectKey);
+    item->SetDomainReference(domain);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+    EXPECT_FALSE(item->Key.IsUndefinedKey()) << "the written descriptor's key came back";
+    EXPECT_EQ(K(item->DomainKey), K(domain->Key()));
+    EXPECT_EQ(K(item->SecurityDescriptor()->DomainKey()), K(domain->Key()));
+    EXPECT_EQ(item->State, drsSync);
+
+    const TskObjectKey otherNode = root->Key();
+    const InUseCase cases[] = {
+        {"outer limitation applied", [&](TlkSecurityRole& r) { return r.IsOuterLimitationUsedInAssignments(limitationA); }, 4024},
+        {"outer limitation not applied", [&](TlkSecurityRole& r) { return r.IsOuterLimitationUsedInAssignments(limitationB); }, 4025},
+        {"node of an inner limitation", [&](TlkSecurityRole& r) { return r.IsSecurityRightNodeUsedInAssignments(child->Key()); }, 4027},
+        {"a parent whose child is used", [&](TlkSecurityRole& r) { return r.IsSecurityRightNodeUsedInAssignments(otherNode); }, 4027},
+        {"a node below the used one", [&](TlkSecurityRole& r) { return r.IsSecurityRightNodeUsedInAssignments(grandchild->Key()); }, 4028},
+        {"an undefined node", [&](TlkSecurityRole& r) { return r.IsSecurityRightNodeUsedInAssignments(UndefinedObjectKey); }, 4028},
+        {"sub-role plugged in", [&](TlkSecurityRole& r) { return r.IsSubroleUsedInAssignments(child->Key(), subRole); }, 4030},
+        {"sub-role elsewhere", [&](TlkSecurityRole& r) { return r.IsSubroleUsedInAssignments(otherNode, subRole); }, 4031},
+        {"the role itself as a sub-role", [&](TlkSecurityRole& r) { return r.IsUsedAsSubrole(); }, 4034},
+    };
+    // In memory: the written role holds its item's domain. From the store: a role read afresh
+    // holds no domain, so every question goes to the store. Logged out, memory still answers.
+    auto read = ReadRole(role.Key());
+    ASSERT_EQ(read->SecurityItems()->Count(), 1);
+    EXPECT_EQ(read->SecurityItems()->_GetItemsByIndex(0)->HeldDomain(), nullptr);
+    for (const InUseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Ask(role), c.Answer) << "memory, then store";
+        EXPECT_EQ(c.Ask(*read), c.Answer) << "store";
+    }
+    TlkSecurityRole sub(&Session());
+    sub.SetKey(subRole);
+    EXPECT_EQ(sub.IsUsedAsSubrole(), 4033);
+
+    Session().Connection()->Logout();
+    EXPECT_EQ(role.IsOuterLimitationUsedInAssignments(limitationA), 4024) << "memory answers without the store";
+    EXPECT_EQ(role.IsOuterLimitationUsedInAssignments(limitationB), 12);
+    TlkSecurityRole unwritten(&Session());
+    EXPECT_EQ(unwritten.IsUsedAsSubrole(), 4034) << "a role never written asks nobody";
+    EXPECT_EQ(unwritten.IsOuterLimitationUsedInAssignments(limitationA), 4025);
+    EXPECT_EQ(unwritten.IsSubroleUsedInAssignments(child->Key(), subRole), 4031);
+}
+
+TEST_F(SecurityRoleTest, AStoreAnswerOfNullIsTheCheckErrorOfItsQuestion)
+{
+    const std::pair<int32_t, int32_t> codes[] = {{4025, 4026}, {4028, 4029}, {4031, 4032}, {4034, 4035}};
+    for (const auto& [notInUse, nullCode] : codes) {
+        EXPECT_EQ(InUseAnswer(QVariant(), nullCode), nullCode);
+        EXPECT_EQ(InUseAnswer(QVariant(QMetaType(QMetaType::Int)), nullCode), nullCode);
+        EXPECT_EQ(InUseAnswer(QVariant(notInUse), nullCode), notInUse);
+    }
+}
+
+TEST_F(SecurityRoleTest, RemovingANodeStopsAtAChildUsedInAnAssignment)
+{
+    TlkSecurityRole role(&Session());
+    BuildRole(role);
+    ASSERT_EQ(WriteRole(role), 1);
+    TlkSecurityDomain* domain = role.SecurityItems()->NewDomain(role.Key());
+    ASSERT_EQ(domain->AppliedInnerLimitations()->Add()->SetAvailabilityNodeKey(child->Key()), 1);
+    role.SecurityItems()->Add(UndefinedObjectKey, role.Key(), StoreGroup(), UndefinedObjectKey)->SetDomainReference(domain);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+
+    auto read = ReadRole(role.Key());
+    TlkSecurityRightNodes& nodes = *read->SecurityRightNodes();
+    EXPECT_EQ(nodes.RemoveNodeAndChildren(nodes.Root()), 4027);
+    EXPECT_EQ(nodes._GetItemsByKey(grandchild->Key())->RecordState(), drsDelete) << "visited before its parent";
+    EXPECT_EQ(nodes._GetItemsByKey(child->Key())->RecordState(), drsSync);
+    EXPECT_EQ(nodes._GetItemsByKey(root->Key())->RecordState(), drsSync);
+}
+
+TEST_F(SecurityRoleTest, ARolePluggedInBelowItselfEndsTheReadWithACode)
+{
+    // R1 offers itself at its root; R2 offers R3, which offers R2 again.
+    const TskObjectKey selfish = StoreRole(DataType);
+    const TskObjectKey second = StoreRole(DataType), third = StoreRole(LinkedDataType);
+    const std::pair<TskObjectKey, TskObjectKey> offers[] = {{selfish, selfish}, {second, third}, {third, second}};
+    for (const auto& [owner, offered] : offers) {
+        auto role = ReadRole(owner);
+        TlkSecurityRightNode* node = role->SecurityRightNodes()->Add();
+        ASSERT_EQ(node->SetInformationType(DataType), 1);
+        ASSERT_EQ(node->AvailableRoles()->Add(offered), 1);
+        ASSERT_EQ(WriteRole(*role), 1) << role->Messages().toStdString();
+    }
+    for (const TskObjectKey& key : {selfish, second, third}) {
+        TlkSecurityRole role(&Session());
+        role.SetKey(key);
+        EXPECT_EQ(role.Read(UnsetObjectPropertyValueDateTime, nullptr, {}), SecurityRoleBelowItself);
+    }
+}
+
+TEST_F(SecurityRoleTest, TheRolesForATypeAndTheAssignmentRows)
+{
+    const TskObjectKey onData = StoreRole(DataType), onLinked = StoreRole(LinkedDataType), alsoData = StoreRole(DataType);
+    TlkSecurityRole role(&Session());
+    TskObjectKeys keys;
+    ASSERT_EQ(role.GetRolesForSubRole(DataType, keys), 1);
+    EXPECT_EQ(KeysText(keys), KeysText({onData, alsoData}));
+    ASSERT_EQ(role.GetRolesForSubRole(LinkedDataType, keys), 1);
+    EXPECT_EQ(KeysText(keys), KeysText({onLinked}));
+
+    const TskObjectKey group = StoreGroup();
+    StoreRows(QStringLiteral("INSERT INTO RMA (RMA_ID, RMA_HOBB, RMA_HOID, RMA_ROLEBB, RMA_ROLEID, RMA_DOMBB, RMA_DOMID,"
+                             " RMA_GRPBB, RMA_GRPID, RMA_USRBB, RMA_USRID, RMA_APPBB, RMA_APPID)"
+                             " VALUES (?, 0, 0, ?, ?, 1, 201, ?, ?, 1, 701, NULL, NULL)"),
+              {{1, onData.Birthbase, qint64(onData.Identifier), group.Birthbase, qint64(group.Identifier)},
+               {2, onLinked.Birthbase, qint64(onLinked.Identifier), 1, qint64(999)}});
+    role.SetKey(onData);
+    TskMeshvaultADODataset rows(Session().Connection()->GetADOConnection());
+    EXPECT_EQ(role.GetAssignments(nullptr, 0), 53307);
+    ASSERT_EQ(role.GetAssignments(&rows, 0), 1) << role.Messages().toStdString();
+    ASSERT_EQ(rows.Dataset().recordCount(), 1);
+    EXPECT_EQ(rows.Dataset().fieldByName(QStringLiteral("GROUP_ID")).asLargeInt(), group.Identifier);
+    TlkSecurityGroup stored(&Session());
+    stored.SetKey(group);
+    ASSERT_EQ(stored.GetAssignments(&rows, 0), 1) << stored.Messages().toStdString();
+    ASSERT_EQ(rows.Dataset().recordCount(), 1);
+    EXPECT_EQ(rows.Dataset().fieldByName(QStringLiteral("ROLE_ID")).asLargeInt(), onData.Identifier);
+    EXPECT_EQ(stored.GetMessageClassCode(), QStringLiteral("LK_SD"));
+    EXPECT_TRUE(stored.GetPersonalUserKey().IsUndefinedKey()) << "type unread";
+}
+
+}  // namespace
+}  // namespace kvtest
