@@ -9,14 +9,6 @@
 namespace kvtest {
 namespace {
 
-QString KeysText(const TskObjectKeys& AKeys)
-{
-    QStringList texts;
-    for (const TskObjectKey& key : AKeys)
-        texts << key.GetStringPair();
-    return texts.join(u' ');
-}
-
 class LimitationsTest : public RightsModelTest {
 protected:
     // A stored limitation with a result type.

@@ -80,18 +80,6 @@ protected:
         return nodes;
     }
 
-    // The tree as "type(children...)" from the root, by information type identifier.
-    static QString Shape(const TlkSecurityRightNode* ANode)
-    {
-        if (!ANode)
-            return QStringLiteral("-");
-        QStringList children;
-        for (const TlkSecurityRightNode* item : ANode->Items())
-            children << Shape(item);
-        return QString::number(ANode->InformationTypeKey().Identifier) +
-               (children.isEmpty() ? QString() : u'(' + children.join(u',') + u')');
-    }
-
     static QString PathText(const TlkNodePath& APath)
     {
         QStringList steps;

@@ -7,6 +7,7 @@
 #include "MLK_Meshvault.h"
 #include "MLK_PropertyRights.h"
 #include "MLK_RightsWriteQueue.h"
+#include "MLK_SecurityRightNodes.h"
 
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectTypeProperty.h"
@@ -43,6 +44,27 @@ inline const TskObjectTypePropertyKey DataReverseLink{1, 303};
 inline const TskObjectTypePropertyKey LinkedText{1, 311};
 
 inline const TskObjectKey WriterKey = TskObjectKey::Create(7, 999);
+
+// Keys as "bb;id" joined by blanks.
+inline QString KeysText(const TskObjectKeys& AKeys)
+{
+    QStringList texts;
+    for (const TskObjectKey& key : AKeys)
+        texts << key.GetStringPair();
+    return texts.join(u' ');
+}
+
+// The tree as "type(children...)" from the node, by information type identifier.
+inline QString Shape(const TlkSecurityRightNode* ANode)
+{
+    if (!ANode)
+        return QStringLiteral("-");
+    QStringList children;
+    for (const TlkSecurityRightNode* item : ANode->Items())
+        children << Shape(item);
+    return QString::number(ANode->InformationTypeKey().Identifier) +
+           (children.isEmpty() ? QString() : u'(' + children.join(u',') + u')');
+}
 
 struct ModelProperty {
     TskObjectTypePropertyKey Key;
