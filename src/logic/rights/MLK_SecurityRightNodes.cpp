@@ -2,6 +2,8 @@
 
 #include "MLK_Meshvault.h"
 #include "MLK_RightsWriteQueue.h"
+#include "MLK_SecurityRole.h"
+#include "MLK_SecurityRoles.h"
 
 #include "MSK_MeshvaultConnection.h"
 
@@ -172,4 +174,49 @@ TlkSecurityRightNode* TlkSecurityRightNodes::GetNode(TlkPropertyRight* ARight, T
 {
     TlkSecurityRightNode* node = nullptr;
     return GetNode(ARight, AParent, node) == 1 ? node : nullptr;
+}
+
+int32_t TlkSecurityRightNodes::GetAllBranches(TlkSecurityTreeBranches& ABranches, bool AFollowSubRoles)
+{
+    const int32_t result = ReConstructTree();
+    if (result != 1)
+        return result;
+    ABranches.clear();
+    const TskObjectKey role = FRole ? FRole->OwnerRoleKey() : UndefinedObjectKey;
+    return WalkBranches(FRoot, {}, role, FRole ? FRole->RolesOnTheWay() : TskObjectKeys{}, AFollowSubRoles, ABranches);
+}
+
+int32_t TlkSecurityRightNodes::WalkBranches(TlkSecurityRightNode* ANode, const TlkSecurityTreeBranch& ABranch,
+                                            const TskObjectKey& ARoleKey, const TskObjectKeys& ARolesOnTheWay,
+                                            bool AFollowSubRoles, TlkSecurityTreeBranches& ABranches)
+{
+    if (!ANode)
+        return InvalidSecurityRightNode;
+    TlkSecurityTreeBranch branch = ABranch;
+    if (!AFollowSubRoles || !ANode->HasSubRoles()) {
+        branch.append({ANode->Key(), false, ARoleKey});
+        ABranches.append(branch);
+        int32_t result = 1;
+        for (qsizetype i = 0; i < ANode->Items().size() && result == 1; ++i)
+            result = WalkBranches(ANode->Items()[i], branch, ARoleKey, ARolesOnTheWay, AFollowSubRoles, ABranches);
+        return result;
+    }
+    int32_t result = ANode->ReadAvailableRolesWhenNotLoaded();
+    branch.append({ANode->Key(), true, ARoleKey});
+    TlkSecurityRoles& roles = *ANode->AvailableRoles();
+    for (int32_t i = 0; i < roles.Count() && result == 1; ++i) {
+        TlkSecurityRole* subRole = roles._GetItemsByIndex(i);
+        bool onTheWay = false;
+        for (const TskObjectKey& key : ARolesOnTheWay)
+            onTheWay = onTheWay || MatchKeys(key, subRole->Key());
+        if (onTheWay)
+            return SecurityRoleWalkBelowItself;
+        TskObjectKeys below = ARolesOnTheWay;
+        below.append(subRole->Key());
+        TlkSecurityRightNodes& tree = *subRole->SecurityRightNodes();
+        result = tree.ReConstructTree();
+        if (result == 1)
+            result = tree.WalkBranches(tree.Root(), branch, subRole->Key(), below, AFollowSubRoles, ABranches);
+    }
+    return result;
 }

@@ -15,6 +15,19 @@ public:
     virtual TskObjectKeys RolesOnTheWay() const = 0;
 };
 
+// One step of a branch: the node, whether a sub-role is plugged in there, the role whose tree
+// holds the node. A branch runs from the root down to one node.
+struct TlkSecurityTreeNode {
+    TskObjectKey Key;
+    bool IsSubRoleConnectionPoint = false;
+    TskObjectKey RoleKey;
+};
+using TlkSecurityTreeBranch = QList<TlkSecurityTreeNode>;
+using TlkSecurityTreeBranches = QList<TlkSecurityTreeBranch>;
+
+// A walk through sub-roles that meets a role already on its way.
+inline constexpr int32_t SecurityRoleWalkBelowItself = 53318;
+
 inline constexpr int32_t SecurityRightNodeInUse = 4027;
 inline constexpr int32_t SecurityRightNodeNotInUse = 4028;
 inline constexpr int32_t SecurityRightNodeInUseCheckError = 4029;
@@ -56,6 +69,12 @@ public:
     int32_t GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent, TlkSecurityRightNode*& ANode) const;
     TlkSecurityRightNode* GetNode(TlkPropertyRight* ARight, TlkSecurityRightNode* AParent) const;
 
+    // One branch per active node reached from the root. Following sub-roles, a node that offers
+    // roles is a connection point: the walk goes on in each offered role's tree (read when not
+    // loaded) instead of the node's children; a role met again on its own way ends the walk
+    // with 53318. 4001 for a missing root.
+    int32_t GetAllBranches(TlkSecurityTreeBranches& ABranches, bool AFollowSubRoles);
+
     bool IsAnyNodeAdded() const { return RecordStateCount(drsNew) > 0; }
     bool IsAnyNodeRemoved() const { return RecordStateCount(drsDelete) > 0; }
     // A node's property right added, to be deleted or changed.
@@ -64,6 +83,8 @@ public:
     void GetDeletedKeys(TskObjectKeys& AKeys) const;
 
 private:
+    int32_t WalkBranches(TlkSecurityRightNode* ANode, const TlkSecurityTreeBranch& ABranch, const TskObjectKey& ARoleKey,
+                         const TskObjectKeys& ARolesOnTheWay, bool AFollowSubRoles, TlkSecurityTreeBranches& ABranches);
     int32_t RemoveSubtree(TlkSecurityRightNode* ANode);
 
     TlkMeshvault* FMeshvault;

@@ -39,7 +39,7 @@ inline constexpr int32_t SecuritySubroleInUseCheckError = 4032;
 inline constexpr int32_t InvalidSecurityRole = 4005;
 inline constexpr int32_t SecurityAssignmentsNoDataSet = 53307;
 // A role met again below itself, in a read or a walk through sub-roles.
-inline constexpr int32_t SecurityRoleBelowItself = 53318;
+inline constexpr int32_t SecurityRoleBelowItself = SecurityRoleWalkBelowItself;
 
 // The store's answer of an in-use question: a NULL return value gives ANullCode, any other
 // value is the answer.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace kvtest {
 namespace {
 
@@ -164,6 +166,56 @@ TEST_F(SecurityRoleTest, ARolePluggedInBelowItselfEndsTheReadWithACode)
         role.SetKey(key);
         EXPECT_EQ(role.Read(UnsetObjectPropertyValueDateTime, nullptr, {}), SecurityRoleBelowItself);
     }
+}
+
+QString BranchesText(const TlkSecurityTreeBranches& ABranches, const std::map<QString, QString>& ANames)
+{
+    QStringList branches;
+    for (const TlkSecurityTreeBranch& branch : ABranches) {
+        QStringList steps;
+        for (const TlkSecurityTreeNode& step : branch) {
+            const auto it = ANames.find(step.Key.ToString());
+            steps << (it == ANames.end() ? QStringLiteral("?") : it->second) + (step.IsSubRoleConnectionPoint ? QStringLiteral("*") : QString());
+        }
+        branches << steps.join(u'/');
+    }
+    return branches.join(u' ');
+}
+
+TEST_F(SecurityRoleTest, BranchesRunFromTheRootAndThroughPluggedInRoles)
+{
+    TlkSecurityRole sub(&Session());
+    ASSERT_EQ(sub.SetInformationTypeKey(LinkedDataType), 1);
+    TlkSecurityRightNode* subRoot = sub.SecurityRightNodes()->Add();
+    ASSERT_EQ(subRoot->SetInformationType(LinkedDataType), 1);
+    ASSERT_EQ(WriteRole(sub), 1) << sub.Messages().toStdString();
+
+    TlkSecurityRole role(&Session());
+    BuildRole(role);
+    ASSERT_EQ(child->AvailableRoles()->Add(sub.Key()), 1);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+    const std::map<QString, QString> names = {{root->Key().ToString(), QStringLiteral("root")},
+                                              {child->Key().ToString(), QStringLiteral("child")},
+                                              {grandchild->Key().ToString(), QStringLiteral("grandchild")},
+                                              {subRoot->Key().ToString(), QStringLiteral("subroot")}};
+    auto read = ReadRole(role.Key());
+    TlkSecurityTreeBranches branches;
+    ASSERT_EQ(read->SecurityRightNodes()->GetAllBranches(branches, false), 1);
+    EXPECT_EQ(BranchesText(branches, names), QStringLiteral("root root/child root/child/grandchild"));
+    ASSERT_EQ(read->SecurityRightNodes()->GetAllBranches(branches, true), 1);
+    EXPECT_EQ(BranchesText(branches, names), QStringLiteral("root root/child*/subroot")) << "into the plugged-in role";
+    EXPECT_EQ(K(branches[1][2].RoleKey), K(sub.Key()));
+
+    // The role plugged in below itself: the walk ends with the code.
+    auto again = ReadRole(role.Key());
+    TlkSecurityRightNode* node = again->SecurityRightNodes()->_GetItemsByKey(root->Key());
+    ASSERT_EQ(node->AvailableRoles()->Add(role.Key()), 1);
+    EXPECT_EQ(again->SecurityRightNodes()->GetAllBranches(branches, true), SecurityRoleBelowItself) << "read";
+    auto loaded = ReadRole(role.Key());
+    TlkSecurityRightNode* loadedRoot = loaded->SecurityRightNodes()->_GetItemsByKey(root->Key());
+    ASSERT_EQ(loadedRoot->AvailableRoles()->Add(role.Key()), 1);
+    loadedRoot->AvailableRoles()->CreateAndAddObject()->SetKey(role.Key());
+    EXPECT_EQ(loaded->SecurityRightNodes()->GetAllBranches(branches, true), SecurityRoleBelowItself) << "walk";
 }
 
 TEST_F(SecurityRoleTest, TheRolesForATypeAndTheAssignmentRows)
