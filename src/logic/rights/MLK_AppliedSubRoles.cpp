@@ -9,25 +9,8 @@
 #include "MSK_MeshvaultConnection.h"
 
 TlkAppliedSubRoles::TlkAppliedSubRoles(TlkMeshvault* AMeshvault)
-    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault)
+    : TlkRightsObjectList(AMeshvault, AMeshvault->Connection())
 {
-}
-
-TlkAppliedSubRole* TlkAppliedSubRoles::Add()
-{
-    auto* item = new TlkAppliedSubRole(FMeshvault);
-    TdbBaseList::Add(item);
-    return item;
-}
-
-TlkAppliedSubRole* TlkAppliedSubRoles::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkAppliedSubRole*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkAppliedSubRole* TlkAppliedSubRoles::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkAppliedSubRole*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
 }
 
 TlkAppliedSubRole* TlkAppliedSubRoles::_GetItemsByRoleKey(const TskObjectKey& ARoleKey) const
@@ -50,18 +33,6 @@ int32_t TlkAppliedSubRoles::Exists(const TskObjectKey& ARoleKey, bool& AFound) c
         if (const int32_t result = _GetItemsByIndex(i)->GetRoleKey(key); result != 1)
             return result;
         AFound = MatchKeys(key, ARoleKey);
-    }
-    return 1;
-}
-
-int32_t TlkAppliedSubRoles::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
-{
-    for (const TskObjectKey& key : ALinks) {
-        auto item = std::make_unique<TlkAppliedSubRole>(FMeshvault);
-        item->SetKey(key);
-        if (const int32_t result = item->Read(ADateTime, nullptr, {}); result != 1)
-            return result;
-        TdbBaseList::Add(item.release());
     }
     return 1;
 }

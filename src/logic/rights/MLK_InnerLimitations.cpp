@@ -17,37 +17,8 @@ bool IsSyncOrChanged(const TlkSecurityRightNode* ANode)
 }  // namespace
 
 TlkInnerLimitations::TlkInnerLimitations(TlkMeshvault* AMeshvault)
-    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault)
+    : TlkRightsObjectList(AMeshvault, AMeshvault->Connection())
 {
-}
-
-TlkInnerLimitation* TlkInnerLimitations::Add()
-{
-    auto* item = new TlkInnerLimitation(FMeshvault);
-    TdbBaseList::Add(item);
-    return item;
-}
-
-TlkInnerLimitation* TlkInnerLimitations::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkInnerLimitation*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkInnerLimitation* TlkInnerLimitations::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkInnerLimitation*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
-}
-
-int32_t TlkInnerLimitations::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
-{
-    for (const TskObjectKey& key : ALinks) {
-        auto item = std::make_unique<TlkInnerLimitation>(FMeshvault);
-        item->SetKey(key);
-        if (const int32_t result = item->Read(ADateTime, nullptr, {}); result != 1)
-            return result;
-        TdbBaseList::Add(item.release());
-    }
-    return 1;
 }
 
 int32_t TlkInnerLimitations::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)

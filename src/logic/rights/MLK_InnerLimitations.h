@@ -1,20 +1,17 @@
 #pragma once
 // The inner limitations of one domain, one per right node of the domain's role.
 #include "MLK_InnerLimitation.h"
+#include "MLK_RightsObjectList.h"
 
 class TlkSecurityRole;
 
-class TlkInnerLimitations : public TlkMeshvaultObjectList {
+class TlkInnerLimitations : public TlkRightsObjectList<TlkInnerLimitation> {
 public:
     explicit TlkInnerLimitations(TlkMeshvault* AMeshvault);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_ILL"); }
-    TlkMeshvaultObject* CreateAndAddObject() override { return Add(); }
-    TlkInnerLimitation* Add();
-    TlkInnerLimitation* _GetItemsByIndex(int32_t AIndex) const;
-    TlkInnerLimitation* _GetItemsByKey(const TskObjectKey& AKey) const;
 
-    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks);
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks) { return ReadLinks(ADateTime, ALinks); }
     int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
     void Assign(const TlkInnerLimitations& ASource);
     int32_t Remove(TlkInnerLimitation* AItem) { return TdbBaseList::Delete(AItem, false); }
@@ -38,6 +35,4 @@ private:
     int32_t SyncExisting(TlkSecurityRightNode* ANode);
     int32_t AddMissing(TlkSecurityRightNode* ANode);
     int32_t RemoveOrphans(TlkSecurityRole* ARole);
-
-    TlkMeshvault* FMeshvault;
 };

@@ -4,25 +4,8 @@
 #include "MSK_PropertyValue.h"
 
 TlkLimitations::TlkLimitations(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty)
-    : TlkLinkedObjectList(AMeshvault, AOwner, AProperty)
+    : TlkLinkedObjectListOf(AMeshvault, AOwner, AProperty)
 {
-}
-
-TlkMeshvaultObject* TlkLimitations::CreateAndAddObject()
-{
-    auto* item = new TlkLimitation(FMeshvault);
-    TdbBaseList::Add(item);
-    return item;
-}
-
-TlkLimitation* TlkLimitations::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkLimitation*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkLimitation* TlkLimitations::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkLimitation*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
 }
 
 int32_t TlkLimitations::Remove(const TskObjectKey& AKey)

@@ -8,14 +8,11 @@
 // Links left after all were removed.
 inline constexpr int32_t ObjectLinksFound = 192;
 
-class TlkLimitations : public TlkLinkedObjectList {
+class TlkLimitations : public TlkLinkedObjectListOf<TlkLimitation> {
 public:
     TlkLimitations(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_LL"); }
-    TlkMeshvaultObject* CreateAndAddObject() override;
-    TlkLimitation* _GetItemsByIndex(int32_t AIndex) const;
-    TlkLimitation* _GetItemsByKey(const TskObjectKey& AKey) const;
 
     int32_t Add(const TskObjectKey& AKey) { return AddKey(AKey); }
     int32_t Add(TlkLimitation* ALimitation) { return AddObject(ALimitation); }

@@ -39,3 +39,19 @@ protected:
     TskObject* FOwner;
     TskObjectTypePropertyKey FProperty;
 };
+
+// The list of one item class: made by the list, found by index or key.
+template <typename T>
+class TlkLinkedObjectListOf : public TlkLinkedObjectList {
+public:
+    using TlkLinkedObjectList::TlkLinkedObjectList;
+
+    TlkMeshvaultObject* CreateAndAddObject() override
+    {
+        T* item = new T(FMeshvault);
+        TdbBaseList::Add(item);
+        return item;
+    }
+    T* _GetItemsByIndex(int32_t AIndex) const { return static_cast<T*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex)); }
+    T* _GetItemsByKey(const TskObjectKey& AKey) const { return static_cast<T*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey)); }
+};

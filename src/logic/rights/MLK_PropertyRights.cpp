@@ -6,25 +6,8 @@
 #include "MSK_MeshvaultConnection.h"
 
 TlkPropertyRights::TlkPropertyRights(TlkMeshvault* AMeshvault)
-    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault)
+    : TlkRightsObjectList(AMeshvault, AMeshvault->Connection())
 {
-}
-
-TlkPropertyRight* TlkPropertyRights::Add()
-{
-    auto* item = new TlkPropertyRight(FMeshvault);
-    TdbBaseList::Add(item);
-    return item;
-}
-
-TlkPropertyRight* TlkPropertyRights::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkPropertyRight*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkPropertyRight* TlkPropertyRights::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkPropertyRight*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
 }
 
 void TlkPropertyRights::Assign(const TlkPropertyRights& ASource)
@@ -32,19 +15,6 @@ void TlkPropertyRights::Assign(const TlkPropertyRights& ASource)
     Clear();
     for (int32_t i = 0; i < ASource.Count(); ++i)
         Add()->Assign(*ASource._GetItemsByIndex(i));
-}
-
-int32_t TlkPropertyRights::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
-{
-    for (const TskObjectKey& key : ALinks) {
-        auto item = std::make_unique<TlkPropertyRight>(FMeshvault);
-        item->SetKey(key);
-        const int32_t result = item->Read(ADateTime, nullptr, {});
-        if (result != 1)
-            return result;
-        TdbBaseList::Add(item.release());
-    }
-    return 1;
 }
 
 int32_t TlkPropertyRights::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)

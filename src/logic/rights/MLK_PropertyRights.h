@@ -1,28 +1,23 @@
 #pragma once
 // The property rights of one right node, owned by the node and read from and queued against the
 // node's links to them.
-#include "MLK_MeshvaultObjectList.h"
 #include "MLK_PropertyRight.h"
+#include "MLK_RightsObjectList.h"
 
 class IlkObjectWriteQueue;
 class TskObjectPropertyValueObjectLinks;
 
-class TlkPropertyRights : public TlkMeshvaultObjectList {
+class TlkPropertyRights : public TlkRightsObjectList<TlkPropertyRight> {
 public:
     explicit TlkPropertyRights(TlkMeshvault* AMeshvault);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_PRL"); }
-    TlkMeshvaultObject* CreateAndAddObject() override { return Add(); }
-    // A new property right, appended.
-    TlkPropertyRight* Add();
-    TlkPropertyRight* _GetItemsByIndex(int32_t AIndex) const;
-    TlkPropertyRight* _GetItemsByKey(const TskObjectKey& AKey) const;
 
     // Emptied, then one new property right per source item taking the item's values.
     void Assign(const TlkPropertyRights& ASource);
     // One property right per link, read at the date-time; the first failure ends it (that item
     // is dropped). The list is not emptied first.
-    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks);
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks) { return ReadLinks(ADateTime, ALinks); }
     // Links the new items from the owner's value, unlinks the items to be deleted, then queues
     // every item.
     int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
@@ -40,7 +35,4 @@ public:
     bool IsAnyPropertyRightAdded() const { return RecordStateCount(drsNew) > 0; }
     bool IsAnyPropertyRightChanged() const { return RecordStateCount(drsChanged) > 0; }
     bool IsAnyPropertyRightRemoved() const { return RecordStateCount(drsDelete) > 0; }
-
-private:
-    TlkMeshvault* FMeshvault;
 };

@@ -7,12 +7,6 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 
-namespace {
-
-constexpr int32_t AssignmentsTimeout = 180;
-
-}  // namespace
-
 TlkSecurityGroup::TlkSecurityGroup(TlkMeshvault* AMeshvault)
     : TlkMeshvaultObject(AMeshvault, SecurityGroupObjectTypeKey),
       FSecurityItems(std::make_unique<TlkGroupSecurityItems>(AMeshvault))
@@ -44,31 +38,9 @@ TskObjectKey TlkSecurityGroup::GetPersonalUserKey()
 
 int32_t TlkSecurityGroup::GetAssignments(TskMeshvaultADODataset* ADataSet, int32_t AMode)
 {
-    if (!ADataSet)
-        return SecurityAssignmentsNoDataSet;
-    TskMeshvaultConnection* connection = FMeshvault->Connection();
-    if (const int32_t connected = connection->IsConnected(); connected != 1)
-        return connected;
-    try {
-        const TskObjectKey user = GetPersonalUserKey();
-        ADataSet->Close();
-        ADataSet->SetConnection(connection->GetADOConnection());
-        ADataSet->Command().setCommandType(kvp::db::cmdStoredProc);
-        ADataSet->Command().setCommandText(QStringLiteral("dbo.LKMV_GGA"));
-        ADataSet->SetCommandTimeout(AssignmentsTimeout);
-        ADataSet->ClearParameters();
-        ADataSet->CreateParameter(QStringLiteral("BB"), kvp::db::ftInteger, kvp::db::pdInput, 0, Key().Birthbase);
-        ADataSet->CreateParameter(QStringLiteral("ID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
-                                  QVariant::fromValue<qint64>(Key().Identifier));
-        ADataSet->CreateParameter(QStringLiteral("UBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, user.Birthbase);
-        ADataSet->CreateParameter(QStringLiteral("UID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
-                                  QVariant::fromValue<qint64>(user.Identifier));
-        (void)AMode;
-        ADataSet->Open();
-        return 1;
-    } catch (const std::exception& E) {
-        return HandleException(E, QStringLiteral("GA"));
-    }
+    (void)AMode;  // the embedded store runs every call at once
+    return OpenAssignments(*this, ADataSet, QStringLiteral("dbo.LKMV_GGA"),
+                           {{QString(), Key()}, {QStringLiteral("U"), GetPersonalUserKey()}});
 }
 
 int32_t TlkSecurityGroup::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)

@@ -79,15 +79,19 @@ int32_t TlkSecurityItem::QueueStored(IlkObjectWriteQueue& AQueue)
 {
     FSecurityDescriptor->SetKey(Key);
     const int32_t result = FSecurityDescriptor->Read(UnsetObjectPropertyValueDateTime, nullptr, {});
-    if (result != 1)
-        return result;
+    if (result == 1)
+        FillDescriptor();
+    return result;
+}
+
+void TlkSecurityItem::FillDescriptor()
+{
     FSecurityDescriptor->SetGroupKey(GroupKey);
     FSecurityDescriptor->SetRoleKey(RoleKey);
     if (FDomain)
         FSecurityDescriptor->SetDomain(FDomain);
     if (!DomainKey.IsUndefinedKey())
         FSecurityDescriptor->SetDomainKey(DomainKey);
-    return 1;
 }
 
 int32_t TlkSecurityItem::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
@@ -101,12 +105,7 @@ int32_t TlkSecurityItem::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
     FSecurityDescriptor = std::make_unique<TlkSecurityDescriptor>(FMeshvault);
     int32_t result = 1;
     if (State == drsNew) {
-        FSecurityDescriptor->SetGroupKey(GroupKey);
-        FSecurityDescriptor->SetRoleKey(RoleKey);
-        if (FDomain)
-            FSecurityDescriptor->SetDomain(FDomain);
-        if (!DomainKey.IsUndefinedKey())
-            FSecurityDescriptor->SetDomainKey(DomainKey);
+        FillDescriptor();
     } else {
         result = QueueStored(AQueue);
         if (result == 1 && State == drsSync)

@@ -42,6 +42,8 @@ public:
 
 private:
     int32_t QueueStored(IlkObjectWriteQueue& AQueue);
+    // The item's keys and domain into the descriptor.
+    void FillDescriptor();
 
     TlkMeshvault* FMeshvault;
     TlkSecurityItems* FOwner;

@@ -53,7 +53,7 @@ using TlkGenericRights = uint8_t;
 
 class TlkSecurityRightNode : public TlkMeshvaultObject {
 public:
-    TlkSecurityRightNode(TlkMeshvault* AMeshvault, TlkSecurityRightNodes* ACollection);
+    TlkSecurityRightNode(TlkMeshvault* AMeshvault, TlkSecurityRightNodes* ACollection = nullptr);
     ~TlkSecurityRightNode() override;
 
     bool IsSystemClassObject() const { return true; }

@@ -8,25 +8,13 @@
 #include "MSK_MeshvaultConnection.h"
 
 TlkSecurityRightNodes::TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole)
-    : TlkMeshvaultObjectList(AMeshvault->Connection()), FMeshvault(AMeshvault), FRole(ARole)
+    : TlkRightsObjectList(AMeshvault, AMeshvault->Connection()), FRole(ARole)
 {
 }
 
-TlkSecurityRightNode* TlkSecurityRightNodes::Add()
+TlkSecurityRightNode* TlkSecurityRightNodes::NewItem()
 {
-    auto* node = new TlkSecurityRightNode(FMeshvault, this);
-    TdbBaseList::Add(node);
-    return node;
-}
-
-TlkSecurityRightNode* TlkSecurityRightNodes::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkSecurityRightNode*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkSecurityRightNode* TlkSecurityRightNodes::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkSecurityRightNode*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
+    return new TlkSecurityRightNode(FMeshvault, this);
 }
 
 void TlkSecurityRightNodes::Assign(const TlkSecurityRightNodes& ASource)
@@ -40,15 +28,7 @@ void TlkSecurityRightNodes::Assign(const TlkSecurityRightNodes& ASource)
 
 int32_t TlkSecurityRightNodes::Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks)
 {
-    int32_t result = 1;
-    for (const TskObjectKey& key : ALinks) {
-        auto node = std::make_unique<TlkSecurityRightNode>(FMeshvault, this);
-        node->SetKey(key);
-        result = node->Read(ADateTime, nullptr, {});
-        if (result != 1)
-            break;
-        TdbBaseList::Add(node.release());
-    }
+    const int32_t result = ReadLinks(ADateTime, ALinks);
     const int32_t tree = ReConstructTree();
     return result != 1 ? result : tree;
 }

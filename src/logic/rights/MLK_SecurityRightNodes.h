@@ -2,6 +2,7 @@
 // All right nodes of one security role, owned by the role. The parent-child tree is rebuilt from
 // the nodes' parent links (a loaded parent object first, else the parent key) whenever the role
 // needs it; a node is removed only when the role says no assignment uses it.
+#include "MLK_RightsObjectList.h"
 #include "MLK_SecurityRightNode.h"
 
 // What the list asks its role: whether an assignment uses a node (4027 in use, 4028 not in use,
@@ -32,16 +33,11 @@ inline constexpr int32_t SecurityRightNodeInUse = 4027;
 inline constexpr int32_t SecurityRightNodeNotInUse = 4028;
 inline constexpr int32_t SecurityRightNodeInUseCheckError = 4029;
 
-class TlkSecurityRightNodes : public TlkMeshvaultObjectList {
+class TlkSecurityRightNodes : public TlkRightsObjectList<TlkSecurityRightNode> {
 public:
     TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_SRNL"); }
-    TlkMeshvaultObject* CreateAndAddObject() override { return Add(); }
-    // A new node of this list, appended.
-    TlkSecurityRightNode* Add();
-    TlkSecurityRightNode* _GetItemsByIndex(int32_t AIndex) const;
-    TlkSecurityRightNode* _GetItemsByKey(const TskObjectKey& AKey) const;
     TlkSecurityRightNode* Root() const { return FRoot; }
     IlkSecurityRightNodesOwner* Role() const { return FRole; }
 
@@ -82,12 +78,15 @@ public:
     bool IsAnyGenericRightsChanged() const;
     void GetDeletedKeys(TskObjectKeys& AKeys) const;
 
+protected:
+    // A node of this list.
+    TlkSecurityRightNode* NewItem() override;
+
 private:
     int32_t WalkBranches(TlkSecurityRightNode* ANode, const TlkSecurityTreeBranch& ABranch, const TskObjectKey& ARoleKey,
                          const TskObjectKeys& ARolesOnTheWay, bool AFollowSubRoles, TlkSecurityTreeBranches& ABranches);
     int32_t RemoveSubtree(TlkSecurityRightNode* ANode);
 
-    TlkMeshvault* FMeshvault;
     TlkSecurityRightNode* FRoot = nullptr;
     IlkSecurityRightNodesOwner* FRole;
 };

@@ -284,23 +284,30 @@ int32_t TlkSecurityRole::GetRolesForSubRole(const TskObjectTypeKey& AObjectTypeK
 
 int32_t TlkSecurityRole::GetAssignments(TskMeshvaultADODataset* ADataSet, int32_t AMode)
 {
+    (void)AMode;  // the embedded store runs every call at once
+    return OpenAssignments(*this, ADataSet, QStringLiteral("dbo.LKMV_GRA"), {{QString(), Key()}});
+}
+
+int32_t OpenAssignments(TlkMeshvaultObject& AOwner, TskMeshvaultADODataset* ADataSet, const QString& AProcedure,
+                        const QList<std::pair<QString, TskObjectKey>>& AKeys)
+{
     if (!ADataSet)
         return SecurityAssignmentsNoDataSet;
-    TskMeshvaultConnection* connection = FMeshvault->Connection();
+    TskMeshvaultConnection* connection = AOwner.Meshvault()->Connection();
     if (const int32_t connected = connection->IsConnected(); connected != 1)
         return connected;
     try {
         ADataSet->Close();
         ADataSet->SetConnection(connection->GetADOConnection());
         ADataSet->Command().setCommandType(kvp::db::cmdStoredProc);
-        ADataSet->Command().setCommandText(QStringLiteral("dbo.LKMV_GRA"));
+        ADataSet->Command().setCommandText(AProcedure);
         ADataSet->SetCommandTimeout(AssignmentsTimeout);
         ADataSet->ClearParameters();
-        AddKeyParameters(*ADataSet, QString(), Key());
-        (void)AMode;
+        for (const auto& [prefix, key] : AKeys)
+            AddKeyParameters(*ADataSet, prefix, key);
         ADataSet->Open();
         return 1;
     } catch (const std::exception& E) {
-        return HandleException(E, QStringLiteral("GA"));
+        return AOwner.HandleException(E, QStringLiteral("GA"));
     }
 }

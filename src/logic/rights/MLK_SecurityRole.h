@@ -45,6 +45,12 @@ inline constexpr int32_t SecurityRoleBelowItself = SecurityRoleWalkBelowItself;
 // value is the answer.
 int32_t InUseAnswer(const QVariant& AReturnValue, int32_t ANullCode);
 
+// Opens the data set on an assignments procedure of the calling thread's connection with the
+// keys as parameters (prefix + "BB"/"ID"); 53307 without a data set, 12 logged out, the code of
+// AOwner's HandleException (site "GA") for a failure.
+int32_t OpenAssignments(TlkMeshvaultObject& AOwner, TskMeshvaultADODataset* ADataSet, const QString& AProcedure,
+                        const QList<std::pair<QString, TskObjectKey>>& AKeys);
+
 class TlkSecurityRole : public TlkMeshvaultObject, public IlkSecurityRightNodesOwner {
 public:
     explicit TlkSecurityRole(TlkMeshvault* AMeshvault);

@@ -8,25 +8,8 @@
 
 TlkSecurityRoles::TlkSecurityRoles(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty,
                                    const IlkSecurityRightNodesOwner* AAbove)
-    : TlkLinkedObjectList(AMeshvault, AOwner, AProperty), FAbove(AAbove)
+    : TlkLinkedObjectListOf(AMeshvault, AOwner, AProperty), FAbove(AAbove)
 {
-}
-
-TlkMeshvaultObject* TlkSecurityRoles::CreateAndAddObject()
-{
-    auto* role = new TlkSecurityRole(FMeshvault);
-    TdbBaseList::Add(role);
-    return role;
-}
-
-TlkSecurityRole* TlkSecurityRoles::_GetItemsByIndex(int32_t AIndex) const
-{
-    return static_cast<TlkSecurityRole*>(TlkMeshvaultObjectList::_GetItemsByIndex(AIndex));
-}
-
-TlkSecurityRole* TlkSecurityRoles::_GetItemsByKey(const TskObjectKey& AKey) const
-{
-    return static_cast<TlkSecurityRole*>(TlkMeshvaultObjectList::_GetItemsByKey(AKey));
 }
 
 int32_t TlkSecurityRoles::Remove(TlkSecurityRole* ARole)

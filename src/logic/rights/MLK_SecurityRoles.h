@@ -2,20 +2,16 @@
 // The roles linked from one value of their owner: the roles a right node offers as sub-roles.
 // A loaded role is a full role with its own tree, read with the roles on the way down to it.
 #include "MLK_LinkedObjectList.h"
+#include "MLK_SecurityRole.h"
 
-class IlkSecurityRightNodesOwner;
-class TlkSecurityRole;
 
-class TlkSecurityRoles : public TlkLinkedObjectList {
+class TlkSecurityRoles : public TlkLinkedObjectListOf<TlkSecurityRole> {
 public:
     // AAbove: the role whose tree holds the owner (none: the roles are read on their own).
     TlkSecurityRoles(TlkMeshvault* AMeshvault, TskObject* AOwner, const TskObjectTypePropertyKey& AProperty,
                      const IlkSecurityRightNodesOwner* AAbove);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_SRL"); }
-    TlkMeshvaultObject* CreateAndAddObject() override;
-    TlkSecurityRole* _GetItemsByIndex(int32_t AIndex) const;
-    TlkSecurityRole* _GetItemsByKey(const TskObjectKey& AKey) const;
 
     int32_t Add(const TskObjectKey& AKey) { return AddKey(AKey); }
     // The link deleted; a loaded role stays.
