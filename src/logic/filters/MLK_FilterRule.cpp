@@ -90,6 +90,10 @@ bool IsComparableRuleOperator(uint8_t AOperator, uint8_t AKind)
         return false;
     if (AOperator == RuleOperatorBetween || AOperator == RuleOperatorNotBetween)
         return AKind == dkDateTime;
+    // Files, reverse links and counters have no value to compare with: only the emptiness
+    // test applies (comparing a number column with an empty text fails when the query runs).
+    if (AKind == dkFile || AKind == dkReverseLink || AKind == dkCounter)
+        return AOperator == RuleOperatorIs;
     return true;
 }
 

@@ -4,7 +4,8 @@
 // clause; every value reaches that text as a literal (MSK_SqlLiteral), never as code.
 //
 // A rule whose operator has no comparison for the property's data kind (14 and 15 on kinds
-// other than date-time, 19, 20 and above 21), and a rule on a kind without a value column,
+// other than date-time, 19, 20 and above 21, every operator but 18 on files, reverse links and
+// counters, which have no value to compare with), and a rule on a kind without a value column,
 // yields a condition that matches no object rather than invalid SQL, and is refused when
 // queued for writing.
 #include "MLK_RuleValue.h"

@@ -98,6 +98,8 @@ TEST_F(FilterRuleTest, ConditionsByDataKindAndOperator)
         {"object-type link", PTypeLink, 8, QStringLiteral("000000000100000002"), {},
          QStringLiteral("(OPV_IX_0_507_7_1.OTKEY = '0000000100000002')") + CRLF},
         {"file is null", PFile, 18, QString(), 0.0, QStringLiteral("(OPV_IX_0_508_7_1.OPVWF_FID IS  NULL )") + CRLF},
+        {"file compared with a value", PFile, 8, QString(), 1.0, QStringLiteral("(1 = 0)") + CRLF},
+        {"counter compared with a value", PNumber + 0, 8, QString(), 1.0, u'(' + N + QStringLiteral(" = 1)") + CRLF},
         {"kind without column", PKind7, 8, QString(), 1.0, QStringLiteral("(1 = 0)") + CRLF},
         {"date range", PDate, 14, QString(), {}, QStringLiteral("(FLOOR(") + D + QStringLiteral(" + 0.125) BETWEEN ") + dec +
                                                        QStringLiteral(" AND ") + dec31 + u')' + CRLF, QStringLiteral("3;7")},
