@@ -8,6 +8,7 @@
 // counters, which have no value to compare with), and a rule on a kind without a value column,
 // yields a condition that matches no object rather than invalid SQL, and is refused when
 // queued for writing.
+#include "MLK_FilterWriteQueue.h"
 #include "MLK_RuleValue.h"
 
 #include "MSK_BaseClasses.h"
@@ -45,17 +46,6 @@ public:
     // 1 when the app may view the property of the type, else the rights code.
     virtual int32_t CanViewObjectTypeProperty(const TskObjectKey& AAppKey, const TskObjectTypeKey& AResultOTKey,
                                               const TskObjectTypePropertyKey& APropertyKey) = 0;
-};
-
-// The thread's write queue as rules and rule groups use it until the write pipeline takes it
-// over: queues one object for writing (or, in state drsDelete, for deletion).
-class IlkFilterWriteQueue {
-public:
-    virtual ~IlkFilterWriteQueue() = default;
-    virtual int32_t QueueObject(const QString& AClassCode, const TskObjectKey& AKey, TdbRecordState AState) = 0;
-    // Adds (or, ADelete, removes) the link from AOwner's property to ALinked.
-    virtual int32_t QueueLink(const TskObjectKey& AOwner, const TskObjectTypePropertyKey& AProperty,
-                              const TskObjectKey& ALinked, bool ADelete) = 0;
 };
 
 // Data kinds of rule properties.

@@ -1,8 +1,10 @@
 #pragma once
 // A session double for filter rules: properties of one result type with their kinds,
 // indexed-view names and settings, a fixed local time offset and a store clock fixed at noon
-// UTC of one day; and a write queue that records what it is given.
+// UTC of one day.
 #include "MLK_FilterRule.h"
+
+#include "WriteQueueTestSupport.h"
 
 #include <QDate>
 
@@ -59,23 +61,6 @@ public:
     double Offset = 0.125;
     std::shared_ptr<TFixedDaySource> Source;
     int32_t ViewAnswer = 1;
-};
-
-class TWriteQueueDouble : public IlkFilterWriteQueue {
-public:
-    int32_t QueueObject(const QString& AClassCode, const TskObjectKey& AKey, TdbRecordState AState) override
-    {
-        Entries << QStringLiteral("%1 %2 %3").arg(AClassCode, AKey.GetStringPair()).arg(int(AState));
-        return 1;
-    }
-    int32_t QueueLink(const TskObjectKey& AOwner, const TskObjectTypePropertyKey& AProperty, const TskObjectKey& ALinked,
-                      bool ADelete) override
-    {
-        Entries << QStringLiteral("%1 link %2 %3 %4").arg(ADelete ? "-" : "+", AOwner.GetStringPair(), AProperty.ToString(),
-                                                       ALinked.GetStringPair());
-        return 1;
-    }
-    QStringList Entries;
 };
 
 }  // namespace kvtest

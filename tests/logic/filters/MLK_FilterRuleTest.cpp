@@ -227,7 +227,7 @@ TEST_F(FilterRuleTest, RightsOfRules)
 
 TEST_F(FilterRuleTest, QueueingRefusesRulesWithoutAComparisonAndDropsEmptyGroups)
 {
-    TWriteQueueDouble queue;
+    TWriteQueueLog queue;
     TlkFilterRuleGroup group(&context, RuleResultType, TskObjectKey::Create(-1, -1));
     group.SetKey(TskObjectKey::Create(7, 10));
     TlkFilterRule* rule = group.AddRule();

@@ -1,0 +1,328 @@
+#include "MLK_Path.h"
+
+#include "MLK_Globals.h"
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+bool IsActiveState(TdbRecordState AState)
+{
+    return AState == drsNew || AState == drsSync || AState == drsChanged;
+}
+
+// The join condition of two neighbouring steps by their directions; empty for an unset one.
+QString JoinCondition(const QString& APrevious, uint8_t APreviousDirection, const QString& ANext, uint8_t ANextDirection)
+{
+    if (APreviousDirection > 1 || ANextDirection > 1)
+        return QString();
+    const QString from = APreviousDirection == 0 ? QStringLiteral("TGT") : QStringLiteral("SRC");
+    const QString to = ANextDirection == 0 ? QStringLiteral("SRC") : QStringLiteral("TGT");
+    return QStringLiteral("%1.%2_BB = %3.%4_BB AND %1.%2_ID = %3.%4_ID ").arg(APrevious, from, ANext, to);
+}
+
+QString LastStepColumns(const QString& AAlias)
+{
+    return QStringLiteral("%1.SEQ_ID,%1.TGT_DAT,%1.TGT_TIM,%1.TGT_ORDR").arg(AAlias);
+}
+
+QString SelectListOfOneStep(const QString& A, uint8_t ADirection)
+{
+    if (ADirection == 0)
+        return QStringLiteral("%1.SRC_BB,%1.SRC_ID,%1.TGT_BB, %1.TGT_ID, ").arg(A) + LastStepColumns(A);
+    if (ADirection == 1)
+        return QStringLiteral("%1.TGT_BB AS SRC_BB,%1.TGT_ID AS SRC_ID,%1.SRC_BB AS TGT_BB, %1.SRC_ID AS TGT_ID, ").arg(A) +
+               LastStepColumns(A);
+    return QString();
+}
+
+QString SelectListOfSteps(const QString& F, uint8_t AFirstDirection, const QString& L, uint8_t ALastDirection)
+{
+    if (AFirstDirection > 1 || ALastDirection > 1)
+        return QString();
+    const QString source = AFirstDirection == 0 ? QStringLiteral("%1.SRC_BB,%1.SRC_ID,").arg(F)
+                                                : QStringLiteral("%1.TGT_BB AS SRC_BB,%1.TGT_ID AS SRC_ID,").arg(F);
+    const QString target = ALastDirection == 0 ? QStringLiteral("%1.TGT_BB,%1.TGT_ID, ").arg(L)
+                                               : QStringLiteral("%1.SRC_BB AS TGT_BB,%1.SRC_ID AS TGT_ID, ").arg(L);
+    return source + target + LastStepColumns(L);
+}
+
+}  // namespace
+
+TlkPath::TlkPath(IlkPathContext* AContext) : FContext(AContext) {}
+
+TlkPath::~TlkPath() = default;
+
+void TlkPath::AddLink(std::unique_ptr<IlkPathStep> ALink)
+{
+    FLinks.push_back(std::move(ALink));
+}
+
+void TlkPath::Assign(const TlkPath& ASource)
+{
+    FKey = ASource.FKey;
+    FRecordState = ASource.FRecordState;
+    FLinks.clear();
+    for (const auto& link : ASource.FLinks)
+        FLinks.push_back(link->Clone());
+}
+
+TdbRecordState TlkPath::RecordState() const
+{
+    if (FRecordState == drsSync)
+        for (const auto& link : FLinks)
+            if (link->RecordState() != drsSync)
+                return drsChanged;
+    return FRecordState;
+}
+
+bool TlkPath::GetIsActive() const
+{
+    return IsActiveState(RecordState());
+}
+
+bool TlkPath::HasReverseLinkStep() const
+{
+    for (const auto& link : FLinks)
+        if (link->IsBasedOnReverseLink())
+            return true;
+    return false;
+}
+
+int32_t TlkPath::ForwardPath(TlkPath& AForward) const
+{
+    AForward.FRecordState = FRecordState;
+    for (const auto& link : FLinks) {
+        if (!link->IsBasedOnReverseLink()) {
+            AForward.AddLink(link->Clone());
+            continue;
+        }
+        const TskObjectTypeKey from = link->FromObjectTypeKey();
+        if (from.IsUndefinedKey() || !FContext->IsKnownObjectType(from))
+            return PathObjectTypeNotAvailable;
+        TskObjectTypePropertyKey property;
+        TskObjectTypeKey type;
+        if (!FContext->ForwardLinkProperty(from, link->PropertyKey(), property, type))
+            return PathObjectTypePropertyNotAvailable;
+        if (link->Direction() > 1)
+            return PathObjectPropertyValueNotAvailable;
+        AForward.AddLink(FContext->CreateStep(property, type, link->Direction() == 0 ? 1 : 0, true));
+    }
+    return 1;
+}
+
+QString TlkPath::SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC,
+                     int32_t APathSequenceID) const
+{
+    if (HasReverseLinkStep()) {
+        TlkPath forward(FContext);
+        return ForwardPath(forward) == 1 ? forward.SQL(AAppKey, ADateTimeUTC, APathSequenceID) : QString();
+    }
+    if (!GetIsActive() || FLinks.empty())
+        return QString();
+    QString from;
+    QString firstAlias, lastAlias;
+    uint8_t firstDirection = 255, lastDirection = 255;
+    int32_t included = 0;
+    for (size_t i = 0; i < FLinks.size(); ++i) {
+        const IlkPathStep& step = *FLinks[i];
+        const QString sql = step.SQL(AAppKey, ADateTimeUTC, APathSequenceID);
+        if (sql.isEmpty())
+            continue;  // left out: the steps around it join directly
+        const QString alias = step.AliasName(int32_t(i));
+        if (!from.trimmed().isEmpty())
+            from += CRLF + LeftOuterJoin();
+        from += u'(' + CRLF + sql + CRLF + u')' + alias;
+        if (included > 0)
+            from += CRLF + QStringLiteral(" ON ") + CRLF + JoinCondition(lastAlias, lastDirection, alias, step.Direction());
+        else {
+            firstAlias = alias;
+            firstDirection = step.Direction();
+        }
+        lastAlias = alias;
+        lastDirection = step.Direction();
+        ++included;
+    }
+    if (included == 0)
+        return QString();
+    const QString select = included == 1 ? SelectListOfOneStep(firstAlias, firstDirection)
+                                         : SelectListOfSteps(firstAlias, firstDirection, lastAlias, lastDirection);
+    if (select.isEmpty())
+        return QString();
+    return QStringLiteral(" SELECT ") + select + QStringLiteral(" FROM ") + CRLF + from;
+}
+
+void TlkPath::ToStrings(bool AExpand, QStringList& AStringList) const
+{
+    QString running;
+    for (const auto& link : FLinks) {
+        TskObjectTypePropertyKey key = link->PropertyKey();
+        int flag = link->Direction() == 1 ? 1 : 0;
+        TskObjectTypeKey forwardType;
+        if (AExpand && link->IsBasedOnReverseLink() &&
+            FContext->ForwardLinkProperty(link->FromObjectTypeKey(), link->PropertyKey(), key, forwardType))
+            flag = link->Direction() == 1 ? 0 : 1;
+        const QString triple = QStringLiteral("%1;%2;%3").arg(key.Birthbase).arg(key.Identifier).arg(flag);
+        running += (running.isEmpty() ? QString() : QStringLiteral(";")) + triple;
+        AStringList << running;
+    }
+}
+
+bool TlkPath::IsSamePath(const TlkPath& APath) const
+{
+    if (APath.FLinks.size() != FLinks.size())
+        return false;
+    for (size_t i = 0; i < FLinks.size(); ++i)
+        if (!FLinks[i]->IsSameLink(*APath.FLinks[i]))
+            return false;
+    return true;
+}
+
+bool TlkPath::IsSelfObjectTypeProperty() const
+{
+    return FLinks.size() == 1 && MatchKeys(FLinks.front()->PropertyKey(), SelfPseudoPropertyKey);
+}
+
+int32_t TlkPath::HasRightToView(const TskObjectKey& AAppKey) const
+{
+    for (const auto& link : FLinks) {
+        const int32_t result = link->HasRightToView(AAppKey);
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+void TlkPath::SetIgnoreSecurity(bool AIgnore)
+{
+    for (const auto& link : FLinks)
+        link->SetIgnoreSecurity(AIgnore);
+}
+
+int32_t TlkPath::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
+{
+    for (const auto& link : FLinks) {
+        const TdbRecordState state = link->RecordState();
+        if (state != drsNew && state != drsDelete)
+            continue;
+        const int32_t result = AQueue.QueueLink(FKey, PathLinksProperty, link->Key(), state == drsDelete);
+        if (result != 1)
+            return result;
+    }
+    return FLinks.empty() ? 1 : AQueue.QueueObject(GetMessageClassCode(), FKey, FRecordState);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TlkPathList::TlkPathList(IlkPathContext* AContext, const TskObjectTypeKey& AResultOTKey)
+    : FContext(AContext), FResultOTKey(AResultOTKey)
+{
+}
+
+TlkPath* TlkPathList::Add(std::unique_ptr<TlkPath> APath)
+{
+    FItems.push_back(std::move(APath));
+    return FItems.back().get();
+}
+
+TlkPath* TlkPathList::AddPath()
+{
+    return Add(std::make_unique<TlkPath>(FContext));
+}
+
+TlkPath* TlkPathList::ItemsByKey(const TskObjectKey& AKey) const
+{
+    for (const auto& item : FItems)
+        if (MatchKeys(item->Key(), AKey))
+            return item.get();
+    return nullptr;
+}
+
+void TlkPathList::Assign(const TlkPathList* ASource)
+{
+    if (!ASource)
+        return;
+    FItems.clear();
+    for (const auto& source : ASource->FItems)
+        AddPath()->Assign(*source);
+}
+
+int32_t TlkPathList::Exists(const TlkPath* APath) const
+{
+    if (!APath)
+        return 0;
+    for (const auto& path : FItems) {
+        if (!path->GetIsActive() || path->LinkCount() != APath->LinkCount())
+            continue;
+        bool same = true;
+        for (int32_t i = 0; i < path->LinkCount() && same; ++i) {
+            const IlkPathStep& a = *path->Links(i);
+            const IlkPathStep& b = *APath->Links(i);
+            same = a.Direction() == b.Direction() && a.Level() == b.Level() && MatchKeys(a.PropertyKey(), b.PropertyKey()) &&
+                   a.ObjectTypeKey().Typ == b.ObjectTypeKey().Typ && a.ObjectTypeKey().Birthbase == b.ObjectTypeKey().Birthbase &&
+                   a.ObjectTypeKey().Identifier == b.ObjectTypeKey().Identifier;
+        }
+        if (same)
+            return 1;
+    }
+    return 0;
+}
+
+bool TlkPathList::IsSamePathList(const TlkPathList& APathList) const
+{
+    if (APathList.Count() != Count())
+        return false;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!Items(i)->IsSamePath(*APathList.Items(i)))
+            return false;
+    return true;
+}
+
+int32_t TlkPathList::GetIsDirectLink(bool& AIsDirectLink) const
+{
+    AIsDirectLink = FItems.size() == 1 && FItems.front()->LinkCount() == 1;
+    return 1;
+}
+
+int32_t TlkPathList::HasRightToView(const TskObjectKey& AAppKey) const
+{
+    for (const auto& path : FItems) {
+        if (!path->GetIsActive())
+            continue;
+        const int32_t result = path->HasRightToView(AAppKey);
+        if (result != 1)
+            return result;
+    }
+    return 1;
+}
+
+void TlkPathList::SetIgnoreSecurity(bool AIgnore)
+{
+    for (const auto& path : FItems)
+        path->SetIgnoreSecurity(AIgnore);
+}
+
+QString TlkPathList::SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC) const
+{
+    if (!IsActiveState(FRecordState))
+        return QString();
+    QString text;
+    for (size_t k = 0; k < FItems.size(); ++k) {
+        if (!FItems[k]->GetIsActive())
+            continue;
+        const QString sql = FItems[k]->SQL(AAppKey, ADateTimeUTC, int32_t(k));
+        if (sql.isEmpty())
+            continue;  // left out: no " UNION " without its SELECT
+        if (!text.isEmpty())
+            text += QStringLiteral(" UNION ") + CRLF;
+        text += sql;
+    }
+    return text;
+}
+
+void TlkPathList::ToStringList(bool AExpand, QStringList& AResult) const
+{
+    AResult.clear();
+    for (const auto& path : FItems)
+        path->ToStrings(AExpand, AResult);
+}
