@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class IlkFilterWriteQueue {
 public:
     virtual ~IlkFilterWriteQueue() = default;
@@ -15,3 +17,9 @@ public:
     virtual int32_t QueueLink(const TskObjectKey& AOwner, const TskObjectTypePropertyKey& AProperty,
                               const TskObjectKey& ALinked, bool ADelete) = 0;
 };
+
+// The calling thread's queue, registered by the write pipeline at start-up (tests: their
+// double); none registered: null, and the parts that queue themselves on it queue nothing.
+using TlkFilterWriteQueueLookup = std::function<IlkFilterWriteQueue*()>;
+void RegisterFilterWriteQueue(TlkFilterWriteQueueLookup ALookup);
+IlkFilterWriteQueue* ThreadFilterWriteQueue();

@@ -53,27 +53,31 @@ TlkPath::TlkPath(IlkPathContext* AContext) : FContext(AContext) {}
 
 TlkPath::~TlkPath() = default;
 
-void TlkPath::AddLink(std::unique_ptr<IlkPathStep> ALink)
+void TlkPath::AddLink(std::unique_ptr<IlkLink> ALink)
 {
-    FLinks.push_back(std::move(ALink));
+    FLinks.Add(std::move(ALink));
 }
 
-void TlkPath::Assign(const TlkPath& ASource)
+void TlkPath::Assign(const IlkPath& ASource)
 {
-    FKey = ASource.FKey;
-    FRecordState = ASource.FRecordState;
-    FLinks.clear();
-    for (const auto& link : ASource.FLinks)
-        FLinks.push_back(link->Clone());
+    FKey = ASource.Key();
+    if (const auto* path = dynamic_cast<const TlkPath*>(&ASource))
+        FRecordState = path->FRecordState;
+    else
+        FRecordState = ASource.RecordState();
+    FLinks.Assign(ASource.Links());
 }
 
 TdbRecordState TlkPath::RecordState() const
 {
-    if (FRecordState == drsSync)
-        for (const auto& link : FLinks)
-            if (link->RecordState() != drsSync)
-                return drsChanged;
+    if (FRecordState == drsSync && FLinks.RecordState() != drsSync)
+        return drsChanged;
     return FRecordState;
+}
+
+int32_t TlkPath::Read(const TskObjectPropertyValueDateTime&, kvp::db::Dataset*)
+{
+    return PathReadNotAvailable;
 }
 
 bool TlkPath::GetIsActive() const
@@ -83,8 +87,8 @@ bool TlkPath::GetIsActive() const
 
 bool TlkPath::HasReverseLinkStep() const
 {
-    for (const auto& link : FLinks)
-        if (link->IsBasedOnReverseLink())
+    for (int32_t i = 0; i < FLinks.Count(); ++i)
+        if (FLinks.Items(i)->IsBasedOnReverseLink())
             return true;
     return false;
 }
@@ -92,7 +96,8 @@ bool TlkPath::HasReverseLinkStep() const
 int32_t TlkPath::ForwardPath(TlkPath& AForward) const
 {
     AForward.FRecordState = FRecordState;
-    for (const auto& link : FLinks) {
+    for (int32_t i = 0; i < FLinks.Count(); ++i) {
+        const IlkLink* link = FLinks.Items(i);
         if (!link->IsBasedOnReverseLink()) {
             AForward.AddLink(link->Clone());
             continue;
@@ -118,18 +123,18 @@ QString TlkPath::SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDa
         TlkPath forward(FContext);
         return ForwardPath(forward) == 1 ? forward.SQL(AAppKey, ADateTimeUTC, APathSequenceID) : QString();
     }
-    if (!GetIsActive() || FLinks.empty())
+    if (!GetIsActive() || FLinks.Count() == 0)
         return QString();
     QString from;
     QString firstAlias, lastAlias;
     uint8_t firstDirection = 255, lastDirection = 255;
     int32_t included = 0;
-    for (size_t i = 0; i < FLinks.size(); ++i) {
-        const IlkPathStep& step = *FLinks[i];
+    for (int32_t i = 0; i < FLinks.Count(); ++i) {
+        const IlkLink& step = *FLinks.Items(i);
         const QString sql = step.SQL(AAppKey, ADateTimeUTC, APathSequenceID);
         if (sql.isEmpty())
             continue;  // left out: the steps around it join directly
-        const QString alias = step.AliasName(int32_t(i));
+        const QString alias = step.AliasName(i);
         if (!from.trimmed().isEmpty())
             from += CRLF + LeftOuterJoin();
         from += u'(' + CRLF + sql + CRLF + u')' + alias;
@@ -155,7 +160,8 @@ QString TlkPath::SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDa
 void TlkPath::ToStrings(bool AExpand, QStringList& AStringList) const
 {
     QString running;
-    for (const auto& link : FLinks) {
+    for (int32_t i = 0; i < FLinks.Count(); ++i) {
+        const IlkLink* link = FLinks.Items(i);
         TskObjectTypePropertyKey key = link->PropertyKey();
         int flag = link->Direction() == 1 ? 1 : 0;
         TskObjectTypeKey forwardType;
@@ -170,23 +176,23 @@ void TlkPath::ToStrings(bool AExpand, QStringList& AStringList) const
 
 bool TlkPath::IsSamePath(const TlkPath& APath) const
 {
-    if (APath.FLinks.size() != FLinks.size())
+    if (APath.FLinks.Count() != FLinks.Count())
         return false;
-    for (size_t i = 0; i < FLinks.size(); ++i)
-        if (!FLinks[i]->IsSameLink(*APath.FLinks[i]))
+    for (int32_t i = 0; i < FLinks.Count(); ++i)
+        if (!FLinks.Items(i)->IsSameLink(*APath.FLinks.Items(i)))
             return false;
     return true;
 }
 
 bool TlkPath::IsSelfObjectTypeProperty() const
 {
-    return FLinks.size() == 1 && MatchKeys(FLinks.front()->PropertyKey(), SelfPseudoPropertyKey);
+    return FLinks.Count() == 1 && MatchKeys(FLinks.Items(0)->PropertyKey(), SelfPseudoPropertyKey);
 }
 
 int32_t TlkPath::HasRightToView(const TskObjectKey& AAppKey) const
 {
-    for (const auto& link : FLinks) {
-        const int32_t result = link->HasRightToView(AAppKey);
+    for (int32_t i = 0; i < FLinks.Count(); ++i) {
+        const int32_t result = FLinks.Items(i)->HasRightToView(AAppKey);
         if (result != 1)
             return result;
     }
@@ -195,13 +201,14 @@ int32_t TlkPath::HasRightToView(const TskObjectKey& AAppKey) const
 
 void TlkPath::SetIgnoreSecurity(bool AIgnore)
 {
-    for (const auto& link : FLinks)
-        link->SetIgnoreSecurity(AIgnore);
+    for (int32_t i = 0; i < FLinks.Count(); ++i)
+        FLinks.Items(i)->SetIgnoreSecurity(AIgnore);
 }
 
 int32_t TlkPath::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
 {
-    for (const auto& link : FLinks) {
+    for (int32_t i = 0; i < FLinks.Count(); ++i) {
+        const IlkLink* link = FLinks.Items(i);
         const TdbRecordState state = link->RecordState();
         if (state != drsNew && state != drsDelete)
             continue;
@@ -209,7 +216,13 @@ int32_t TlkPath::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
         if (result != 1)
             return result;
     }
-    return FLinks.empty() ? 1 : AQueue.QueueObject(GetMessageClassCode(), FKey, FRecordState);
+    return FLinks.Count() == 0 ? 1 : AQueue.QueueObject(GetMessageClassCode(), FKey, FRecordState);
+}
+
+void TlkPath::AddToObjectWriteQueue()
+{
+    if (IlkFilterWriteQueue* queue = ThreadFilterWriteQueue())
+        AddToObjectWriteQueue(*queue);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -223,6 +236,18 @@ TlkPath* TlkPathList::Add(std::unique_ptr<TlkPath> APath)
 {
     FItems.push_back(std::move(APath));
     return FItems.back().get();
+}
+
+void TlkPathList::Add(std::unique_ptr<IlkPath> APath)
+{
+    if (!APath)
+        return;
+    if (auto* path = dynamic_cast<TlkPath*>(APath.get())) {
+        APath.release();
+        Add(std::unique_ptr<TlkPath>(path));
+        return;
+    }
+    AddPath()->Assign(*APath);
 }
 
 TlkPath* TlkPathList::AddPath()
@@ -249,23 +274,27 @@ void TlkPathList::Assign(const TlkPathList* ASource)
 
 int32_t TlkPathList::Exists(const TlkPath* APath) const
 {
-    if (!APath)
-        return 0;
+    return APath && Exists(static_cast<const IlkPath&>(*APath)) ? 1 : 0;
+}
+
+bool TlkPathList::Exists(const IlkPath& APath) const
+{
+    const TlkLinks& links = APath.Links();
     for (const auto& path : FItems) {
-        if (!path->GetIsActive() || path->LinkCount() != APath->LinkCount())
+        if (!path->GetIsActive() || path->LinkCount() != links.Count())
             continue;
         bool same = true;
         for (int32_t i = 0; i < path->LinkCount() && same; ++i) {
-            const IlkPathStep& a = *path->Links(i);
-            const IlkPathStep& b = *APath->Links(i);
+            const IlkLink& a = *path->Links(i);
+            const IlkLink& b = *links.Items(i);
             same = a.Direction() == b.Direction() && a.Level() == b.Level() && MatchKeys(a.PropertyKey(), b.PropertyKey()) &&
                    a.ObjectTypeKey().Typ == b.ObjectTypeKey().Typ && a.ObjectTypeKey().Birthbase == b.ObjectTypeKey().Birthbase &&
                    a.ObjectTypeKey().Identifier == b.ObjectTypeKey().Identifier;
         }
         if (same)
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 bool TlkPathList::IsSamePathList(const TlkPathList& APathList) const
@@ -318,6 +347,12 @@ QString TlkPathList::SQL(const TskObjectKey& AAppKey, const TskObjectPropertyVal
         text += sql;
     }
     return text;
+}
+
+void TlkPathList::AddToObjectWriteQueue()
+{
+    for (const auto& path : FItems)
+        path->AddToObjectWriteQueue();
 }
 
 void TlkPathList::ToStringList(bool AExpand, QStringList& AResult) const

@@ -9,6 +9,8 @@
 // around it are joined directly; a path that yields no SQL is left out of its list. So no join
 // keyword and no " UNION " ever stands without its table.
 #include "MLK_FilterWriteQueue.h"
+#include "MLK_Links.h"
+#include "MLK_PathInterfaces.h"
 
 #include "MSK_BaseClasses.h"
 #include "MSK_Globals.h"
@@ -19,31 +21,6 @@
 #include <memory>
 #include <vector>
 
-// One link step of a path as the path uses it; the object model's link step implements it.
-class IlkPathStep {
-public:
-    virtual ~IlkPathStep() = default;
-    virtual std::unique_ptr<IlkPathStep> Clone() const = 0;
-    virtual TskObjectKey Key() const = 0;
-    virtual TdbRecordState RecordState() const = 0;
-    // The link property.
-    virtual TskObjectTypePropertyKey PropertyKey() const = 0;
-    // 0 from the link's source to its target, 1 the other way, 255 unset.
-    virtual uint8_t Direction() const = 0;
-    virtual int32_t Level() const = 0;
-    virtual TskObjectTypeKey ObjectTypeKey() const = 0;
-    virtual bool IsBasedOnReverseLink() const = 0;
-    // The object type where the step starts.
-    virtual TskObjectTypeKey FromObjectTypeKey() const = 0;
-    virtual QString AliasName(int32_t AId) const = 0;
-    // A SELECT of SRC_BB, SRC_ID, TGT_BB, TGT_ID, SEQ_ID, TGT_DAT, TGT_TIM and TGT_ORDR; empty when none.
-    virtual QString SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC,
-                        int32_t APathSequenceID) const = 0;
-    virtual bool IsSameLink(const IlkPathStep& AStep) const = 0;
-    virtual void SetIgnoreSecurity(bool AIgnore) = 0;
-    virtual int32_t HasRightToView(const TskObjectKey& AAppKey) const = 0;
-};
-
 // The type model and step factory paths need.
 class IlkPathContext {
 public:
@@ -53,7 +30,7 @@ public:
     // belongs to; false when there is none.
     virtual bool ForwardLinkProperty(const TskObjectTypeKey& AFromType, const TskObjectTypePropertyKey& AReverseProperty,
                                      TskObjectTypePropertyKey& AForwardProperty, TskObjectTypeKey& AForwardType) = 0;
-    virtual std::unique_ptr<IlkPathStep> CreateStep(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType,
+    virtual std::unique_ptr<IlkLink> CreateStep(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType,
                                                     uint8_t ADirection, bool AIgnoreSecurity) = 0;
 };
 
@@ -67,25 +44,37 @@ inline constexpr int32_t PathObjectTypeNotAvailable = 300;
 inline constexpr int32_t PathObjectTypePropertyNotAvailable = 131;
 inline constexpr int32_t PathObjectPropertyValueNotAvailable = 20;
 
-class TlkPath {
+// Reading a stored path needs the object model's stored link steps, which are not there yet.
+inline constexpr int32_t PathReadNotAvailable = 53411;
+
+class TlkPath : public IlkPath {
 public:
     explicit TlkPath(IlkPathContext* AContext);
-    ~TlkPath();
+    ~TlkPath() override;
 
     QString GetMessageClassCode() const { return QStringLiteral("LK_P"); }
-    void AddLink(std::unique_ptr<IlkPathStep> ALink);
-    int32_t LinkCount() const { return int32_t(FLinks.size()); }
-    IlkPathStep* Links(int32_t AIndex) const { return FLinks.at(size_t(AIndex)).get(); }
-    void Assign(const TlkPath& ASource);
+    void AddLink(std::unique_ptr<IlkLink> ALink);
+    int32_t LinkCount() const { return FLinks.Count(); }
+    IlkLink* Links(int32_t AIndex) const { return FLinks.Items(AIndex); }
+    TlkLinks& Links() override { return FLinks; }
+    const TlkLinks& Links() const override { return FLinks; }
+    // The key, the state and deep copies of the steps.
+    void Assign(const IlkPath& ASource) override;
 
-    TskObjectKey Key() const { return FKey; }
+    TskObjectKey Key() const override { return FKey; }
     void SetKey(const TskObjectKey& AKey) { FKey = AKey; }
     // The base state; in sync with a step that is not reports changed.
-    TdbRecordState RecordState() const;
+    TdbRecordState RecordState() const override;
     void SetRecordState(TdbRecordState AState) { FRecordState = AState; }
     bool GetIsActive() const;
+    // PathReadNotAvailable: the path and its steps are not read from the store yet.
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet) override;
 
     QString SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC, int32_t APathSequenceID) const;
+    QString SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC, int32_t APathSequenceID) override
+    {
+        return std::as_const(*this).SQL(AAppKey, ADateTimeUTC, APathSequenceID);
+    }
     void ToStrings(bool AExpand, QStringList& AStringList) const;
     bool IsSamePath(const TlkPath& APath) const;
     bool IsSelfObjectTypeProperty() const;
@@ -93,6 +82,8 @@ public:
     void SetIgnoreSecurity(bool AIgnore);
     // Queues the new and deleted steps' links and, when it has a step, the path itself.
     int32_t AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue);
+    // The same on the calling thread's write queue (nothing when none is registered).
+    void AddToObjectWriteQueue() override;
 
 private:
     // The path with every reverse-link step replaced by its forward step: 1, or 300, 131, 20.
@@ -102,19 +93,24 @@ private:
     IlkPathContext* FContext;
     TskObjectKey FKey = TskObjectKey::Create(-1, -1);
     TdbRecordState FRecordState = drsNew;
-    std::vector<std::unique_ptr<IlkPathStep>> FLinks;
+    TlkLinks FLinks;
 };
 
-class TlkPathList {
+class TlkPathList : public IlkPathList {
 public:
     explicit TlkPathList(IlkPathContext* AContext, const TskObjectTypeKey& AResultOTKey = UndefinedObjectTypeKey);
     QString GetMessageClassCode() const { return QStringLiteral("LK_PL"); }
 
     TlkPath* Add(std::unique_ptr<TlkPath> APath);
+    // A path of another class is taken over as a copy of its key, state and steps.
+    void Add(std::unique_ptr<IlkPath> APath) override;
     TlkPath* AddPath();
-    int32_t Count() const { return int32_t(FItems.size()); }
+    IlkPath* NewPath() override { return AddPath(); }
+    int32_t Count() const override { return int32_t(FItems.size()); }
     TlkPath* Items(int32_t AIndex) const { return FItems.at(size_t(AIndex)).get(); }
+    IlkPath* ItemsByIndex(int32_t AIndex) const override { return Items(AIndex); }
     TlkPath* ItemsByKey(const TskObjectKey& AKey) const;
+    void Clear() override { FItems.clear(); }
     void Assign(const TlkPathList* ASource);
     TskObjectTypeKey ResultOTKey() const { return FResultOTKey; }
     TdbRecordState RecordState() const { return FRecordState; }
@@ -122,12 +118,14 @@ public:
 
     // 1 when an active path has the same steps (direction, level, property and type at each index); else 0.
     int32_t Exists(const TlkPath* APath) const;
+    bool Exists(const IlkPath& APath) const override;
     bool IsSamePathList(const TlkPathList& APathList) const;
     int32_t GetIsDirectLink(bool& AIsDirectLink) const;
     int32_t HasRightToView(const TskObjectKey& AAppKey) const;
     void SetIgnoreSecurity(bool AIgnore);
     QString SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTimeUTC) const;
     void ToStringList(bool AExpand, QStringList& AResult) const;
+    void AddToObjectWriteQueue() override;
 
 private:
     IlkPathContext* FContext;

@@ -188,6 +188,35 @@ TEST_F(PathTest, WritingQueuesNewAndDeletedStepLinks)
     EXPECT_EQ(queue.Entries, QStringList({"+ link 7;1 0;201 7;11", "- link 7;1 0;201 7;14", "LK_P 7;1 1"}));
 }
 
+// The object model uses paths through its narrow interfaces; the thread's queue takes their writes.
+TEST_F(PathTest, PathsServeTheObjectModelThroughItsInterfaces)
+{
+    TWriteQueueLog queue;
+    RegisterFilterWriteQueue([&queue] { return &queue; });
+    TlkPathList list(&context);
+    IlkPathList& paths = list;
+    IlkPath* path = paths.NewPath();
+    path->Links().Add(Step(10, 0));
+    static_cast<TlkPath*>(path)->SetKey(TskObjectKey::Create(7, 1));
+    EXPECT_EQ(paths.Count(), 1);
+    EXPECT_EQ(paths.ItemsByIndex(0), path);
+    TlkPath same(&context);
+    same.AddLink(Step(10, 0));
+    EXPECT_TRUE(paths.Exists(same));
+    EXPECT_EQ(path->Read(Now, nullptr), PathReadNotAvailable);
+    paths.AddToObjectWriteQueue();
+    RegisterFilterWriteQueue(nullptr);
+    EXPECT_EQ(queue.Entries, QStringList({"+ link 7;1 0;201 -1;-1", "LK_P 7;1 1"}));
+    paths.AddToObjectWriteQueue();
+    EXPECT_EQ(queue.Entries.size(), 2) << "without a queue nothing is queued";
+    auto copy = std::make_unique<TlkPath>(&context);
+    copy->Assign(*path);
+    paths.Add(std::move(copy));
+    EXPECT_TRUE(list.Items(1)->IsSamePath(*list.Items(0)));
+    paths.Clear();
+    EXPECT_EQ(paths.Count(), 0);
+}
+
 // The path SQL on the store: two steps of (source, target) links give the start and end pairs.
 using PathStoreTest = StoreConnectionTest;
 

@@ -11,13 +11,13 @@
 namespace kvtest {
 
 // A step over the given link pairs of birthbase 1 (source identifier, target identifier).
-class TStepDouble : public IlkPathStep {
+class TStepDouble : public IlkLink {
 public:
     TStepDouble(int32_t AProperty, uint8_t ADirection, std::vector<QPair<int, int>> APairs = {})
         : Property{1, AProperty}, Dir(ADirection), Pairs(std::move(APairs))
     {
     }
-    std::unique_ptr<IlkPathStep> Clone() const override { return std::make_unique<TStepDouble>(*this); }
+    std::unique_ptr<IlkLink> Clone() const override { return std::make_unique<TStepDouble>(*this); }
     TskObjectKey Key() const override { return StepKey; }
     TdbRecordState RecordState() const override { return State; }
     TskObjectTypePropertyKey PropertyKey() const override { return Property; }
@@ -40,7 +40,7 @@ public:
                         .arg(source).arg(target).arg(ASequence);
         return rows.join(QStringLiteral(" UNION ALL "));
     }
-    bool IsSameLink(const IlkPathStep& AStep) const override
+    bool IsSameLink(const IlkLink& AStep) const override
     {
         return MatchKeys(AStep.PropertyKey(), Property) && AStep.Direction() == Dir;
     }
@@ -74,7 +74,7 @@ public:
         AType = {0, 1, 42};
         return true;
     }
-    std::unique_ptr<IlkPathStep> CreateStep(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType,
+    std::unique_ptr<IlkLink> CreateStep(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType,
                                             uint8_t ADirection, bool AIgnoreSecurity) override
     {
         auto step = std::make_unique<TStepDouble>(AProperty.Identifier, ADirection, PairsOf[AProperty.Identifier]);
