@@ -6,6 +6,7 @@
 #include "MSK_MeshvaultConnection.h"
 
 #include "DateTimeUtils.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "FormatUtils.h"
 
@@ -163,6 +164,16 @@ private:
     QString FText;
     qsizetype FPosition = 0;
 };
+
+// A fixed date in the user's short date format; a day the calendar cannot show as its number.
+QString DateText(const QString& AFormat, double ADay)
+{
+    try {
+        return kvp::FormatDateTime(AFormat, std::trunc(ADay));
+    } catch (const kvp::Exception&) {
+        return QString::number(qint64(std::trunc(ADay)));
+    }
+}
 
 QStringList DelimitedList(const QString& AText)
 {
@@ -343,11 +354,8 @@ QString TlkRuleValue::DisplayString() const
               << NameOf(Number1 == 1 ? FDatePeriodTranslations : FDatePeriodsTranslations, Period1)
               << NameOf(FPeriodExtensionTranslations, PeriodExtension1 == 0 ? 0 : 1);
         break;
-    case doFixedDate: words << kvp::FormatDateTime(dateFormat, std::trunc(Date1)); break;
-    case doFixedRange:
-        words << kvp::FormatDateTime(dateFormat, std::trunc(Date1)) + QStringLiteral(" & ") +
-                     kvp::FormatDateTime(dateFormat, std::trunc(Date2));
-        break;
+    case doFixedDate: words << DateText(dateFormat, Date1); break;
+    case doFixedRange: words << DateText(dateFormat, Date1) + QStringLiteral(" & ") + DateText(dateFormat, Date2); break;
     default: break;
     }
     return words.join(u' ');

@@ -181,6 +181,7 @@ TEST(RuleValueTest, DisplayStringsFromTheSystemTexts)
         {"13;46000", "on 09.12.2025"},
         {"14;46000;46001", "between 09.12.2025 & 10.12.2025"},
         {"0", "today"},
+        {"13;-700000", "on -700000"},
     };
     for (const DisplayCase& c : cases)
         EXPECT_EQ(ValueOn(today, QString::fromLatin1(c.Syntax)).DisplayString(), QString::fromUtf8(c.Display)) << c.Syntax;
