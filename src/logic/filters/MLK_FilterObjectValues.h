@@ -5,12 +5,11 @@
 // stored object of the object model.
 #include "MSK_BaseClasses.h"
 #include "MSK_Globals.h"
+#include "MSK_ObjectPropertyList.h"
 
 #include <QVariant>
 
 #include <map>
-
-inline constexpr int32_t ObjectPropertyValueNotAvailable = 20;
 
 class TlkFilterObjectValues {
 public:
