@@ -287,6 +287,20 @@ int32_t TlkField::CopyAgendaResources(const TlkField& ASource, const TlkFieldLis
     return 1;
 }
 
+int32_t TlkField::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
+{
+    for (int32_t i = 0; i < FResources.Count(); ++i) {
+        const TlkOrderedResource& resource = *FResources.Items(i);
+        const TdbRecordState state = resource.RecordState();
+        int32_t result = AQueue.QueueObject(resource.GetMessageClassCode(), resource.Values().Key, state);
+        if (result == 1 && (state == drsNew || state == drsDelete))
+            result = AQueue.QueueLink(Key(), {0, FieldResourcesProperty}, resource.Values().Key, state == drsDelete);
+        if (result != 1)
+            return result;
+    }
+    return AQueue.QueueObject(GetMessageClassCode(), Key(), FValues.State);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TlkField* TlkFieldList::Add(std::unique_ptr<TlkField> AField)

@@ -4,6 +4,7 @@
 // objects' captions, with the column's presentation settings and its calendar resources.
 #include "MLK_FilterInterfaces.h"
 #include "MLK_FilterObjectValues.h"
+#include "MLK_FilterWriteQueue.h"
 #include "MLK_Resource.h"
 
 #include <QStringList>
@@ -129,6 +130,9 @@ public:
     // Every value but the resource links, then the calendar resources; 170 for another object type.
     int32_t CopyPropertyValues(const TlkField& ASource, const TlkFieldList* ASourceList, const TlkFieldList* ATargetList);
     int32_t CopyAgendaResources(const TlkField& ASource, const TlkFieldList* ASourceList, const TlkFieldList* ATargetList);
+
+    // Queues the resources, links the new ones and unlinks the deleted ones, then the field.
+    int32_t AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue);
 
     const TlkFilterObjectValues& Values() const { return FValues; }
 

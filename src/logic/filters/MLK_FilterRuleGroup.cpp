@@ -189,6 +189,12 @@ int32_t TlkFilterRuleGroup::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
     return AQueue.QueueObject(GetMessageClassCode(), FKey, FRecordState);
 }
 
+int32_t TlkFilterRuleGroup::AddToObjectWriteQueue()
+{
+    IlkFilterWriteQueue* queue = ThreadFilterWriteQueue();
+    return queue ? AddToObjectWriteQueue(*queue) : 1;
+}
+
 // ---------------------------------------------------------------------------------------
 
 TlkFilterRuleGroup* TlkFilterRuleGroupList::Add(std::unique_ptr<TlkFilterRuleGroup> AGroup)

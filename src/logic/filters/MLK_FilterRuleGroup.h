@@ -60,6 +60,8 @@ public:
     // Queues the rules and sub-groups with their links; a group left without rules and
     // sub-groups marks itself for deletion; then queues itself. The first failure is returned.
     int32_t AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue);
+    // The same on the calling thread's write queue; 1 and nothing queued when none is registered.
+    int32_t AddToObjectWriteQueue();
 
 private:
     IlkFilterRuleContext* FContext;

@@ -19,6 +19,8 @@ inline constexpr uint8_t ResourceTypeFilter = 1;
 class TlkOrderedResource {
 public:
     TlkOrderedResource() = default;
+    // The stored object's own code: the ordered resource has none of its own.
+    QString GetMessageClassCode() const { return QStringLiteral("LK_MO"); }
     void Assign(const TlkOrderedResource& ASource);
 
     // The linked filter or field; without a link the undefined key and 1.

@@ -1,5 +1,7 @@
 #include "MLK_Field.h"
 
+#include "WriteQueueTestSupport.h"
+
 #include "../platform/PrintQString.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,23 @@ TEST_F(FieldTest, CalendarResourcesFollowTheirFieldsIntoTheCopy)
     EXPECT_EQ(copied->Resources()->Items(0)->GetOrder(order), 1);
     EXPECT_EQ(order, 2);
     EXPECT_NE(copied->Resources()->GetItem(ResourceTypeFilter, TskObjectKey::Create(7, 60)), nullptr);
+}
+
+TEST_F(FieldTest, WritingQueuesTheResourcesAndTheirLinks)
+{
+    TlkField field(&context, App);
+    field.SetKey(TskObjectKey::Create(7, 1));
+    field.SetRecordState(drsSync);
+    for (TdbRecordState state : {drsNew, drsSync, drsDelete}) {
+        TlkOrderedResource* resource = field.Resources()->CreateAndAddObject();
+        resource->SetRecordState(state);
+        resource->Values().Key = TskObjectKey::Create(7, 10 + int(state));
+    }
+    EXPECT_EQ(field.RecordState(), drsChanged);
+    TWriteQueueLog queue;
+    EXPECT_EQ(field.AddToObjectWriteQueue(queue), 1);
+    EXPECT_EQ(queue.Entries, QStringList({"LK_MO 7;11 1", "+ link 7;1 0;732 7;11", "LK_MO 7;12 2", "LK_MO 7;14 4",
+                                          "- link 7;1 0;732 7;14", "LK_FLD 7;1 2"}));
 }
 
 TEST(OrderedResourceTest, UnsetValuesAndLookup)

@@ -87,11 +87,14 @@ TEST_F(FilterRuleStoreTest, EveryOperatorOnEveryKindIsValidSQL)
             rule->SetValueText(op == 18 ? QStringLiteral("1") : QStringLiteral("a'b\r\nGO\r\n"));
             rule->SetValueNumber(op == 21 ? 6 : 2);
             rule->SetValueDateTimeUTC(op == 18 ? QStringLiteral("1") : QStringLiteral("8;3;7"));
-            const QString condition = rule->SQL(1, 0, false);
-            ASSERT_FALSE(condition.isEmpty()) << row.Property << " " << op;
-            TskMeshvaultADOQuery query(c.GetADOConnection());
-            query.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM ") + from + QStringLiteral(" WHERE ") + condition);
-            EXPECT_NO_THROW(query.Open()) << "kind " << int(row.Kind) << " operator " << op << ": " << condition.toStdString();
+            for (bool fuzzy : {false, true}) {
+                rule->UseFuzzySearch(fuzzy);
+                const QString condition = rule->SQL(1, 0, false);
+                ASSERT_FALSE(condition.isEmpty()) << row.Property << " " << op;
+                TskMeshvaultADOQuery query(c.GetADOConnection());
+                query.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM ") + from + QStringLiteral(" WHERE ") + condition);
+                EXPECT_NO_THROW(query.Open()) << "kind " << int(row.Kind) << " operator " << op << ": " << condition.toStdString();
+            }
         }
     }
 }

@@ -242,6 +242,14 @@ TEST_F(FilterRuleTest, QueueingRefusesRulesWithoutAComparisonAndDropsEmptyGroups
     EXPECT_EQ(queue.Entries, QStringList({"LK_FR 7;11 1", "+ link 7;10 0;163 7;11", "LK_FRG 7;10 1"}));
 
     queue.Entries.clear();
+    RegisterFilterWriteQueue([&queue] { return &queue; });
+    EXPECT_EQ(group.AddToObjectWriteQueue(), 1);
+    RegisterFilterWriteQueue(nullptr);
+    EXPECT_EQ(queue.Entries.size(), 3) << "the thread's queue takes the same entries";
+    EXPECT_EQ(group.AddToObjectWriteQueue(), 1);
+    EXPECT_EQ(queue.Entries.size(), 3) << "without a queue nothing is queued";
+
+    queue.Entries.clear();
     TlkFilterRuleGroup stored(&context, RuleResultType, TskObjectKey::Create(-1, -1));
     stored.SetKey(TskObjectKey::Create(7, 20));
     stored.SetRecordState(drsSync);
