@@ -69,8 +69,12 @@ void TlkFilterRuleGroup::DeleteRule(TlkFilterRule* ARule)
 
 void TlkFilterRuleGroup::DeleteRuleGroup(TlkFilterRuleGroup* ARuleGroup)
 {
-    if (ARuleGroup)
-        FRuleGroups->Delete(ARuleGroup);
+    if (!ARuleGroup)
+        return;
+    // The sub-group with the same object key: a copy of a group deletes the group itself.
+    TlkFilterRuleGroup* own = ARuleGroup->Key().IsUndefinedKey() ? ARuleGroup : FRuleGroups->ItemsByKey(ARuleGroup->Key());
+    if (own)
+        FRuleGroups->Delete(own);
 }
 
 TlkFilterRule* TlkFilterRuleGroup::GetRule(const TskObjectTypePropertyKey& AKey) const

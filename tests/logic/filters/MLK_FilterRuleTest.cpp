@@ -200,6 +200,30 @@ TEST_F(FilterRuleTest, GroupsJoinTheirPartsAndCountTheRules)
     EXPECT_EQ(unchanged, 0);
 }
 
+TEST_F(FilterRuleTest, CopiesOfGroupsKeepTheirTreeAndDeleteByKey)
+{
+    TlkFilterRuleGroup group(&context, RuleResultType, TskObjectKey::Create(-1, -1));
+    group.SetOperator(1);
+    TlkFilterRuleGroup* sub = group.AddRuleGroup();
+    sub->SetKey(TskObjectKey::Create(7, 30));
+    TlkFilterRule* rule = sub->AddRule();
+    rule->SetRuleProperty({0, PText});
+    rule->SetOperator(8);
+    rule->SetValueText(QStringLiteral("x"));
+    TlkFilterRuleGroup copy(&context, UndefinedObjectTypeKey, TskObjectKey::Create(-1, -1));
+    copy.Assign(group);
+    int32_t a = 0, b = 0;
+    EXPECT_EQ(copy.SQL(a, false), group.SQL(b, false));
+    EXPECT_EQ(copy.RuleGroupCount(), 1);
+    EXPECT_NE(copy.RuleGroups()->Items(0), sub) << "a deep copy";
+    group.DeleteRuleGroup(copy.RuleGroups()->Items(0));
+    EXPECT_EQ(group.RuleGroupCount(), 0) << "the sub-group with the same key is deleted";
+    EXPECT_EQ(copy.RuleGroupCount(), 1);
+    copy.DeleteRule(nullptr);
+    copy.RuleGroups()->Items(0)->DeleteRule(copy.RuleGroups()->Items(0)->Rules()->Items(0));
+    EXPECT_EQ(copy.RuleGroups()->Items(0)->RuleCount(), 0);
+}
+
 TEST_F(FilterRuleTest, RightToViewConditionsComeFromTheClassifiedColumns)
 {
     TlkFilterRuleGroup group(&context, RuleResultType, TskObjectKey::Create(-1, -1));
