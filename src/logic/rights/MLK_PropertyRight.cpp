@@ -80,7 +80,7 @@ int32_t TlkPropertyRight::ChangeRight(TlkPropertyRightRight ARight, bool AInclud
     const int32_t result = GetRights(rights);
     if (result != 1)
         return result;
-    if (int32_t(ARight) >= 0 && int32_t(ARight) < RightCount)
+    if (uint32_t(ARight) < uint32_t(RightCount))
         AInclude ? rights.Include(ARight) : rights.Exclude(ARight);
     return SetRights(rights);
 }

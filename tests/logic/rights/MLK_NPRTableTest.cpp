@@ -127,8 +127,9 @@ TEST_F(NPRTableTest, RefillRunsTheRebuildWhenStaleOrForcedOrListsItsCall)
         EXPECT_FALSE(table.NeedsRefill());
         EXPECT_EQ(NodeRows(node), c.Rebuilt ? QStringList{QStringLiteral("1;301:3")} : QStringList{});
         ASSERT_EQ(lines.size(), c.Lines);
-        if (c.Lines)
+        if (c.Lines) {
             EXPECT_EQ(lines.first().trimmed(), QStringLiteral("EXEC dbo.LKMV_CSR"));
+        }
         EXPECT_FALSE(Session().Connection()->GetADOConnection()->inTransaction());
     }
 }
@@ -198,7 +199,8 @@ TEST_F(NPRTableTest, AFailingRebuildGivesItsCodeKeepsTheFlagAndLeavesTheTable)
 TEST_F(NPRTableTest, AfterARefillANewPropertyRightShowsInTheObjectsRights)
 {
     const TskObjectKey node = StoreNode({prrView, prrEdit});
-    const TskObjectKey role = TskObjectKey::Create(1, 700), user = TskObjectKey::Create(1, 701),
+    // The user 1:701 holds the role 1:700 in the app 1:702; the object 1:703 sits at the node.
+    const TskObjectKey user = TskObjectKey::Create(1, 701),
                        app = TskObjectKey::Create(1, 702), object = TskObjectKey::Create(1, 703);
     StoreRows(QStringLiteral("INSERT INTO RMA (RMA_ID, RMA_HOBB, RMA_HOID, RMA_ROLEBB, RMA_ROLEID, RMA_DOMBB, RMA_DOMID,"
                              " RMA_USRBB, RMA_USRID, RMA_APPBB, RMA_APPID) VALUES (1, 0, 0, 1, 700, 1, 201, 1, 701, 1, 702)"));

@@ -115,8 +115,9 @@ TEST_F(RightsModelTest, CaptionQuestionsNeedTheTypeAndTheProperty)
         ASSERT_EQ(right.SetProperty(c.Property, c.Type), 1);
         bool caption = true;
         EXPECT_EQ(right.IsCaptionProperty(caption), c.Result);
-        if (c.Result == 1)
+        if (c.Result == 1) {
             EXPECT_FALSE(caption);
+        }
     }
 }
 
