@@ -13,7 +13,9 @@
 #include "MSK_ObjectPropertyValueObjectLinkList.h"
 #include "MSK_ObjectPropertyValueObjectLinks.h"
 #include "MSK_ObjectType.h"
+#include "MSK_ObjectTypeProperty.h"
 #include "MSK_ObjectTypePropertyList.h"
+#include "MSK_PropertyTypes.h"
 #include "MSK_PropertyValue.h"
 
 #include <QUuid>
@@ -23,6 +25,19 @@ namespace {
 constexpr int32_t NeutralLinkLanguage = 0;
 constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
 constexpr TlkGenericRights GenericRightsMask = 0x03;
+// The group choice of the view rights a type gives its caption properties.
+constexpr int32_t CaptionRightGroup = 2;
+
+// The kinds whose caption properties get a view right: texts, numbers, date-times, choices,
+// links, multi-choices, reverse links and long texts.
+bool IsCaptionRightKind(int8_t AKind)
+{
+    for (uint8_t kind : {PropertyKindText, PropertyKindNumber, PropertyKindDateTime, PropertyKindChoice, PropertyKindObjectLink,
+                         PropertyKindMultiChoice, PropertyKindReverseLink, PropertyKindLongText})
+        if (AKind == int8_t(kind))
+            return true;
+    return false;
+}
 
 TskObjectPropertyValue* ValueOf(const TskObject& AObject, const TskObjectTypePropertyKey& AKey)
 {
@@ -187,11 +202,24 @@ TskObjectTypeKey TlkSecurityRightNode::InformationTypeKey() const
 
 int32_t TlkSecurityRightNode::SetInformationType(const TskObjectTypeKey& AKey)
 {
+    return SetInformationTypeAt(AKey, 0);
+}
+
+int32_t TlkSecurityRightNode::AddCaptionProperties()
+{
+    int32_t depth = 0;
+    return AddCaptionRights(depth);
+}
+
+int32_t TlkSecurityRightNode::SetInformationTypeAt(const TskObjectTypeKey& AKey, int32_t ADepth)
+{
     int32_t result = ReplaceObjectTypeLinks(*this, NodeInformationTypeKey, AKey);
     if (result == 1)
         result = FAvailableLimitations->RemoveAll();
     if (result == 1)
         result = FPropertyRights->RemoveAll();
+    if (result == 1)
+        result = AddCaptionRights(ADepth);
     // The fixed right of the file and organization types, where the type has the property.
     const std::pair<TskObjectTypeKey, TskObjectTypePropertyKey> fixed[] = {
         {FileObjectTypeKey, FileSourcePropertyKey}, {OrganizationObjectTypeKey, OrganizationLogoPropertyKey}};
@@ -199,16 +227,61 @@ int32_t TlkSecurityRightNode::SetInformationType(const TskObjectTypeKey& AKey)
         if (result != 1 || !MatchKeys(type, AKey))
             continue;
         TskObjectType* objectType = FMeshvault->ObjectTypeList()->ItemsByKey(AKey);
-        if (!objectType || !objectType->Properties()->ItemsByKey(property))
-            continue;
-        TlkPropertyRight* right = FPropertyRights->Add();
-        result = right->SetProperty(property, AKey);
-        if (result == 1)
-            result = right->SetRights({prrView});
-        if (result == 1)
-            result = right->SetGroup(2);
+        if (objectType && objectType->Properties()->ItemsByKey(property))
+            result = AddViewRight(property, AKey);
     }
     return result;
+}
+
+int32_t TlkSecurityRightNode::AddViewRight(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType)
+{
+    TlkPropertyRight* right = FPropertyRights->Add();
+    int32_t result = right->SetProperty(AProperty, AType);
+    if (result == 1)
+        result = right->SetRights({prrView});
+    if (result == 1)
+        result = right->SetGroup(CaptionRightGroup);
+    return result;
+}
+
+int32_t TlkSecurityRightNode::AddCaptionRights(int32_t& ADepth)
+{
+    if (ADepth > 1)
+        return 1;
+    ++ADepth;
+    const TskObjectTypeKey typeKey = InformationTypeKey();
+    TskObjectType* type = FMeshvault->ObjectTypeList()->ItemsByKey(typeKey);
+    TskObjectTypePropertyList* properties = type ? type->Properties() : nullptr;
+    int32_t result = 1;
+    for (int32_t i = 0; properties && i < properties->Count() && result == 1; ++i) {
+        TskObjectTypeProperty* property = properties->ItemsByIndex(i);
+        const uint8_t state = property->_GetState(type);
+        const int8_t kind = property->PropertyType() ? property->PropertyType()->TYP : -1;
+        if ((state != 1 && state != 2) || FPropertyRights->Exists(property->Key(), typeKey) ||
+            !IsCaptionRightKind(kind) || !property->IsPartOfCaption(type))
+            continue;
+        result = AddViewRight(property->Key(), typeKey);
+        if (result == 1 && (kind == int8_t(PropertyKindObjectLink) || kind == int8_t(PropertyKindReverseLink))) {
+            TskObjectTypeKey linked = UndefinedObjectTypeKey;
+            property->PropertyType()->GetLinkObjectTypeKey(linked);
+            result = AddCaptionChild(property->Key(), linked, ADepth);
+        }
+    }
+    return result;
+}
+
+int32_t TlkSecurityRightNode::AddCaptionChild(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& ALinkedType,
+                                              int32_t ADepth)
+{
+    if (!FCollection)
+        return SecurityObjectNotAvailable;
+    TlkSecurityRightNode* child = FCollection->Add();
+    int32_t result = child->SetParentNode(this);
+    child->Path() = {{AProperty, InformationTypeKey(), 1}};
+    int32_t availability = -1;
+    if (result == 1 && GetInformationAvailability(availability) == 1)
+        result = child->SetInformationAvailability(availability);
+    return result == 1 ? child->SetInformationTypeAt(ALinkedType, ADepth) : result;
 }
 
 bool TlkSecurityRightNode::HasSubRoles() const

@@ -104,9 +104,13 @@ public:
 
     // The first object-type link of 333, the empty key without one.
     TskObjectTypeKey InformationTypeKey() const;
-    // Replaces the type link, removes the available limitations and replaces the property rights
-    // by the type's fixed right (file source, organization logo) where the type has that property.
+    // Replaces the type link, removes the available limitations and the property rights, adds
+    // view rights on the type's caption properties with a child node for each caption link
+    // (two levels deep), then the type's fixed right (file source, organization logo) where the
+    // type has that property.
     int32_t SetInformationType(const TskObjectTypeKey& AKey);
+    // The caption step alone: nothing removed, no fixed right.
+    int32_t AddCaptionProperties();
 
     // 331 holds a link (stored ones and unsaved changes).
     bool HasSubRoles() const;
@@ -132,6 +136,10 @@ public:
     TdbRecordState RecordState() const override;
 
 private:
+    int32_t SetInformationTypeAt(const TskObjectTypeKey& AKey, int32_t ADepth);
+    int32_t AddCaptionRights(int32_t& ADepth);
+    int32_t AddCaptionChild(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& ALinkedType, int32_t ADepth);
+    int32_t AddViewRight(const TskObjectTypePropertyKey& AProperty, const TskObjectTypeKey& AType);
     int32_t FirstLinkKey(const TskObjectTypePropertyKey& AProperty, TskObjectKey& AKey) const;
 
     std::unique_ptr<TlkPropertyRights> FPropertyRights;

@@ -259,6 +259,55 @@ TEST_F(SecurityRightNodesTest, SettingTheTypeReplacesRightsAndAddsTheFixedRight)
     EXPECT_EQ(rights.GetActiveCount(), 0) << "the organization type here has no logo property";
 }
 
+// The type's caption: DataText and DataLink on the data type, LinkedText and a link to the file
+// type (1:312) on the linked type.
+TEST_F(SecurityRightNodesTest, ATypesCaptionGivesViewRightsAndChildNodesTwoLevelsDeep)
+{
+    StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP,"
+                             " OTPT_CLSS, OTPT_PROP, OTPT_OTBB, OTPT_OTID) VALUES (0, 42312, 0, 0, 0, 4, 0, 0, '', 0, 10)"));
+    StoreRows(QStringLiteral("INSERT INTO OTP (OTP_BB, OTP_ID, OTP_OTBB, OTP_OTID, OTP_HB, OTP_HOBB, OTP_HOID, OTP_CLSS,"
+                             " OTP_TBB, OTP_TID, OTP_OTPTBB, OTP_OTPTID) VALUES (1, 312, 1, 310, 0, 0, 0, 0, 0, 41311, 0, 42312)"));
+    const std::pair<TskObjectTypeKey, TskObjectTypePropertyKey> caption[] = {
+        {DataType, DataText}, {DataType, DataLink}, {LinkedDataType, LinkedText}, {LinkedDataType, {1, 312}}};
+    for (const auto& [type, property] : caption)
+        StoreRows(QStringLiteral("INSERT INTO OTPO (OTPO_OTBB, OTPO_OTID, OTPO_OTPBB, OTPO_OTPID, OTPO_HOBB, OTPO_HOID, OTPO_HB,"
+                                 " OTPO_STAT, OTPO_LST, OTPO_PROP) VALUES (?, ?, ?, ?, 0, 0, 0, 1, 1, '')"),
+                  {{type.Birthbase, type.Identifier, property.Birthbase, property.Identifier}});
+    TlkSecurityRightNodes nodes(&Session(), &owner);
+    TlkSecurityRightNode* top = nodes.Add();
+    ASSERT_EQ(top->SetInformationAvailability(5), 1);
+    ASSERT_EQ(top->SetInformationType(DataType), 1) << top->Messages().toStdString();
+    ASSERT_EQ(nodes.ReConstructTree(), 1);
+    EXPECT_EQ(Shape(nodes.Root()), QStringLiteral("300(310(10))"));
+    auto rightsOf = [](TlkSecurityRightNode* ANode) {
+        QList<TskObjectTypePropertyKey> keys;
+        EXPECT_EQ(ANode->PropertyRights()->GetPropertyKeys(keys), 1);
+        QStringList texts;
+        for (const TskObjectTypePropertyKey& key : keys)
+            texts << key.ToString();
+        return texts.join(u' ');
+    };
+    TlkSecurityRightNode* linked = nodes.Root()->Items().first();
+    TlkSecurityRightNode* file = linked->Items().first();
+    EXPECT_EQ(rightsOf(nodes.Root()), QStringLiteral("1;301 1;302"));
+    EXPECT_EQ(rightsOf(linked), QStringLiteral("1;311 1;312"));
+    EXPECT_EQ(rightsOf(file), QStringLiteral("0;221")) << "the grandchild: only the file type's fixed right";
+    EXPECT_EQ(PathText(linked->Path()), QStringLiteral("302/1"));
+    int32_t availability = -1;
+    ASSERT_EQ(file->GetInformationAvailability(availability), 1);
+    EXPECT_EQ(availability, 5) << "children take the node's availability";
+    TlkPropertyRightRights view;
+    ASSERT_EQ(nodes.Root()->PropertyRights()->_GetItemsByIndex(0)->GetRights(view), 1);
+    EXPECT_EQ(view.Bits(), TlkPropertyRightRights({prrView}).Bits());
+    int32_t group = -1;
+    ASSERT_EQ(nodes.Root()->PropertyRights()->_GetItemsByIndex(0)->GetGroup(group), 1);
+    EXPECT_EQ(group, 2);
+
+    // The caption step again adds nothing the node has; a new type starts over.
+    ASSERT_EQ(nodes.Root()->AddCaptionProperties(), 1);
+    EXPECT_EQ(nodes.Root()->PropertyRights()->Count(), 2);
+}
+
 TEST_F(SecurityRightNodesTest, ChoicesOfANode)
 {
     TlkSecurityRightNodes nodes(&Session(), &owner);
