@@ -1,7 +1,7 @@
 #include "MLK_NPRTable.h"
 
 #include "MLK_Meshvault.h"
-#include "MLK_SecurityRightNodes.h"
+#include "MLK_SecurityRole.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
@@ -50,6 +50,11 @@ int32_t TlkNPRTable::CheckRefill(const TlkSecurityRightNodes& ANodes)
         FRefill = ANodes.IsAnyNodeAdded() || ANodes.IsAnyNodeRemoved() || ANodes.IsAnyPropertyRightChanged() ||
                   ANodes.IsAnyGenericRightsChanged();
     return 1;
+}
+
+int32_t TlkNPRTable::CheckRefill(const TlkSecurityRole& ARole)
+{
+    return CheckRefill(*ARole.SecurityRightNodes());
 }
 
 int32_t TlkNPRTable::Refill(QStringList* ACommandList, bool AForce)

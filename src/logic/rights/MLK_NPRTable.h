@@ -13,6 +13,7 @@
 
 class TlkMeshvault;
 class TlkSecurityRightNodes;
+class TlkSecurityRole;
 class TskObjectTypeList;
 
 // Seconds the store may take for the rebuild.
@@ -31,6 +32,7 @@ public:
     // Stale when a node of the role is added or removed, a node's property right is added,
     // removed or changed, or a node's generic rights changed. Always 1.
     int32_t CheckRefill(const TlkSecurityRightNodes& ANodes);
+    int32_t CheckRefill(const TlkSecurityRole& ARole);
     // Without force and with the flag cleared: 1, nothing done. 12 when logged out. With a list
     // the call's text is appended to it; without one the call runs, in a transaction of its own
     // when none is open. On 1 the flag is cleared.

@@ -7,6 +7,8 @@
 
 #include "MSK_MeshvaultConnection.h"
 
+#include <algorithm>
+
 TlkSecurityRightNodes::TlkSecurityRightNodes(TlkMeshvault* AMeshvault, IlkSecurityRightNodesOwner* ARole)
     : TlkRightsObjectList(AMeshvault, AMeshvault->Connection()), FRole(ARole)
 {
@@ -199,4 +201,48 @@ int32_t TlkSecurityRightNodes::WalkBranches(TlkSecurityRightNode* ANode, const T
             result = tree.WalkBranches(tree.Root(), branch, subRole->Key(), below, AFollowSubRoles, ABranches);
     }
     return result;
+}
+
+int32_t TlkSecurityRightNodes::BranchInformationType(const TlkSecurityTreeBranch& ABranch, TskObjectTypeKey& AKey) const
+{
+    if (ABranch.isEmpty())
+        return InvalidSecurityRightNodeBranch;
+    const TlkSecurityRole* current = dynamic_cast<const TlkSecurityRole*>(FRole);
+    if (!current)
+        return InvalidSecurityRoleOfBranch;
+    const TlkSecurityRightNode* connection = nullptr;
+    for (const TlkSecurityTreeNode& entry : ABranch) {
+        if (connection) {
+            current = connection->AvailableRoles()->_GetItemsByKey(entry.RoleKey);
+            if (!current)
+                return InvalidSecurityRoleOfBranch;
+        }
+        if (entry.IsSubRoleConnectionPoint) {
+            connection = current->SecurityRightNodes()->_GetItemsByKey(entry.Key);
+            if (!connection)
+                return InvalidSecurityRightNode;
+        }
+    }
+    const TlkSecurityRightNode* last = current->SecurityRightNodes()->_GetItemsByKey(ABranch.last().Key);
+    if (!last)
+        return InvalidSecurityRightNode;
+    AKey = last->InformationTypeKey();
+    return 1;
+}
+
+int32_t TlkSecurityRightNodes::GetBranchGroups(const TlkSecurityTreeBranches& ABranches,
+                                               TlkSecurityTreeBranchGroups& AGroups) const
+{
+    AGroups.clear();
+    for (qsizetype i = 0; i < ABranches.size(); ++i) {
+        TskObjectTypeKey type;
+        if (const int32_t result = BranchInformationType(ABranches[i], type); result != 1)
+            return result;
+        auto group = std::find_if(AGroups.begin(), AGroups.end(),
+                                  [&](const TlkSecurityTreeBranchGroup& AGroup) { return MatchKeys(AGroup.InformationTypeKey, type); });
+        if (group == AGroups.end())
+            group = AGroups.insert(AGroups.end(), TlkSecurityTreeBranchGroup{type, {}});
+        group->BranchIndexes.append(int32_t(i));
+    }
+    return 1;
 }

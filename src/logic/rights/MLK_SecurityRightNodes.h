@@ -25,6 +25,15 @@ struct TlkSecurityTreeNode {
 };
 using TlkSecurityTreeBranch = QList<TlkSecurityTreeNode>;
 using TlkSecurityTreeBranches = QList<TlkSecurityTreeBranch>;
+// The indexes of the branches that end at nodes of one information type.
+struct TlkSecurityTreeBranchGroup {
+    TskObjectTypeKey InformationTypeKey;
+    QList<int32_t> BranchIndexes;
+};
+using TlkSecurityTreeBranchGroups = QList<TlkSecurityTreeBranchGroup>;
+
+inline constexpr int32_t InvalidSecurityRightNodeBranch = 4002;
+inline constexpr int32_t InvalidSecurityRoleOfBranch = 4005;
 
 // A walk through sub-roles that meets a role already on its way.
 inline constexpr int32_t SecurityRoleWalkBelowItself = 53318;
@@ -70,6 +79,10 @@ public:
     // loaded) instead of the node's children; a role met again on its own way ends the walk
     // with 53318. 4001 for a missing root.
     int32_t GetAllBranches(TlkSecurityTreeBranches& ABranches, bool AFollowSubRoles);
+    // The branches grouped by the information type of their last node, looked up in the role
+    // that holds it (through the roles plugged in on the way). 4002 for an empty branch, 4001 for
+    // a node not found, 4005 for a role not found.
+    int32_t GetBranchGroups(const TlkSecurityTreeBranches& ABranches, TlkSecurityTreeBranchGroups& AGroups) const;
 
     bool IsAnyNodeAdded() const { return RecordStateCount(drsNew) > 0; }
     bool IsAnyNodeRemoved() const { return RecordStateCount(drsDelete) > 0; }
@@ -83,6 +96,7 @@ protected:
     TlkSecurityRightNode* NewItem() override;
 
 private:
+    int32_t BranchInformationType(const TlkSecurityTreeBranch& ABranch, TskObjectTypeKey& AKey) const;
     int32_t WalkBranches(TlkSecurityRightNode* ANode, const TlkSecurityTreeBranch& ABranch, const TskObjectKey& ARoleKey,
                          const TskObjectKeys& ARolesOnTheWay, bool AFollowSubRoles, TlkSecurityTreeBranches& ABranches);
     int32_t RemoveSubtree(TlkSecurityRightNode* ANode);

@@ -182,6 +182,18 @@ QString BranchesText(const TlkSecurityTreeBranches& ABranches, const std::map<QS
     return branches.join(u' ');
 }
 
+QString GroupsText(const TlkSecurityTreeBranchGroups& AGroups)
+{
+    QStringList groups;
+    for (const TlkSecurityTreeBranchGroup& group : AGroups) {
+        QStringList indexes;
+        for (int32_t index : group.BranchIndexes)
+            indexes << QString::number(index);
+        groups << QStringLiteral("%1:%2").arg(group.InformationTypeKey.Identifier).arg(indexes.join(u','));
+    }
+    return groups.join(u' ');
+}
+
 TEST_F(SecurityRoleTest, BranchesRunFromTheRootAndThroughPluggedInRoles)
 {
     TlkSecurityRole sub(&Session());
@@ -202,9 +214,21 @@ TEST_F(SecurityRoleTest, BranchesRunFromTheRootAndThroughPluggedInRoles)
     TlkSecurityTreeBranches branches;
     ASSERT_EQ(read->SecurityRightNodes()->GetAllBranches(branches, false), 1);
     EXPECT_EQ(BranchesText(branches, names), QStringLiteral("root root/child root/child/grandchild"));
+    TlkSecurityTreeBranchGroups groups;
+    ASSERT_EQ(read->SecurityRightNodes()->GetBranchGroups(branches, groups), 1);
+    EXPECT_EQ(GroupsText(groups), QStringLiteral("300:0,2 310:1"));
     ASSERT_EQ(read->SecurityRightNodes()->GetAllBranches(branches, true), 1);
     EXPECT_EQ(BranchesText(branches, names), QStringLiteral("root root/child*/subroot")) << "into the plugged-in role";
     EXPECT_EQ(K(branches[1][2].RoleKey), K(sub.Key()));
+    ASSERT_EQ(read->SecurityRightNodes()->GetBranchGroups(branches, groups), 1);
+    EXPECT_EQ(GroupsText(groups), QStringLiteral("300:0 310:1")) << "the sub-role's node, looked up in the sub-role";
+    TlkSecurityTreeBranches broken = {{}};
+    EXPECT_EQ(read->SecurityRightNodes()->GetBranchGroups(broken, groups), 4002);
+    broken = {{{TskObjectKey::Create(1, 4711), false, role.Key()}}};
+    EXPECT_EQ(read->SecurityRightNodes()->GetBranchGroups(broken, groups), 4001);
+    broken = branches;
+    broken[1][2].RoleKey = TskObjectKey::Create(1, 4711);
+    EXPECT_EQ(read->SecurityRightNodes()->GetBranchGroups(broken, groups), 4005);
 
     // The role plugged in below itself: the walk ends with the code.
     auto again = ReadRole(role.Key());
