@@ -231,6 +231,18 @@ TEST_F(NPRTableTest, AfterARefillANewPropertyRightShowsInTheObjectsRights)
                          d.fieldByName(QStringLiteral("SR")).asInteger());
         return texts;
     };
+    // A result column as the generated view SQL writes it: the value only where the object's
+    // node grants the right to view the property (here: whether it does).
+    auto linkColumnVisible = [&]() {
+        TskMeshvaultADODataset rows(Session().Connection()->GetADOConnection());
+        rows.Command().setCommandType(kvp::db::cmdText);
+        rows.Command().setCommandText(QStringLiteral(
+            "SELECT MAX ( CASE WHEN dbo.NPR.OTPID = 302 AND dbo.NPR.OTPBB = 1 AND ( dbo.[NPR].SR & 1 = 1 ) THEN 1 ELSE 0 END )"
+            " AS V FROM DBO.FUNC_LKMV_GKUA(1, 702, 1, 701, 1, 300) [K_1_300] LEFT OUTER JOIN [dbo].[NPR]"
+            " ON [K_1_300].[N_ID] = [dbo].[NPR].[N_ID] AND [K_1_300].[N_BB] = [dbo].[NPR].[N_BB]"));
+        rows.Open();
+        return rows.Dataset().eof() ? -1 : rows.Dataset().field(0).asInteger();
+    };
     TlkNPRTable table(&Session());
     EXPECT_EQ(objectRights(), QStringList{}) << "no rows before the first refill";
     ASSERT_EQ(table.Refill(nullptr, true), 1);
@@ -249,8 +261,10 @@ TEST_F(NPRTableTest, AfterARefillANewPropertyRightShowsInTheObjectsRights)
     queue.Add(&stored);
     ASSERT_EQ(WriteQueued(queue), 1) << stored.Messages().toStdString();
     EXPECT_EQ(objectRights(), QStringList{QStringLiteral("301:3")});
+    EXPECT_EQ(linkColumnVisible(), 0) << "the view's link column stays empty until the refill";
     ASSERT_EQ(table.Refill(nullptr, true), 1);
     EXPECT_EQ(objectRights(), (QStringList{QStringLiteral("301:3"), QStringLiteral("302:9")}));
+    EXPECT_EQ(linkColumnVisible(), 1);
 }
 
 }  // namespace
