@@ -3,17 +3,29 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "StoredDefinitions.h"
+#include "TableDescription.h"
 
 namespace kves {
+
+using namespace kvp::db;
 
 namespace {
 
 // The rights of a node on a property as a bit set; bit 0 is the right to view.
 constexpr int kAllRights = 255;
 
+// The rows of right nodes: of every object of the type (deleted ones too) and of every node an
+// earlier rebuild filled (NPRN), which may since have left the store altogether.
 QString removeRightNodeRows() {
     return QStringLiteral("DELETE FROM NPR WHERE EXISTS (SELECT 1 FROM O WHERE O.O_BB = NPR.N_BB AND O.O_ID = NPR.N_ID"
-                          " AND O.O_OTBB = 0 AND O.O_OTID = %1)")
+                          " AND O.O_OTBB = 0 AND O.O_OTID = %1) OR EXISTS (SELECT 1 FROM NPRN WHERE NPRN.N_BB = NPR.N_BB"
+                          " AND NPRN.N_ID = NPR.N_ID)")
+        .arg(kRightNodeType);
+}
+
+QString noteFilledNodes() {
+    return QStringLiteral("INSERT OR IGNORE INTO NPRN (N_BB, N_ID) SELECT DISTINCT N_BB, N_ID FROM NPR WHERE EXISTS"
+                          " (SELECT 1 FROM O WHERE O.O_BB = NPR.N_BB AND O.O_ID = NPR.N_ID AND O.O_OTBB = 0 AND O.O_OTID = %1)")
         .arg(kRightNodeType);
 }
 
@@ -53,13 +65,18 @@ QString typeNodeRows() {
 }
 
 void rebuildNodeRights(ProcedureCall& call) {
-    runStatementsAtomically(call.session,
-                            {{removeRightNodeRows(), {}}, {rightNodeRows(), {}}, {typeNodeRows(), {kAllRights}}});
+    runStatementsAtomically(call.session, {{removeRightNodeRows(), {}},
+                                           {QStringLiteral("DELETE FROM NPRN"), {}},
+                                           {rightNodeRows(), {}},
+                                           {noteFilledNodes(), {}},
+                                           {typeNodeRows(), {kAllRights}}});
 }
 
 }  // namespace
 
 void addNodeRightsProcedures(ProcedureRegistry& registry) {
+    // The right nodes whose rows the last rebuild wrote.
+    registry.registerTable(storeOwnTable("NPRN", {tableColumn("N_BB", ftInteger), tableColumn("N_ID", ftLargeint)}, {"N_BB", "N_ID"}));
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_CSR"), {}, &rebuildNodeRights});
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // dbo.LKMV_CSR (no parameters) rebuilds the node property rights dbo.NPR that the rights
 // procedures and the generated queries join:
-//   - every right node (an object of the system type 47) loses its rows, and each live node gets
+//   - every right node (an object of the system type 47, or a node whose rows the last rebuild
+//     wrote, table NPRN: N_BB, N_ID, which may since have left the store) loses its rows, and
+//     each live node gets
 //     one row per property its live property rights (links of 336 to objects of type 48) are
 //     about: the property is the first object-type-property link of the right's 337, SR the
 //     union of the rights' sets (the value of 339, choice n = bit n; a right without a value

@@ -2,7 +2,9 @@
 
 #include "MLK_Meshvault.h"
 #include "MLK_RightsWriteQueue.h"
+#include "MLK_SecurityItemsMap.h"
 #include "MLK_SecurityRole.h"
+#include "MLK_SessionInterfaces.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
@@ -41,6 +43,25 @@ int32_t TlkSecurityGroup::GetAssignments(TskMeshvaultADODataset* ADataSet, int32
     (void)AMode;  // the embedded store runs every call at once
     return OpenAssignments(*this, ADataSet, QStringLiteral("dbo.LKMV_GGA"),
                            {{QString(), Key()}, {QStringLiteral("U"), GetPersonalUserKey()}});
+}
+
+int32_t TlkSecurityGroup::Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript)
+{
+    IlkSecurity* security = FMeshvault->Security();
+    auto* map = security ? dynamic_cast<TlkSecurityItemsMap*>(security->ItemsMap()) : nullptr;
+    int32_t result = 1;
+    for (int32_t i = 0; i < FSecurityItems->Count() && result == 1; ++i) {
+        TlkSecurityDomain* domain = FSecurityItems->_GetItemsByIndex(i)->Domain();
+        if (!domain) {
+            result = SecurityObjectNotAvailable;
+            break;
+        }
+        TskObjectKeys groups;
+        if (map && map->GetGroupKeysForDomain(domain->Key(), groups) == 1 && groups.size() == 1 &&
+            MatchKeys(groups.first(), Key()))
+            result = domain->Delete(AWriterKey, AScript);
+    }
+    return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
 }
 
 int32_t TlkSecurityGroup::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)

@@ -33,6 +33,10 @@ public:
     int32_t GetAssignments(TskMeshvaultADODataset* ADataSet, int32_t AMode);
     // The items' descriptors, then the group itself.
     int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    // The domain of each item that serves this group alone (by the session's items map) is
+    // deleted with it (140 for a domain not found); then the group.
+    int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
+    using TskObject::Delete;
     void WriteSucceeded() override;
 
 private:

@@ -189,6 +189,16 @@ TdbRecordState TlkSecurityRole::RecordState() const
     return state;
 }
 
+int32_t TlkSecurityRole::Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript)
+{
+    int32_t result = FRightNodes->Delete(AWriterKey, AScript);
+    for (int32_t i = 0; i < FSecurityItems->Count() && result == 1; ++i) {
+        TlkSecurityDomain* domain = FSecurityItems->_GetItemsByIndex(i)->Domain();
+        result = domain ? domain->Delete(AWriterKey, AScript) : SecurityObjectNotAvailable;
+    }
+    return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
+}
+
 int32_t TlkSecurityRole::AskStore(const QString& AProcedure, const QString& ASite,
                                   const QList<std::pair<QString, TskObjectKey>>& AKeys, int32_t ANotInUse, int32_t ANullCode)
 {

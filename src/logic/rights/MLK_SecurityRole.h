@@ -96,6 +96,10 @@ public:
     int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
+    // The right nodes (with their property rights), the domain of every item (140 for one not
+    // found), then the role.
+    int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
+    using TskObject::Delete;
 
     // ---- is a part of the role used by assignments: memory first, then the store
     int32_t IsOuterLimitationUsedInAssignments(const TskObjectKey& ALimitationKey);

@@ -57,6 +57,33 @@ TEST_F(SecurityRoleTest, EmptyPropertyRightsArePrunedBeforeTheWriteWithTheChildO
     EXPECT_EQ(read->SecurityRightNodes()->Root()->PropertyRights()->Count(), 1);
 }
 
+TEST_F(SecurityRoleTest, ADeletedRoleTakesItsNodesAndRightsAndTheirNodeRightsGoAtTheNextRefill)
+{
+    TlkSecurityRole role(&Session());
+    BuildRole(role);
+    ASSERT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+    TlkNPRTable& table = *role.NPRTable();
+    ASSERT_EQ(table.Refill(nullptr, true), 1);
+    auto count = [&](const QString& ASql) {
+        TskMeshvaultADODataset rows(Session().Connection()->GetADOConnection());
+        rows.Command().setCommandType(kvp::db::cmdText);
+        rows.Command().setCommandText(ASql);
+        rows.Open();
+        return rows.Dataset().field(0).asInteger();
+    };
+    const QString nodeRows = QStringLiteral("SELECT COUNT(*) FROM dbo.NPR WHERE N_BB = %1 AND N_ID = %2")
+                                 .arg(root->Key().Birthbase)
+                                 .arg(root->Key().Identifier);
+    EXPECT_EQ(count(nodeRows), 2);
+    role.SetRecordDelete();
+    ASSERT_EQ(WriteAlone(role), 1) << role.Messages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM O WHERE O_OTBB = 0 AND O_OTID IN (41, 47, 48) AND O_STAT <> 2")), 0)
+        << "role, nodes and property rights deleted";
+    EXPECT_EQ(count(nodeRows), 2) << "until the refill";
+    ASSERT_EQ(table.Refill(nullptr, true), 1);
+    EXPECT_EQ(count(nodeRows), 0);
+}
+
 struct InUseCase {
     const char* Name;
     std::function<int32_t(TlkSecurityRole&)> Ask;
