@@ -187,6 +187,14 @@ TEST_F(InnerLimitationsTest, ItemsAreReadPerOwnerAndQueuedAsDescriptors)
         EXPECT_EQ(item.State, drsSync);
     }
 
+    // A group whose item's domain the session cannot find is not deleted.
+    TlkSecurityGroup stored(&Session());
+    stored.SetKey(group);
+    ASSERT_EQ(stored.Read(UnsetObjectPropertyValueDateTime, nullptr, {}), 1) << stored.Messages().toStdString();
+    ASSERT_EQ(stored.SecurityItems()->Count(), 1);
+    stored.SetRecordDelete();
+    EXPECT_EQ(WriteAlone(stored), 140);
+
     // Deleting: a new item goes, a stored one is marked and gone after the write and cleanup.
     auto read = ReadRole(role.Key());
     TlkRoleSecurityItems& items = *read->SecurityItems();
