@@ -216,8 +216,9 @@ private:
         TskObjectTypePropertyType* kind = property->PropertyType();
         bool typed = false;
         switch (APlan.kind) {
-        case DemoKind::ShortText: typed = kind->SetType(PropertyKindText, 0); break;
-        case DemoKind::LongText: typed = kind->SetType(PropertyKindLongText, 10); break;
+        // Texts in the object's language with translations (sub-kinds 3 and 13).
+        case DemoKind::ShortText: typed = kind->SetType(PropertyKindText, 3); break;
+        case DemoKind::LongText: typed = kind->SetType(PropertyKindLongText, 13); break;
         case DemoKind::Number: typed = kind->SetType(PropertyKindNumber, 1000); break;
         case DemoKind::DateTime: typed = kind->SetType(PropertyKindDateTime, 22); break;
         case DemoKind::Choice: typed = kind->SetType(PropertyKindChoice, 31); break;
