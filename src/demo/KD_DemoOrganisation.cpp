@@ -1,6 +1,7 @@
 #include "KD_DemoOrganisation.h"
 
 #include "KD_DemoObjectWriter.h"
+#include "KD_DemoObjects.h"
 #include "KD_UserNameFilter.h"
 
 #include "MLK_AssociateDataObject.h"
@@ -12,12 +13,8 @@
 
 #include "MSK_MeshvaultADOConnection.h"
 #include "MSK_Object.h"
-#include "MSK_ObjectProperty.h"
-#include "MSK_ObjectPropertyValueObjectLinks.h"
-#include "MSK_ObjectPropertyValueTextTranslationList.h"
 #include "MSK_ObjectTypeProperty.h"
 #include "MSK_PropertyTypeChoices.h"
-#include "MSK_PropertyValue.h"
 #include "MSK_Texts.h"
 
 #include <QImage>
@@ -203,7 +200,14 @@ private:
             FKeys.types.push_back(type->Key());
         for (TskObjectType* type : FVirtualTypes)
             FKeys.virtualTypes.push_back(type->Key());
-        FTypes = types;
+        FTargets.types = types;
+        FTargets.objects = &FKeys.objects;
+        for (const auto& properties : FProperties) {
+            std::vector<TskObjectTypePropertyKey>& keys = FKeys.properties.emplace_back();
+            for (TskObjectTypeProperty* property : properties)
+                keys.push_back(property->Key());
+        }
+        FTargets.properties = FKeys.properties;
     }
 
     TskObjectTypeProperty* AddProperty(const std::vector<TskObjectType*>& ATypes, size_t ATypeIndex, const DemoProperty& APlan,
@@ -316,41 +320,11 @@ private:
 
     std::unique_ptr<TskObject> NewObject(const DemoObject& APlan)
     {
-        TskObjectType* type = FTypes[size_t(APlan.type)];
-        auto object = std::make_unique<TskObject>(FSession->Connection(), type);
-        object->SetObjectLanguage(kDemoLanguage);
-        const DemoType& plan = FPlan.types[size_t(APlan.type)];
-        for (const DemoValue& value : APlan.values)
-            SetValue(*object, *FProperties[size_t(APlan.type)][size_t(value.property)], plan.properties[size_t(value.property)], value);
+        QString error;
+        std::unique_ptr<TskObject> object = NewDemoObject(FSession->Connection(), FPlan, FTargets, APlan, error);
+        if (!object)
+            Fail(QStringLiteral("An object of type \"%1\"").arg(FPlan.types[size_t(APlan.type)].name), 0, error);
         return object;
-    }
-
-    void SetValue(TskObject& AObject, TskObjectTypeProperty& AProperty, const DemoProperty& APlan, const DemoValue& AValue)
-    {
-        const TskObjectTypePropertyKey key = AProperty.Key();
-        int32_t result = 1;
-        switch (APlan.kind) {
-        case DemoKind::ShortText:
-        case DemoKind::LongText: {
-            TskObjectPropertyValueTextTranslationList* texts = AObject.PropertyByTypeKey(key)->PropertyValue()->TextTranslations();
-            texts->SetSourceText(AValue.text);
-            if (!AValue.secondText.isEmpty())
-                texts->SetTranslation(kDemoSecondLanguage, AValue.secondText, false, 0);
-            break;
-        }
-        case DemoKind::Number: result = AObject.SetValueNumberFloat(key, AValue.number); break;
-        case DemoKind::DateTime: result = AObject.SetValueDateTime(key, AValue.number); break;
-        case DemoKind::Choice: result = AObject.SetValueChoice(key, AValue.choice); break;
-        case DemoKind::Link: {
-            TskObjectPropertyValueObjectLinks* links = AObject.PropertyByTypeKey(key)->PropertyValue()->ObjectLinks();
-            for (int index : AValue.links)
-                if (result == 1)
-                    result = links->AddLink(FKeys.objects[size_t(APlan.linkedType)][size_t(index)], 0, {-1, -1});
-            break;
-        }
-        case DemoKind::ReverseLink: break;
-        }
-        Check(result, QStringLiteral("The value of \"%1\"").arg(APlan.name), MessagesOf(AObject));
     }
 
     const DemoPlan& FPlan;
@@ -358,7 +332,7 @@ private:
     DemoKeys& FKeys;
     std::unique_ptr<TlkMeshvault> FSession;
     std::unique_ptr<TkdUserNameFilter> FFilter;
-    std::vector<TskObjectType*> FTypes;
+    DemoObjectTargets FTargets;
     std::vector<TskObjectType*> FVirtualTypes;
     std::vector<std::vector<TskObjectTypeProperty*>> FProperties;  // per type and plan property
 };

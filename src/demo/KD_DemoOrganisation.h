@@ -38,6 +38,7 @@ struct DemoOptions {
 struct DemoKeys {
     TskObjectKey organisation = UndefinedObjectKey;
     std::vector<TskObjectTypeKey> types;
+    std::vector<std::vector<TskObjectTypePropertyKey>> properties;  // per type, plan order
     std::vector<TskObjectTypeKey> virtualTypes;
     std::vector<TskObjectKey> persons;
     std::vector<TskObjectKey> associates;
