@@ -53,6 +53,20 @@ TEST_F(DemoCommandTest, AFailureAtTheFirstAMiddleOrTheLastWriteLeavesTheStoreAsI
     EXPECT_EQ(RunDemo().code, 0);
 }
 
+// A step that fails without a store error (the password policy refuses the last person's
+// password after the organisation, the types and two persons are made): the command undoes
+// all of it.
+TEST_F(DemoCommandTest, ARefusedStepAfterOthersSucceededUndoesEverythingTheCommandMade)
+{
+    const QStringList before = Dump();
+    const ToolRun run = Run({QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--password-file"),
+                             PasswordFile({DemoStoreAdminPassword, DemoPersonPasswords[0], DemoPersonPasswords[1], QStringLiteral("weak")})});
+    EXPECT_EQ(run.code, kves::StoreTool::kFailed);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("demo.ben"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("weak"))) << "no password in messages";
+    EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(DemoCommandTest, BulkObjectsAreWrittenInBatchesWithAProgressLine)
 {
     const ToolRun run = RunDemo({QStringLiteral("--objects"), QStringLiteral("1201")});
