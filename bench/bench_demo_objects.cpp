@@ -52,7 +52,8 @@ struct DemoBench {
         options.database = kDatabase;
         options.adminLogin = kAdmin;
         options.adminPassword = kPassword;
-        options.personPasswords = {QStringLiteral("Demo-pw-1aa"), QStringLiteral("Demo-pw-2bb"), QStringLiteral("Demo-pw-3cc")};
+        options.personPasswords = {QStringLiteral("Demo-pw-1aa"), QStringLiteral("Demo-pw-2bb"),
+                                   QStringLiteral("Demo-pw-3cc")};
         options.debugFilesFolder = dir.path();
         if (!kd::BuildDemoOrganisation(plan, options, keys).isEmpty())
             std::abort();
@@ -74,9 +75,10 @@ struct DemoBench {
             targets.types.push_back(session->ObjectTypeList()->ItemsByKey(key));
         targets.properties = keys.properties;
         targets.objects = &keys.objects;
-        sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;", nullptr, nullptr,
-                     nullptr);
+        sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;", nullptr,
+                     nullptr, nullptr);
     }
     ~DemoBench()
     {
@@ -141,16 +143,25 @@ void BM_RawSqliteMeasurementInserts(benchmark::State& state)
     sqlite3_stmt* value = nullptr;
     sqlite3_stmt* text = nullptr;
     sqlite3_stmt* translation = nullptr;
-    sqlite3_prepare_v2(b.raw, "INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
-                              " VALUES (9, ?1, 1, 5, 9, 1, 1, 1, 1033)", -1, &object, nullptr);
-    sqlite3_prepare_v2(b.raw, "INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID,"
-                              " OP_STAT, OP_IG, OP_IO) VALUES (9, ?1, 9, ?2, 1, ?3, 9, 1, 1, 1, 0, 0)", -1, &property, nullptr);
-    sqlite3_prepare_v2(b.raw, "INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID,"
-                              " OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT, OPV_VDAT, OPV_VCHC)"
-                              " VALUES (9, ?1, 46000, 100, 1, ?2, 1, 1, 1, 0, 0, ?3, ?4, ?5)", -1, &value, nullptr);
+    sqlite3_prepare_v2(b.raw,
+                       "INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
+                       " VALUES (9, ?1, 1, 5, 9, 1, 1, 1, 1033)",
+                       -1, &object, nullptr);
+    sqlite3_prepare_v2(b.raw,
+                       "INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID,"
+                       " OP_STAT, OP_IG, OP_IO) VALUES (9, ?1, 9, ?2, 1, ?3, 9, 1, 1, 1, 0, 0)",
+                       -1, &property, nullptr);
+    sqlite3_prepare_v2(
+        b.raw,
+        "INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID,"
+        " OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT, OPV_VDAT, OPV_VCHC)"
+        " VALUES (9, ?1, 46000, 100, 1, ?2, 1, 1, 1, 0, 0, ?3, ?4, ?5)",
+        -1, &value, nullptr);
     sqlite3_prepare_v2(b.raw, "INSERT INTO OPVST (OPVST_ID, OPVST_TXT) VALUES (?1, ?2)", -1, &text, nullptr);
-    sqlite3_prepare_v2(b.raw, "INSERT INTO OPVTT (OPVTT_OPVOPBB, OPVTT_OPVOPID, OPVTT_OPVDAT, OPVTT_OPVTIM, OPVTT_LANG,"
-                              " OPVTT_STID) VALUES (9, ?1, 46000, 100, 1033, ?2)", -1, &translation, nullptr);
+    sqlite3_prepare_v2(b.raw,
+                       "INSERT INTO OPVTT (OPVTT_OPVOPBB, OPVTT_OPVOPID, OPVTT_OPVDAT, OPVTT_OPVTIM, OPVTT_LANG,"
+                       " OPVTT_STID) VALUES (9, ?1, 46000, 100, 1033, ?2)",
+                       -1, &translation, nullptr);
     const kd::DemoType& type = b.plan.types[size_t(b.plan.bulkType)];
     int64_t objectId = 0;
     int64_t textId = 1000000000;

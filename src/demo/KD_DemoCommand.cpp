@@ -94,14 +94,16 @@ QStringList PasswordsFromFile(const QString& APath, int ACount)
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
-            throw kvp::FormatError(QStringLiteral("Line %1 of the password file '%2' is empty.").arg(lines.size() + 1).arg(APath));
+            throw kvp::FormatError(
+                QStringLiteral("Line %1 of the password file '%2' is empty.").arg(lines.size() + 1).arg(APath));
         lines << QString::fromUtf8(line);
     }
     if (lines.size() < ACount)
-        throw kvp::FormatError(QStringLiteral("The password file '%1' needs %2 lines: the store administrator's password,"
-                                              " then one for each demo person.")
-                                   .arg(APath)
-                                   .arg(ACount));
+        throw kvp::FormatError(
+            QStringLiteral("The password file '%1' needs %2 lines: the store administrator's password,"
+                           " then one for each demo person.")
+                .arg(APath)
+                .arg(ACount));
     return lines;
 }
 
@@ -144,7 +146,8 @@ void PrepareStore(const DemoPlan& APlan, DemoOptions& AOptions)
 void EnsureAdministrativeLogin(const DemoOptions& AOptions, QTextStream& AOut)
 {
     if (EnsureAdministrativeLoginName(AOptions.adminLogin))
-        AOut << QStringLiteral("Configured '%1' as this installation's administrative login.\n").arg(AOptions.adminLogin);
+        AOut << QStringLiteral("Configured '%1' as this installation's administrative login.\n")
+                    .arg(AOptions.adminLogin);
     else if (AdministrativeLoginName().compare(AOptions.adminLogin, Qt::CaseInsensitive) != 0)
         throw kvp::Exception(QStringLiteral("The login '%1' is not this installation's administrative login ('%2').")
                                  .arg(AOptions.adminLogin, AdministrativeLoginName()));
@@ -173,22 +176,23 @@ int RunDemoCommand(const QStringList& AArguments, kves::StoreToolIo& AIo)
     DemoOptions& options = parsed.options;
     const DemoPlan plan = MakeDemoPlan(options.seed);
     const int persons = int(plan.persons.size());
+    // A store that holds the demo refuses before any password is asked for.
+    PrepareStore(plan, options);
     bool generated = false;
     if (!parsed.passwordFile.isEmpty()) {
         const QStringList lines = PasswordsFromFile(parsed.passwordFile, 1 + persons);
         options.adminPassword = lines[0];
         options.personPasswords = lines.mid(1);
     } else {
-        PrepareStore(plan, options);
         const auto answer = AIo.readSecret(QStringLiteral("Password for %1: ").arg(options.adminLogin));
         if (!answer)
-            throw kvp::Exception(QStringLiteral("No terminal to ask for the password on; give --password-file <file>."));
+            throw kvp::Exception(
+                QStringLiteral("No terminal to ask for the password on; give --password-file <file>."));
         options.adminPassword = *answer;
         for (int i = 0; i < persons; ++i)
             options.personPasswords << GenerateFirstPassword();
         generated = true;
     }
-    PrepareStore(plan, options);
     EnsureAdministrativeLogin(options, AIo.out);
     options.progress = [&AIo](int64_t ADone, int64_t ATotal) {
         AIo.out << QStringLiteral("\rObjects written: %1 of %2").arg(ADone).arg(ATotal);

@@ -21,27 +21,31 @@ int32_t SetValue(TskObject& AObject, const TskObjectTypePropertyKey& AKey, const
     if (!property)
         return 0;
     switch (AProperty.kind) {
-    case DemoKind::ShortText:
-    case DemoKind::LongText: {
-        TskObjectPropertyValueTextTranslationList* texts = property->PropertyValue()->TextTranslations();
-        texts->SetSourceText(AValue.text);
-        if (!AValue.secondText.isEmpty())
-            texts->SetTranslation(kDemoSecondLanguage, AValue.secondText, false, 0);
-        return 1;
-    }
-    case DemoKind::Number: return AObject.SetValueNumberFloat(AKey, AValue.number);
-    case DemoKind::DateTime: return AObject.SetValueDateTime(AKey, AValue.number);
-    case DemoKind::Choice: return AObject.SetValueChoice(AKey, AValue.choice);
-    case DemoKind::Link: {
-        TskObjectPropertyValueObjectLinks* links = property->PropertyValue()->ObjectLinks();
-        const std::vector<TskObjectKey>& linked = ATargets.objects->at(size_t(AProperty.linkedType));
-        int32_t result = 1;
-        for (int index : AValue.links)
-            if (result == 1)
-                result = links->AddLink(linked.at(size_t(index)), NeutralLinkLanguage, LinkDateTimeOfWrite);
-        return result;
-    }
-    case DemoKind::ReverseLink: return 1;
+        case DemoKind::ShortText:
+        case DemoKind::LongText: {
+            TskObjectPropertyValueTextTranslationList* texts = property->PropertyValue()->TextTranslations();
+            texts->SetSourceText(AValue.text);
+            if (!AValue.secondText.isEmpty())
+                texts->SetTranslation(kDemoSecondLanguage, AValue.secondText, false, 0);
+            return 1;
+        }
+        case DemoKind::Number:
+            return AObject.SetValueNumberFloat(AKey, AValue.number);
+        case DemoKind::DateTime:
+            return AObject.SetValueDateTime(AKey, AValue.number);
+        case DemoKind::Choice:
+            return AObject.SetValueChoice(AKey, AValue.choice);
+        case DemoKind::Link: {
+            TskObjectPropertyValueObjectLinks* links = property->PropertyValue()->ObjectLinks();
+            const std::vector<TskObjectKey>& linked = ATargets.objects->at(size_t(AProperty.linkedType));
+            int32_t result = 1;
+            for (int index : AValue.links)
+                if (result == 1)
+                    result = links->AddLink(linked.at(size_t(index)), NeutralLinkLanguage, LinkDateTimeOfWrite);
+            return result;
+        }
+        case DemoKind::ReverseLink:
+            return 1;
     }
     return 0;
 }
@@ -56,11 +60,15 @@ std::unique_ptr<TskObject> NewDemoObject(TskMeshvaultConnection* AConnection, co
     object->SetObjectLanguage(kDemoLanguage);
     for (const DemoValue& value : AObject.values) {
         const DemoProperty& property = APlan.types[type].properties.at(size_t(value.property));
-        const int32_t result = SetValue(*object, ATargets.properties[type].at(size_t(value.property)), property, value, ATargets);
+        const int32_t result =
+            SetValue(*object, ATargets.properties[type].at(size_t(value.property)), property, value, ATargets);
         if (result != 1) {
             QStringList messages;
             object->GetMessageList(messages);
-            AError = QStringLiteral("The value of \"%1\" failed (%2) %3").arg(property.name).arg(result).arg(messages.join(u' '));
+            AError = QStringLiteral("The value of \"%1\" failed (%2) %3")
+                         .arg(property.name)
+                         .arg(result)
+                         .arg(messages.join(u' '));
             return nullptr;
         }
     }

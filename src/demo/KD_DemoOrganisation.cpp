@@ -32,7 +32,10 @@ struct DemoFailure {
 
 [[noreturn]] void Fail(const QString& AStep, int32_t ACode, const QString& AMessages)
 {
-    throw DemoFailure{QStringLiteral("%1 failed (%2)%3").arg(AStep).arg(ACode).arg(AMessages.isEmpty() ? QString() : QStringLiteral(": ") + AMessages.trimmed())};
+    throw DemoFailure{QStringLiteral("%1 failed (%2)%3")
+                          .arg(AStep)
+                          .arg(ACode)
+                          .arg(AMessages.isEmpty() ? QString() : QStringLiteral(": ") + AMessages.trimmed())};
 }
 
 void Check(int32_t ACode, const QString& AStep, const QString& AMessages)
@@ -129,24 +132,33 @@ private:
             if (!FSession->LanguageCodeToKey(code).IsUndefinedKey())
                 continue;
             TlkLanguageDataObject language(FSession.get());
-            Check(language.SetValueNumberInteger(LanguageCodePropertyKey, code), QStringLiteral("The language code %1").arg(code), MessagesOf(language));
-            language.SetSourceText(LanguageNamePropertyKey, code == kDemoLanguage ? QStringLiteral("English") : QStringLiteral("German"));
-            Check(language.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing language %1").arg(code), MessagesOf(language));
+            Check(language.SetValueNumberInteger(LanguageCodePropertyKey, code),
+                  QStringLiteral("The language code %1").arg(code), MessagesOf(language));
+            language.SetSourceText(LanguageNamePropertyKey,
+                                   code == kDemoLanguage ? QStringLiteral("English") : QStringLiteral("German"));
+            Check(language.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing language %1").arg(code),
+                  MessagesOf(language));
         }
     }
 
     void CreateOrganisation()
     {
         TlkOrganizationDataObject organisation(FSession.get(), nullptr, UndefinedAppKey, true);
-        Check(organisation.SetValueChoice(OrganizationIsHomeOrganizationPropertyKey, 1), QStringLiteral("The organisation's home choice"), MessagesOf(organisation));
-        Check(organisation.SetDefaultLanguage(kDemoLanguage), QStringLiteral("The organisation's language"), MessagesOf(organisation));
-        Check(organisation.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing the organisation"), MessagesOf(organisation));
+        Check(organisation.SetValueChoice(OrganizationIsHomeOrganizationPropertyKey, 1),
+              QStringLiteral("The organisation's home choice"), MessagesOf(organisation));
+        Check(organisation.SetDefaultLanguage(kDemoLanguage), QStringLiteral("The organisation's language"),
+              MessagesOf(organisation));
+        Check(organisation.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing the organisation"),
+              MessagesOf(organisation));
         FKeys.organisation = organisation.Key();
         for (int32_t code : {kDemoLanguage, kDemoSecondLanguage}) {
-            Check(organisation.AddLanguage(code), QStringLiteral("The organisation's languages"), MessagesOf(organisation));
-            Check(organisation.AddFallbackLanguage(code), QStringLiteral("The organisation's fallback languages"), MessagesOf(organisation));
+            Check(organisation.AddLanguage(code), QStringLiteral("The organisation's languages"),
+                  MessagesOf(organisation));
+            Check(organisation.AddFallbackLanguage(code), QStringLiteral("The organisation's fallback languages"),
+                  MessagesOf(organisation));
         }
-        Check(organisation.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing the organisation's languages"), MessagesOf(organisation));
+        Check(organisation.WriteComplete(SystemHomeOrganizationKey),
+              QStringLiteral("Writing the organisation's languages"), MessagesOf(organisation));
     }
 
     void Enter()
@@ -191,7 +203,8 @@ private:
             type->HOID = FKeys.organisation.Identifier;
             SetNames(*type->Name(), plan.name, plan.secondName);
             GiveIcons(*type->Name(), plan.name);
-            Check(type->SetValueNumberFloat(FProperties[size_t(plan.normalType)][size_t(plan.choiceProperty)], plan.choice),
+            Check(type->SetValueNumberFloat(FProperties[size_t(plan.normalType)][size_t(plan.choiceProperty)],
+                                            plan.choice),
                   QStringLiteral("The virtual type's fixed choice"), MessagesOf(*type));
             FVirtualTypes.push_back(type);
         }
@@ -210,8 +223,8 @@ private:
         FTargets.properties = FKeys.properties;
     }
 
-    TskObjectTypeProperty* AddProperty(const std::vector<TskObjectType*>& ATypes, size_t ATypeIndex, const DemoProperty& APlan,
-                                       bool ACaption)
+    TskObjectTypeProperty* AddProperty(const std::vector<TskObjectType*>& ATypes, size_t ATypeIndex,
+                                       const DemoProperty& APlan, bool ACaption)
     {
         TskObjectType* AType = ATypes[ATypeIndex];
         TskObjectTypeProperty* property = AType->Properties()->New();
@@ -220,20 +233,32 @@ private:
         TskObjectTypePropertyType* kind = property->PropertyType();
         bool typed = false;
         switch (APlan.kind) {
-        // Texts in the object's language with translations (sub-kinds 3 and 13).
-        case DemoKind::ShortText: typed = kind->SetType(PropertyKindText, 3); break;
-        case DemoKind::LongText: typed = kind->SetType(PropertyKindLongText, 13); break;
-        case DemoKind::Number: typed = kind->SetType(PropertyKindNumber, 1000); break;
-        case DemoKind::DateTime: typed = kind->SetType(PropertyKindDateTime, 22); break;
-        case DemoKind::Choice: typed = kind->SetType(PropertyKindChoice, 31); break;
-        case DemoKind::Link:
-            typed = kind->SetType(PropertyKindObjectLink, 40) && kind->SetObjectLinkType(ATypes[size_t(APlan.linkedType)]);
-            break;
-        case DemoKind::ReverseLink: {
-            TskObjectType* linking = ATypes[size_t(APlan.linkedType)];
-            typed = kind->SetReverseObjectLinkType(AType, linking, FProperties[size_t(APlan.linkedType)][size_t(APlan.linkedProperty)]) == 1;
-            break;
-        }
+            // Texts in the object's language with translations (sub-kinds 3 and 13).
+            case DemoKind::ShortText:
+                typed = kind->SetType(PropertyKindText, 3);
+                break;
+            case DemoKind::LongText:
+                typed = kind->SetType(PropertyKindLongText, 13);
+                break;
+            case DemoKind::Number:
+                typed = kind->SetType(PropertyKindNumber, 1000);
+                break;
+            case DemoKind::DateTime:
+                typed = kind->SetType(PropertyKindDateTime, 22);
+                break;
+            case DemoKind::Choice:
+                typed = kind->SetType(PropertyKindChoice, 31);
+                break;
+            case DemoKind::Link:
+                typed = kind->SetType(PropertyKindObjectLink, 40) &&
+                        kind->SetObjectLinkType(ATypes[size_t(APlan.linkedType)]);
+                break;
+            case DemoKind::ReverseLink: {
+                TskObjectType* linking = ATypes[size_t(APlan.linkedType)];
+                typed = kind->SetReverseObjectLinkType(
+                            AType, linking, FProperties[size_t(APlan.linkedType)][size_t(APlan.linkedProperty)]) == 1;
+                break;
+            }
         }
         if (!typed)
             Fail(QStringLiteral("The kind of property \"%1\"").arg(APlan.name), 0, MessagesOf(*property));
@@ -242,10 +267,12 @@ private:
             Check(kind->Choices()->New(choice), QStringLiteral("A choice of \"%1\"").arg(APlan.name), QString());
             SetNames(*choice->Text(), APlan.choices[c], APlan.secondChoices.value(c));
         }
-        Check(property->SetVisibleState(1, AType), QStringLiteral("The visibility of \"%1\"").arg(APlan.name), MessagesOf(*property));
+        Check(property->SetVisibleState(1, AType), QStringLiteral("The visibility of \"%1\"").arg(APlan.name),
+              MessagesOf(*property));
         // The caption property is mandatory and gives the icon view its icon and detail line.
         if (ACaption) {
-            Check(property->SetMandatoryState(1, AType), QStringLiteral("The mandatory state of \"%1\"").arg(APlan.name), MessagesOf(*property));
+            Check(property->SetMandatoryState(1, AType),
+                  QStringLiteral("The mandatory state of \"%1\"").arg(APlan.name), MessagesOf(*property));
             property->SetListState(3, AType);
         }
         return property;
@@ -258,18 +285,23 @@ private:
             TlkPersonDataObject person(FSession.get());
             // A person is written with its user name, then given its login.
             person.SetUsername(plan.login);
-            Check(person.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing person %1").arg(plan.login), MessagesOf(person));
-            Check(person.SetLoginAccount(SystemHomeOrganizationKey, plan.login, FOptions.personPasswords.value(qsizetype(i)), false),
+            Check(person.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing person %1").arg(plan.login),
+                  MessagesOf(person));
+            Check(person.SetLoginAccount(SystemHomeOrganizationKey, plan.login,
+                                         FOptions.personPasswords.value(qsizetype(i)), false),
                   QStringLiteral("The login of %1").arg(plan.login), MessagesOf(person));
             FKeys.persons.push_back(person.Key());
             TlkAssociateDataObject associate(FSession.get(), FKeys.organisation);
             associate.SetLinks(AssociatePersonPropertyKey, {person.Key()});
             associate.SetLanguage(kDemoLanguage);
             associate.SetFallbackLanguage(kDemoSecondLanguage);
-            Check(associate.WriteComplete(SystemHomeOrganizationKey), QStringLiteral("Writing the associate of %1").arg(plan.login), MessagesOf(associate));
-            Check(associate.SetLoginEnabled(SystemHomeOrganizationKey, true), QStringLiteral("Enabling the login of %1").arg(plan.login), MessagesOf(associate));
+            Check(associate.WriteComplete(SystemHomeOrganizationKey),
+                  QStringLiteral("Writing the associate of %1").arg(plan.login), MessagesOf(associate));
+            Check(associate.SetLoginEnabled(SystemHomeOrganizationKey, true),
+                  QStringLiteral("Enabling the login of %1").arg(plan.login), MessagesOf(associate));
             if (plan.administrator)
-                Check(associate.SetIsAdministrator(SystemHomeOrganizationKey, true), QStringLiteral("Making %1 an administrator").arg(plan.login), MessagesOf(associate));
+                Check(associate.SetIsAdministrator(SystemHomeOrganizationKey, true),
+                      QStringLiteral("Making %1 an administrator").arg(plan.login), MessagesOf(associate));
             FKeys.associates.push_back(associate.Key());
         }
     }

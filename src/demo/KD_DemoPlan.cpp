@@ -13,32 +13,46 @@ constexpr int kProjects = 80;
 constexpr int kTasks = 160;
 constexpr int kContacts = 60;
 
-const QStringList kCompanyParts = {QStringLiteral("Alder"), QStringLiteral("Birch"), QStringLiteral("Cedar"),
-                                   QStringLiteral("Dune"),  QStringLiteral("Ember"), QStringLiteral("Fjord"),
+const QStringList kCompanyParts = {QStringLiteral("Alder"),   QStringLiteral("Birch"),  QStringLiteral("Cedar"),
+                                   QStringLiteral("Dune"),    QStringLiteral("Ember"),  QStringLiteral("Fjord"),
                                    QStringLiteral("Granite"), QStringLiteral("Harbor"), QStringLiteral("Iris"),
                                    QStringLiteral("Juniper")};
 const QStringList kCompanyForms = {QStringLiteral("Works"), QStringLiteral("Trading"), QStringLiteral("Labs"),
                                    QStringLiteral("Partners")};
-const QStringList kFirstNames = {QStringLiteral("Ada"),  QStringLiteral("Bruno"), QStringLiteral("Clara"),
-                                 QStringLiteral("Dmitri"), QStringLiteral("Elif"), QStringLiteral("Farah"),
+const QStringList kFirstNames = {QStringLiteral("Ada"),    QStringLiteral("Bruno"), QStringLiteral("Clara"),
+                                 QStringLiteral("Dmitri"), QStringLiteral("Elif"),  QStringLiteral("Farah"),
                                  QStringLiteral("Gustav"), QStringLiteral("Hana")};
-const QStringList kLastNames = {QStringLiteral("Novak"), QStringLiteral("Schmidt"), QStringLiteral("Okafor"),
-                                QStringLiteral("Lindqvist"), QStringLiteral("Moreau"), QStringLiteral("Tanaka")};
-const QStringList kTopics = {QStringLiteral("website"), QStringLiteral("warehouse"), QStringLiteral("payroll"),
-                             QStringLiteral("catalogue"), QStringLiteral("audit"), QStringLiteral("migration")};
-const QStringList kSecondTopics = {QStringLiteral("Webseite"), QStringLiteral("Lager"), QStringLiteral("Lohnbuchhaltung"),
-                                   QStringLiteral("Katalog"), QStringLiteral("Prüfung"), QStringLiteral("Umzug")};
+const QStringList kLastNames = {QStringLiteral("Novak"),     QStringLiteral("Schmidt"), QStringLiteral("Okafor"),
+                                QStringLiteral("Lindqvist"), QStringLiteral("Moreau"),  QStringLiteral("Tanaka")};
+const QStringList kTopics = {QStringLiteral("website"),   QStringLiteral("warehouse"), QStringLiteral("payroll"),
+                             QStringLiteral("catalogue"), QStringLiteral("audit"),     QStringLiteral("migration")};
+const QStringList kSecondTopics = {QStringLiteral("Webseite"),        QStringLiteral("Lager"),
+                                   QStringLiteral("Lohnbuchhaltung"), QStringLiteral("Katalog"),
+                                   QStringLiteral("Prüfung"),         QStringLiteral("Umzug")};
 
 // 2025-01-01 as days since 1899-12-30.
 constexpr double kFirstDay = 45658;
 
-DemoProperty Text(const char* AName, const char* ASecond) { return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::ShortText, {}}; }
-DemoProperty LongText(const char* AName, const char* ASecond) { return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::LongText, {}}; }
-DemoProperty Number(const char* AName, const char* ASecond) { return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::Number, {}}; }
-DemoProperty Date(const char* AName, const char* ASecond) { return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::DateTime, {}}; }
+DemoProperty Text(const char* AName, const char* ASecond)
+{
+    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::ShortText, {}};
+}
+DemoProperty LongText(const char* AName, const char* ASecond)
+{
+    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::LongText, {}};
+}
+DemoProperty Number(const char* AName, const char* ASecond)
+{
+    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::Number, {}};
+}
+DemoProperty Date(const char* AName, const char* ASecond)
+{
+    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::DateTime, {}};
+}
 DemoProperty Choice(const char* AName, const char* ASecond, QStringList AChoices, QStringList ASecondChoices)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::Choice, std::move(AChoices), std::move(ASecondChoices)};
+    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::Choice, std::move(AChoices),
+            std::move(ASecondChoices)};
 }
 DemoProperty Link(const char* AName, const char* ASecond, int AType)
 {
@@ -58,21 +72,29 @@ std::vector<DemoType> Types()
     const QStringList priorities{QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")};
     const QStringList secondPriorities{QStringLiteral("Niedrig"), QStringLiteral("Normal"), QStringLiteral("Hoch")};
     return {
-        {QStringLiteral("Customer"), QStringLiteral("Kunde"),
-         {Text("Name", "Name"), LongText("Notes", "Notizen"), Number("Revenue", "Umsatz"), Date("Customer since", "Kunde seit"),
-          Choice("Segment", "Segment", segments, secondSegments), Reverse("Projects", "Projekte", tProject, 5)}},
-        {QStringLiteral("Project"), QStringLiteral("Projekt"),
-         {Text("Title", "Titel"), LongText("Description", "Beschreibung"), Number("Budget", "Budget"), Date("Start", "Beginn"),
-          Choice("Stage", "Phase", stages, secondStages), Link("Customer", "Kunde", tCustomer)}},
-        {QStringLiteral("Task"), QStringLiteral("Aufgabe"),
+        {QStringLiteral("Customer"),
+         QStringLiteral("Kunde"),
+         {Text("Name", "Name"), LongText("Notes", "Notizen"), Number("Revenue", "Umsatz"),
+          Date("Customer since", "Kunde seit"), Choice("Segment", "Segment", segments, secondSegments),
+          Reverse("Projects", "Projekte", tProject, 5)}},
+        {QStringLiteral("Project"),
+         QStringLiteral("Projekt"),
+         {Text("Title", "Titel"), LongText("Description", "Beschreibung"), Number("Budget", "Budget"),
+          Date("Start", "Beginn"), Choice("Stage", "Phase", stages, secondStages),
+          Link("Customer", "Kunde", tCustomer)}},
+        {QStringLiteral("Task"),
+         QStringLiteral("Aufgabe"),
          {Text("Title", "Titel"), Date("Due", "Fällig"), Choice("Priority", "Priorität", priorities, secondPriorities),
           Number("Effort (hours)", "Aufwand (Stunden)"), Link("Project", "Projekt", tProject)}},
-        {QStringLiteral("Contact"), QStringLiteral("Kontakt"),
+        {QStringLiteral("Contact"),
+         QStringLiteral("Kontakt"),
          {Text("Name", "Name"), Text("Mail address", "Mailadresse"), Text("Phone", "Telefon"),
           Link("Customer", "Kunde", tCustomer)}},
-        {QStringLiteral("Measurement"), QStringLiteral("Messung"),
-         {Text("Label", "Bezeichnung"), Number("Sequence", "Folge"), Number("Value A", "Wert A"), Number("Value B", "Wert B"),
-          Number("Value C", "Wert C"), Number("Value D", "Wert D"), Date("Taken", "Gemessen"),
+        {QStringLiteral("Measurement"),
+         QStringLiteral("Messung"),
+         {Text("Label", "Bezeichnung"), Number("Sequence", "Folge"), Number("Value A", "Wert A"),
+          Number("Value B", "Wert B"), Number("Value C", "Wert C"), Number("Value D", "Wert D"),
+          Date("Taken", "Gemessen"),
           Choice("Grade", "Güte", {QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")},
                  {QStringLiteral("Gut"), QStringLiteral("Mäßig"), QStringLiteral("Schlecht")}),
           Text("Station", "Station"), Text("Comment", "Bemerkung")}},
@@ -85,14 +107,29 @@ DemoValue TextValue(int AProperty, const QString& AText, const QString& ASecondT
     DemoValue value{AProperty, AText, ASecondText, 0, 0, {}};
     return value;
 }
-DemoValue NumberValue(int AProperty, double ANumber) { return DemoValue{AProperty, QString(), QString(), ANumber, 0, {}}; }
-DemoValue ChoiceValue(int AProperty, int AChoice) { return DemoValue{AProperty, QString(), QString(), 0, AChoice, {}}; }
-DemoValue LinkValue(int AProperty, int AObject) { return DemoValue{AProperty, QString(), QString(), 0, 0, {AObject}}; }
+DemoValue NumberValue(int AProperty, double ANumber)
+{
+    return DemoValue{AProperty, QString(), QString(), ANumber, 0, {}};
+}
+DemoValue ChoiceValue(int AProperty, int AChoice)
+{
+    return DemoValue{AProperty, QString(), QString(), 0, AChoice, {}};
+}
+DemoValue LinkValue(int AProperty, int AObject)
+{
+    return DemoValue{AProperty, QString(), QString(), 0, 0, {AObject}};
+}
 
-QString Pick(DemoRandom& ARandom, const QStringList& AList) { return AList[ARandom.Below(int(AList.size()))]; }
+QString Pick(DemoRandom& ARandom, const QStringList& AList)
+{
+    return AList[ARandom.Below(int(AList.size()))];
+}
 
 // Every third object carries German translations of its texts.
-bool Translated(int AIndex) { return AIndex % 3 == 0; }
+bool Translated(int AIndex)
+{
+    return AIndex % 3 == 0;
+}
 
 DemoObject Customer(DemoRandom& R, int I)
 {
@@ -114,8 +151,9 @@ DemoObject Project(DemoRandom& R, int I)
 {
     const int topic = R.Below(int(kTopics.size()));
     DemoObject object{tProject, {}};
-    object.values.push_back(TextValue(0, QStringLiteral("New %1 %2").arg(kTopics[topic]).arg(I + 1),
-                                      Translated(I) ? QStringLiteral("Neue %1 %2").arg(kSecondTopics[topic]).arg(I + 1) : QString()));
+    object.values.push_back(
+        TextValue(0, QStringLiteral("New %1 %2").arg(kTopics[topic]).arg(I + 1),
+                  Translated(I) ? QStringLiteral("Neue %1 %2").arg(kSecondTopics[topic]).arg(I + 1) : QString()));
     object.values.push_back(TextValue(1, QStringLiteral("Replaces the old %1.").arg(kTopics[topic])));
     object.values.push_back(NumberValue(2, double(5000 + 500 * R.Below(200))));
     object.values.push_back(NumberValue(3, kFirstDay + R.Below(365)));
@@ -190,7 +228,8 @@ DemoObject MakeBulkObject(const DemoPlan& APlan, uint32_t ASeed, int64_t AIndex)
     object.values.push_back(NumberValue(6, kFirstDay + R.Below(100000) / 100.0));
     object.values.push_back(ChoiceValue(7, R.Below(3)));
     object.values.push_back(TextValue(8, QStringLiteral("Station %1").arg(1 + R.Below(12))));
-    object.values.push_back(TextValue(9, R.Below(4) == 0 ? QStringLiteral("Checked twice") : QStringLiteral("Routine")));
+    object.values.push_back(
+        TextValue(9, R.Below(4) == 0 ? QStringLiteral("Checked twice") : QStringLiteral("Routine")));
     return object;
 }
 

@@ -23,10 +23,10 @@ struct DemoProperty {
     QString name;
     QString secondName;  // the name in the second language
     DemoKind kind;
-    QStringList choices;   // Choice
+    QStringList choices;        // Choice
     QStringList secondChoices;  // the choices in the second language
-    int linkedType = -1;   // Link: index of the linked type; ReverseLink: index of the linking type
-    int linkedProperty = -1;  // ReverseLink: index of the link property in the linking type
+    int linkedType = -1;        // Link: index of the linked type; ReverseLink: index of the linking type
+    int linkedProperty = -1;    // ReverseLink: index of the link property in the linking type
 };
 
 struct DemoType {

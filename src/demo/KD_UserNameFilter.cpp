@@ -30,10 +30,12 @@ const QString PersonsNamed = QStringLiteral(
 
 bool IsUserNameQuestion(const TlkInternalFilter& AFilter)
 {
-    return AFilter.ObjectType.Birthbase == PersonType.Birthbase && AFilter.ObjectType.Identifier == PersonType.Identifier &&
+    return AFilter.ObjectType.Birthbase == PersonType.Birthbase &&
+           AFilter.ObjectType.Identifier == PersonType.Identifier &&
            AFilter.Rule.Property.Birthbase == UserNameProperty.Birthbase &&
            AFilter.Rule.Property.Identifier == UserNameProperty.Identifier &&
-           (AFilter.Rule.Operator == 0 || AFilter.Rule.Operator == EqualityOperator) && AFilter.Rule.ValueText.has_value();
+           (AFilter.Rule.Operator == 0 || AFilter.Rule.Operator == EqualityOperator) &&
+           AFilter.Rule.ValueText.has_value();
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ protected:
 
     void MakeStore(const QString& ADatabase)
     {
-        const ToolRun made = Run({QStringLiteral("init"), StoreFolder(), ADatabase, QStringLiteral("--admin"), DemoStoreAdmin,
-                                  QStringLiteral("--password-file"), PasswordFile({DemoStoreAdminPassword})});
+        const ToolRun made =
+            Run({QStringLiteral("init"), StoreFolder(), ADatabase, QStringLiteral("--admin"), DemoStoreAdmin,
+                 QStringLiteral("--password-file"), PasswordFile({DemoStoreAdminPassword})});
         ASSERT_EQ(made.code, 0) << made.err.toStdString();
     }
     void TearDown() override
@@ -93,7 +94,8 @@ protected:
     {
         kves::SqliteHandle db = kves::Store::open(StoreFolder(), DemoDatabase);
         QStringList tables;
-        kves::Statement names(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        kves::Statement names(db.get(),
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
         while (names.next())
             tables << names.text(0);
         QStringList dump;

@@ -14,7 +14,8 @@ TEST_F(DemoCommandTest, TheDemoIsAddedOnceAndASecondRunRefusesLeavingTheStoreAsI
 {
     const ToolRun first = RunDemo();
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Added the demo organisation \"Kovalin Demo\""))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Added the demo organisation \"Kovalin Demo\"")))
+        << first.out.toStdString();
     EXPECT_FALSE(first.out.contains(DemoPersonPasswords[1])) << "passwords from the file are never printed";
     const QStringList after = Dump();
     const ToolRun second = RunDemo();
@@ -60,7 +61,8 @@ TEST_F(DemoCommandTest, ARefusedStepAfterOthersSucceededUndoesEverythingTheComma
 {
     const QStringList before = Dump();
     const ToolRun run = Run({QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--password-file"),
-                             PasswordFile({DemoStoreAdminPassword, DemoPersonPasswords[0], DemoPersonPasswords[1], QStringLiteral("weak")})});
+                             PasswordFile({DemoStoreAdminPassword, DemoPersonPasswords[0], DemoPersonPasswords[1],
+                                           QStringLiteral("weak")})});
     EXPECT_EQ(run.code, kves::StoreTool::kFailed);
     EXPECT_TRUE(run.err.contains(QStringLiteral("demo.ben"))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("weak"))) << "no password in messages";
@@ -74,9 +76,10 @@ TEST_F(DemoCommandTest, BulkObjectsAreWrittenInBatchesWithAProgressLine)
     EXPECT_TRUE(run.out.contains(QStringLiteral("\rObjects written: 500 of 1201"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("\rObjects written: 1201 of 1201\n"))) << run.out.toStdString();
     kves::SqliteHandle db = kves::Store::open(StoreFolder(), DemoDatabase);
-    kves::Statement count(db.get(), QStringLiteral("SELECT COUNT(*) FROM O o JOIN OT t ON t.OT_BB = o.O_OTBB AND t.OT_ID = o.O_OTID"
-                                                   " JOIN TT n ON n.TT_TBB = t.OT_TBB AND n.TT_TID = t.OT_TID AND n.TT_LANG = 1033"
-                                                   " WHERE n.TT_TXT = 'Measurement'"));
+    kves::Statement count(
+        db.get(), QStringLiteral("SELECT COUNT(*) FROM O o JOIN OT t ON t.OT_BB = o.O_OTBB AND t.OT_ID = o.O_OTID"
+                                 " JOIN TT n ON n.TT_TBB = t.OT_TBB AND n.TT_TID = t.OT_TID AND n.TT_LANG = 1033"
+                                 " WHERE n.TT_TXT = 'Measurement'"));
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.integer(0), 1201);
 }
@@ -105,13 +108,17 @@ TEST_F(DemoCommandTest, WrongCommandLinesAndPasswordFilesAreRefusedBeforeAnythin
     const Case cases[] = {
         {{QStringLiteral("demo"), StoreFolder()}, kves::StoreTool::kUsageError, "needs a folder and a database name"},
         {{QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--objects"), QStringLiteral("many")},
-         kves::StoreTool::kUsageError, "needs a number"},
-        {{QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--colour")}, kves::StoreTool::kUsageError,
+         kves::StoreTool::kUsageError,
+         "needs a number"},
+        {{QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--colour")},
+         kves::StoreTool::kUsageError,
          "Unknown option"},
         {{QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--password-file"), shortFile},
-         kves::StoreTool::kFailed, "needs 4 lines"},
+         kves::StoreTool::kFailed,
+         "needs 4 lines"},
         {{QStringLiteral("demo"), StoreFolder(), DemoDatabase, QStringLiteral("--password-file"), wrongAdmin},
-         kves::StoreTool::kFailed, "login failed"},
+         kves::StoreTool::kFailed,
+         "login failed"},
         {{QStringLiteral("demo"), StoreFolder(), DemoDatabase}, kves::StoreTool::kFailed, "No terminal"},
     };
     for (const Case& c : cases) {

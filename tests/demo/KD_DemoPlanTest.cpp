@@ -16,7 +16,11 @@ QStringList Texts(const kd::DemoPlan& APlan)
     for (const auto& objects : APlan.objects)
         for (const kd::DemoObject& object : objects)
             for (const kd::DemoValue& value : object.values)
-                texts << QStringLiteral("%1|%2|%3|%4|%5").arg(value.text, value.secondText).arg(value.number).arg(value.choice).arg(value.links.empty() ? -1 : value.links.front());
+                texts << QStringLiteral("%1|%2|%3|%4|%5")
+                             .arg(value.text, value.secondText)
+                             .arg(value.number)
+                             .arg(value.choice)
+                             .arg(value.links.empty() ? -1 : value.links.front());
     return texts;
 }
 
@@ -89,7 +93,9 @@ TEST(DemoPlanTest, TheTypesUseEveryKindAndTheObjectsFitTheirTypes)
     EXPECT_GE(objects, 300u) << "a few hundred objects";
     EXPECT_GT(translated, 20u) << "some in a second language";
     EXPECT_EQ(plan.persons.size(), 3u);
-    EXPECT_EQ(std::count_if(plan.persons.begin(), plan.persons.end(), [](const kd::DemoPerson& P) { return P.administrator; }), 1);
+    EXPECT_EQ(std::count_if(plan.persons.begin(), plan.persons.end(),
+                            [](const kd::DemoPerson& P) { return P.administrator; }),
+              1);
 }
 
 }  // namespace

@@ -31,8 +31,14 @@ struct KeyText {
     QString Text;
     bool operator==(const KeyText&) const = default;
 };
-KeyText Key(const TskObjectKey& AKey) { return KeyText{QString(OKeyToMeshvaultOKey(AKey))}; }
-void PrintTo(const KeyText& AKey, std::ostream* AStream) { *AStream << AKey.Text.toStdString(); }
+KeyText Key(const TskObjectKey& AKey)
+{
+    return KeyText{QString(OKeyToMeshvaultOKey(AKey))};
+}
+void PrintTo(const KeyText& AKey, std::ostream* AStream)
+{
+    *AStream << AKey.Text.toStdString();
+}
 
 class DemoReadBackTest : public DemoStoreTest {
 protected:
@@ -89,7 +95,8 @@ protected:
     }
 
     template <class TList, class TLinks>
-    static QList<KeyText> LinkedKeys(TLinks& ALinks, TskObjectPropertyValue* AValue, TskMeshvaultConnection* AConnection)
+    static QList<KeyText> LinkedKeys(TLinks& ALinks, TskObjectPropertyValue* AValue,
+                                     TskMeshvaultConnection* AConnection)
     {
         TList list(AConnection, AValue);
         EXPECT_EQ(ALinks.GetList(list), 1);
@@ -116,43 +123,45 @@ protected:
             const TskObjectTypePropertyKey key = definition->Key();
             TskObjectPropertyValue* stored = object.PropertyByTypeKey(key)->PropertyValue();
             switch (property.kind) {
-            case DemoKind::ShortText:
-            case DemoKind::LongText: {
-                TskObjectPropertyValueTextTranslationList* texts = stored->TextTranslations();
-                ASSERT_EQ(texts->ReadAllTranslations(), 1);
-                EXPECT_EQ(texts->GetSourceText(), value.text);
-                QString second;
-                texts->GetTranslation(kd::kDemoSecondLanguage, second);
-                EXPECT_EQ(second, value.secondText);
-                break;
-            }
-            case DemoKind::Number: {
-                double number = 0;
-                EXPECT_EQ(object.GetValueNumberFloat(key, number), 1);
-                EXPECT_DOUBLE_EQ(number, value.number);
-                break;
-            }
-            case DemoKind::DateTime: {
-                double at = 0;
-                EXPECT_EQ(object.GetValueDateTime(key, at), 1);
-                EXPECT_DOUBLE_EQ(at, value.number);
-                break;
-            }
-            case DemoKind::Choice: {
-                int32_t choice = -1;
-                EXPECT_EQ(object.GetValueChoice(key, choice), 1);
-                EXPECT_EQ(choice, value.choice);
-                break;
-            }
-            case DemoKind::Link: {
-                QList<KeyText> wanted;
-                for (int index : value.links)
-                    wanted << Key(keys.objects[size_t(property.linkedType)][size_t(index)]);
-                EXPECT_EQ((LinkedKeys<TskObjectPropertyValueObjectLinkList>(*stored->ObjectLinks(), stored, ASession.Connection())),
-                          wanted);
-                break;
-            }
-            case DemoKind::ReverseLink: break;
+                case DemoKind::ShortText:
+                case DemoKind::LongText: {
+                    TskObjectPropertyValueTextTranslationList* texts = stored->TextTranslations();
+                    ASSERT_EQ(texts->ReadAllTranslations(), 1);
+                    EXPECT_EQ(texts->GetSourceText(), value.text);
+                    QString second;
+                    texts->GetTranslation(kd::kDemoSecondLanguage, second);
+                    EXPECT_EQ(second, value.secondText);
+                    break;
+                }
+                case DemoKind::Number: {
+                    double number = 0;
+                    EXPECT_EQ(object.GetValueNumberFloat(key, number), 1);
+                    EXPECT_DOUBLE_EQ(number, value.number);
+                    break;
+                }
+                case DemoKind::DateTime: {
+                    double at = 0;
+                    EXPECT_EQ(object.GetValueDateTime(key, at), 1);
+                    EXPECT_DOUBLE_EQ(at, value.number);
+                    break;
+                }
+                case DemoKind::Choice: {
+                    int32_t choice = -1;
+                    EXPECT_EQ(object.GetValueChoice(key, choice), 1);
+                    EXPECT_EQ(choice, value.choice);
+                    break;
+                }
+                case DemoKind::Link: {
+                    QList<KeyText> wanted;
+                    for (int index : value.links)
+                        wanted << Key(keys.objects[size_t(property.linkedType)][size_t(index)]);
+                    EXPECT_EQ((LinkedKeys<TskObjectPropertyValueObjectLinkList>(*stored->ObjectLinks(), stored,
+                                                                                ASession.Connection())),
+                              wanted);
+                    break;
+                }
+                case DemoKind::ReverseLink:
+                    break;
             }
         }
     }
@@ -188,7 +197,8 @@ TEST_F(DemoReadBackTest, EachDemoPersonEntersTheOrganisationAndReadsTheTypesAndO
                 ASSERT_EQ(choices->Count(), int32_t(property.choices.size()));
                 for (int32_t c = 0; c < choices->Count(); ++c) {
                     EXPECT_EQ(Translation(*choices->ItemsByID(c)->Text(), kd::kDemoLanguage), property.choices[c]);
-                    EXPECT_EQ(Translation(*choices->ItemsByID(c)->Text(), kd::kDemoSecondLanguage), property.secondChoices[c]);
+                    EXPECT_EQ(Translation(*choices->ItemsByID(c)->Text(), kd::kDemoSecondLanguage),
+                              property.secondChoices[c]);
                 }
             }
             const size_t count = plan.objects[t].size();
@@ -224,9 +234,10 @@ TEST_F(DemoReadBackTest, TheReverseLinkListsTheLinkingObjects)
         TskObject object(session->Connection(), customers);
         object.SetKey(keys.objects[Customer][customer]);
         ASSERT_EQ(object.Read(UnsetObjectPropertyValueDateTime), 1);
-        TskObjectPropertyValue* stored = object.PropertyByTypeKey(Property(*customers, reverse)->Key())->PropertyValue();
+        TskObjectPropertyValue* stored =
+            object.PropertyByTypeKey(Property(*customers, reverse)->Key())->PropertyValue();
         EXPECT_EQ((LinkedKeys<TskObjectPropertyValueReverseObjectLinkList>(*stored->ReverseObjectLinks(), stored,
-                                                                            session->Connection())),
+                                                                           session->Connection())),
                   linking);
     }
 }
