@@ -33,21 +33,30 @@ const QStringList kSecondTopics = {QStringLiteral("Webseite"),        QStringLit
 // 2025-01-01 as days since 1899-12-30.
 constexpr double kFirstDay = 45658;
 
+// A property of a kind without choices or links, named in both languages.
+DemoProperty Named(const char* AName, const char* ASecond, DemoKind AKind)
+{
+    DemoProperty property;
+    property.name = QString::fromUtf8(AName);
+    property.secondName = QString::fromUtf8(ASecond);
+    property.kind = AKind;
+    return property;
+}
 DemoProperty Text(const char* AName, const char* ASecond)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::ShortText, {}};
+    return Named(AName, ASecond, DemoKind::ShortText);
 }
 DemoProperty LongText(const char* AName, const char* ASecond)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::LongText, {}};
+    return Named(AName, ASecond, DemoKind::LongText);
 }
 DemoProperty Number(const char* AName, const char* ASecond)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::Number, {}};
+    return Named(AName, ASecond, DemoKind::Number);
 }
 DemoProperty Date(const char* AName, const char* ASecond)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ASecond), DemoKind::DateTime, {}};
+    return Named(AName, ASecond, DemoKind::DateTime);
 }
 DemoProperty Choice(const char* AName, const char* ASecond, QStringList AChoices, QStringList ASecondChoices)
 {
