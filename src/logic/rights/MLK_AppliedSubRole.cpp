@@ -68,7 +68,7 @@ int32_t TlkAppliedSubRole::SyncWithRole(TlkSecurityRole* ARole)
     return result;
 }
 
-int32_t TlkAppliedSubRole::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkAppliedSubRole::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     const int32_t result = FAppliedLimitations->AddToObjectWriteQueue(AQueue);
     if (result == 1)

@@ -31,7 +31,7 @@ public:
     // Removes the applied limitations the role no longer offers; adds none.
     int32_t SyncWithRole(TlkSecurityRole* ARole);
 
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
 

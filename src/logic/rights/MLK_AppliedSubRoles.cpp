@@ -37,7 +37,7 @@ int32_t TlkAppliedSubRoles::Exists(const TskObjectKey& ARoleKey, bool& AFound) c
     return 1;
 }
 
-int32_t TlkAppliedSubRoles::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+int32_t TlkAppliedSubRoles::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, ALinks, AQueue, [&AQueue](TlkMeshvaultObject& AItem) {
         return static_cast<TlkAppliedSubRole&>(AItem).AddToObjectWriteQueue(AQueue);

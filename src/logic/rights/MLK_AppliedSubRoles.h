@@ -17,7 +17,7 @@ public:
 
     // One applied sub-role per link read at the date-time; not emptied first.
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks) { return ReadLinks(ADateTime, ALinks); }
-    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue);
     void Assign(const TlkAppliedSubRoles& ASource);
     // A new item is dropped, a stored one marked; 140 for a key no item has.
     int32_t Remove(TlkAppliedSubRole* AItem) { return TdbBaseList::Delete(AItem, false); }

@@ -104,7 +104,7 @@ int32_t TlkInnerLimitation::Delete(const TskObjectKey& AWriterKey, TskMeshvaultS
     return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
 }
 
-int32_t TlkInnerLimitation::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkInnerLimitation::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = FAppliedLimitations->AddToObjectWriteQueue(AQueue);
     TskObjectProperty* subRoles = PropertyByTypeKey(InnerLimitationAppliedSubRolesKey);

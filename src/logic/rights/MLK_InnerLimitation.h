@@ -34,7 +34,7 @@ public:
     // The applied sub-roles' objects, then the base.
     int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
     using TskObject::Delete;
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
 

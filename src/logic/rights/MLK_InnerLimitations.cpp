@@ -21,7 +21,7 @@ TlkInnerLimitations::TlkInnerLimitations(TlkMeshvault* AMeshvault)
 {
 }
 
-int32_t TlkInnerLimitations::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+int32_t TlkInnerLimitations::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, ALinks, AQueue, [&AQueue](TlkMeshvaultObject& AItem) {
         return static_cast<TlkInnerLimitation&>(AItem).AddToObjectWriteQueue(AQueue);

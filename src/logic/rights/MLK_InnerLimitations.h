@@ -12,7 +12,7 @@ public:
     QString GetMessageClassCode() const override { return QStringLiteral("LK_ILL"); }
 
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks) { return ReadLinks(ADateTime, ALinks); }
-    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue);
     void Assign(const TlkInnerLimitations& ASource);
     int32_t Remove(TlkInnerLimitation* AItem) { return TdbBaseList::Delete(AItem, false); }
     // 140 for a key no item has.

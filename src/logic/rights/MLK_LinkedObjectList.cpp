@@ -102,7 +102,7 @@ int32_t TlkLinkedObjectList::ReadWhenNotLoaded()
     return ValueCount() == Count() ? 1 : ReadLinked(UnsetObjectPropertyValueDateTime);
 }
 
-int32_t TlkLinkedObjectList::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkLinkedObjectList::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, Value(), AQueue);
 }

@@ -6,7 +6,7 @@
 // may replace its values.
 #include "MLK_MeshvaultObjectList.h"
 
-class IlkObjectWriteQueue;
+class IlkRightsWriteQueue;
 class TskObjectPropertyValueObjectLinks;
 
 class TlkLinkedObjectList : public TlkMeshvaultObjectList {
@@ -29,7 +29,7 @@ public:
     // ReadLinked at the unset date-time only when the loaded count differs from ValueCount.
     int32_t ReadWhenNotLoaded();
     // New items linked, items to be deleted unlinked, then every loaded item queued.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
 
 protected:
     // Reads one linked object; a role reads with the roles on the way, others plainly.

@@ -17,7 +17,7 @@ void TlkPropertyRights::Assign(const TlkPropertyRights& ASource)
         Add()->Assign(*ASource._GetItemsByIndex(i));
 }
 
-int32_t TlkPropertyRights::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+int32_t TlkPropertyRights::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, ALinks, AQueue);
 }

@@ -4,7 +4,7 @@
 #include "MLK_PropertyRight.h"
 #include "MLK_RightsObjectList.h"
 
-class IlkObjectWriteQueue;
+class IlkRightsWriteQueue;
 class TskObjectPropertyValueObjectLinks;
 
 class TlkPropertyRights : public TlkRightsObjectList<TlkPropertyRight> {
@@ -20,7 +20,7 @@ public:
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks) { return ReadLinks(ADateTime, ALinks); }
     // Links the new items from the owner's value, unlinks the items to be deleted, then queues
     // every item.
-    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue);
     // A new item is dropped, a stored one marked to be deleted.
     int32_t Remove(TlkPropertyRight* AItem) { return TdbBaseList::Delete(AItem, false); }
     // Remove of every item from the last to the first, until one fails.

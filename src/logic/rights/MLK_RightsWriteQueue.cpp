@@ -32,7 +32,7 @@ int32_t TlkQueuedObjectsWriter::Write(const TskObjectKey& AWriterKey)
 }
 
 int32_t LinkAndQueue(TlkMeshvaultObjectList& AList, TskObjectPropertyValueObjectLinks* ALinks,
-                     IlkObjectWriteQueue& AQueue, const TlkQueueItem& AQueueItem)
+                     IlkRightsWriteQueue& AQueue, const TlkQueueItem& AQueueItem)
 {
     int32_t result = ALinks ? 1 : 20;
     for (int32_t i = 0; i < AList.Count() && result == 1; ++i) {

@@ -14,13 +14,13 @@ class TlkMeshvaultObject;
 class TlkMeshvaultObjectList;
 class TskObjectPropertyValueObjectLinks;
 
-class IlkObjectWriteQueue {
+class IlkRightsWriteQueue {
 public:
-    virtual ~IlkObjectWriteQueue() = default;
+    virtual ~IlkRightsWriteQueue() = default;
     virtual void Add(TlkMeshvaultObject* AObject) = 0;
 };
 
-class TlkQueuedObjectsWriter : public IlkObjectWriteQueue {
+class TlkQueuedObjectsWriter : public IlkRightsWriteQueue {
 public:
     explicit TlkQueuedObjectsWriter(TlkMeshvault* AMeshvault) : FMeshvault(AMeshvault) {}
 
@@ -41,4 +41,4 @@ private:
 // 20 without a link value; the first failure stops it.
 using TlkQueueItem = std::function<int32_t(TlkMeshvaultObject&)>;
 int32_t LinkAndQueue(TlkMeshvaultObjectList& AList, TskObjectPropertyValueObjectLinks* ALinks,
-                     IlkObjectWriteQueue& AQueue, const TlkQueueItem& AQueueItem = {});
+                     IlkRightsWriteQueue& AQueue, const TlkQueueItem& AQueueItem = {});

@@ -47,7 +47,7 @@ int32_t TlkSecurityDescriptor::SetDomain(TlkSecurityDomain* ADomain)
     return 1;
 }
 
-int32_t TlkSecurityDescriptor::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityDescriptor::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = 1;
     if (FDomain) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class IlkObjectWriteQueue;
+class IlkRightsWriteQueue;
 class TlkSecurityDomain;
 
 inline constexpr TskObjectTypeKey SecurityDescriptorObjectTypeKey{0, 0, 43};
@@ -35,7 +35,7 @@ public:
 
     // The held domain queued and linked (new, in sync, changed) or unlinked (to be deleted), then
     // the descriptor.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
 
 private:

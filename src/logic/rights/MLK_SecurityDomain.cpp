@@ -101,7 +101,7 @@ int32_t TlkSecurityDomain::Delete(const TskObjectKey& AWriterKey, TskMeshvaultSc
     return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
 }
 
-int32_t TlkSecurityDomain::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityDomain::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = FOuterLimitations->AddToObjectWriteQueue(AQueue);
     TskObjectProperty* inner = PropertyByTypeKey(DomainInnerLimitationsKey);

@@ -44,7 +44,7 @@ public:
     // The inner limitations, then the base.
     int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
     using TskObject::Delete;
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
 

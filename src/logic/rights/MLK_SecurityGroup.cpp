@@ -64,7 +64,7 @@ int32_t TlkSecurityGroup::Delete(const TskObjectKey& AWriterKey, TskMeshvaultScr
     return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
 }
 
-int32_t TlkSecurityGroup::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityGroup::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     const int32_t result = FSecurityItems->AddToObjectWriteQueue(AQueue);
     if (result == 1)

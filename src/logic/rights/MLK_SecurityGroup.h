@@ -32,7 +32,7 @@ public:
     // Opens the data set on dbo.LKMV_GGA with the group and its personal user (site "GA").
     int32_t GetAssignments(TskMeshvaultADODataset* ADataSet, int32_t AMode);
     // The items' descriptors, then the group itself.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     // The domain of each item that serves this group alone (by the session's items map) is
     // deleted with it (140 for a domain not found); then the group.
     int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;

@@ -75,7 +75,7 @@ int32_t TlkSecurityItem::IsSubroleInUse(const TskObjectKey& ANodeKey, const TskO
     return found ? SecuritySubroleInUse : SecuritySubroleNotInUse;
 }
 
-int32_t TlkSecurityItem::QueueStored(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityItem::QueueStored(IlkRightsWriteQueue& AQueue)
 {
     FSecurityDescriptor->SetKey(Key);
     const int32_t result = FSecurityDescriptor->Read(UnsetObjectPropertyValueDateTime, nullptr, {});
@@ -94,7 +94,7 @@ void TlkSecurityItem::FillDescriptor()
         FSecurityDescriptor->SetDomainKey(DomainKey);
 }
 
-int32_t TlkSecurityItem::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityItem::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     if (State == drsDeleted)
         return 1;

@@ -36,12 +36,12 @@ public:
 
     // By state: a fresh descriptor created, linked and queued (new, changed, a replaced domain,
     // to be deleted); 53308 for an undefined item.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     // New: the store's keys taken back; to be deleted: deleted.
     void WriteSucceeded();
 
 private:
-    int32_t QueueStored(IlkObjectWriteQueue& AQueue);
+    int32_t QueueStored(IlkRightsWriteQueue& AQueue);
     // The item's keys and domain into the descriptor.
     void FillDescriptor();
 

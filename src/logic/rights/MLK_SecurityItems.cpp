@@ -76,7 +76,7 @@ void TlkSecurityItems::Assign(const TlkSecurityItems& ASource)
         Add()->Assign(*item);
 }
 
-int32_t TlkSecurityItems::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityItems::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = 1;
     for (size_t i = 0; i < FItems.size() && result == 1; ++i)

@@ -30,7 +30,7 @@ public:
     // The deleted items dropped.
     void Cleanup();
     void Assign(const TlkSecurityItems& ASource);
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded();
 
     TlkSecurityDomain* GetDomain(const TskObjectKey& ARoleKey, const TskObjectKey& ADomainKey);

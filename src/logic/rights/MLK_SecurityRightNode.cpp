@@ -325,7 +325,7 @@ int32_t TlkSecurityRightNode::Delete(const TskObjectKey& AWriterKey, TskMeshvaul
     return result == 1 ? TlkMeshvaultObject::Delete(AWriterKey, AScript) : result;
 }
 
-int32_t TlkSecurityRightNode::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityRightNode::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = FAvailableRoles->AddToObjectWriteQueue(AQueue);
     if (result == 1)

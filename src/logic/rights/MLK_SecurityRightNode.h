@@ -14,7 +14,7 @@
 #include <QList>
 #include <memory>
 
-class IlkObjectWriteQueue;
+class IlkRightsWriteQueue;
 class TlkLimitations;
 class TlkSecurityRightNodes;
 class TlkSecurityRoles;
@@ -130,7 +130,7 @@ public:
     using TskObject::Delete;
     // Available roles, available limitations and property rights against their links, then the
     // node itself.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
     // Changed also when the property rights are.
     TdbRecordState RecordState() const override;

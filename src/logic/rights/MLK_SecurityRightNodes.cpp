@@ -35,7 +35,7 @@ int32_t TlkSecurityRightNodes::Read(const TskObjectPropertyValueDateTime& ADateT
     return result != 1 ? result : tree;
 }
 
-int32_t TlkSecurityRightNodes::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityRightNodes::AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, ALinks, AQueue, [&AQueue](TlkMeshvaultObject& ANode) {
         return static_cast<TlkSecurityRightNode&>(ANode).AddToObjectWriteQueue(AQueue);

@@ -56,7 +56,7 @@ public:
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKeys& ALinks);
     // Links the new nodes from the owner's value, unlinks the nodes to be deleted, then queues
     // every node (its property rights before it).
-    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(TskObjectPropertyValueObjectLinks* ALinks, IlkRightsWriteQueue& AQueue);
 
     // Children of every active node from the parent links; a parentless active node is the root
     // (a later one replaces an earlier one). The first failing parent read.

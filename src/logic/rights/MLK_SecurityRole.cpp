@@ -154,7 +154,7 @@ int32_t TlkSecurityRole::PruneEmptyPropertyRights(TlkSecurityRightNode* ANode)
     return result;
 }
 
-int32_t TlkSecurityRole::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityRole::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     int32_t result = FRightNodes->ReConstructTree();
     if (result == 1 && FRightNodes->Root())

@@ -93,7 +93,7 @@ public:
 
     // Empty property rights pruned (with the child node of an empty right on a link property),
     // then nodes, limitations and items queued, then the role itself.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
     void WriteSucceeded() override;
     TdbRecordState RecordState() const override;
     // The right nodes (with their property rights), the domain of every item (140 for one not

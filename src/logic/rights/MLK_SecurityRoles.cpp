@@ -33,7 +33,7 @@ int32_t TlkSecurityRoles::ReadItem(TlkMeshvaultObject& AItem, const TskObjectPro
     return role.Read(ADateTime, nullptr, {});
 }
 
-int32_t TlkSecurityRoles::AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue)
+int32_t TlkSecurityRoles::AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue)
 {
     return LinkAndQueue(*this, Value(), AQueue, [&AQueue](TlkMeshvaultObject& ARole) {
         return static_cast<TlkSecurityRole&>(ARole).AddToObjectWriteQueue(AQueue);

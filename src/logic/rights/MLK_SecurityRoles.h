@@ -21,7 +21,7 @@ public:
     int32_t RemoveAll();
     int32_t Read(const TskObjectPropertyValueDateTime& ADateTime) { return ReadLinked(ADateTime); }
     // New roles linked, roles to be deleted unlinked, every loaded role queued with its parts.
-    int32_t AddToObjectWriteQueue(IlkObjectWriteQueue& AQueue);
+    int32_t AddToObjectWriteQueue(IlkRightsWriteQueue& AQueue);
 
 protected:
     int32_t ReadItem(TlkMeshvaultObject& AItem, const TskObjectPropertyValueDateTime& ADateTime) override;
