@@ -87,6 +87,8 @@ IlkOutdatedGVHandler* OutdatedGVHandler();
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
 using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+// The registered lookup's answer; none without one.
+TlkAppSecurityPtr LookupAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey);
 
 using TlkMadeUptoDateNotification = std::function<void()>;
 
