@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "SessionContext.h"
+#include "Sqlite.h"
 
 namespace kves {
 
@@ -29,6 +30,13 @@ const QString kOwnerLinks = QStringLiteral(
     "AND (';' || COALESCE(OTPO_PROP, '') || ';') LIKE '%;Owner=True;%') "
     "ORDER BY r.O_BB, r.O_ID, r.OPV_OTPBB, r.OPV_OTPID LIMIT 1");
 
+// The stored search spaces of the type ?1, ?2.
+const QString kSearchSpace = QStringLiteral(
+    "SELECT O_BB, O_ID FROM O JOIN OP ON OP_OBB = O_BB AND OP_OID = O_ID AND OP_OTPBB = 0 AND OP_OTPID = 211 "
+    "JOIN OPVOTL ON OPVOTL_OPVOPBB = OP_BB AND OPVOTL_OPVOPID = OP_ID "
+    "WHERE O_OTBB = 0 AND O_OTID = 33 AND O_STAT IN (1, 3) AND OPVOTL_OTBB = ?1 AND OPVOTL_OTID = ?2 "
+    "ORDER BY O_BB, O_ID LIMIT 1");
+
 const QList<FieldDef>& referenceFields() {
     static const QList<FieldDef> fields = {
         {QStringLiteral("OBB"), ftInteger, 0},  {QStringLiteral("OID"), ftLargeint, 0},
@@ -54,12 +62,24 @@ void getOwnerLink(ProcedureCall& call) {
     call.result.recordSets.push_back(queryTyped(call.session, kOwnerLinks, {call.arg(0), call.arg(1)}, ownerLinkFields()));
 }
 
+void getSearchSpaceKey(ProcedureCall& call) {
+    Statement statement(call.session.db(), kSearchSpace, call.session.spid());
+    statement.bindAll({call.arg(0), call.arg(1)});
+    const bool found = statement.next();
+    call.setOutput(2, found ? statement.value(0) : QVariant(-1));
+    call.setOutput(3, found ? statement.value(1) : QVariant(qint64(-1)));
+}
+
 }  // namespace
 
 void addObjectReferenceProcedures(ProcedureRegistry& registry) {
     const std::vector<ProcedureParam> objectKey = {inParam(QStringLiteral("OBB"), ftInteger), inParam(QStringLiteral("OID"), ftLargeint)};
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GOR"), objectKey, getReferences});
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GOBLO2"), objectKey, getOwnerLink});
+    registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GSSK"),
+                              {inParam(QStringLiteral("OTBB"), ftInteger), inParam(QStringLiteral("OTID"), ftInteger),
+                               outParam(QStringLiteral("BB"), ftInteger), outParam(QStringLiteral("ID"), ftLargeint)},
+                              getSearchSpaceKey});
 }
 
 }  // namespace kves

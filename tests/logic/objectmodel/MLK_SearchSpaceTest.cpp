@@ -89,6 +89,25 @@ TEST_F(SearchSpaceTest, WithoutReverseLinksAPathCountsOnlyUpToItsFirstReverseSte
     EXPECT_FALSE(space.PathsExistsToOT(UndefinedObjectKey, {0, 0, PlainType}, 1, 3, true));
 }
 
+TEST_F(SearchSpaceTest, TheStoredKeyIsAskedForTheParentType)
+{
+    TlkSearchSpace space(&Model());
+    EXPECT_TRUE(space.GetParentObjectTypeKey().IsUndefinedKey());
+    space.SetParentObjectTypeKey(A);
+    EXPECT_TRUE(MatchKeys(space.GetParentObjectTypeKey(), A));
+    AddObject(TskObjectKey::Create(7, 3301), 33, TskObjectKey::Create(0, 0));
+    const qint64 property = AddValue(TskObjectKey::Create(7, 3301), 211, QVariant(), QVariant());
+    StoreRows(QStringLiteral("INSERT INTO OPVOTL (OPVOTL_OPVOPBB, OPVOTL_OPVOPID, OPVOTL_OPVDAT, OPVOTL_OPVTIM, OPVOTL_OTBB,"
+                             " OPVOTL_OTID) VALUES (7, ?, 45000, 0, 0, ?)"),
+              {{property, TypeA}});
+    EXPECT_TRUE(MatchKeys(space.GetKey(), TskObjectKey::Create(7, 3301)));
+    space.SetParentObjectTypeKey(B);
+    EXPECT_TRUE(space.GetKey().IsUndefinedKey());
+    Session().Logout();
+    space.SetParentObjectTypeKey(A);
+    EXPECT_TRUE(space.GetKey().IsUndefinedKey());
+}
+
 // ---- steps
 
 TEST_F(SearchSpaceTest, AStepKnowsItsTypesAndSameness)
