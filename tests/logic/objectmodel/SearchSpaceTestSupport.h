@@ -1,9 +1,9 @@
 #pragma once
-// Link-path tests: the built-in search-space and link types, a simple path and path list
-// standing in for the filter subsystem's, and a model of three types: A links to B, to itself
-// and includes C; B links to C and holds the reverse links of A's link to B; C links to B over
-// a system property no search follows.
+// Link-path tests: the built-in search-space and link types, the path doubles, and a model of
+// three types: A links to B, to itself and includes C; B links to C and holds the reverse
+// links of A's link to B; C links to B over a system property no search follows.
 #include "MeshvaultObjectTestSupport.h"
+#include "PathDoubles.h"
 
 #include "MLK_Links.h"
 #include "MLK_Meshvault.h"
@@ -27,66 +27,6 @@ inline const TskObjectTypePropertyKey AToA{0, 7002};
 inline const TskObjectTypePropertyKey AIncludesC{0, 7003};
 inline const TskObjectTypePropertyKey BToC{0, 7101};
 inline const TskObjectTypePropertyKey BFromA{0, 7102};
-
-// A path as the filter subsystem keeps one: its steps, compared step by step; its SQL the
-// steps' SQL one after the other.
-class PathDouble : public IlkPath {
-public:
-    explicit PathDouble(TlkMeshvault* AMeshvault) : FLinks(AMeshvault) {}
-    TlkLinks& Links() override { return FLinks; }
-    const TlkLinks& Links() const override { return FLinks; }
-    void Assign(const IlkPath& ASource) override { FLinks.Assign(ASource.Links()); }
-    TskObjectKey Key() const override { return UndefinedObjectKey; }
-    TdbRecordState RecordState() const override { return drsNew; }
-    int32_t Read(const TskObjectPropertyValueDateTime&, kvp::db::Dataset*) override { return 1; }
-    QString SQL(const TskObjectKey& AAppKey, const TskObjectPropertyValueDateTime& ADateTime, int32_t ASequence) override
-    {
-        QString sql;
-        for (int32_t i = 0; i < FLinks.Count(); ++i)
-            sql += FLinks._GetItemsByIndex(i)->SQL(AAppKey, ADateTime, ASequence);
-        return sql;
-    }
-    void AddToObjectWriteQueue() override {}
-
-private:
-    TlkLinks FLinks;
-};
-
-class PathListDouble : public IlkPathList {
-public:
-    explicit PathListDouble(TlkMeshvault* AMeshvault) : FMeshvault(AMeshvault) {}
-    int32_t Count() const override { return int32_t(FPaths.size()); }
-    IlkPath* ItemsByIndex(int32_t AIndex) const override { return FPaths.at(size_t(AIndex)).get(); }
-    IlkPath* NewPath() override
-    {
-        FPaths.push_back(std::make_unique<PathDouble>(FMeshvault));
-        return FPaths.back().get();
-    }
-    void Add(std::unique_ptr<IlkPath> APath) override { FPaths.push_back(std::move(APath)); }
-    void Clear() override { FPaths.clear(); }
-    bool Exists(const IlkPath& APath) const override
-    {
-        for (const auto& path : FPaths)
-            if (Same(path->Links(), APath.Links()))
-                return true;
-        return false;
-    }
-    void AddToObjectWriteQueue() override {}
-
-    static bool Same(const TlkLinks& A, const TlkLinks& B)
-    {
-        if (A.Count() != B.Count())
-            return false;
-        for (int32_t i = 0; i < A.Count(); ++i)
-            if (!A._GetItemsByIndex(i)->IsSameLink(*B._GetItemsByIndex(i)))
-                return false;
-        return true;
-    }
-
-private:
-    TlkMeshvault* FMeshvault;
-    std::vector<std::unique_ptr<IlkPath>> FPaths;
-};
 
 class SearchSpaceTest : public MeshvaultObjectTest {
 protected:
