@@ -1,7 +1,7 @@
 #include "MLK_SearchSpace.h"
 
 #include "MLK_AppSecurity.h"
-#include "MLK_Links.h"
+#include "MLK_Link.h"
 #include "MLK_Meshvault.h"
 
 #include "MSK_MeshvaultConnection.h"
@@ -76,18 +76,19 @@ std::vector<TlkCandidate> Candidates(TlkObjectTypeList* ATypes, const TskObjectT
     return candidates;
 }
 
-void AddStep(TlkLinks& ALinks, const TlkCandidate& ACandidate, int32_t ALevel)
+void AddStep(TlkMeshvault* AMeshvault, TlkLinks& ALinks, const TlkCandidate& ACandidate, int32_t ALevel)
 {
-    TlkLink* link = ALinks.NewLink();
+    auto link = std::make_unique<TlkLink>(AMeshvault);
     link->SetObjectTypeKey(ACandidate.ObjectType);
     link->SetOTPLink(ACandidate.Property);
     link->SetDirection(ACandidate.Direction);
     link->SetLevel(ALevel);
+    ALinks.Add(std::move(link));
 }
 
-TskObjectTypeKey EndType(TlkLinks& ALinks)
+TskObjectTypeKey EndType(const TlkLinks& ALinks)
 {
-    TlkLink* last = ALinks.GetLastLink();
+    const auto* last = ALinks.Count() ? dynamic_cast<const TlkLink*>(ALinks.Items(ALinks.Count() - 1)) : nullptr;
     if (!last)
         return UndefinedObjectTypeKey;
     switch (last->GetDirection()) {
@@ -147,8 +148,12 @@ struct TlkWalk {
     bool ReverseLinks;
 };
 
-TlkStepAnswer Judge(TlkMeshvault* AMeshvault, TlkLink& AStep, const TlkWalk& AWalk)
+TlkStepAnswer Judge(TlkMeshvault* AMeshvault, const IlkLink& ALink, const TlkWalk& AWalk)
 {
+    const auto* step = dynamic_cast<const TlkLink*>(&ALink);
+    if (!step)
+        return TlkStepAnswer::Skip;
+    const TlkLink& AStep = *step;
     TskObjectTypeProperty* property = AStep.ObjectTypeProperty();
     if (AStep.GetLevel() > AWalk.MaxLevel || !property)
         return TlkStepAnswer::Skip;
@@ -238,7 +243,7 @@ void TlkSearchSpace::Generate(const TskObjectTypeKey& AOTKey, int32_t ADepth)
         FPaths->Clear();
         if (previous->Count() == 0) {
             for (const TlkCandidate& candidate : Candidates(types, AOTKey))
-                AddStep(FPaths->NewPath()->Links(), candidate, level);
+                AddStep(FMeshvault, FPaths->NewPath()->Links(), candidate, level);
             continue;
         }
         for (int32_t i = 0; i < previous->Count(); ++i) {
@@ -246,7 +251,7 @@ void TlkSearchSpace::Generate(const TskObjectTypeKey& AOTKey, int32_t ADepth)
             for (const TlkCandidate& candidate : Candidates(types, EndType(path->Links()))) {
                 IlkPath* longer = FPaths->NewPath();
                 longer->Links().Assign(path->Links());
-                AddStep(longer->Links(), candidate, level);
+                AddStep(FMeshvault, longer->Links(), candidate, level);
             }
         }
     }
@@ -263,13 +268,13 @@ void TlkSearchSpace::GetPathsToOT(const TskObjectKey& AAppKey, const TskObjectTy
         TlkLinks& steps = FPaths->ItemsByIndex(p)->Links();
         bool stopped = false;
         for (int32_t s = 0; s < steps.Count() && !stopped; ++s) {
-            const TlkStepAnswer answer = Judge(FMeshvault, *steps._GetItemsByIndex(s), walk);
+            const TlkStepAnswer answer = Judge(FMeshvault, *steps.Items(s), walk);
             stopped = answer == TlkStepAnswer::Stop;
             if (answer != TlkStepAnswer::Reaches)
                 continue;
             std::unique_ptr<IlkPath> found = CreatePath(FMeshvault, UndefinedObjectKey);
             for (int32_t c = 0; c <= s; ++c)
-                found->Links().NewLink()->Assign(*steps._GetItemsByIndex(c));
+                found->Links().Add(steps.Items(c)->Clone());
             if (!APaths->Exists(*found))
                 APaths->Add(std::move(found));
         }
@@ -286,7 +291,7 @@ bool TlkSearchSpace::PathsExistsToOT(const TskObjectKey& AAppKey, const TskObjec
     for (int32_t p = 0; p < FPaths->Count(); ++p) {
         TlkLinks& steps = FPaths->ItemsByIndex(p)->Links();
         for (int32_t s = 0; s < steps.Count(); ++s) {
-            const TlkStepAnswer answer = Judge(FMeshvault, *steps._GetItemsByIndex(s), walk);
+            const TlkStepAnswer answer = Judge(FMeshvault, *steps.Items(s), walk);
             if (answer == TlkStepAnswer::Reaches)
                 return true;
             if (answer == TlkStepAnswer::Stop)

@@ -28,9 +28,9 @@ TEST_F(SearchSpaceTest, GenerationGrowsOneStepPerLevel)
     for (const QString& path : two)
         EXPECT_EQ(path.count(u' '), 1) << path.toStdString();
     // Levels are the positions in the path.
-    TlkLinks& links = space.Paths()->ItemsByIndex(0)->Links();
-    EXPECT_EQ(links._GetItemsByIndex(0)->GetLevel(), 1);
-    EXPECT_EQ(links._GetItemsByIndex(1)->GetLevel(), 2);
+    const TlkLinks& links = space.Paths()->ItemsByIndex(0)->Links();
+    EXPECT_EQ(links.Items(0)->Level(), 1);
+    EXPECT_EQ(links.Items(1)->Level(), 2);
 }
 
 TEST_F(SearchSpaceTest, SystemTypesAndSystemPropertiesGiveNoPaths)
@@ -147,10 +147,10 @@ TEST_F(SearchSpaceTest, TheAliasCarriesSignedNumbers)
     TlkLink step(&Session());
     step.SetObjectTypeKey({0, 0, 73});
     step.SetOTPLink({-3, -7301});
-    EXPECT_EQ(step.AliasName(QStringLiteral("0")), QStringLiteral("[LINK-3_-7301_0]"));
+    EXPECT_EQ(step.AliasName(0), QStringLiteral("[LINK-3_-7301_0]"));
     TlkLink plain(&Session());
     plain.SetOTPLink(AToB);
-    EXPECT_EQ(plain.AliasName(QStringLiteral("12")), QStringLiteral("[LINK0_7001_12]"));
+    EXPECT_EQ(plain.AliasName(12), QStringLiteral("[LINK0_7001_12]"));
 }
 
 TEST_F(SearchSpaceTest, AStepFromAnIncludingTypeIsWrappedByTheIncludeLink)

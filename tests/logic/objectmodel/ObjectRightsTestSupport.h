@@ -75,8 +75,9 @@ protected:
     {
         TlkMeshvault& s = NewSession(AApplicationID);
         EXPECT_EQ(SessionLogin(s, StoreAdmin, StoreAdminPassword), 1) << s.Messages().toStdString();
-        if (!AWorld)
+        if (!AWorld) {
             EXPECT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+        }
         current = &s;
         for (const TskObjectTypePropertyKey& key : {RightsNumber, RightsLink, RightsCaption, RightsGenerated,
                                                     RightsOrganizationLink, RightsAssociateLink})

@@ -13,7 +13,7 @@ namespace kvtest {
 // steps' SQL one after the other.
 class PathDouble : public IlkPath {
 public:
-    explicit PathDouble(TlkMeshvault* AMeshvault) : FLinks(AMeshvault) {}
+    explicit PathDouble(TlkMeshvault*) {}
     TlkLinks& Links() override { return FLinks; }
     const TlkLinks& Links() const override { return FLinks; }
     void Assign(const IlkPath& ASource) override { FLinks.Assign(ASource.Links()); }
@@ -24,7 +24,7 @@ public:
     {
         QString sql;
         for (int32_t i = 0; i < FLinks.Count(); ++i)
-            sql += FLinks._GetItemsByIndex(i)->SQL(AAppKey, ADateTime, ASequence);
+            sql += FLinks.Items(i)->SQL(AAppKey, ADateTime, ASequence);
         return sql;
     }
     void AddToObjectWriteQueue() override {}
@@ -59,7 +59,7 @@ public:
         if (A.Count() != B.Count())
             return false;
         for (int32_t i = 0; i < A.Count(); ++i)
-            if (!A._GetItemsByIndex(i)->IsSameLink(*B._GetItemsByIndex(i)))
+            if (!A.Items(i)->IsSameLink(*B.Items(i)))
                 return false;
         return true;
     }

@@ -5,7 +5,7 @@
 #include "MeshvaultObjectTestSupport.h"
 #include "PathDoubles.h"
 
-#include "MLK_Links.h"
+#include "MLK_Link.h"
 #include "MLK_Meshvault.h"
 #include "MLK_PathInterfaces.h"
 #include "MLK_SearchSpace.h"
@@ -69,11 +69,11 @@ protected:
         QStringList paths;
         for (int32_t i = 0; i < APaths.Count(); ++i) {
             QStringList steps;
-            TlkLinks& links = APaths.ItemsByIndex(i)->Links();
+            const TlkLinks& links = APaths.ItemsByIndex(i)->Links();
             for (int32_t s = 0; s < links.Count(); ++s) {
-                TlkLink* link = links._GetItemsByIndex(s);
-                steps << (link->GetDirection() == 0 ? QStringLiteral("F") : QStringLiteral("B")) +
-                             QString::number(qint64(link->GetObjectTypePropertyKey().Identifier));
+                const IlkLink* link = links.Items(s);
+                steps << (link->Direction() == 0 ? QStringLiteral("F") : QStringLiteral("B")) +
+                             QString::number(qint64(link->PropertyKey().Identifier));
             }
             paths << steps.join(u' ');
         }
