@@ -206,6 +206,12 @@ TEST_F(ObjectPropertyValuesTest, TheAllFiltersNameReadsAsItsSystemText)
     texts->SetSourceText(QStringLiteral("__FIXED_FILTERNAME_ALL"));
     EXPECT_EQ(texts->GetText(), QStringLiteral("All information"));
     EXPECT_EQ(texts->GetFixedText(-1), QStringLiteral("All information"));
+    // In a given language the system text's translation, empty without one.
+    EXPECT_EQ(texts->GetFixedText(0), QStringLiteral("All information"));
+    EXPECT_EQ(texts->GetFixedText(1031), QString());
+    QString translated;
+    EXPECT_EQ(texts->GetTranslation(0, translated), 1);
+    EXPECT_EQ(translated, QStringLiteral("All information"));
     texts->SetSourceText(QStringLiteral("__FIXED_FILTERNAME_ALL "));
     EXPECT_EQ(texts->GetFixedText(-1), QString());
 }

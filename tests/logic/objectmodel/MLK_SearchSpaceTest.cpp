@@ -139,6 +139,31 @@ TEST_F(SearchSpaceTest, AStepKnowsItsTypesAndSameness)
     EXPECT_EQ(step.GetIsDirectLink({0, 0, 4711}, direct), 53279);
 }
 
+TEST_F(SearchSpaceTest, AStoredStepNeedsItsPropertyLink)
+{
+    const TskObjectKey stored = TskObjectKey::Create(7, 3401);
+    AddObject(stored, 34, TskObjectKey::Create(0, 0));
+    AddChoice(stored, 198, 0);
+    TlkLink step(&Model());
+    step.SetKey(stored);
+    EXPECT_EQ(step.Read(PastDateTime), 53280);
+    EXPECT_TRUE(step.Messages().contains(QStringLiteral("OTP Link missing")));
+    EXPECT_TRUE(step.Messages().contains(QStringLiteral(".R1]")));
+}
+
+TEST_F(SearchSpaceTest, AStepsRightToViewNeedsItsPropertyAndType)
+{
+    Model();
+    TlkLink step(&Session());
+    step.SetIgnoreSecurity(false);
+    EXPECT_EQ(step.HasRightToView(UndefinedObjectKey), 1014);
+    step.SetIgnoreSecurity(true);
+    EXPECT_EQ(step.HasRightToView(UndefinedObjectKey), 1);
+    step.SetIgnoreSecurity(false);
+    step.SetOTPLink(AToB);
+    EXPECT_EQ(step.HasRightToView(UndefinedObjectKey), 1);  // no app security to ask
+}
+
 TEST_F(SearchSpaceTest, TheAliasCarriesSignedNumbers)
 {
     StoreType(73, {{-7301, KindLink, 0, TypeA}});
