@@ -3,10 +3,13 @@
 #include "MLK_AppSecurity.h"
 #include "MLK_Link.h"
 #include "MLK_Meshvault.h"
+#include "MLK_MeshvaultObjectLinkValues.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "MSK_ObjectProperty.h"
+#include "MSK_ObjectPropertyValueObjectLinkList.h"
+#include "MSK_ObjectPropertyValueObjectLinks.h"
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeLinkValue.h"
 #include "MSK_ObjectTypeProperty.h"
@@ -202,6 +205,30 @@ TskObjectTypeKey TlkSearchSpace::GetParentObjectTypeKey() const
     TskObjectProperty* property = TskObject::PropertyByTypeKey(SearchSpaceParentTypePropertyKey);
     TskObjectPropertyValueObjectTypeLinkList* links = property ? property->PropertyValue()->ObjectTypeLinks() : nullptr;
     return links && links->Count() > 0 ? links->_GetItemsByIndex(0)->GetObjectTypeKey() : UndefinedObjectTypeKey;
+}
+
+int32_t TlkSearchSpace::Read(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet,
+                             const TlkMadeUptoDateNotification& ANotification)
+{
+    int32_t result = TlkMeshvaultObject::Read(ADateTime, ADataSet, ANotification);
+    if (result != 1)
+        return result;
+    FPaths = CreatePathList(FMeshvault);
+    TskObjectPropertyValueObjectLinks* value = ValueObjectLinks(*this, SearchSpacePathsPropertyKey);
+    if (!FPaths || !value)
+        return 1;
+    TskObjectPropertyValueObjectLinkList links(value->MeshvaultConnection(), value->ParentObjectPropertyValue());
+    if (result = value->GetList(links); result != 1)
+        return result;
+    for (int32_t i = 0; i < links.Count(); ++i) {
+        std::unique_ptr<IlkPath> path = CreatePath(FMeshvault, links.ItemsByIndex(i)->GetLinkedObjectKey());
+        if (!path)
+            return 1;
+        if (result = path->Read(DateTimeUTC(), ADataSet); result != 1)
+            return result;
+        FPaths->Add(std::move(path));
+    }
+    return 1;
 }
 
 TskObjectKey TlkSearchSpace::GetKey()

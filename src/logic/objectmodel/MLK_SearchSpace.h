@@ -25,6 +25,12 @@ public:
     void SetParentObjectTypeKey(const TskObjectTypeKey& AKey);
     // The first entry of property 211, or the undefined key.
     TskObjectTypeKey GetParentObjectTypeKey() const;
+    // The object, then a new path list of its stored paths (property 197, in order), each read at
+    // the search space's date-time; the first path that fails ends the read with its code, the
+    // paths before it staying.
+    int32_t Read(const TskObjectPropertyValueDateTime& ADateTime, kvp::db::Dataset* ADataSet,
+                 const TlkMadeUptoDateNotification& ANotification) override;
+    using TlkMeshvaultObject::Read;
     // The key of the stored search space of the parent type (dbo.LKMV_GSSK); undefined when
     // not logged in, when there is none, or after an exception (site "GK").
     TskObjectKey GetKey();

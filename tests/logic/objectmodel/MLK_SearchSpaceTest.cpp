@@ -108,6 +108,38 @@ TEST_F(SearchSpaceTest, TheStoredKeyIsAskedForTheParentType)
     EXPECT_TRUE(space.GetKey().IsUndefinedKey());
 }
 
+TEST_F(SearchSpaceTest, ReadingTakesTheStoredPathsInOrderUntilOneFails)
+{
+    const TskObjectKey stored = TskObjectKey::Create(7, 3302);
+    AddObject(stored, 33, TskObjectKey::Create(0, 0));
+    AddLinks(stored, 197, {TskObjectKey::Create(7, 2101), TskObjectKey::Create(7, 2102), TskObjectKey::Create(7, 2103)});
+    std::vector<TskObjectKey> asked;
+    int32_t failAt = 0;
+    RegisterPathFactories(
+        [&](TlkMeshvault* AMeshvault, const TskObjectKey& AKey) -> std::unique_ptr<IlkPath> {
+            struct ReadDouble : PathDouble {
+                using PathDouble::PathDouble;
+                int32_t Read(const TskObjectPropertyValueDateTime&, kvp::db::Dataset*) override { return Answer; }
+                int32_t Answer = 1;
+            };
+            asked.push_back(AKey);
+            auto path = std::make_unique<ReadDouble>(AMeshvault);
+            path->Answer = int32_t(asked.size()) == failAt ? 4711 : 1;
+            return path;
+        },
+        [](TlkMeshvault* AMeshvault) { return std::make_unique<PathListDouble>(AMeshvault); });
+    TlkSearchSpace space(&Model());
+    space.SetKey(stored);
+    EXPECT_EQ(space.Read(PastDateTime), 1) << space.Messages().toStdString();
+    EXPECT_EQ(space.Paths()->Count(), 3);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(MatchKeys(asked[1], TskObjectKey::Create(7, 2102)));
+    asked.clear();
+    failAt = 2;
+    EXPECT_EQ(space.Read(PastDateTime), 4711);
+    EXPECT_EQ(space.Paths()->Count(), 1);
+}
+
 // ---- steps
 
 TEST_F(SearchSpaceTest, AStepKnowsItsTypesAndSameness)
