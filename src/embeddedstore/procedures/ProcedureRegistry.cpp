@@ -37,6 +37,7 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "ObjectReferenceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -211,6 +212,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addObjectReferenceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
