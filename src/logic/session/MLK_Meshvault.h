@@ -12,6 +12,7 @@
 #include "MLK_LastDataChange.h"
 #include "MLK_SessionInterfaces.h"
 #include "MLK_SessionLists.h"
+#include "MLK_ViewedObjectsQueue.h"
 
 #include "MSK_BaseClasses.h"
 #include "MSK_ErrorLog.h"
@@ -223,6 +224,16 @@ public:
     static void GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey);
     int32_t CreateFilters();
 
+    // ---- viewed marks (MLK_ViewedMarks); with AScript the calls become its lines
+    int32_t MarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKeys& AObjectKeys,
+                         const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t MarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKey& AObjectKey,
+                         const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t UnMarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKeys& AObjectKeys,
+                           const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t UnMarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKey& AObjectKey,
+                           const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+
     // ---- indexed views (MLK_IndexViews)
     int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist);
     int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey);
@@ -310,7 +321,7 @@ public:
     TlkObjectTypePropertyTypeList* ObjectTypePropertyTypeList() const { return FPropertyTypeList.get(); }
     TlkSessionList* ObjectWriteQueue() const { return FWriteQueues->ObjectWriteQueue(); }
     TlkObjectWriteQueueList* ObjectWriteQueues() const { return FWriteQueues.get(); }
-    TlkSessionList* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
+    TlkViewedObjectsQueue* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }
     TlkSessionList* Views() const { return FViews.get(); }
     TlkLanguageCacheList* Languages() const { return FLanguages.get(); }
@@ -356,7 +367,7 @@ protected:
     // Names types through the object-type list: declared after it, so freed before it.
     TlkProcessWide<TskMeshvaultErrorLog> FErrorLog{MeshvaultErrorLog};
     std::unique_ptr<TlkObjectWriteQueueList> FWriteQueues;
-    std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
+    std::unique_ptr<TlkViewedObjectsQueue> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
     std::unique_ptr<TlkSessionList> FViews;
     std::unique_ptr<TlkLanguageCacheList> FLanguages;
