@@ -4,6 +4,9 @@
 #include "ProcedureRegistry.h"
 #include "SessionContext.h"
 #include "Sqlite.h"
+#include "StatementCache.h"
+
+#include <sqlite3.h>
 
 #include <QStringList>
 
@@ -43,31 +46,30 @@ std::vector<ProcedureParam> paramsOf(const QStringList& columns) {
     return params;
 }
 
-QList<QVariant> argsOf(const ProcedureCall& call) {
-    QList<QVariant> binds;
-    for (const QVariant& value : call.args) binds << value;
-    return binds;
-}
-
-void mark(ProcedureCall& call) {
-    Statement(call.session.db(),
-              QStringLiteral("INSERT OR IGNORE INTO VO (VFBB, VFID, OBB, OID, ABB, AID) VALUES (?, ?, ?, ?, ?, ?)"),
-              call.session.spid())
-        .bindAll(argsOf(call))
-        .run();
+// Marks are written many to a batch: the statement is prepared once per session.
+ProcedureHandler runWithKeys(const QByteArray& sql) {
+    return [sql](ProcedureCall& call) {
+        sqlite3* db = call.session.db();
+        StatementCache::Lease lease = StatementCache::acquire(db, sql);
+        sqlite3_stmt* stmt = lease.get();
+        for (size_t i = 0; i < call.args.size(); ++i) sqlite3_bind_int64(stmt, int(i) + 1, call.arg(i).toLongLong());
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) raiseSqliteError(db, rc, call.session.spid());
+    };
 }
 
 ProcedureHandler unmark(const QStringList& columns) {
     QStringList conditions;
     for (const QString& column : columns) conditions << column + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("DELETE FROM VO WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return [sql](ProcedureCall& call) { Statement(call.session.db(), sql, call.session.spid()).bindAll(argsOf(call)).run(); };
+    return runWithKeys(QStringLiteral("DELETE FROM VO WHERE %1").arg(conditions.join(QStringLiteral(" AND "))).toUtf8());
 }
 
 }  // namespace
 
 void addViewedMarkProcedures(ProcedureRegistry& registry) {
-    registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_MAV"), paramsOf(columnsOf(ViewFilter | Object | Associate)), mark});
+    registry.add(ProcedureDef{
+        QStringLiteral("dbo.LKMV_MAV"), paramsOf(columnsOf(ViewFilter | Object | Associate)),
+        runWithKeys("INSERT OR IGNORE INTO VO (VFBB, VFID, OBB, OID, ABB, AID) VALUES (?, ?, ?, ?, ?, ?)")});
     for (const UnmarkProcedure& procedure : kUnmarkProcedures) {
         const QStringList columns = columnsOf(procedure.Parts);
         registry.add(ProcedureDef{QString::fromLatin1(procedure.Name), paramsOf(columns), unmark(columns)});
