@@ -37,6 +37,8 @@
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
 #include "ViewedMarkProcedures.h"
+#include "ObjectCaptionProcedures.h"
+#include "ObjectInstanceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -212,6 +214,8 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
     addViewedMarkProcedures(*this);
+    addObjectCaptionProcedures(*this);
+    addObjectInstanceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
