@@ -22,6 +22,8 @@ inline void StoreCaptionValue(kves::Session& AStore, const TskObjectKey& AKey, i
     };
     run("INSERT OR IGNORE INTO T (T_BB, T_ID) VALUES (0, 1355)");
     run("INSERT OR IGNORE INTO T (T_BB, T_ID) VALUES (1, 990)");
+    run("INSERT OR IGNORE INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT)"
+        " VALUES (0, 1355, 0, 0, 0, 0, 'Caption'), (1, 990, 0, 0, 0, 1, 'Captioned')");
     run("INSERT OR IGNORE INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, OT_TID, OT_HIST, OT_CAT)"
         " VALUES (1, 990, 1, 0, 0, 5, 1, 1, 990, 1, 0)");
     run("INSERT OR IGNORE INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP, OTPT_CLSS,"
