@@ -1,6 +1,7 @@
 #include "MLK_ObjectReads.h"
 
 #include "MLK_Meshvault.h"
+#include "MLK_ObjectCaption.h"
 #include "MLK_ObjectType.h"
 
 #include "MSK_MeshvaultDatasets.h"
@@ -35,15 +36,6 @@ TdbParameterList& AddKey(TdbParameterList& AParameters, const char* ABirthbase, 
 kvp::db::Parameter& AddFlag(TskMeshvaultADOStoredProc& AProc, const char* AName)
 {
     return AProc.CreateParameter(QString::fromLatin1(AName), kvp::db::ftBoolean, kvp::db::pdInputOutput, 0, false);
-}
-
-TskObjectTypeProperty* CaptionPropertyOf(TskObjectType* AType)
-{
-    TskObjectTypePropertyList* properties = AType ? AType->Properties() : nullptr;
-    for (int32_t i = 0; properties && i < properties->Count(); ++i)
-        if (properties->ItemsByIndex(i)->IsCaption())
-            return properties->ItemsByIndex(i);
-    return nullptr;
 }
 
 bool IsListed(uint8_t AListState)
