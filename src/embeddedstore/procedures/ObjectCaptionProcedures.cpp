@@ -82,6 +82,22 @@ void objectsCaption(ProcedureCall& call) {
     call.result.recordSets.push_back(std::move(set));
 }
 
+// BB, ID (the asking object), OTPKEYS, OKEYS, LANG, FBLANG: each linked object in each caption
+// property that holds a caption for it.
+void linkedObjectsCaption(ProcedureCall& call) {
+    auto set = std::make_shared<RecordSet>();
+    set->fields = {FieldDef{QStringLiteral("OTPBB"), ftInteger, 0}, FieldDef{QStringLiteral("OTPID"), ftInteger, 0},
+                   FieldDef{QStringLiteral("BB"), ftInteger, 0},    FieldDef{QStringLiteral("ID"), ftLargeint, 0},
+                   FieldDef{QStringLiteral("TXT"), ftWideMemo, 0},  FieldDef{QStringLiteral("LANG"), ftInteger, 0}};
+    const auto objects = keyPairs(QStringLiteral("OKEYS"), call.arg(3).toString());
+    for (const auto& [propertyBB, propertyID] : keyPairs(QStringLiteral("OTPKEYS"), call.arg(2).toString()))
+        for (const auto& [birthbase, identifier] : objects)
+            if (const auto caption = captionOf(call.session, birthbase, identifier, propertyBB, propertyID, call.arg(4),
+                                               call.arg(5)))
+                set->rows.push_back({propertyBB, propertyID, birthbase, identifier, caption->text, caption->language});
+    call.result.recordSets.push_back(std::move(set));
+}
+
 ProcedureParam optional(const QString& name, FieldType type) {
     ProcedureParam param = inParam(name, type);
     param.hasDefault = true;
@@ -101,6 +117,11 @@ void addObjectCaptionProcedures(ProcedureRegistry& registry) {
                                inParam(QStringLiteral("OTPID"), ftLargeint), inParam(QStringLiteral("LANG"), ftInteger),
                                inParam(QStringLiteral("FBLANG"), ftInteger)},
                               objectsCaption});
+    registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GMOLC"),
+                              {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
+                               inParam(QStringLiteral("OTPKEYS"), ftString), inParam(QStringLiteral("OKEYS"), ftString),
+                               inParam(QStringLiteral("LANG"), ftInteger), inParam(QStringLiteral("FBLANG"), ftInteger)},
+                              linkedObjectsCaption});
 }
 
 }  // namespace kves

@@ -9,6 +9,10 @@
 //                  @FBLANG int: KEY (the 24-character object key text), TXT per object of the
 //                  list that has a caption, in list order; a list that is not pairs of integers
 //                  fails with 50000.
+//   dbo.LKMV_GMOLC @BB int, @ID bigint (the object asking), @OTPKEYS, @OKEYS varchar(max) (caption
+//                  property keys and linked object keys, "bb;id;…"), @LANG int, @FBLANG int: OTPBB,
+//                  OTPID, BB, ID, TXT, LANG for each property and object that has such a caption,
+//                  properties first, each in list order.
 
 namespace kves {
 

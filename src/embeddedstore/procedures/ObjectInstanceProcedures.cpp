@@ -95,6 +95,27 @@ void instancesTimeStamp(ProcedureCall& call) {
         {call.arg(0), call.arg(1)}, fields));
 }
 
+// ABB, AID, UBB, UID, EBB, EID, OTPKEYS, OTBB, OTID, OBB, OID: the date-times of the object's value
+// versions and of the versions of the named link properties that link to it, newest first.
+void valueChangeDateTimes(ProcedureCall& call) {
+    QStringList reverse;
+    QList<QVariant> binds{call.arg(9), call.arg(10)};
+    // The client ends every number with ";".
+    QString keys = call.arg(6).toString();
+    if (keys.endsWith(u';')) keys.chop(1);
+    for (const auto& [birthbase, identifier] : keyPairs(QStringLiteral("OTPKEYS"), keys)) {
+        reverse << QStringLiteral("(v.OPV_OTPBB = ?%1 AND v.OPV_OTPID = ?%2)").arg(binds.size() + 1).arg(binds.size() + 2);
+        binds << birthbase << identifier;
+    }
+    QString sql = QStringLiteral("SELECT OPV_DAT, OPV_TIM FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2");
+    if (!reverse.isEmpty())
+        sql += QStringLiteral(" UNION SELECT v.OPV_DAT, v.OPV_TIM") + kLinkRows +
+               QStringLiteral(" WHERE l.OPVOL_OBB = ?1 AND l.OPVOL_OID = ?2 AND (%1)").arg(reverse.join(QStringLiteral(" OR ")));
+    const QList<FieldDef> fields{{QStringLiteral("DAT"), ftInteger, 0}, {QStringLiteral("TIM"), ftInteger, 0}};
+    call.result.recordSets.push_back(
+        queryTyped(call.session, QStringLiteral("SELECT DISTINCT * FROM (%1) ORDER BY 1 DESC, 2 DESC").arg(sql), binds, fields));
+}
+
 std::vector<ProcedureParam> linkQuestionParams() {
     return {inParam(QStringLiteral("BB"), ftInteger),    inParam(QStringLiteral("ID"), ftLargeint),
             inParam(QStringLiteral("DAT"), ftInteger),   inParam(QStringLiteral("TIM"), ftLargeint),
@@ -134,6 +155,17 @@ void addObjectInstanceProcedures(ProcedureRegistry& registry) {
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_OLI_OT"),
                               {inParam(QStringLiteral("OBB"), ftInteger), inParam(QStringLiteral("OID"), ftLargeint)},
                               keyRows(kLinkedTypes, 2, ftInteger)});
+    std::vector<ProcedureParam> history;
+    for (const char* key : {"A", "U", "E"}) {
+        history.push_back(inParam(QLatin1String(key) + QStringLiteral("BB"), ftInteger));
+        history.push_back(inParam(QLatin1String(key) + QStringLiteral("ID"), ftLargeint));
+    }
+    history.push_back(inParam(QStringLiteral("OTPKEYS"), ftString));
+    history.push_back(inParam(QStringLiteral("OTBB"), ftInteger));
+    history.push_back(inParam(QStringLiteral("OTID"), ftInteger));
+    history.push_back(inParam(QStringLiteral("OBB"), ftInteger));
+    history.push_back(inParam(QStringLiteral("OID"), ftLargeint));
+    registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_O_CHNG_DATTIM"), history, valueChangeDateTimes});
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GOWDT"),
                               {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
                               instancesTimeStamp});

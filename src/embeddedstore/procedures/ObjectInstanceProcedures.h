@@ -14,6 +14,10 @@
 //                    objects the property's newest value links to, in link order
 //   dbo.LKMV_OLI_OT  @OBB int, @OID bigint: BB int, ID int of the types of the objects that the
 //                    object's newest link values point to, each once, by key
+//   dbo.LKMV_O_CHNG_DATTIM @ABB, @AID, @UBB, @UID, @EBB, @EID (app, associate, employer; accepted),
+//                    @OTPKEYS varchar ("bb;id;…" forward link properties), @OTBB, @OTID, @OBB, @OID:
+//                    DAT, TIM of every version of the object's values and of the named link
+//                    properties' versions that link to it, each once, newest first
 //   dbo.LKMV_GOWDT   @HOBB int, @HOID bigint: DAT int, TIM bigint, the organization's instances
 //                    time stamp; (0, 0) before the first write
 #include <cstdint>
