@@ -29,6 +29,8 @@ class TlkMeshvaultObjectOwnedObjectList;
 enum TlkMeshvaultObjectFlag : uint8_t {
     ofSkipSecurity,
     ofSkipOutdatedCheck,
+    // Every new object carries it, so CheckWrite answers 1 without asking rights: callers that
+    // write on a user's behalf clear it first.
     ofSkipCanWriteCheck,
     ofInCalculationMode,
     ofModelObject,
@@ -226,6 +228,14 @@ public:
     int32_t SetBirthPlace(const TskObjectKeys& AParentObjectsKeys, const TskObjectTypeKey& AParentObjectTypeKey,
                           const TskObjectTypePropertyKeys& AParentPropertyKeys,
                           const TlkObjectTypePropertyRights& AParentPropertyRights, TlkMeshvaultObject* AParentObject);
+
+    // ---- write and delete hooks (MLK_MeshvaultObjectWriteHooks)
+    int32_t CheckWrite() override;
+    int32_t WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                            TskMeshvaultScript* AScript, int32_t AMode) override;
+    int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
+    int32_t DeleteComplete(const TskObjectKey& AWriterKey) override;
+    int32_t DeleteUsingFQOTPSSet(TskMeshvaultScript* AScript) override;
 
 protected:
     // Hook for subclasses that must let go of something before the object is freed.
