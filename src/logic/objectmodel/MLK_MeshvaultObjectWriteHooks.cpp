@@ -3,6 +3,7 @@
 #include "MLK_Meshvault.h"
 #include "MLK_MeshvaultObject.h"
 #include "MLK_MeshvaultObjectSecurity.h"
+#include "MLK_ObjectWriteQueueInterface.h"
 
 #include "MSK_ObjectType.h"
 
@@ -88,4 +89,32 @@ int32_t TlkMeshvaultObject::DeleteUsingFQOTPSSet(TskMeshvaultScript* AScript)
         return ObjectCannotDeleteUsingFQOTPSSet;
     }
     return TskObject::DeleteUsingFQOTPSSet(AScript);
+}
+
+void TlkMeshvaultObject::_AddToObjectWriteQueue()
+{
+    if (IlkObjectWriteQueue* queue = CallingThreadObjectWriteQueue(FMeshvault))
+        queue->Add(this);
+}
+
+int32_t TlkMeshvaultObject::WriteComplete(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgressProcedure)
+{
+    IlkObjectWriteQueue* queue = CallingThreadObjectWriteQueue(FMeshvault);
+    if (!queue)
+        return ObjectNoWriteQueue;
+    queue->Clear();
+    _AddToObjectWriteQueue();
+    return queue->Write(AWriterKey, AProgressProcedure);
+}
+
+int32_t TlkMeshvaultObject::WriteCompleteAtDateTime(const TskObjectKey& AWriterKey,
+                                                    const TskProgressProcedure& AProgressProcedure,
+                                                    const TskObjectPropertyValueDateTime& ADateTime)
+{
+    IlkObjectWriteQueue* queue = CallingThreadObjectWriteQueue(FMeshvault);
+    if (!queue)
+        return ObjectNoWriteQueue;
+    queue->Clear();
+    _AddToObjectWriteQueue();
+    return queue->WriteAtDateTime(AWriterKey, AProgressProcedure, ADateTime);
 }

@@ -3,6 +3,7 @@
 #include "ObjectRightsTestSupport.h"
 
 #include "MLK_MeshvaultObjectWriteHooks.h"
+#include "MLK_ObjectWriteQueueInterface.h"
 
 #include "MSK_MeshvaultDatasets.h"
 
@@ -119,6 +120,62 @@ TEST_F(WriteHooksTest, AnInstanceTypeIsNotDeletedBySet)
     TlkMeshvaultObject object(&Session(), {0, 0, PlainType});
     EXPECT_EQ(object.DeleteUsingFQOTPSSet(nullptr), 53223);
     EXPECT_TRUE(object.Messages().contains(QStringLiteral("[LK_MO.DUFQOTPSS] \tCan not delete object using FQOTPS set!")));
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// Keeps the queued objects and records the writes.
+class WriteQueueDouble : public IlkObjectWriteQueue {
+public:
+    void Clear() override { Queued.clear(); }
+    void Add(TlkMeshvaultObject* AObject) override { Queued.append(AObject); }
+    int32_t Write(const TskObjectKey& AWriterKey, const TskProgressProcedure&) override
+    {
+        Written = Queued;
+        Writer = AWriterKey;
+        return Answer;
+    }
+    int32_t WriteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress,
+                            const TskObjectPropertyValueDateTime& ADateTime) override
+    {
+        At = ADateTime;
+        return Write(AWriterKey, AProgress);
+    }
+    QList<TlkMeshvaultObject*> Queued;
+    QList<TlkMeshvaultObject*> Written;
+    TskObjectKey Writer = UndefinedObjectKey;
+    TskObjectPropertyValueDateTime At{0, 0};
+    int32_t Answer = 1;
+};
+
+class WriteCompleteTest : public MeshvaultObjectTest {
+protected:
+    void TearDown() override
+    {
+        RegisterObjectWriteQueueLookup(nullptr);
+        MeshvaultObjectTest::TearDown();
+    }
+    WriteQueueDouble queue;
+};
+
+TEST_F(WriteCompleteTest, TheThreadsQueueIsEmptiedFirstThenTheObjectWritten)
+{
+    TlkMeshvaultObject earlier(&Session(), {0, 0, PlainType});
+    TlkMeshvaultObject object(&Session(), {0, 0, PlainType});
+    EXPECT_EQ(object.WriteComplete(Associate), 53202) << "no queue registered";
+    RegisterObjectWriteQueueLookup([this](TlkMeshvault*) { return &queue; });
+    queue.Add(&earlier);
+    queue.Answer = 4711;
+    EXPECT_EQ(object.WriteComplete(Associate), 4711) << "the queue's answer";
+    EXPECT_EQ(queue.Written, QList<TlkMeshvaultObject*>{&object}) << "the earlier object is not written";
+    EXPECT_TRUE(MatchKeys(queue.Writer, Associate));
+    queue.Answer = 1;
+    EXPECT_EQ(object.WriteCompleteAtDateTime(Associate, {}, PastDateTime), 1);
+    EXPECT_EQ(queue.At.Date, PastDateTime.Date);
 }
 
 }  // namespace
