@@ -10,15 +10,22 @@ namespace {
 
 constexpr uint8_t KindCounter = 12;
 
+// The object's owner link and, when it answers 1, the session's controllers (nullptr: none).
+int32_t OwnerLinkAndControllers(TlkMeshvault* AMeshvault, TlkMeshvaultObject& AObject,
+                                TskObjectTypeObjectTypePropertyKey& AOwnerLink, IlkObjectTypeSSControllers*& AControllers)
+{
+    AControllers = ObjectTypeSSControllers(AMeshvault);
+    return AObject.GetOwnerLink(AOwnerLink);
+}
+
 }  // namespace
 
 int32_t TlkCounterBasedPropertyKeyCollector::Execute(TlkMeshvaultObject& AObject)
 {
     FKeys.clear();
-    IlkObjectTypeSSControllers* controllers = ObjectTypeSSControllers(FMeshvault);
+    IlkObjectTypeSSControllers* controllers = nullptr;
     TskObjectTypeObjectTypePropertyKey ownerLink;
-    const int32_t owner = AObject.GetOwnerLink(ownerLink);
-    if (owner != 1)
+    if (const int32_t owner = OwnerLinkAndControllers(FMeshvault, AObject, ownerLink, controllers); owner != 1)
         return owner;
     if (controllers)
         controllers->GetPropertyKeysThatUseCounters(AObject.ObjectType(), ownerLink, FKeys);
@@ -87,9 +94,9 @@ void TlkPropertyStateSystemCommand::SetOverriden(TskObjectProperty* AProperty, b
 
 int32_t TlkSpreadsheetPropertyVisibilityNotifier::Execute(TlkMeshvaultObject& AObject)
 {
-    IlkObjectTypeSSControllers* controllers = ObjectTypeSSControllers(FMeshvault);
+    IlkObjectTypeSSControllers* controllers = nullptr;
     TskObjectTypeObjectTypePropertyKey ownerLink;
-    const int32_t owner = AObject.GetOwnerLink(ownerLink);
+    const int32_t owner = OwnerLinkAndControllers(FMeshvault, AObject, ownerLink, controllers);
     if (owner != 1)
         return owner;
     if (controllers)

@@ -38,6 +38,17 @@ kvp::db::Parameter& AddFlag(TskMeshvaultADOStoredProc& AProc, const char* AName)
     return AProc.CreateParameter(QString::fromLatin1(AName), kvp::db::ftBoolean, kvp::db::pdInputOutput, 0, false);
 }
 
+// The caption property and the connection's languages, after the keys a caption call starts with.
+void AddCaptionParameters(TdbParameterList& AParameters, const TskObjectTypeProperty& AProperty,
+                          const TskMeshvaultConnection& AConnection, TskMeshvaultADOStoredProc& AProc)
+{
+    AParameters.Integer(QStringLiteral("OTPBB"), AProperty.Key().Birthbase)
+        .Largeint(QStringLiteral("OTPID"), AProperty.Key().Identifier)
+        .Integer(QStringLiteral("LANG"), AConnection.Language())
+        .Integer(QStringLiteral("FBLANG"), AConnection.FallbackLanguage())
+        .ApplyTo(AProc);
+}
+
 bool IsListed(uint8_t AListState)
 {
     return AListState == 1 || AListState == 3;
@@ -128,12 +139,7 @@ int32_t TlkMeshvault::GetObjectCaption(const TskObjectKey& AObjectKey, const Tsk
         return connected;
     return CallProcedure(QStringLiteral("CEAO"), QStringLiteral("dbo.LKMV_GOC"), [&](TskMeshvaultADOStoredProc& AProc) {
         TdbParameterList parameters;
-        AddKey(parameters, "BB", "ID", AObjectKey)
-            .Integer(QStringLiteral("OTPBB"), captionProperty->Key().Birthbase)
-            .Largeint(QStringLiteral("OTPID"), captionProperty->Key().Identifier)
-            .Integer(QStringLiteral("LANG"), FConnection->Language())
-            .Integer(QStringLiteral("FBLANG"), FConnection->FallbackLanguage())
-            .ApplyTo(AProc);
+        AddCaptionParameters(AddKey(parameters, "BB", "ID", AObjectKey), *captionProperty, *FConnection, AProc);
         AProc.Open();
         kvp::db::Dataset& rows = AProc.Dataset();
         rows.first();
@@ -161,13 +167,9 @@ int32_t TlkMeshvault::GetObjectsCaption(const TskObjectKeys& AObjectKeys, const 
         return connected;
     return CallProcedure(QStringLiteral("CEAO"), QStringLiteral("dbo.LKMV_GMOC"), [&](TskMeshvaultADOStoredProc& AProc) {
         const QString keys = ObjectKeysToKeyListText(AObjectKeys);
-        TdbParameterList()
-            .WideString(QStringLiteral("OKEYS"), keys, int32_t(keys.size()))
-            .Integer(QStringLiteral("OTPBB"), captionProperty->Key().Birthbase)
-            .Largeint(QStringLiteral("OTPID"), captionProperty->Key().Identifier)
-            .Integer(QStringLiteral("LANG"), FConnection->Language())
-            .Integer(QStringLiteral("FBLANG"), FConnection->FallbackLanguage())
-            .ApplyTo(AProc);
+        TdbParameterList parameters;
+        AddCaptionParameters(parameters.WideString(QStringLiteral("OKEYS"), keys, int32_t(keys.size())),
+                             *captionProperty, *FConnection, AProc);
         AProc.Open();
         kvp::db::Dataset& rows = AProc.Dataset();
         for (rows.first(); AList && !rows.eof(); rows.next())

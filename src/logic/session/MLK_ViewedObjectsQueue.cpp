@@ -17,19 +17,21 @@ void TlkViewedObjectsQueue::Add(const TskObjectKey& AObjectKey)
 
 int32_t TlkViewedObjectsQueue::Mark(const TskObjectKey& AViewFilterKey, const TskObjectKey& AAssociateKey)
 {
-    if (FObjectKeys.isEmpty())
-        return 1;
-    TWideStringList script;
-    const int32_t result = FMeshvault->MarkAsViewed(AViewFilterKey, FObjectKeys, AAssociateKey, &script);
-    return result == 1 ? Execute(script) : result;
+    return RenderAndExecute(&TlkMeshvault::MarkAsViewed, AViewFilterKey, AAssociateKey);
 }
 
 int32_t TlkViewedObjectsQueue::UnMark(const TskObjectKey& AViewFilterKey, const TskObjectKey& AAssociateKey)
 {
+    return RenderAndExecute(&TlkMeshvault::UnMarkAsViewed, AViewFilterKey, AAssociateKey);
+}
+
+int32_t TlkViewedObjectsQueue::RenderAndExecute(TRender ARender, const TskObjectKey& AViewFilterKey,
+                                                const TskObjectKey& AAssociateKey)
+{
     if (FObjectKeys.isEmpty())
         return 1;
     TWideStringList script;
-    const int32_t result = FMeshvault->UnMarkAsViewed(AViewFilterKey, FObjectKeys, AAssociateKey, &script);
+    const int32_t result = (FMeshvault->*ARender)(AViewFilterKey, FObjectKeys, AAssociateKey, &script);
     return result == 1 ? Execute(script) : result;
 }
 

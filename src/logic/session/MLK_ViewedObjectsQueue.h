@@ -33,6 +33,10 @@ public:
     int32_t UnMark(const TskObjectKey& AViewFilterKey, const TskObjectKey& AAssociateKey);
 
 private:
+    using TRender = int32_t (TlkMeshvault::*)(const TskObjectKey&, const TskObjectKeys&, const TskObjectKey&,
+                                              TWideStringList*);
+    // The session's calls for every queued key rendered into a script, then run as one batch.
+    int32_t RenderAndExecute(TRender ARender, const TskObjectKey& AViewFilterKey, const TskObjectKey& AAssociateKey);
     // The lines as one text command in a read-committed transaction on the calling thread's
     // connection; any failure rolls back (site "VOQE").
     int32_t Execute(const TWideStringList& AScript);
