@@ -99,9 +99,13 @@ QList<TlkCaptionPart> CaptionPartsOf(TlkMeshvaultObject& AObject)
     if (!type || !type->Properties())
         return parts;
     for (TskObjectTypeProperty* property : type->Properties()->SortedByOrder(type)) {
-        TlkCaptionPart part{int8_t(property->CLSS), property->PropertyType()->_GetType(),
-                            property->PropertyType()->_GetSubType(), property->_GetListState(type),
-                            property->_GetState(type), property->_GetOrder(type)};
+        TlkCaptionPart part;
+        part.Class = int8_t(property->CLSS);
+        part.Kind = property->PropertyType()->_GetType();
+        part.SubKind = property->PropertyType()->_GetSubType();
+        part.ListState = property->_GetListState(type);
+        part.State = property->_GetState(type);
+        part.Order = property->_GetOrder(type);
         part.ObjectType = type;
         part.Property = property;
         const TskObjectTypePropertyKey key = property->Key();

@@ -69,8 +69,9 @@ TEST_F(WriteHooksTest, CheckWriteByRecordStateAsksRightsOnlyWithoutTheSkipFlag)
         }
         ASSERT_EQ(object.RecordState(), c.State) << c.Name;
         EXPECT_EQ(object.CheckWrite(), c.Expected) << c.Name << " " << object.Messages().toStdString();
-        if (c.Skip)
+        if (c.Skip) {
             EXPECT_EQ(reader.Reads, 0) << c.Name;
+        }
     }
 }
 

@@ -9,9 +9,23 @@
 namespace kvtest {
 namespace {
 
+// A part that takes part unless told otherwise.
+TlkCaptionPart Part(uint8_t AKind, int16_t ASubKind, int16_t AOrder, int8_t AClass = 5, uint8_t AListState = 1,
+                    uint8_t AState = 1)
+{
+    TlkCaptionPart part;
+    part.Class = AClass;
+    part.Kind = AKind;
+    part.SubKind = ASubKind;
+    part.ListState = AListState;
+    part.State = AState;
+    part.Order = AOrder;
+    return part;
+}
+
 TlkCaptionPart Text(int16_t AOrder, const char* AText, int8_t AClass = 5, uint8_t AListState = 1, uint8_t AState = 1)
 {
-    TlkCaptionPart part{AClass, 0, 0, AListState, AState, AOrder};
+    TlkCaptionPart part = Part(0, 0, AOrder, AClass, AListState, AState);
     part.Text = QString::fromUtf8(AText);
     return part;
 }
@@ -60,15 +74,15 @@ TEST(ObjectCaption, NumbersChoicesAndDateTimesBySubKind)
         const char* Expected;
     } cases[] = {{20, "00:30"}, {21, "15.01.2026"}, {22, "16.01.2026 00:30"}, {23, "<!>"}};
     for (const auto& c : cases) {
-        TlkCaptionPart part{5, 2, c.SubKind, 1, 1, 1};
+        TlkCaptionPart part = Part(2, c.SubKind, 1);
         part.DateTime = utc;
         EXPECT_EQ(ComposeObjectCaption({part}, settings), QString::fromUtf8(c.Expected)) << c.SubKind;
     }
-    TlkCaptionPart number{5, 1, 0, 1, 1, 1};
+    TlkCaptionPart number = Part(1, 0, 1);
     number.Number = 2.5;
-    TlkCaptionPart choice{5, 3, 0, 1, 1, 2};
+    TlkCaptionPart choice = Part(3, 0, 2);
     choice.ChoiceText = QStringLiteral("open");
-    TlkCaptionPart noNumber{5, 1, 0, 1, 1, 3};
+    TlkCaptionPart noNumber = Part(1, 0, 3);
     EXPECT_EQ(ComposeObjectCaption({number, choice, noNumber}, settings), QStringLiteral("2.5 open"));
 }
 
