@@ -28,6 +28,7 @@
 #include "QueryProcedures.h"
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
+#include "DefinitionRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -241,6 +242,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
     addAppRightsProcedures(*this);
+    addDefinitionRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);
