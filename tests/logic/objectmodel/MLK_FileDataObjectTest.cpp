@@ -321,6 +321,26 @@ TEST_F(FileTest, ClearingAndRefusedActionFiles)
     EXPECT_EQ(ActionRules(representation5, 4).size(), 1) << "refusals change nothing";
 }
 
+TEST_F(FileTest, AWrittenActionFileRuleMovesOnceMarkedForDeletion)
+{
+    TlkMeshvault& s = LoggedInSession();
+    TlkFileObjectType type(s.ObjectTypeList()->ItemsByKey(FileObjectTypeKey));
+    ASSERT_EQ(type.SetActionFile(faPrint, 1, 5), 1);
+    TskObjectTypePropertyRuleGroup* group = type.RepresentationProperty(5)->RuleGroups()->_GetRootRuleGroup(5);
+    ASSERT_NE(group, nullptr);
+    group->WriteSucceeded();  // as after the type's write
+    ASSERT_EQ(group->Rules()->_GetItemsByIndex(0)->RecordState(), drsSync);
+    ASSERT_EQ(type.SetActionFile(faPrint, 1, 5), 1);
+    EXPECT_EQ(group->Rules()->Count(), 1) << "already the action file: the written rule is left alone";
+    EXPECT_EQ(group->Rules()->_GetItemsByIndex(0)->RecordState(), drsSync);
+    ASSERT_EQ(type.SetActionFile(faPrint, 1, 6), 1);
+    ASSERT_EQ(group->Rules()->Count(), 1) << "a written rule stays until the type's next write";
+    EXPECT_EQ(group->Rules()->_GetItemsByIndex(0)->RecordState(), drsDelete);
+    EXPECT_EQ(type.GetActionFileRepresentation(faPrint, 1), 6);
+    EXPECT_EQ(type.ClearActionFile(faPrint, 1, 5), 1) << "nothing left to clear";
+    EXPECT_EQ(type.GetActionFileRepresentation(faPrint, 1), 6);
+}
+
 TEST_F(FileTest, ADisabledRepresentationIsNotTheActionFile)
 {
     TlkMeshvault& s = LoggedInSession();
