@@ -36,6 +36,7 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "StandardDefinitionProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -210,6 +211,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addStandardDefinitionProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
