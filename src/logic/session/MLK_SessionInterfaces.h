@@ -80,6 +80,8 @@ public:
     // 1 with AExist telling whether the organization's indexed views are all there.
     virtual int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist) = 0;
     virtual int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey) = 0;
+    // The standard filters of the object types; nothing to make by default.
+    virtual int32_t CreateFilters() { return 1; }
     virtual int32_t CreateLimitations() = 0;
     virtual int32_t CreateTemplates() = 0;
     // Deletes the current user's unfinished objects with their creational-state markers.
