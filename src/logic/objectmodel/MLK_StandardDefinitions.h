@@ -6,6 +6,11 @@
 // again creates nothing new. The filter, limitation and template objects come with their own
 // subsystems and are reached through IlkStandardObjects.
 
+#include "MLK_AssociateDataObject.h"
+#include "MLK_FileDataObject.h"
+#include "MLK_OrganizationDataObject.h"
+#include "MLK_PersonDataObject.h"
+
 #include "MSK_Globals.h"
 
 #include <QMap>
@@ -16,10 +21,7 @@ class TlkMeshvault;
 class TlkObjectType;
 class TlkObjectTypeList;
 
-inline constexpr TskObjectTypeKey PersonObjectTypeKey{0, 0, 1};
-inline constexpr TskObjectTypeKey OrganizationObjectTypeKey{0, 0, 3};
-inline constexpr TskObjectTypeKey AssociateObjectTypeKey{0, 0, 6};
-inline constexpr TskObjectTypeKey FileObjectTypeKey{0, 0, 10};
+// The person, organization, associate and file type keys come with their data objects.
 inline constexpr TskObjectTypeKey TemplateObjectTypeKey{0, 0, 66};
 inline constexpr TskObjectTypeKey MailObjectTypeKey{0, 0, 87};
 // The property of the template type without which no default template is made.
