@@ -25,7 +25,7 @@ public:
     int32_t CreateFilters() override;
     int32_t CreateLimitations() override;
     int32_t CreateTemplates() override;
-    int32_t SyncDefaultTemplates(const TskObjectTypeKeys& AKeys);
+    int32_t SyncDefaultTemplates(const TskObjectTypeKeys& AKeys) override;
     int32_t RemoveUnfinishedObjectsOfCurrentUser() override;
     int32_t SecurityViewsExist(const TskObjectKey& AAssociateKey) override;
     int32_t CreateMissingSecurityViews(const TskObjectKey& AAssociateKey) override;
