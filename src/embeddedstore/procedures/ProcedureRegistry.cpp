@@ -37,6 +37,7 @@
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
 #include "StandardDefinitionProcedures.h"
+#include "HomeOrganizationConfiguration.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -212,6 +213,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
     addStandardDefinitionProcedures(*this);
+    addHomeOrganizationConfiguration(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
