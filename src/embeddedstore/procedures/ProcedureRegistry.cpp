@@ -38,6 +38,7 @@
 #include "DerivedObjectsProcedures.h"
 #include "StandardDefinitionProcedures.h"
 #include "HomeOrganizationConfiguration.h"
+#include "ViewProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -214,6 +215,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDerivedObjectsProcedures(*this);
     addStandardDefinitionProcedures(*this);
     addHomeOrganizationConfiguration(*this);
+    addViewProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
