@@ -205,6 +205,21 @@ TEST_F(StandardDefinitionsTest, EditCopiesAndSpecialKeysGetNothing)
     EXPECT_EQ(objects.Searches, 0);
 }
 
+TEST_F(StandardDefinitionsTest, TheDecisionsThemselvesLeaveOutThePersonAndOtherTypesCurrentFilters)
+{
+    bool create = true;
+    EXPECT_EQ(definitions->CanCreateAllLimitation(Type(PersonObjectTypeKey), create), 1);
+    EXPECT_FALSE(create);
+    create = true;
+    EXPECT_EQ(definitions->CanCreateDefaultTemplate(Type(PersonObjectTypeKey), create), 1);
+    EXPECT_FALSE(create);
+    create = true;
+    EXPECT_EQ(definitions->CanCreateCurrentFilter(Type(Project), create), 1);
+    EXPECT_FALSE(create);
+    EXPECT_EQ(definitions->CanCreateAllFilter(Type(PersonObjectTypeKey), create), 1);
+    EXPECT_TRUE(create) << "the person type has an All filter";
+}
+
 TEST_F(StandardDefinitionsTest, AFailingSearchStopsTheLoopWithItsCode)
 {
     objects.FailSearches = true;
