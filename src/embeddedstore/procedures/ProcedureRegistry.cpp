@@ -28,6 +28,7 @@
 #include "QueryProcedures.h"
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
+#include "DefinitionRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -39,6 +40,7 @@
 #include "StandardDefinitionProcedures.h"
 #include "HomeOrganizationConfiguration.h"
 #include "ViewProcedures.h"
+#include "ObjectReferenceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -216,6 +218,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStandardDefinitionProcedures(*this);
     addHomeOrganizationConfiguration(*this);
     addViewProcedures(*this);
+    addObjectReferenceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
@@ -241,6 +244,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
     addAppRightsProcedures(*this);
+    addDefinitionRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);
