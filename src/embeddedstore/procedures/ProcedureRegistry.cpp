@@ -41,6 +41,9 @@
 #include "HomeOrganizationConfiguration.h"
 #include "ViewProcedures.h"
 #include "ObjectReferenceProcedures.h"
+#include "ViewedMarkProcedures.h"
+#include "ObjectCaptionProcedures.h"
+#include "ObjectInstanceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -219,6 +222,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addHomeOrganizationConfiguration(*this);
     addViewProcedures(*this);
     addObjectReferenceProcedures(*this);
+    addViewedMarkProcedures(*this);
+    addObjectCaptionProcedures(*this);
+    addObjectInstanceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
