@@ -74,7 +74,7 @@ TEST_F(HomeOrganizationUpkeepTest, AFailingViewBatchLeavesNoHalfEnteredSession)
 
 TEST_F(HomeOrganizationUpkeepTest, TheStandardDefinitionsNeedTheObjectTypeListAndRunWithoutObjects)
 {
-    TlkMeshvault& s = AdministrativeSession();
+    AdministrativeSession();
     EXPECT_EQ(upkeep->CreateFilters(), 1);
     EXPECT_EQ(upkeep->CreateLimitations(), 1);
     EXPECT_EQ(upkeep->CreateTemplates(), 1);

@@ -63,8 +63,9 @@ protected:
     TlkMeshvault& Installed(bool ALogin)
     {
         TlkMeshvault& s = NewSession();
-        if (ALogin)
+        if (ALogin) {
             EXPECT_EQ(SessionLogin(s), 1) << s.Messages().toStdString();
+        }
         s.SetHomeOrganizationUpkeep(&upkeep);
         InstallObjectTypeListWriteEvents(s, security);
         return s;
