@@ -1,6 +1,7 @@
 #include "MLK_SessionLists.h"
 
 #include "MLK_Meshvault.h"
+#include "MLK_ObjectTypeProperty.h"
 #include "MLK_PersonDataObject.h"
 
 #include "MSK_MeshvaultConnection.h"
@@ -63,6 +64,11 @@ std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateNewObjectType()
 std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateObjectTypeFromKey(const TskObjectTypeKey& AKey)
 {
     return std::make_unique<TlkObjectType>(FMeshvault, MeshvaultConnection(), this, AKey);
+}
+
+std::unique_ptr<TskObjectTypeProperty> TlkObjectTypeList::CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid)
+{
+    return std::make_unique<TlkObjectTypeProperty>(MeshvaultConnection(), this, AParentObjectTypeGuid);
 }
 
 TlkObjectType* TlkObjectTypeList::ItemsByIndex(int32_t Index) const

@@ -69,6 +69,7 @@ public:
 protected:
     std::unique_ptr<TskObjectType> CreateNewObjectType() override;
     std::unique_ptr<TskObjectType> CreateObjectTypeFromKey(const TskObjectTypeKey& AKey) override;
+    std::unique_ptr<TskObjectTypeProperty> CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid) override;
 
 private:
     bool SkipsSecurityViews(const TskObjectKey& AUserKey) const;

@@ -1,0 +1,289 @@
+// The rules of a property's rule groups against one object: the rule table of operators and
+// kinds, the group operators, empty groups, sub-groups and the key rules.
+#include "ObjectTypePropertyTestSupport.h"
+
+#include "MSK_GlobalRoutines.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+namespace {
+
+// The object's value of the rule's property (none: no value).
+struct ObjectValue {
+    std::optional<double> Number;
+    std::optional<double> DateTime;
+    std::optional<int32_t> Choice;
+    std::optional<int64_t> Bits;
+};
+
+struct RuleCase {
+    const char* Name;
+    TskObjectTypePropertyKey Property;
+    int8_t Operator;
+    double Number;      // the rule's number or date-time
+    int64_t Choice;     // the rule's choice
+    ObjectValue Value;
+    int32_t Result;
+    bool Flag;
+    const char* Message;  // expected in the property's messages, or nullptr
+};
+
+const RuleCase RuleCases[] = {
+    {"number_greater_5_3", RuleNumber, 10, 3, 0, {5.0}, 1, true, nullptr},
+    {"number_greater_3_3", RuleNumber, 10, 3, 0, {3.0}, 1, false, nullptr},
+    {"number_greater_or_equal_5_3", RuleNumber, 11, 3, 0, {5.0}, 1, true, nullptr},
+    {"number_greater_or_equal_3_3", RuleNumber, 11, 3, 0, {3.0}, 1, true, nullptr},
+    {"number_greater_or_equal_2_3", RuleNumber, 11, 3, 0, {2.0}, 1, false, nullptr},
+    {"number_equal_3_3", RuleNumber, 8, 3, 0, {3.0}, 1, true, nullptr},
+    {"number_equal_5_3", RuleNumber, 8, 3, 0, {5.0}, 1, false, nullptr},
+    {"number_not_equal_5_3", RuleNumber, 9, 3, 0, {5.0}, 1, true, nullptr},
+    {"number_not_equal_3_3", RuleNumber, 9, 3, 0, {3.0}, 1, false, nullptr},
+    {"number_less_3_5", RuleNumber, 12, 5, 0, {3.0}, 1, true, nullptr},
+    {"number_less_5_5", RuleNumber, 12, 5, 0, {5.0}, 1, false, nullptr},
+    {"number_less_or_equal_5_5", RuleNumber, 13, 5, 0, {5.0}, 1, true, nullptr},
+    {"number_less_or_equal_6_5", RuleNumber, 13, 5, 0, {6.0}, 1, false, nullptr},
+    {"number_without_value", RuleNumber, 8, 3, 0, {}, 1, false, nullptr},
+    {"number_illegal_operator", RuleNumber, 14, 3, 0, {5.0}, 53270, false, "Illegal Rule Operator (Number)"},
+    {"datetime_greater", RuleDateTime, 10, 45000, 0, {std::nullopt, 45001.5}, 1, true, nullptr},
+    {"datetime_less", RuleDateTime, 12, 45000, 0, {std::nullopt, 45001.5}, 1, false, nullptr},
+    {"datetime_equal", RuleDateTime, 8, 45000.25, 0, {std::nullopt, 45000.25}, 1, true, nullptr},
+    {"datetime_illegal_operator", RuleDateTime, 18 + 1, 45000, 0, {std::nullopt, 45001}, 53270, false,
+     "Illegal Rule Operator (DateTime)"},
+    {"choice_equal", RuleChoice, 8, 0, 2, {std::nullopt, std::nullopt, 2}, 1, true, nullptr},
+    {"choice_equal_other", RuleChoice, 8, 0, 3, {std::nullopt, std::nullopt, 2}, 1, false, nullptr},
+    {"choice_not_equal", RuleChoice, 9, 0, 2, {std::nullopt, std::nullopt, 2}, 1, false, nullptr},
+    {"choice_illegal_operator", RuleChoice, 10, 0, 2, {std::nullopt, std::nullopt, 2}, 53270, false,
+     "Illegal Rule Operator (Choice)"},
+    {"multichoice_equal_chosen", RuleMultiChoice, 8, 0, 3, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, true, nullptr},
+    {"multichoice_equal_not_chosen", RuleMultiChoice, 8, 0, 2, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, false,
+     nullptr},
+    {"multichoice_not_equal_not_chosen", RuleMultiChoice, 9, 0, 2, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1,
+     true, nullptr},
+    {"multichoice_not_equal_chosen", RuleMultiChoice, 9, 0, 1, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, false,
+     nullptr},
+    {"multichoice_illegal_operator", RuleMultiChoice, 11, 0, 1, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 53270,
+     false, "Illegal Rule Operator (Choice)"},
+    {"has_value_0_without_value", RuleNumber, 18, 0, 0, {}, 1, true, nullptr},
+    {"has_value_0_with_value", RuleNumber, 18, 0, 0, {5.0}, 1, false, nullptr},
+    {"has_value_1_with_value", RuleNumber, 18, 0, 1, {5.0}, 1, true, nullptr},
+    {"has_value_1_without_value", RuleNumber, 18, 0, 1, {}, 1, false, nullptr},
+    {"has_value_7", RuleNumber, 18, 0, 7, {5.0}, 53269, false, "Illegal Rule value (Has)"},
+    {"has_value_255", RuleNumber, 18, 0, 255, {5.0}, 53269, false, "Undefined Rule value (Has)"},
+    {"text_not_allowed", RuleTarget, 8, 0, 0, {}, 53271, false, "ObjectTypeProperty not allowed in Rules"},
+    {"invisible_property", RuleHidden, 8, 3, 0, {3.0}, 1, false, nullptr},
+};
+
+class RuleTable : public ObjectTypePropertyTest, public ::testing::WithParamInterface<RuleCase> {};
+
+void SetValue(TlkMeshvaultObject& AObject, const RuleCase& ACase)
+{
+    const ObjectValue& v = ACase.Value;
+    if (v.Number)
+        ASSERT_EQ(AObject.SetValueNumberFloat(ACase.Property, *v.Number), 1) << AObject.GetMessages().toStdString();
+    if (v.DateTime)
+        ASSERT_EQ(AObject.SetValueDateTime(ACase.Property, *v.DateTime), 1) << AObject.GetMessages().toStdString();
+    if (v.Choice)
+        ASSERT_EQ(AObject.SetValueChoice(ACase.Property, *v.Choice), 1) << AObject.GetMessages().toStdString();
+    if (v.Bits)
+        ASSERT_EQ(AObject.SetValueMultiChoice(ACase.Property, TskBitRange{*v.Bits}), 1)
+            << AObject.GetMessages().toStdString();
+}
+
+TEST_P(RuleTable, OneRuleOfTheVisibilityGroup)
+{
+    const RuleCase& c = GetParam();
+    TlkObjectTypeProperty* target = Custom(RuleType, RuleTarget);
+    TlkObjectTypeProperty* hidden = Custom(RuleType, RuleHidden);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(hidden->SetVisibleState(0, Type(RuleType)), 1);
+    TskObjectTypePropertyRuleGroup* group = target->RuleGroups()->New(-1, RuleGroupClassVisibility);
+    TskObjectTypePropertyRuleGroupRule* rule = group->Rules()->New();
+    rule->_SetOperator(c.Operator);
+    rule->SetValueNumber(c.Number);
+    rule->SetValueDateTimeUTC(c.Number);
+    rule->SetValueChoice(c.Choice);
+    rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(Type(RuleType)->Properties()->ItemsByKey(c.Property),
+                                                                      Type(RuleType));
+    auto object = NewObject(RuleType);
+    SetValue(*object, c);
+    bool flag = !c.Flag;
+    EXPECT_EQ(target->GetRulesResult(&Session(), object.get(), RuleGroupClassVisibility, flag), c.Result)
+        << target->GetMessages().toStdString();
+    if (c.Result == 1)
+        EXPECT_EQ(flag, c.Flag);
+    if (c.Message)
+        EXPECT_TRUE(target->GetMessages().contains(QString::fromUtf8(c.Message))) << target->GetMessages().toStdString();
+    else
+        EXPECT_TRUE(target->GetMessages().isEmpty()) << target->GetMessages().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleTable, ::testing::ValuesIn(RuleCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// ---- groups
+
+class RuleGroups : public ObjectTypePropertyTest {
+protected:
+    void SetUp() override
+    {
+        ObjectTypePropertyTest::SetUp();
+        target = Custom(RuleType, RuleTarget);
+        object = NewObject(RuleType);
+        ASSERT_EQ(object->SetValueNumberFloat(RuleNumber, 5), 1);
+    }
+
+    // A rule "number op 3" that holds or not as asked.
+    void AddNumberRule(TskObjectTypePropertyRuleGroup& AGroup, bool AHolds)
+    {
+        TskObjectTypePropertyRuleGroupRule* rule = AGroup.Rules()->New();
+        rule->_SetOperator(AHolds ? 10 : 12);
+        rule->SetValueNumber(3);
+        rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(
+            Type(RuleType)->Properties()->ItemsByKey(RuleNumber), Type(RuleType));
+    }
+
+    int32_t Evaluate(bool& AFlag) { return target->GetRulesResult(&Session(), object.get(), 0, AFlag); }
+
+    TlkObjectTypeProperty* target = nullptr;
+    std::unique_ptr<TlkMeshvaultObject> object;
+};
+
+struct GroupCase {
+    int8_t Operator;
+    bool First;
+    bool Second;
+    int32_t Result;
+    bool Flag;
+};
+
+TEST_F(RuleGroups, TheGroupOperatorCombinesTheRules)
+{
+    const GroupCase cases[] = {{0, true, true, 1, true},  {0, true, false, 1, false}, {0, false, true, 1, false},
+                               {1, false, true, 1, true}, {1, false, false, 1, false}, {1, true, false, 1, true},
+                               {2, true, true, 53278, false}};
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Operator) << c.First << c.Second);
+        target->RuleGroups()->Clear();
+        target->ClearMessages();
+        TskObjectTypePropertyRuleGroup* group = target->RuleGroups()->New(-1, 0);
+        group->_SetOperator(c.Operator);
+        AddNumberRule(*group, c.First);
+        AddNumberRule(*group, c.Second);
+        bool flag = !c.Flag;
+        EXPECT_EQ(Evaluate(flag), c.Result);
+        if (c.Result == 1)
+            EXPECT_EQ(flag, c.Flag);
+        else
+            EXPECT_TRUE(target->GetMessages().contains("No Group Operator defined")) << target->GetMessages().toStdString();
+    }
+}
+
+TEST_F(RuleGroups, AnEmptyGroupKeepsTheFlagWithNoRules)
+{
+    target->RuleGroups()->New(-1, 0);
+    for (const bool start : {true, false}) {
+        target->ClearMessages();
+        bool flag = start;
+        EXPECT_EQ(Evaluate(flag), 1);
+        EXPECT_EQ(flag, start);
+        EXPECT_TRUE(target->GetMessages().contains("No rules")) << target->GetMessages().toStdString();
+    }
+}
+
+TEST_F(RuleGroups, WithoutRootGroupTheFlagIsFalse)
+{
+    bool flag = true;
+    EXPECT_EQ(Evaluate(flag), 1);
+    EXPECT_FALSE(flag);
+}
+
+TEST_F(RuleGroups, SubGroupsJoinByTheParentsOperator)
+{
+    TskObjectTypePropertyRuleGroup* root = target->RuleGroups()->New(-1, 0);
+    root->_SetOperator(RuleGroupOperatorOr);
+    AddNumberRule(*root, false);
+    TskObjectTypePropertyRuleGroup* child = root->AddRuleGroup(root, 0);
+    AddNumberRule(*child, true);
+    bool flag = false;
+    EXPECT_EQ(Evaluate(flag), 1) << target->GetMessages().toStdString();
+    EXPECT_TRUE(flag);
+    root->_SetOperator(RuleGroupOperatorAnd);
+    AddNumberRule(*root, true);
+    EXPECT_EQ(Evaluate(flag), 1);
+    EXPECT_FALSE(flag) << "the rules already decided";
+}
+
+TEST_F(RuleGroups, AClassOf255OrAMissingObjectIsRefused)
+{
+    bool flag = false;
+    EXPECT_EQ(target->GetRulesResult(&Session(), object.get(), int8_t(255), flag), 53267);
+    EXPECT_EQ(target->GetRulesResult(&Session(), nullptr, 0, flag), 53267);
+    EXPECT_EQ(target->GetRulesResult(nullptr, object.get(), 0, flag), 53267);
+}
+
+TEST_F(RuleGroups, ARuleOfAnotherTypesPropertyDoesNotMatch)
+{
+    TskObjectTypePropertyRuleGroup* group = target->RuleGroups()->New(-1, 0);
+    AddNumberRule(*group, true);
+    auto other = NewObject(PlainType);
+    bool flag = true;
+    EXPECT_EQ(target->GetRulesResult(&Session(), other.get(), 0, flag), 53273);
+    EXPECT_TRUE(target->GetMessages().contains("ObjectTypes do not match"));
+}
+
+// ---- key rules: the pseudo keys of the property path against the links of the value path
+
+struct KeyRuleCase {
+    const char* Name;
+    TskObjectTypePropertyKey First;
+    bool Linked;  // the link property holds the key the pseudo key stands for
+};
+
+class KeyRules : public ObjectTypePropertyTest, public ::testing::WithParamInterface<KeyRuleCase> {};
+
+TEST_P(KeyRules, APseudoKeyAgainstTheLinks)
+{
+    const KeyRuleCase& c = GetParam();
+    TlkObjectTypeProperty* target = Custom(RuleType, RuleTarget);
+    const TskObjectKey self = TskObjectKey::Create(7, 7401);
+    AddObject(self, RuleType, TskObjectKey::Create(0, 0));
+    TlkMeshvault& s = Session();
+    const TskObjectKey meant = MatchKeys(c.First, SelfPseudoKey)            ? self
+                               : MatchKeys(c.First, CurrentAssociatePseudoKey) ? s.CurrentAssociateKey()
+                                                                               : s.CurrentHomeOrganizationKey();
+    // Three distinct keys, so that a key rule that takes the wrong one fails.
+    ASSERT_FALSE(MatchKeys(self, s.CurrentAssociateKey()));
+    ASSERT_FALSE(MatchKeys(self, s.CurrentHomeOrganizationKey()));
+    ASSERT_FALSE(MatchKeys(s.CurrentAssociateKey(), s.CurrentHomeOrganizationKey()));
+    TlkMeshvaultObject object(&s, {0, 0, RuleType});
+    object.BB = self.Birthbase;
+    object.ID = self.Identifier;
+    TskObjectKeys links = {TskObjectKey::Create(7, 9999)};
+    if (c.Linked)
+        links.append(meant);
+    ASSERT_EQ(object.SetValueLinks(RuleLinks, links), 1);
+    TskObjectTypePropertyRuleGroupRule* rule = target->RuleGroups()->New(-1, 0)->Rules()->New();
+    rule->_SetOperator(8);
+    rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(nullptr, nullptr)->SetObjectTypePropertyKey(c.First);
+    rule->ValueFQOTPS()->Properties()->Add()->PropertyItems()->Add(Type(RuleType)->Properties()->ItemsByKey(RuleLinks),
+                                                                   Type(RuleType));
+    bool flag = !c.Linked;
+    EXPECT_EQ(target->GetRulesResult(&s, &object, 0, flag), 1) << target->GetMessages().toStdString();
+    EXPECT_EQ(flag, c.Linked);
+}
+
+const KeyRuleCase KeyRuleCases[] = {
+    {"self_linked", SelfPseudoKey, true},
+    {"self_not_linked", SelfPseudoKey, false},
+    {"associate_linked", CurrentAssociatePseudoKey, true},
+    {"associate_not_linked", CurrentAssociatePseudoKey, false},
+    {"home_organization_linked", CurrentHomeOrganizationPseudoKey, true},
+    {"home_organization_not_linked", CurrentHomeOrganizationPseudoKey, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyRules, ::testing::ValuesIn(KeyRuleCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+}  // namespace
+}  // namespace kvtest
