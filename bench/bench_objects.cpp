@@ -4,6 +4,7 @@
 //      all values in one call), against one prepared query per object for the same rows;
 //  (b) writing 1,000 new objects of 30 values in one script through the objects' writer hooks,
 //      against prepared inserts of the same rows in one transaction.
+#include "BenchNumberType.h"
 #include "EmbeddedProvider.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_Object.h"
@@ -22,8 +23,8 @@
 namespace {
 
 constexpr int kObjects = 1000;
-constexpr int kProperties = 30;
-constexpr int32_t kType = 90;
+using benchstore::kProperties;
+using benchstore::kType;
 const QString kDatabase = QStringLiteral("Bench");
 const QString kAdmin = QStringLiteral("benchadmin");
 const QString kPassword = QStringLiteral("bench-password");
@@ -40,22 +41,7 @@ struct BenchObjects {
         sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
                         nullptr);
         exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
-        exec("INSERT INTO T (T_BB, T_ID) VALUES (1, 90);"
-             "INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) VALUES (1, 90, 0, 0, 0, 1, 'Bench');"
-             "INSERT INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, OT_TID, OT_HIST, OT_CAT)"
-             " VALUES (1, 90, 1, 0, 0, 5, 1, 1, 90, 1, 0);");
-        for (int p = 0; p < kProperties; ++p) {
-            const QByteArray id = QByteArray::number(900 + p);
-            exec(QByteArray("INSERT INTO T (T_BB, T_ID) VALUES (1, " + id + ");"
-                            "INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) VALUES (1, " + id +
-                            ", 0, 0, 0, 1, 'P" + id + "');"
-                            "INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP, OTPT_CLSS,"
-                            " OTPT_PROP) VALUES (1, " + id + ", 1, 0, 0, 1, 1000, 5, '');"
-                            "INSERT INTO OTP (OTP_BB, OTP_ID, OTP_OTBB, OTP_OTID, OTP_HB, OTP_HOBB, OTP_HOID, OTP_CLSS, OTP_TBB,"
-                            " OTP_TID, OTP_OTPTBB, OTP_OTPTID) VALUES (1, " + id + ", 1, 90, 1, 0, 0, 5, 1, " + id + ", 1, " +
-                            id + ");")
-                     .constData());
-        }
+        benchstore::AddNumberType(raw);
         TskMeshvaultConnectionProperties properties;
         properties.ApplicationName = QStringLiteral("Kovalin");
         properties.ApplicationID = 1;

@@ -87,6 +87,7 @@ void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader);
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
 using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+TlkAppSecurityPtr LookUpAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey);
 
 using TlkMadeUptoDateNotification = std::function<void()>;
 

@@ -1,9 +1,15 @@
 #include "MLK_ObjectType.h"
 
+#include "MLK_Globals.h"
+#include "MLK_ObjectTypeProperty.h"
+
 #include "MSK_CaptionGenerator.h"
 #include "MSK_DefinitionQueries.h"
 #include "MSK_ObjectTypeList.h"
 #include "MSK_MeshvaultConnection.h"
+#include "MSK_MeshvaultDatasets.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -123,4 +129,212 @@ QString TlkObjectType::AvailabilityViewName(const TskObjectKey& /*AUserKey*/) co
 {
     const TskObjectTypeKey key = Key();
     return QStringLiteral("[K_%1_%2]").arg(key.Birthbase).arg(key.Identifier);
+}
+
+// ---------------------------------------------------------------------------------------
+// System properties
+
+namespace {
+
+bool IsInstancePropertyClass(const TskObjectTypeProperty& AProperty)
+{
+    return AProperty.CLSS == 1 || AProperty.CLSS == 3 || AProperty.CLSS == 4 || AProperty.CLSS == 5;
+}
+
+bool IsLinkKind(const TskObjectTypeProperty& AProperty, bool AWithReverseLinks)
+{
+    const uint8_t kind = AProperty.PropertyType()->_GetType();
+    return kind == PropertyKindObjectLink || (AWithReverseLinks && kind == PropertyKindReverseLink);
+}
+
+bool LinksTo(const TskObjectTypeProperty& AProperty, const TskObjectTypeKey& AKey)
+{
+    const TskObjectTypeKey target = AProperty.PropertyType()->LinkObjectTypeKey();
+    return target.Birthbase == AKey.Birthbase && target.Identifier == AKey.Identifier;
+}
+
+}  // namespace
+
+TlkObjectTypeProperty* TlkObjectType::NewSystemProperty()
+{
+    return dynamic_cast<TlkObjectTypeProperty*>(Properties()->NewSystemProperty(MeshvaultConnection()->HomeOrganizationKey));
+}
+
+int32_t TlkObjectType::CreateSystemProperty(int32_t (TlkObjectTypeProperty::*ASetAs)(TlkMeshvault*))
+{
+    TlkObjectTypeProperty* property = NewSystemProperty();
+    if (!property) {
+        AddMessage(QStringLiteral("Creating new object type property failed"), QStringLiteral("CSP"));
+        return ObjectTypeSystemPropertyNotCreated;
+    }
+    const int32_t result = (property->*ASetAs)(FMeshvault);
+    if (result != 1) {
+        QStringList messages;
+        property->GetMessageList(messages);
+        FInternalMessageList.append(messages);
+    }
+    return result;
+}
+
+int32_t TlkObjectType::CreateEventProperty() { return CreateSystemProperty(&TlkObjectTypeProperty::SetAsEvent); }
+
+int32_t TlkObjectType::CreateCreationStateProperty()
+{
+    return CreateSystemProperty(&TlkObjectTypeProperty::SetAsObjectIsInCreationState);
+}
+
+int32_t TlkObjectType::CreateCaptionProperty()
+{
+    const int32_t result = CreateSystemProperty(&TlkObjectTypeProperty::SetAsCaption);
+    return result == 1 ? GenerateCaption() : result;
+}
+
+TskObjectTypeProperty* TlkObjectType::FirstProperty(const std::function<bool(TskObjectTypeProperty&)>& AMatches)
+{
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; i < properties->Count(); ++i)
+        if (AMatches(*properties->ItemsByIndex(i)))
+            return properties->ItemsByIndex(i);
+    return nullptr;
+}
+
+TskObjectTypeProperty* TlkObjectType::EventProperty()
+{
+    TskObjectTypePropertyList* properties = Properties();
+    return FirstProperty([&](TskObjectTypeProperty& P) { return properties->IsOwnProperty(&P) && P.IsEvent(); });
+}
+
+TskObjectTypeProperty* TlkObjectType::CaptionProperty()
+{
+    return FirstProperty([](TskObjectTypeProperty& P) { return P.IsCaption(); });
+}
+
+TskObjectTypeProperty* TlkObjectType::CreationStateProperty()
+{
+    return FirstProperty([](TskObjectTypeProperty& P) { return P.IsCreationState(); });
+}
+
+int32_t TlkObjectType::CreateSystemProperties()
+{
+    int32_t result = EventProperty() ? 1 : CreateEventProperty();
+    if (result == 1 && !CaptionProperty())
+        result = CreateCaptionProperty();
+    if (result == 1 && !CreationStateProperty())
+        result = CreateCreationStateProperty();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Save-time triggers, links and roles
+
+void TlkObjectType::AddSaveTimeTriggerDefinitionKey(const TskObjectKey& ATriggerDefinitionKey, int32_t AJobExecutionType)
+{
+    FSaveTimeTriggerDefinitionKeys.append({ATriggerDefinitionKey, AJobExecutionType});
+}
+
+TskObjectTypeKey TlkObjectType::IncludedObjectTypeKey()
+{
+    TskObjectType* included = IncludedObjectType();
+    return included ? included->Key() : UndefinedObjectTypeKey;
+}
+
+int32_t TlkObjectType::GetPropertiesUsedInRoles(TlkPropertiesUsedInRoles& AProperties)
+{
+    if (!MeshvaultConnection()->LoggedIn())
+        return MeshvaultNotConnected;
+    try {
+        DelimitedTextList keys;
+        QList<TskObjectType*> chain;
+        for (TskObjectType* type = this; type && !chain.contains(type); type = type->IncludedObjectType()) {
+            chain.append(type);
+            keys.Strings.append(OTKeyToMeshvaultOTKey(type->Key()));
+        }
+        const QString text = keys.DelimitedText();
+        TskMeshvaultADOStoredProc procedure(MeshvaultConnection()->GetADOConnection());
+        procedure.SetProcedureName(QStringLiteral("dbo.SKOT_GOTPUIR"));
+        procedure.ClearParameters();
+        procedure.CreateParameter(QStringLiteral("OTKeys"), kvp::db::ftWideString, kvp::db::pdInput,
+                                  int32_t(text.size()) + 1, text);
+        procedure.Open();
+        AProperties.clear();
+        kvp::db::Dataset& rows = procedure.Dataset();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const QString key = OTPKeyToMeshvaultOTPKey(
+                TskObjectTypePropertyKey::Create(rows.fieldByName(QStringLiteral("OTPBB")).asInteger(),
+                                                 rows.fieldByName(QStringLiteral("OTPID")).asInteger()));
+            if (AProperties.contains(key))
+                throw kvp::Exception(QStringLiteral("Duplicate property %1 among the properties used in roles").arg(key));
+            AProperties.insert(key, rows.fieldByName(QStringLiteral("R")).asInteger());
+        }
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("GPUIR"));
+    }
+}
+
+int32_t TlkObjectType::NumberOfLinks(const TskObjectTypeKey& ALinksToKey, bool AOnlyForwardLinks)
+{
+    int32_t count = 0;
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; i < properties->Count(); ++i) {
+        const TskObjectTypeProperty& p = *properties->ItemsByIndex(i);
+        if (p._GetState(this) == 1 && IsInstancePropertyClass(p) && IsLinkKind(p, AOnlyForwardLinks) &&
+            LinksTo(p, ALinksToKey))
+            ++count;
+    }
+    if (AOnlyForwardLinks)
+        return count;
+    TskObjectType* target = ObjectTypeList() ? ObjectTypeList()->ItemsByKey(ALinksToKey) : nullptr;
+    if (!target)
+        return count;
+    TskObjectTypePropertyList* back = target->Properties();
+    for (int32_t i = 0; i < back->Count(); ++i) {
+        const TskObjectTypeProperty& p = *back->ItemsByIndex(i);
+        if (p._GetState(target) == 1 && IsInstancePropertyClass(p) && IsLinkKind(p, false) && LinksTo(p, NormalKey()))
+            ++count;
+    }
+    return count;
+}
+
+bool TlkObjectType::HasAnyLinkToObjectType(const TskObjectTypeKey& AToObjectTypeKey, int32_t ALevel)
+{
+    QList<TskObjectTypeKey> visited = {Key()};
+    return HasLinkPathToObjectType(visited, AToObjectTypeKey, ALevel);
+}
+
+bool TlkObjectType::HasLinkPathToObjectType(QList<TskObjectTypeKey>& AVisited, const TskObjectTypeKey& ATarget,
+                                            int32_t ALevel)
+{
+    if (ALevel < 1)
+        return false;
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; i < properties->Count(); ++i) {
+        const TskObjectTypeProperty& p = *properties->ItemsByIndex(i);
+        if (p._GetState(this) != 1 || !IsInstancePropertyClass(p) || !IsLinkKind(p, true))
+            continue;
+        if (LinksTo(p, ATarget))
+            return true;
+        const TskObjectTypeKey next = p.PropertyType()->LinkObjectTypeKey();
+        const bool seen = std::any_of(AVisited.cbegin(), AVisited.cend(),
+                                      [&](const TskObjectTypeKey& K) { return MatchKeys(K, next); });
+        auto* type = seen || !ObjectTypeList() ? nullptr : dynamic_cast<TlkObjectType*>(ObjectTypeList()->ItemsByKey(next));
+        if (!type)
+            continue;
+        AVisited.append(next);
+        if (type->HasLinkPathToObjectType(AVisited, ATarget, ALevel - 1))
+            return true;
+    }
+    return false;
+}
+
+bool TlkObjectType::LinksInCaptionFields()
+{
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; i < properties->Count(); ++i) {
+        TskObjectTypeProperty& p = *properties->ItemsByIndex(i);
+        const uint8_t listState = p._GetListState(this);
+        if (p.CLSS >= 0 && p.CLSS <= 5 && IsLinkKind(p, true) && (listState == 1 || listState == 3))
+            return true;
+    }
+    return false;
 }

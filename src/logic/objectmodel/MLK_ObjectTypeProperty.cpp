@@ -433,5 +433,12 @@ int32_t TlkObjectTypeProperty::SetAsCaption(TlkMeshvault* /*AMeshvault*/)
     result = type->Name()->Read();
     if (result != 1)
         return result;
-    return SetValueType(1, ParentObjectType());
+    // The caption's value is generated: its option in the parent type holds the generator's
+    // action, so the option must be there before the value type and the action are set.
+    TskObjectType* parent = ParentObjectType();
+    if (!ProvideHomeOrganizationOption(parent)) {
+        AddMessage(QStringLiteral("ObjectTypeProperty option (Caption) not available"), QStringLiteral("SAE"));
+        return ObjectTypePropertyNoHomeOrganizationOption;
+    }
+    return SetValueType(1, parent);
 }

@@ -53,6 +53,8 @@ const StateCase StateCases[] = {
     {"lock_255_unknown", Question::Locked, 255, 53505, false, " has unknown lock state"},
 };
 
+void PrintTo(const StateCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
 class StateTable : public ObjectTypePropertyTest, public ::testing::WithParamInterface<StateCase> {};
 
 int32_t Ask(TlkObjectTypeProperty& AProperty, TlkMeshvault& ASession, TlkMeshvaultObject& AObject, Question AQuestion,
@@ -92,11 +94,13 @@ TEST_P(StateTable, TheStateDecides)
     ASSERT_EQ(own->SetStateByCommand(ObjectPropertyStateLock, 1), 1);
     bool flag = !c.Flag;
     EXPECT_EQ(Ask(*property, Session(), *object, c.Asked, flag), c.Result) << property->GetMessages().toStdString();
-    if (c.Result == 1)
+    if (c.Result == 1) {
         EXPECT_EQ(flag, c.Flag);
-    if (c.Message)
+    }
+    if (c.Message) {
         EXPECT_TRUE(property->GetMessages().contains(QStringLiteral("Property 5001") + QString::fromUtf8(c.Message)))
             << property->GetMessages().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StateTable, ::testing::ValuesIn(StateCases),
@@ -188,6 +192,8 @@ const WriteCase WriteCases[] = {
     {"new_without_value_without_right", false, false, 1, false, false, false, false, 1},
 };
 
+void PrintTo(const WriteCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
 class CanWriteTable : public ObjectTypePropertyTest, public ::testing::WithParamInterface<WriteCase> {
 protected:
     void TearDown() override
@@ -215,10 +221,12 @@ TEST_P(CanWriteTable, RightsStateAndVisibility)
         object->ID = PlainObject.Identifier;
         ASSERT_EQ(object->Read(PastDateTime), 1) << object->GetMessages().toStdString();
     }
-    if (c.Change)
+    if (c.Change) {
         ASSERT_EQ(object->SetValueNumberFloat(PlainNumber, 9.5), 1);
-    if (c.ClearValue)
+    }
+    if (c.ClearValue) {
         ASSERT_EQ(object->SetNoValue(PlainNumber), 1);
+    }
     EXPECT_EQ(property->CanWriteValue(&Session(), type, object->PropertyByTypeKey(PlainNumber)), c.Result)
         << property->GetMessages().toStdString();
 }
@@ -244,6 +252,8 @@ const ValidateCase ValidateCases[] = {
     {"unknown_visible_state", 1, 5, 1, false, 53275},
 };
 
+void PrintTo(const ValidateCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
 class ValidateTable : public ObjectTypePropertyTest, public ::testing::WithParamInterface<ValidateCase> {};
 
 TEST_P(ValidateTable, StateVisibilityAndMandatory)
@@ -255,8 +265,9 @@ TEST_P(ValidateTable, StateVisibilityAndMandatory)
     ASSERT_EQ(property->SetVisibleState(c.Visible, type), 1);
     ASSERT_EQ(property->SetMandatoryState(c.Mandatory, type), 1);
     auto object = NewObject(PlainType);
-    if (c.HasValue)
+    if (c.HasValue) {
         ASSERT_EQ(object->SetValueNumberFloat(PlainNumber, 2), 1);
+    }
     EXPECT_EQ(property->ValidateValue(&Session(), type, object->PropertyByTypeKey(PlainNumber), false), c.Result);
     EXPECT_TRUE(property->GetMessages().isEmpty() || c.Result == 53275) << "without messages nothing is said";
 }

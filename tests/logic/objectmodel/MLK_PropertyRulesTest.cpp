@@ -17,6 +17,12 @@ struct ObjectValue {
     std::optional<int64_t> Bits;
 };
 
+ObjectValue None() { return {std::nullopt, std::nullopt, std::nullopt, std::nullopt}; }
+ObjectValue Num(double AValue) { return {AValue, std::nullopt, std::nullopt, std::nullopt}; }
+ObjectValue Dat(double AValue) { return {std::nullopt, AValue, std::nullopt, std::nullopt}; }
+ObjectValue Chc(int32_t AValue) { return {std::nullopt, std::nullopt, AValue, std::nullopt}; }
+ObjectValue Bits(int64_t AValue) { return {std::nullopt, std::nullopt, std::nullopt, AValue}; }
+
 struct RuleCase {
     const char* Name;
     TskObjectTypePropertyKey Property;
@@ -30,64 +36,71 @@ struct RuleCase {
 };
 
 const RuleCase RuleCases[] = {
-    {"number_greater_5_3", RuleNumber, 10, 3, 0, {5.0}, 1, true, nullptr},
-    {"number_greater_3_3", RuleNumber, 10, 3, 0, {3.0}, 1, false, nullptr},
-    {"number_greater_or_equal_5_3", RuleNumber, 11, 3, 0, {5.0}, 1, true, nullptr},
-    {"number_greater_or_equal_3_3", RuleNumber, 11, 3, 0, {3.0}, 1, true, nullptr},
-    {"number_greater_or_equal_2_3", RuleNumber, 11, 3, 0, {2.0}, 1, false, nullptr},
-    {"number_equal_3_3", RuleNumber, 8, 3, 0, {3.0}, 1, true, nullptr},
-    {"number_equal_5_3", RuleNumber, 8, 3, 0, {5.0}, 1, false, nullptr},
-    {"number_not_equal_5_3", RuleNumber, 9, 3, 0, {5.0}, 1, true, nullptr},
-    {"number_not_equal_3_3", RuleNumber, 9, 3, 0, {3.0}, 1, false, nullptr},
-    {"number_less_3_5", RuleNumber, 12, 5, 0, {3.0}, 1, true, nullptr},
-    {"number_less_5_5", RuleNumber, 12, 5, 0, {5.0}, 1, false, nullptr},
-    {"number_less_or_equal_5_5", RuleNumber, 13, 5, 0, {5.0}, 1, true, nullptr},
-    {"number_less_or_equal_6_5", RuleNumber, 13, 5, 0, {6.0}, 1, false, nullptr},
-    {"number_without_value", RuleNumber, 8, 3, 0, {}, 1, false, nullptr},
-    {"number_illegal_operator", RuleNumber, 14, 3, 0, {5.0}, 53270, false, "Illegal Rule Operator (Number)"},
-    {"datetime_greater", RuleDateTime, 10, 45000, 0, {std::nullopt, 45001.5}, 1, true, nullptr},
-    {"datetime_less", RuleDateTime, 12, 45000, 0, {std::nullopt, 45001.5}, 1, false, nullptr},
-    {"datetime_equal", RuleDateTime, 8, 45000.25, 0, {std::nullopt, 45000.25}, 1, true, nullptr},
-    {"datetime_illegal_operator", RuleDateTime, 18 + 1, 45000, 0, {std::nullopt, 45001}, 53270, false,
+    {"number_greater_5_3", RuleNumber, 10, 3, 0, Num(5.0), 1, true, nullptr},
+    {"number_greater_3_3", RuleNumber, 10, 3, 0, Num(3.0), 1, false, nullptr},
+    {"number_greater_or_equal_5_3", RuleNumber, 11, 3, 0, Num(5.0), 1, true, nullptr},
+    {"number_greater_or_equal_3_3", RuleNumber, 11, 3, 0, Num(3.0), 1, true, nullptr},
+    {"number_greater_or_equal_2_3", RuleNumber, 11, 3, 0, Num(2.0), 1, false, nullptr},
+    {"number_equal_3_3", RuleNumber, 8, 3, 0, Num(3.0), 1, true, nullptr},
+    {"number_equal_5_3", RuleNumber, 8, 3, 0, Num(5.0), 1, false, nullptr},
+    {"number_not_equal_5_3", RuleNumber, 9, 3, 0, Num(5.0), 1, true, nullptr},
+    {"number_not_equal_3_3", RuleNumber, 9, 3, 0, Num(3.0), 1, false, nullptr},
+    {"number_less_3_5", RuleNumber, 12, 5, 0, Num(3.0), 1, true, nullptr},
+    {"number_less_5_5", RuleNumber, 12, 5, 0, Num(5.0), 1, false, nullptr},
+    {"number_less_or_equal_5_5", RuleNumber, 13, 5, 0, Num(5.0), 1, true, nullptr},
+    {"number_less_or_equal_6_5", RuleNumber, 13, 5, 0, Num(6.0), 1, false, nullptr},
+    {"number_without_value", RuleNumber, 8, 3, 0, None(), 1, false, nullptr},
+    {"number_illegal_operator", RuleNumber, 14, 3, 0, Num(5.0), 53270, false, "Illegal Rule Operator (Number)"},
+    {"datetime_greater", RuleDateTime, 10, 45000, 0, Dat(45001.5), 1, true, nullptr},
+    {"datetime_less", RuleDateTime, 12, 45000, 0, Dat(45001.5), 1, false, nullptr},
+    {"datetime_equal", RuleDateTime, 8, 45000.25, 0, Dat(45000.25), 1, true, nullptr},
+    {"datetime_illegal_operator", RuleDateTime, 18 + 1, 45000, 0, Dat(45001), 53270, false,
      "Illegal Rule Operator (DateTime)"},
-    {"choice_equal", RuleChoice, 8, 0, 2, {std::nullopt, std::nullopt, 2}, 1, true, nullptr},
-    {"choice_equal_other", RuleChoice, 8, 0, 3, {std::nullopt, std::nullopt, 2}, 1, false, nullptr},
-    {"choice_not_equal", RuleChoice, 9, 0, 2, {std::nullopt, std::nullopt, 2}, 1, false, nullptr},
-    {"choice_illegal_operator", RuleChoice, 10, 0, 2, {std::nullopt, std::nullopt, 2}, 53270, false,
+    {"choice_equal", RuleChoice, 8, 0, 2, Chc(2), 1, true, nullptr},
+    {"choice_equal_other", RuleChoice, 8, 0, 3, Chc(2), 1, false, nullptr},
+    {"choice_not_equal", RuleChoice, 9, 0, 2, Chc(2), 1, false, nullptr},
+    {"choice_illegal_operator", RuleChoice, 10, 0, 2, Chc(2), 53270, false,
      "Illegal Rule Operator (Choice)"},
-    {"multichoice_equal_chosen", RuleMultiChoice, 8, 0, 3, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, true, nullptr},
-    {"multichoice_equal_not_chosen", RuleMultiChoice, 8, 0, 2, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, false,
+    {"multichoice_equal_chosen", RuleMultiChoice, 8, 0, 3, Bits(0b1010), 1, true, nullptr},
+    {"multichoice_equal_not_chosen", RuleMultiChoice, 8, 0, 2, Bits(0b1010), 1, false,
      nullptr},
-    {"multichoice_not_equal_not_chosen", RuleMultiChoice, 9, 0, 2, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1,
+    {"multichoice_not_equal_not_chosen", RuleMultiChoice, 9, 0, 2, Bits(0b1010), 1,
      true, nullptr},
-    {"multichoice_not_equal_chosen", RuleMultiChoice, 9, 0, 1, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 1, false,
+    {"multichoice_not_equal_chosen", RuleMultiChoice, 9, 0, 1, Bits(0b1010), 1, false,
      nullptr},
-    {"multichoice_illegal_operator", RuleMultiChoice, 11, 0, 1, {std::nullopt, std::nullopt, std::nullopt, 0b1010}, 53270,
+    {"multichoice_illegal_operator", RuleMultiChoice, 11, 0, 1, Bits(0b1010), 53270,
      false, "Illegal Rule Operator (Choice)"},
-    {"has_value_0_without_value", RuleNumber, 18, 0, 0, {}, 1, true, nullptr},
-    {"has_value_0_with_value", RuleNumber, 18, 0, 0, {5.0}, 1, false, nullptr},
-    {"has_value_1_with_value", RuleNumber, 18, 0, 1, {5.0}, 1, true, nullptr},
-    {"has_value_1_without_value", RuleNumber, 18, 0, 1, {}, 1, false, nullptr},
-    {"has_value_7", RuleNumber, 18, 0, 7, {5.0}, 53269, false, "Illegal Rule value (Has)"},
-    {"has_value_255", RuleNumber, 18, 0, 255, {5.0}, 53269, false, "Undefined Rule value (Has)"},
-    {"text_not_allowed", RuleTarget, 8, 0, 0, {}, 53271, false, "ObjectTypeProperty not allowed in Rules"},
-    {"invisible_property", RuleHidden, 8, 3, 0, {3.0}, 1, false, nullptr},
+    {"has_value_0_without_value", RuleNumber, 18, 0, 0, None(), 1, true, nullptr},
+    {"has_value_0_with_value", RuleNumber, 18, 0, 0, Num(5.0), 1, false, nullptr},
+    {"has_value_1_with_value", RuleNumber, 18, 0, 1, Num(5.0), 1, true, nullptr},
+    {"has_value_1_without_value", RuleNumber, 18, 0, 1, None(), 1, false, nullptr},
+    {"has_value_7", RuleNumber, 18, 0, 7, Num(5.0), 53269, false, "Illegal Rule value (Has)"},
+    {"has_value_255", RuleNumber, 18, 0, 255, Num(5.0), 53269, false, "Undefined Rule value (Has)"},
+    {"text_not_allowed", RuleTarget, 8, 0, 0, None(), 53271, false, "ObjectTypeProperty not allowed in Rules"},
+    {"invisible_property", RuleHidden, 8, 3, 0, Num(3.0), 1, false, nullptr},
 };
+
+// Cases print as their names.
+void PrintTo(const RuleCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
 
 class RuleTable : public ObjectTypePropertyTest, public ::testing::WithParamInterface<RuleCase> {};
 
 void SetValue(TlkMeshvaultObject& AObject, const RuleCase& ACase)
 {
     const ObjectValue& v = ACase.Value;
-    if (v.Number)
+    if (v.Number) {
         ASSERT_EQ(AObject.SetValueNumberFloat(ACase.Property, *v.Number), 1) << AObject.GetMessages().toStdString();
-    if (v.DateTime)
+    }
+    if (v.DateTime) {
         ASSERT_EQ(AObject.SetValueDateTime(ACase.Property, *v.DateTime), 1) << AObject.GetMessages().toStdString();
-    if (v.Choice)
+    }
+    if (v.Choice) {
         ASSERT_EQ(AObject.SetValueChoice(ACase.Property, *v.Choice), 1) << AObject.GetMessages().toStdString();
-    if (v.Bits)
+    }
+    if (v.Bits) {
         ASSERT_EQ(AObject.SetValueMultiChoice(ACase.Property, TskBitRange{*v.Bits}), 1)
             << AObject.GetMessages().toStdString();
+    }
 }
 
 TEST_P(RuleTable, OneRuleOfTheVisibilityGroup)
@@ -110,8 +123,9 @@ TEST_P(RuleTable, OneRuleOfTheVisibilityGroup)
     bool flag = !c.Flag;
     EXPECT_EQ(target->GetRulesResult(&Session(), object.get(), RuleGroupClassVisibility, flag), c.Result)
         << target->GetMessages().toStdString();
-    if (c.Result == 1)
+    if (c.Result == 1) {
         EXPECT_EQ(flag, c.Flag);
+    }
     if (c.Message)
         EXPECT_TRUE(target->GetMessages().contains(QString::fromUtf8(c.Message))) << target->GetMessages().toStdString();
     else
@@ -239,6 +253,8 @@ struct KeyRuleCase {
     TskObjectTypePropertyKey First;
     bool Linked;  // the link property holds the key the pseudo key stands for
 };
+
+void PrintTo(const KeyRuleCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
 
 class KeyRules : public ObjectTypePropertyTest, public ::testing::WithParamInterface<KeyRuleCase> {};
 

@@ -1,0 +1,297 @@
+// The object-type model's store questions and new types: system properties of a new type,
+// save-time triggers per home organization, properties and roles of the rights model, an
+// object's links through a property and the search list of a link property.
+#include "ObjectTypePropertyTestSupport.h"
+
+#include "MLK_Globals.h"
+
+#include "MSK_MeshvaultDatasets.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+namespace {
+
+class ObjectTypeModelTest : public ObjectTypePropertyTest {
+protected:
+    TlkMeshvault& Entered()
+    {
+        AddHomeOrganization(Organization, {}, {});
+        AddAssociate(Associate, Organization, Organization, 0, 0);
+        TlkMeshvault& s = Session();
+        EXPECT_EQ(s.EnterHomeOrganization(Organization, Associate, false, false), 1) << s.Messages().toStdString();
+        return s;
+    }
+
+    void AddTrigger(const TskObjectKey& AOrganization, int32_t AType, int64_t ADefinition, int32_t AExecution)
+    {
+        StoreRows(QStringLiteral("INSERT INTO STT (STT_HOBB, STT_HOID, STT_OTBB, STT_OTID, STT_BB, STT_ID, STT_EXTYP)"
+                                 " VALUES (?, ?, 0, ?, 7, ?, ?)"),
+                  {{AOrganization.Birthbase, qint64(AOrganization.Identifier), AType, qint64(ADefinition), AExecution}});
+    }
+
+    // A position of a role on a type that grants ARight on the property.
+    void AddPosition(int64_t ANode, int64_t ARole, int32_t AType, int32_t AProperty, int32_t ARight)
+    {
+        StoreRows(QStringLiteral("INSERT OR IGNORE INTO RMP (RMP_NBB, RMP_NID, RMP_HOBB, RMP_HOID, RMP_ROLEBB, RMP_ROLEID,"
+                                 " RMP_OTBB, RMP_OTID, RMP_AVAIL, RMP_ROOTCR, RMP_CR) VALUES (7, ?, 7, 100, 7, ?, 0, ?, 1, 0, 0)"),
+                  {{qint64(ANode), qint64(ARole), AType}});
+        StoreRows(QStringLiteral("INSERT INTO NPR (N_BB, N_ID, OTPBB, OTPID, SR) VALUES (7, ?, 0, ?, ?)"),
+                  {{qint64(ANode), AProperty, ARight}});
+    }
+
+    void AddCaption(const TskObjectKey& AKey, const QString& ACaption)
+    {
+        StoreRows(QStringLiteral("INSERT INTO LKMV_OBJECT_CAPTION (BB, ID, LANG, TXT) VALUES (?, ?, 1033, ?)"),
+                  {{AKey.Birthbase, qint64(AKey.Identifier), ACaption}});
+    }
+
+    static std::vector<std::vector<QString>> Rows(TskMeshvaultADODataset& ADataSet)
+    {
+        std::vector<std::vector<QString>> rows;
+        kvp::db::Dataset& set = ADataSet.Dataset();
+        for (set.first(); !set.eof(); set.next()) {
+            std::vector<QString> row;
+            for (int i = 0; i < set.fieldCount(); ++i)
+                row.push_back(set.field(i).isNull() ? QStringLiteral("NULL") : set.field(i).asString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(ObjectTypeModelTest, ANewNormalTypeHasTheEventCaptionAndCreationStateProperties)
+{
+    StoreText(1355, QStringLiteral("Caption"));
+    StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP,"
+                             " OTPT_CLSS, OTPT_PROP, OTPT_OTBB, OTPT_OTID) VALUES (0, ?, 0, 0, 0, 3, 0, 0, '', -1, -1)"),
+              {{215}, {571}});
+    TlkObjectTypeList* types = Session().ObjectTypeList();
+    TlkObjectType* type = types->NewNormal();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->History(), 1);
+    EXPECT_EQ(type->Category(), 0);
+    TskObjectTypeProperty* event = type->EventProperty();
+    TskObjectTypeProperty* caption = type->CaptionProperty();
+    TskObjectTypeProperty* creation = type->CreationStateProperty();
+    ASSERT_NE(event, nullptr) << type->GetMessages().toStdString();
+    ASSERT_NE(caption, nullptr) << type->GetMessages().toStdString();
+    ASSERT_NE(creation, nullptr) << type->GetMessages().toStdString();
+    EXPECT_TRUE(MatchKeys(event->PropertyTypeKey(), TskObjectTypePropertyTypeKey{0, 215}));
+    EXPECT_TRUE(MatchKeys(creation->PropertyTypeKey(), TskObjectTypePropertyTypeKey{0, 571}));
+    EXPECT_EQ(event->Name()->Text(), QStringLiteral("Property 5002"));
+    EXPECT_EQ(caption->Name()->Text(), QStringLiteral("Caption"));
+    EXPECT_EQ(caption->PropertyType()->_GetType(), 0);
+    EXPECT_EQ(caption->PropertyType()->_GetSubType(), 3);
+    for (TskObjectTypeProperty* p : {event, caption, creation}) {
+        EXPECT_EQ(p->CLSS, 0);
+        EXPECT_TRUE(MatchKeys(p->OwnerKey(), Session().Connection()->HomeOrganizationKey));
+    }
+    const int32_t count = type->Properties()->Count();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(type->CreateSystemProperties(), 1);
+    EXPECT_EQ(type->Properties()->Count(), count) << "the three are there already";
+}
+
+TEST_F(ObjectTypeModelTest, AMissingPropertyTypeIsToldAndTheTypeStaysNew)
+{
+    // The session has neither the event's nor the creation state's property type.
+    TlkObjectType* type = Session().ObjectTypeList()->NewNormal();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->RecordState(), drsNew);
+    EXPECT_EQ(type->CreateEventProperty(), 53202);
+    EXPECT_TRUE(type->GetMessages().contains("not available")) << type->GetMessages().toStdString();
+}
+
+TEST_F(ObjectTypeModelTest, NoTriggersAreReadAtTheWorld)
+{
+    AddTrigger(TskObjectKey::Create(0, 0), RuleType, 9000, 1);
+    AddTrigger(Organization, RuleType, 9001, 2);
+    TlkMeshvault& s = Session();
+    EXPECT_TRUE(Type(RuleType)->SaveTimeTriggerDefinitionKeys().isEmpty());
+    EXPECT_EQ(s.ObjectTypeList()->ReadSaveTimeTriggers(), 1);
+    EXPECT_TRUE(Type(RuleType)->SaveTimeTriggerDefinitionKeys().isEmpty());
+}
+
+TEST_F(ObjectTypeModelTest, TheHomeOrganizationsTriggersGoToTheirTypes)
+{
+    AddTrigger(Organization, RuleType, 9001, 2);
+    AddTrigger(Organization, PlainType, 9002, 0);
+    AddTrigger(Organization, RuleType, 5000000000, 1);
+    AddTrigger(OtherOrganization, RuleType, 9003, 1);
+    AddTrigger(Organization, 4711, 9004, 1);  // a type the list does not know
+    TlkMeshvault& s = Entered();
+    const TlkSaveTimeTriggerDefinitionKeys& rule = Type(RuleType)->SaveTimeTriggerDefinitionKeys();
+    ASSERT_EQ(rule.size(), 2);
+    EXPECT_TRUE(MatchKeys(rule[0].TriggerDefinitionKey, TskObjectKey::Create(7, 9001)));
+    EXPECT_EQ(rule[0].JobExecutionType, 2);
+    EXPECT_TRUE(MatchKeys(rule[1].TriggerDefinitionKey, TskObjectKey::Create(7, 5000000000)));
+    EXPECT_EQ(rule[1].JobExecutionType, 1);
+    ASSERT_EQ(Type(PlainType)->SaveTimeTriggerDefinitionKeys().size(), 1);
+    // A second read replaces them.
+    EXPECT_EQ(s.ObjectTypeList()->ReadSaveTimeTriggers(), 1);
+    EXPECT_EQ(Type(RuleType)->SaveTimeTriggerDefinitionKeys().size(), 2);
+}
+
+TEST_F(ObjectTypeModelTest, PropertiesUsedInRolesFollowTheIncludedTypes)
+{
+    AddPosition(1, 800, OwnerType, 5001, 1);
+    AddPosition(2, 801, OwnerType, 5001, 3);
+    AddPosition(3, 800, IncludedType, 5101, 1);
+    AddPosition(4, 802, PlainType, 5201, 1);
+    TlkPropertiesUsedInRoles used;
+    ASSERT_EQ(Type(OwnerType)->GetPropertiesUsedInRoles(used), 1) << Type(OwnerType)->GetMessages().toStdString();
+    EXPECT_EQ(used.size(), 2);
+    EXPECT_EQ(used.value(OTPKeyToMeshvaultOTPKey(OwnerNumber), -1), 2);
+    EXPECT_EQ(used.value(OTPKeyToMeshvaultOTPKey(IncludedNumber), -1), 1);
+    ASSERT_EQ(Type(IncludedType)->GetPropertiesUsedInRoles(used), 1);
+    EXPECT_EQ(used.keys(), QList<QString>{OTPKeyToMeshvaultOTPKey(IncludedNumber)});
+}
+
+TEST_F(ObjectTypeModelTest, TheRolesOfAPropertyAndTheirPaths)
+{
+    AddPosition(1, 800, RuleType, 5401, 1);
+    AddPosition(2, 801, RuleType, 5401, 3);
+    AddPosition(3, 800, PlainType, 5401, 2);
+    AddPosition(4, 802, RuleType, 5402, 1);
+    AddCaption(TskObjectKey::Create(7, 800), QStringLiteral("Clerk"));
+    TlkMeshvault& s = Entered();
+    TlkObjectTypeProperty* property = Custom(RuleType, RuleNumber);
+    TskMeshvaultADOStoredProc roles;
+    ASSERT_EQ(property->GetSecurityRoles(&s, 0, roles), 1) << property->GetMessages().toStdString();
+    EXPECT_EQ(Rows(roles), (std::vector<std::vector<QString>>{{"7", "800", "Clerk"}, {"7", "801", "NULL"}}));
+    TskMeshvaultADOStoredProc paths;
+    ASSERT_EQ(property->GetSecurityRolePaths(&s, TskObjectKey::Create(7, 800), 1, paths), 1);
+    const auto rows = Rows(paths);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], "1");
+    EXPECT_EQ(rows[1][1], "3");
+    EXPECT_EQ(rows[1][3], QString::number(PlainType));
+    EXPECT_EQ(rows[1][9], "2");
+}
+
+TEST_F(ObjectTypeModelTest, TheLinkedObjectsOfAPropertyWithTheirOrder)
+{
+    const TskObjectKey object = TskObjectKey::Create(7, 7401);
+    AddObject(object, RuleType, TskObjectKey::Create(0, 0));
+    AddLinks(object, 5406, {PlainObject, TskObjectKey::Create(7, 5000000000)});
+    TlkObjectTypeProperty* property = Custom(RuleType, RuleLinks);
+    TskObjectLinkInfos infos{{QStringLiteral("stale"), {}}};
+    ASSERT_EQ(property->GetLinkedObjectsInfo(&Session(), object, infos), 1) << property->GetMessages().toStdString();
+    ASSERT_EQ(infos.size(), 2);
+    const TskObjectLinkInfo plain = infos.value(OKeyToMeshvaultOKey(PlainObject));
+    EXPECT_EQ(plain.Order, 0);
+    EXPECT_EQ(plain.RecordState, drsSync);
+    EXPECT_EQ(infos.value(OKeyToMeshvaultOKey(TskObjectKey::Create(7, 5000000000))).Order, 1);
+    Session().Connection()->Logout();
+    EXPECT_EQ(property->GetLinkedObjectsInfo(&Session(), object, infos), 12);
+}
+
+TEST_F(ObjectTypeModelTest, TheSearchListFindsWordsThatBeginWithTheText)
+{
+    const std::pair<int64_t, const char*> objects[] = {
+        {7301, "Old Mill Road"}, {7302, "Millbrook"}, {7303, "Windmill"}, {7304, "Bakery"}, {7305, "Mi\"ll House"}};
+    for (const auto& [id, caption] : objects) {
+        AddObject(TskObjectKey::Create(7, id), PlainType, TskObjectKey::Create(0, 0));
+        AddCaption(TskObjectKey::Create(7, id), QString::fromUtf8(caption));
+    }
+    TlkMeshvault& s = Entered();
+    TlkObjectTypeProperty* property = Custom(RuleType, RuleLinks);
+    TskMeshvaultADOStoredProc list;
+    EXPECT_EQ(property->GetSearchObjectList(&s, QStringLiteral("mi\"ll"), 0, nullptr, 10, UndefinedObjectKey, &list), 1)
+        << property->GetMessages().toStdString();
+    const auto rows = Rows(list);
+    std::vector<QString> found;
+    for (const auto& row : rows)
+        found.push_back(row[1]);
+    EXPECT_EQ(found, (std::vector<QString>{"7302", "7301"})) << "the quote goes before the term is made";
+    EXPECT_EQ(property->GetSearchObjectList(&s, QStringLiteral("mill"), 0, nullptr, 10, UndefinedObjectKey, nullptr), 1);
+    EXPECT_TRUE(property->GetMessages().contains("No DataSet supplied"));
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// ---- links between types: RuleType's link 5406 leads to PlainType
+
+class TypeLinksTest : public ObjectTypePropertyTest {
+protected:
+    void SetUp() override
+    {
+        ObjectTypePropertyTest::SetUp();
+        link = Custom(RuleType, RuleLinks);
+        link->SetState(1, Type(RuleType));
+    }
+    TlkObjectTypeProperty* link = nullptr;
+};
+
+TEST_F(TypeLinksTest, NumberOfLinksCountsActiveLinksAndWithoutForwardOnlyTheTargetsLinksBack)
+{
+    const TskObjectTypeKey plain{0, 0, PlainType}, rule{0, 0, RuleType};
+    EXPECT_EQ(Type(RuleType)->NumberOfLinks(plain, true), 1);
+    EXPECT_EQ(Type(RuleType)->NumberOfLinks(plain, false), 1) << "PlainType has no link back";
+    EXPECT_EQ(Type(PlainType)->NumberOfLinks(rule, true), 0);
+    EXPECT_EQ(Type(PlainType)->NumberOfLinks(rule, false), 1) << "RuleType's link back to it";
+    EXPECT_EQ(Type(PlainType)->NumberOfLinks({0, 0, 4711}, false), 0);
+    link->SetState(0, Type(RuleType));
+    EXPECT_EQ(Type(RuleType)->NumberOfLinks(plain, true), 0) << "an inactive link does not count";
+}
+
+TEST_F(TypeLinksTest, HasAnyLinkToObjectTypeWithinTheLevels)
+{
+    EXPECT_TRUE(Type(RuleType)->HasAnyLinkToObjectType({0, 0, PlainType}, 1));
+    EXPECT_FALSE(Type(RuleType)->HasAnyLinkToObjectType({0, 0, PlainType}, 0));
+    EXPECT_FALSE(Type(RuleType)->HasAnyLinkToObjectType({0, 0, IncludedType}, 3));
+    EXPECT_FALSE(Type(PlainType)->HasAnyLinkToObjectType({0, 0, RuleType}, 3));
+}
+
+TEST_F(TypeLinksTest, ATypeIsUsedByTheActiveLinksAndRulesOfOtherTypes)
+{
+    TlkObjectTypeList* types = Session().ObjectTypeList();
+    EXPECT_TRUE(types->IsUsedInObjectTypePropertyTypes(Type(PlainType)));
+    EXPECT_TRUE(types->IsUsedInObjectTypePropertyTypes(Type(IncludedType))) << "the owner type's include link";
+    EXPECT_FALSE(types->IsUsedInObjectTypePropertyTypes(Type(RuleType)));
+    link->SetState(0, Type(RuleType));
+    EXPECT_FALSE(types->IsUsedInObjectTypePropertyTypes(Type(PlainType)));
+
+    TlkObjectTypeProperty* target = Custom(RuleType, RuleTarget);
+    target->SetState(1, Type(RuleType));
+    EXPECT_FALSE(types->IsUsedInRules(Type(PlainType)));
+    TskObjectTypePropertyRuleGroupRule* rule = target->RuleGroups()->New(-1, 0)->Rules()->New();
+    rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(Type(PlainType)->Properties()->ItemsByKey(PlainNumber),
+                                                                      Type(PlainType));
+    EXPECT_TRUE(types->IsUsedInRules(Type(PlainType)));
+    EXPECT_FALSE(types->IsUsedInRules(Type(IncludedType)));
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(ObjectTypePropertyTest, AvailableTypesNeedTheAppsSecurityOutsideTheAdministration)
+{
+    TskObjectTypeKeys keys{{0, 0, 4711}};
+    EXPECT_EQ(Session().ObjectTypeList()->GetAvailableObjectTypeKeys(TskObjectKey::Create(7, 77), keys), 15001);
+    EXPECT_EQ(keys.size(), 1) << "the output stays as it was";
+    EXPECT_TRUE(Session().ObjectTypeList()->GetMessages().contains("App Security Undefined."));
+}
+
+TEST_F(ObjectTypePropertyTest, AnAdministrationApplicationSeesEveryType)
+{
+    TlkMeshvault& s = NewSession(2);
+    ASSERT_EQ(SessionLogin(s, StoreAdmin, StoreAdminPassword), 1) << s.Messages().toStdString();
+    TskObjectTypeKeys keys;
+    ASSERT_EQ(s.ObjectTypeList()->GetAvailableObjectTypeKeys(TskObjectKey::Create(7, 77), keys), 1);
+    ASSERT_EQ(keys.size(), s.ObjectTypeList()->Count());
+    EXPECT_GT(keys.size(), 5);
+    EXPECT_TRUE(MatchKeys(keys.first(), s.ObjectTypeList()->ItemsByIndex(0)->Key()));
+    EXPECT_EQ(s.ObjectTypeList()->CanUseToWriteInformation(), 1);
+}
+
+}  // namespace
+}  // namespace kvtest
