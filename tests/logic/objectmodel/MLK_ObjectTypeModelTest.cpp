@@ -87,6 +87,10 @@ TEST_F(ObjectTypeModelTest, ANewNormalTypeHasTheEventCaptionAndCreationStateProp
         EXPECT_EQ(p->CLSS, 0);
         EXPECT_TRUE(MatchKeys(p->OwnerKey(), Session().Connection()->HomeOrganizationKey));
     }
+    // The caption's value set comes with the generated values; until then generation says so.
+    EXPECT_EQ(type->GenerateCaption(), 47001);
+    EXPECT_TRUE(type->GetMessages().contains("No generated value set available for the caption"))
+        << type->GetMessages().toStdString();
     const int32_t count = type->Properties()->Count();
     EXPECT_EQ(count, 3);
     EXPECT_EQ(type->CreateSystemProperties(), 1);

@@ -2,7 +2,10 @@
 // kinds, the group operators, empty groups, sub-groups and the key rules.
 #include "ObjectTypePropertyTestSupport.h"
 
+#include "MLK_PropertyRuleInterfaces.h"
+
 #include "MSK_GlobalRoutines.h"
+#include "MSK_MeshvaultDatasets.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,133 @@ const KeyRuleCase KeyRuleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyRules, ::testing::ValuesIn(KeyRuleCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// ---- rules and value selections whose SQL the query generator builds
+
+class GeneratorDouble : public IlkRuleQueryGenerator {
+public:
+    int32_t GetRuleResultSQL(TlkMeshvault*, TskObjectTypePropertyRuleGroupRule&, TskObject&, QString& ASQL) override
+    {
+        ++Calls;
+        ASQL = SQL;
+        return Answer;
+    }
+    int32_t GetValueSelectionSQL(TlkMeshvault*, TskObjectTypePropertyRuleGroup* AGroup, TskObject*,
+                                 const TskObjectPropertyValueDateTime&, const QString&, QString& ASQL) override
+    {
+        Group = AGroup;
+        ASQL = SQL;
+        return Answer;
+    }
+    int32_t GetValueSelectionSQLKeys(TlkMeshvault*, TskObjectTypePropertyRuleGroup* AGroup, TskObject*,
+                                     const TskObjectPropertyValueDateTime&, bool, bool, QString& ASQL) override
+    {
+        Group = AGroup;
+        ASQL = SQL;
+        return Answer;
+    }
+    int32_t GetRuleGroupSQL(TlkMeshvault*, TskObjectTypePropertyRuleGroup*, TskObject*,
+                            const TskObjectPropertyValueDateTime&, QString& ASQL) override
+    {
+        ASQL = SQL;
+        return Answer;
+    }
+    QString SQL;
+    int32_t Answer = 1;
+    int Calls = 0;
+    TskObjectTypePropertyRuleGroup* Group = nullptr;
+};
+
+class GeneratedRules : public ObjectTypePropertyTest {
+protected:
+    void TearDown() override
+    {
+        RegisterRuleQueryGenerator(nullptr);
+        ObjectTypePropertyTest::TearDown();
+    }
+
+    // A rule over the link to the plain type and that type's number: two steps, so SQL decides.
+    TlkObjectTypeProperty* TargetWithPathRule()
+    {
+        TlkObjectTypeProperty* target = Custom(RuleType, RuleTarget);
+        TskObjectTypePropertyRuleGroupRule* rule = target->RuleGroups()->New(-1, 0)->Rules()->New();
+        rule->_SetOperator(8);
+        TskFullQualifiedObjectTypePropertyItems* steps = rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems();
+        steps->Add(Type(RuleType)->Properties()->ItemsByKey(RuleLinks), Type(RuleType));
+        steps->Add(Type(PlainType)->Properties()->ItemsByKey(PlainNumber), Type(PlainType));
+        return target;
+    }
+    GeneratorDouble generator;
+};
+
+struct GeneratedRuleCase {
+    const char* Sql;
+    int32_t Answer;
+    int32_t Result;
+    bool Flag;
+};
+
+TEST_F(GeneratedRules, TheRowsOfTheGeneratedSqlDecide)
+{
+    RegisterRuleQueryGenerator(&generator);
+    // The flag of a failed evaluation means nothing; it is looked at only on success.
+    const GeneratedRuleCase cases[] = {
+        {"SELECT O_BB, O_ID FROM O WHERE O_OTBB = 0 AND O_OTID = 52", 1, 1, true},
+        {"SELECT O_BB, O_ID FROM O WHERE O_OTBB = 0 AND O_OTID = 4711", 1, 1, false},
+        {"", 1, 1, false},
+        {"SELECT 1", 6500, 6500, false},
+    };
+    TlkObjectTypeProperty* target = TargetWithPathRule();
+    auto object = NewObject(RuleType);
+    for (const GeneratedRuleCase& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        generator.SQL = QString::fromUtf8(c.Sql);
+        generator.Answer = c.Answer;
+        bool flag = !c.Flag;
+        EXPECT_EQ(target->GetRulesResult(&Session(), object.get(), 0, flag), c.Result) << target->GetMessages().toStdString();
+        if (c.Result == 1) {
+            EXPECT_EQ(flag, c.Flag);
+        }
+    }
+    EXPECT_EQ(generator.Calls, 4);
+}
+
+TEST_F(GeneratedRules, WithoutGeneratorAPathRuleFails)
+{
+    TlkObjectTypeProperty* target = TargetWithPathRule();
+    auto object = NewObject(RuleType);
+    bool flag = true;
+    EXPECT_EQ(target->GetRulesResult(&Session(), object.get(), 0, flag), RuleQueryGeneratorMissing);
+    EXPECT_TRUE(target->GetMessages().contains("No query generator for rules")) << target->GetMessages().toStdString();
+}
+
+TEST_F(GeneratedRules, TheValueSelectionRunsTheGeneratedSqlThroughTheQueryHandler)
+{
+    RegisterRuleQueryGenerator(&generator);
+    TlkObjectTypeProperty* links = Custom(RuleType, RuleLinks);
+    EXPECT_FALSE(links->ValueSelectionRulesExist());
+    links->RuleGroups()->New(-1, 0);
+    TskObjectTypePropertyRuleGroup* selection = links->RuleGroups()->New(-1, RuleGroupClassValueSelection);
+    EXPECT_TRUE(links->ValueSelectionRulesExist());
+    EXPECT_EQ(links->GetValueSelectionRuleGroup(), selection);
+    generator.SQL = QStringLiteral("SELECT O_BB, O_ID FROM O WHERE O_OTBB = 0 AND O_OTID = 52");
+    auto object = NewObject(RuleType);
+    TskMeshvaultADODataset rows;
+    ASSERT_EQ(links->GetValueSelectionDataSet(&Session(), object.get(), &rows, QString(), PastDateTime, 0, selection), 1)
+        << links->GetMessages().toStdString();
+    EXPECT_EQ(generator.Group, selection);
+    ASSERT_EQ(rows.Dataset().recordCount(), 1);
+    rows.Dataset().first();
+    EXPECT_EQ(rows.Dataset().field(1).asLargeInt(), PlainObject.Identifier);
+    generator.Answer = 6500;
+    EXPECT_EQ(links->GetValueSelectionDataSet(&Session(), object.get(), &rows, QString(), PastDateTime, 0, selection), 6500);
+}
 
 }  // namespace
 }  // namespace kvtest
