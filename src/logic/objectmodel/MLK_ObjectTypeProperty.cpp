@@ -13,6 +13,7 @@
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_ObjectProperty.h"
 #include "MSK_ObjectType.h"
+#include "MSK_ObjectTypeList.h"
 #include "MSK_PropertyValue.h"
 #include "MSK_PropertyValueValidation.h"
 
@@ -93,14 +94,11 @@ int32_t TlkObjectTypeProperty::CanWriteValue(TlkMeshvault* AMeshvault, TskObject
     TlkMeshvaultObject* object = LogicObjectOf(AObjectProperty);
     if (!AMeshvault || !object)
         return PropertyEvaluationArgumentMissing;
-    IlkPropertyValueRights* rights = PropertyValueRights();
-    const bool mayChange = rights && rights->HasRightToChangeValue(*object, *this);
-    const bool exempt = rights ? rights->IsExemptFromRightsCheck(*object, *this, false) : object->CanOverrideSecurity();
-    if (mayChange || exempt)
+    // The exemptions need no store read, the right may: they are asked first.
+    if (object->CanSkipRightsCheckForChange(this, false) || object->HasRightToChangeValue(AObjectType, this, true))
         return ValidateValue(AMeshvault, AObjectType, AObjectProperty, true);
     const TdbRecordState valueState = ValueRecordState(*AObjectProperty);
-    const bool exemptInCreation = rights ? rights->IsExemptFromRightsCheck(*object, *this, true) : exempt;
-    if (exemptInCreation && valueState != drsSync)
+    if (object->CanSkipRightsCheckForChange(this, true) && valueState != drsSync)
         return ValidateValue(AMeshvault, AObjectType, AObjectProperty, true);
     if (IsSystemTypeClass(object->ObjectType()))
         return 1;
@@ -140,6 +138,57 @@ int32_t TlkObjectTypeProperty::ValidateValue(TlkMeshvault* AMeshvault, TskObject
         TskMeshvaultErrorLog::LogErrorDetails(PropertyValueMandatoryMissing, *this);
     }
     return PropertyValueMandatoryMissing;
+}
+
+// ---------------------------------------------------------------------------------------
+// Definition changes
+
+bool TlkObjectTypeProperty::AnyOtherLiveProperty(const std::function<bool(TskObjectTypeProperty&)>& AStep)
+{
+    TskObjectType* parent = ParentObjectType();
+    TskObjectTypeList* types = parent ? parent->ObjectTypeList() : nullptr;
+    for (int32_t i = 0; types && i < types->Count(); ++i) {
+        TskObjectType* type = types->ItemsByIndex(i);
+        if (type->State() != 1)
+            continue;
+        TskObjectTypePropertyList* properties = type->Properties();
+        for (int32_t p = 0; p < properties->Count(); ++p) {
+            TskObjectTypeProperty& other = *properties->ItemsByIndex(p);
+            const TdbRecordState state = other.RecordState();
+            const bool live = state == drsNew || state == drsSync || state == drsChanged;
+            if (&other != this && live && other._GetState(other.ParentObjectType()) == 1 && AStep(other))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TlkObjectTypeProperty::CanChangeState(uint8_t ANewState, QList<TskObjectTypeProperty*>* AList)
+{
+    if (!AList || !(CLSS == 1 || CLSS == 3 || CLSS == 4 || CLSS == 5))
+        return false;
+    if (_GetState(ParentObjectType()) != 1 || ANewState == 1)
+        return true;
+    AnyOtherLiveProperty([&](TskObjectTypeProperty& AOther) {
+        if (AOther.RuleGroups()->IsObjectTypePropertyUsed(this) && !AList->contains(&AOther))
+            AList->append(&AOther);
+        return false;
+    });
+    return AList->isEmpty();
+}
+
+int32_t TlkObjectTypeProperty::IsInUse(bool& AInUse)
+{
+    const bool link = PropertyType()->_GetType() == PropertyKindObjectLink;
+    AInUse = AnyOtherLiveProperty([&](TskObjectTypeProperty& AOther) {
+        if (AOther.RuleGroups()->IsObjectTypePropertyUsed(this))
+            return true;
+        if (!link || AOther.PropertyType()->_GetType() != PropertyKindReverseLink)
+            return false;
+        const TskObjectTypeProperty* shown = AOther.PropertyType()->LinkObjectTypeProperty();
+        return shown ? shown->Guid() == Guid() : MatchKeys(AOther.PropertyType()->LinkObjectTypePropertyKey(), Key());
+    });
+    return AInUse ? 1 : TskObjectTypeProperty::IsInUse(AInUse);
 }
 
 // ---------------------------------------------------------------------------------------

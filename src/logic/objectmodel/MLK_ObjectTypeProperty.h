@@ -8,6 +8,10 @@
 #include "MSK_ObjectLinkValueOf.h"
 #include "MSK_ObjectTypeProperty.h"
 
+#include <QList>
+
+#include <functional>
+
 class TlkMeshvault;
 class TlkMeshvaultObject;
 class TskObjectProperty;
@@ -38,6 +42,15 @@ public:
     // an entry in the store error log), or the failing check's code.
     int32_t ValidateValue(TlkMeshvault* AMeshvault, TskObjectType* AObjectType, TskObjectProperty* AObjectProperty,
                           bool AWithMessages);
+
+    // --- definition changes
+    // Whether the property may take ANewState in its parent type: never without AList or for
+    // classes other than 1, 3, 4 and 5; always when it is not active there or becomes active;
+    // else the live properties whose rules use it are added to AList and block the change.
+    bool CanChangeState(uint8_t ANewState, QList<TskObjectTypeProperty*>* AList);
+    // Another live property's rules use it, or (for a link) a live reverse link shows it; else
+    // the store's answer whether values of it exist.
+    int32_t IsInUse(bool& AInUse);
 
     // --- value selection
     bool ValueSelectionRulesExist() const { return GetValueSelectionRuleGroup() != nullptr; }
@@ -84,6 +97,9 @@ public:
     int32_t SetAsCaption(TlkMeshvault* AMeshvault);
 
 private:
+    // Every other property of an active type that is active in its own type and alive, in list
+    // order, until AStep gives true; true then.
+    bool AnyOtherLiveProperty(const std::function<bool(TskObjectTypeProperty&)>& AStep);
     int32_t SetAsSystemProperty(TlkMeshvault* AMeshvault, const TskTextKey& ANameKey,
                                 const TskObjectTypePropertyTypeKey& APropertyTypeKey, const QString& AFailure,
                                 const QString& ASite);

@@ -1,8 +1,7 @@
 #pragma once
-// What the property of an object type asks of subsystems that come later: the query generator
-// that turns rules and value-selection rule groups into SQL, and the object rights that decide
-// whether a value may be changed. Each is registered at start-up by its subsystem; until then
-// (and in tests without a double) none is there and the property answers conservatively.
+// What the property of an object type asks of the query generator, which comes later: the SQL
+// of rules and value-selection rule groups. The generator's subsystem registers it at start-up;
+// until then (and in tests without a double) none is there and what needs it fails with 53279.
 
 #include "MSK_Globals.h"
 
@@ -10,9 +9,7 @@
 #include <cstdint>
 
 class TlkMeshvault;
-class TlkMeshvaultObject;
 class TskObject;
-class TskObjectProperty;
 class TskObjectTypeProperty;
 class TskObjectTypePropertyRuleGroup;
 class TskObjectTypePropertyRuleGroupRule;
@@ -42,18 +39,3 @@ public:
 };
 void RegisterRuleQueryGenerator(IlkRuleQueryGenerator* AGenerator);
 IlkRuleQueryGenerator* RuleQueryGenerator();
-
-// The object rights a value change needs.
-class IlkPropertyValueRights {
-public:
-    virtual ~IlkPropertyValueRights() = default;
-    // The object's user may change the value (the strict question).
-    virtual bool HasRightToChangeValue(TlkMeshvaultObject& AObject, TskObjectTypeProperty& AProperty) = 0;
-    // The object skips rights checks for the property; ACountCreation counts an object in its
-    // creation as exempt too.
-    virtual bool IsExemptFromRightsCheck(TlkMeshvaultObject& AObject, TskObjectTypeProperty& AProperty,
-                                         bool ACountCreation) = 0;
-};
-// None registered: no right of its own, exempt only when the object may override security.
-void RegisterPropertyValueRights(IlkPropertyValueRights* ARights);
-IlkPropertyValueRights* PropertyValueRights();

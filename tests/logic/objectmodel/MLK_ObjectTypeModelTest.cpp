@@ -299,3 +299,61 @@ TEST_F(ObjectTypePropertyTest, AnAdministrationApplicationSeesEveryType)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// ---- a property that another active property's rules use
+
+class UsedPropertyTest : public ObjectTypePropertyTest {
+protected:
+    void SetUp() override
+    {
+        ObjectTypePropertyTest::SetUp();
+        used = Custom(RuleType, RuleTarget);
+        used->SetState(1, Type(RuleType));
+        user = Custom(RuleType, RuleNumber);
+        user->SetState(1, Type(RuleType));
+    }
+    void UseInRules()
+    {
+        user->RuleGroups()->New(-1, 0)->Rules()->New()->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(
+            used, Type(RuleType));
+    }
+    TlkObjectTypeProperty* used = nullptr;
+    TlkObjectTypeProperty* user = nullptr;
+};
+
+TEST_F(UsedPropertyTest, AStateChangeIsBlockedByTheRulesThatUseTheProperty)
+{
+    QList<TskObjectTypeProperty*> blocking;
+    EXPECT_TRUE(used->CanChangeState(0, &blocking)) << "nothing uses it yet";
+    UseInRules();
+    EXPECT_FALSE(used->CanChangeState(0, nullptr));
+    EXPECT_TRUE(used->CanChangeState(1, &blocking));
+    EXPECT_FALSE(used->CanChangeState(0, &blocking));
+    EXPECT_EQ(blocking, QList<TskObjectTypeProperty*>{user});
+    EXPECT_FALSE(used->CanChangeState(0, &blocking));
+    EXPECT_EQ(blocking.size(), 1) << "each blocking property once";
+    user->SetState(0, Type(RuleType));
+    blocking.clear();
+    EXPECT_TRUE(used->CanChangeState(0, &blocking)) << "an inactive property blocks nothing";
+    used->CLSS = 0;
+    EXPECT_FALSE(used->CanChangeState(0, &blocking)) << "a system property's state does not change";
+}
+
+TEST_F(UsedPropertyTest, APropertyIsInUseByRulesElseByItsValues)
+{
+    bool inUse = true;
+    EXPECT_EQ(used->IsInUse(inUse), 1);
+    EXPECT_FALSE(inUse);
+    UseInRules();
+    EXPECT_EQ(used->IsInUse(inUse), 1);
+    EXPECT_TRUE(inUse);
+    TlkObjectTypeProperty* number = Custom(PlainType, PlainNumber);
+    EXPECT_EQ(number->IsInUse(inUse), 1);
+    EXPECT_TRUE(inUse) << "the plain object holds a value of it";
+}
+
+}  // namespace
+}  // namespace kvtest

@@ -2,7 +2,7 @@
 // organization logo of a home organization, and the checks that guard a value.
 #include "ObjectTypePropertyTestSupport.h"
 
-#include "MLK_PropertyRuleInterfaces.h"
+#include "MLK_MeshvaultObjectSecurity.h"
 
 #include "MSK_ErrorLog.h"
 #include "MSK_ObjectStates.h"
@@ -155,41 +155,46 @@ TEST_F(ObjectTypePropertyTest, TheLogoIsMandatoryForAHomeOrganization)
 
 // ---- the checks that guard a value
 
-class RightsDouble : public IlkPropertyValueRights {
+// Grants the rights a case gives on the plain type's number.
+class PlainRightsReader : public IlkObjectSecurityReader {
 public:
-    bool HasRightToChangeValue(TlkMeshvaultObject&, TskObjectTypeProperty&) override { return Right; }
-    bool IsExemptFromRightsCheck(TlkMeshvaultObject&, TskObjectTypeProperty&, bool ACountCreation) override
+    int32_t ReadSecurity(TlkMeshvaultObject&, TlkMeshvaultObjectSecurity& ASecurity) override
     {
-        return ACountCreation ? ExemptInCreation : Exempt;
+        ASecurity.FPropertiesRights.clear();
+        ASecurity.FPropertiesRights.append(
+            TlkObjectTypePropertyRight{{0, 0, PlainType}, PlainNumber, Granted, {}});
+        return 1;
     }
-    bool Right = false;
-    bool Exempt = false;
-    bool ExemptInCreation = false;
+    TlkPropertyRightRights Granted;
 };
 
 struct WriteCase {
     const char* Name;
-    bool Stored;        // the stored object with its number, else a new one
+    bool World;         // the session stays at the world organization, where no right is checked
+    int Stored;         // 1 the stored object with its number, 2 one stored without, 0 a new one
     bool Change;        // the number is changed (a new object: given a value)
+    bool ClearValue;    // the value is removed (the mandatory property then fails)
     uint8_t Visible;    // visible state in the type
-    bool Right;
-    bool Exempt;
-    bool ExemptInCreation;
-    bool ClearValue;    // the value is removed (a mandatory property then fails)
+    TlkPropertyRightRights Granted;
+    bool SkipSecurity;  // the object carries ofSkipSecurity
     int32_t Result;
 };
 
 const WriteCase WriteCases[] = {
-    {"stored_unchanged_without_right", true, false, 1, false, false, false, false, 1},
-    {"stored_changed_without_right", true, true, 1, false, false, false, false, 1015},
-    {"stored_changed_invisible_without_right", true, true, 0, false, false, false, false, 1},
-    {"stored_changed_with_right", true, true, 1, true, false, false, false, 1},
-    {"stored_cleared_with_right_mandatory", true, false, 1, true, false, false, true, 27},
-    {"stored_cleared_exempt_mandatory", true, false, 1, false, true, false, true, 27},
-    {"stored_cleared_exempt_in_creation", true, false, 1, false, false, true, true, 27},
-    {"stored_unchanged_exempt_in_creation", true, false, 1, false, false, true, false, 1},
-    {"new_with_value_without_right", false, true, 1, false, false, false, false, 1015},
-    {"new_without_value_without_right", false, false, 1, false, false, false, false, 1},
+    {"stored_unchanged_without_right", false, 1, false, false, 1, {}, false, 1},
+    {"stored_changed_without_right", false, 1, true, false, 1, {}, false, 1015},
+    {"stored_changed_invisible_without_right", false, 1, true, false, 0, {}, false, 1},
+    {"stored_changed_with_edit_right", false, 1, true, false, 1, {prrEdit}, false, 1},
+    {"stored_changed_with_initialize_right_only", false, 1, true, false, 1, {prrInitialize}, false, 1015},
+    {"stored_cleared_with_edit_right_mandatory", false, 1, false, true, 1, {prrEdit}, false, 27},
+    {"stored_cleared_skipping_security", false, 1, false, true, 1, {}, true, 27},
+    {"stored_unchanged_skipping_security", false, 1, false, false, 1, {}, true, 1},
+    {"stored_cleared_at_the_world", true, 1, false, true, 1, {}, false, 27},
+    {"stored_empty_unchanged_skipping_security", false, 2, false, false, 1, {}, true, 1},
+    {"stored_empty_unchanged_with_edit_right", false, 2, false, false, 1, {prrEdit}, false, 27},
+    {"new_with_value_without_right", false, 0, true, false, 1, {}, false, 1015},
+    {"new_without_value_without_right", false, 0, false, false, 1, {}, false, 1},
+    {"new_with_value_and_initialize_right", false, 0, true, false, 1, {prrInitialize}, false, 1},
 };
 
 void PrintTo(const WriteCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
@@ -198,28 +203,40 @@ class CanWriteTable : public ObjectTypePropertyTest, public ::testing::WithParam
 protected:
     void TearDown() override
     {
-        RegisterPropertyValueRights(nullptr);
+        RegisterObjectSecurityReader(nullptr);
         ObjectTypePropertyTest::TearDown();
     }
-    RightsDouble rights;
+    PlainRightsReader reader;
 };
 
 TEST_P(CanWriteTable, RightsStateAndVisibility)
 {
     const WriteCase& c = GetParam();
-    rights.Right = c.Right;
-    rights.Exempt = c.Exempt;
-    rights.ExemptInCreation = c.ExemptInCreation;
-    RegisterPropertyValueRights(&rights);
+    reader.Granted = c.Granted;
+    RegisterObjectSecurityReader(&reader);
+    AddHomeOrganization(Organization, {}, {});
+    AddAssociate(Associate, Organization, Organization, 0, 0);
+    if (!c.World) {
+        ASSERT_EQ(Session().EnterHomeOrganization(Organization, Associate, false, false), 1)
+            << Session().Messages().toStdString();
+    }
     TlkObjectTypeProperty* property = Custom(PlainType, PlainNumber);
     TlkObjectType* type = Type(PlainType);
     ASSERT_EQ(property->SetVisibleState(c.Visible, type), 1);
     ASSERT_EQ(property->SetMandatoryState(1, type), 1);
     auto object = NewObject(PlainType);
+    const TskObjectKey empty = TskObjectKey::Create(7, 7202);
+    AddObject(empty, PlainType, TskObjectKey::Create(0, 0));
     if (c.Stored) {
-        object->BB = PlainObject.Birthbase;
-        object->ID = PlainObject.Identifier;
+        const TskObjectKey stored = c.Stored == 1 ? PlainObject : empty;
+        object->BB = stored.Birthbase;
+        object->ID = stored.Identifier;
         ASSERT_EQ(object->Read(PastDateTime), 1) << object->GetMessages().toStdString();
+    }
+    if (c.SkipSecurity) {
+        TlkMeshvaultObjectFlags flags = object->Flags();
+        flags.Include(ofSkipSecurity);
+        object->SetFlags(flags);
     }
     if (c.Change) {
         ASSERT_EQ(object->SetValueNumberFloat(PlainNumber, 9.5), 1);
