@@ -327,6 +327,29 @@ bool TlkObjectType::HasLinkPathToObjectType(QList<TskObjectTypeKey>& AVisited, c
     return false;
 }
 
+bool TlkObjectType::CanChangeState(int8_t ANewState, QList<TskObjectTypeProperty*>* AList)
+{
+    if (!AList || (Class() != 4 && Class() != 5))
+        return false;
+    if (ANewState == 1)
+        return true;
+    TskObjectTypeList* types = ObjectTypeList();
+    for (int32_t i = 0; types && i < types->Count(); ++i) {
+        TskObjectType* type = types->ItemsByIndex(i);
+        if (type->State() != 1)
+            continue;
+        for (int32_t p = 0; p < type->Properties()->Count(); ++p) {
+            TskObjectTypeProperty* property = type->Properties()->ItemsByIndex(p);
+            const TdbRecordState state = property->RecordState();
+            const bool live = state == drsNew || state == drsSync || state == drsChanged;
+            if (live && IsLinkKind(*property, true) && property->_GetState(property->ParentObjectType()) == 1 &&
+                LinksTo(*property, Key()) && !AList->contains(property))
+                AList->append(property);
+        }
+    }
+    return AList->isEmpty();
+}
+
 bool TlkObjectType::LinksInCaptionFields()
 {
     TskObjectTypePropertyList* properties = Properties();

@@ -79,6 +79,9 @@ public:
     int32_t NumberOfLinks(const TskObjectTypeKey& ALinksToKey, bool AOnlyForwardLinks);
     // Some active link or reverse link leads to the type within ALevel steps.
     bool HasAnyLinkToObjectType(const TskObjectTypeKey& AToObjectTypeKey, int32_t ALevel);
+    // Whether a type of class 4 or 5 may take ANewState: always to become active; else the
+    // live active links and reverse links of active types to it are added to AList and block.
+    bool CanChangeState(int8_t ANewState, QList<TskObjectTypeProperty*>* AList);
     // A link or reverse link of class 0 to 5 is part of the caption (list state 1 or 3).
     bool LinksInCaptionFields();
 

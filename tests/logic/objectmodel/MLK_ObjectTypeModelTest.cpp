@@ -357,3 +357,26 @@ TEST_F(UsedPropertyTest, APropertyIsInUseByRulesElseByItsValues)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(TypeLinksTest, ATypeOfClass4Or5KeepsItsStateWhileActiveLinksLeadToIt)
+{
+    TlkObjectType* plain = Type(PlainType);
+    QList<TskObjectTypeProperty*> blocking;
+    EXPECT_FALSE(plain->CanChangeState(0, &blocking)) << "class 1 never changes state";
+    plain->CLSS = 4;
+    EXPECT_FALSE(plain->CanChangeState(0, nullptr));
+    EXPECT_TRUE(plain->CanChangeState(1, &blocking)) << "becoming active is always allowed";
+    EXPECT_FALSE(plain->CanChangeState(0, &blocking));
+    EXPECT_EQ(blocking, QList<TskObjectTypeProperty*>{link});
+    EXPECT_FALSE(plain->CanChangeState(0, &blocking));
+    EXPECT_EQ(blocking.size(), 1);
+    link->SetState(0, Type(RuleType));
+    blocking.clear();
+    EXPECT_TRUE(plain->CanChangeState(0, &blocking));
+}
+
+}  // namespace
+}  // namespace kvtest
