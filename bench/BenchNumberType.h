@@ -2,10 +2,17 @@
 // The object type the object benchmarks read and write: (1, 90) "Bench" of class 5 with 30
 // number properties (1, 900) to (1, 929), each with its name text and property type, put into a
 // fresh store file through a raw SQLite connection.
+#include "EmbeddedProvider.h"
+#include "MSK_MeshvaultConnection.h"
+#include "Settings.h"
+#include "Store.h"
+
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace benchstore {
 
@@ -33,5 +40,49 @@ inline void AddNumberType(sqlite3* ARaw)
                        .constData());
     }
 }
+
+inline const QString kDatabase = QStringLiteral("Bench");
+inline const QString kAdmin = QStringLiteral("benchadmin");
+inline const QString kPassword = QStringLiteral("bench-password");
+
+// A fresh store file in a temporary folder with the number type, private settings, and a raw
+// connection to the same file; declared first in a benchmark so that it goes last.
+struct NumberStore {
+    NumberStore()
+    {
+        kves::registerEmbeddedProvider();
+        settings = kvp::SettingsStore::inMemory();
+        kvp::SettingsStore::setInstance(settings);
+        kves::Store::create(dir.path(), kDatabase, kAdmin, kPassword, 1);
+        sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
+        AddNumberType(raw);
+    }
+    ~NumberStore()
+    {
+        sqlite3_close(raw);
+        kvp::SettingsStore::setInstance(nullptr);
+    }
+    NumberStore(const NumberStore&) = delete;
+    NumberStore& operator=(const NumberStore&) = delete;
+
+    void exec(const char* ASql) const { Exec(raw, ASql); }
+    QString ServerName() const { return QStringLiteral("embedded:") + dir.path(); }
+    // The client's properties, its debug files in the store's folder.
+    TskMeshvaultConnectionProperties ConnectionProperties() const
+    {
+        TskMeshvaultConnectionProperties properties;
+        properties.ApplicationName = QStringLiteral("Kovalin");
+        properties.ApplicationID = 1;
+        properties.ApplicationFolders.DebugFilesFolder = dir.path();
+        properties.SessionName = QStringLiteral("bench");
+        return properties;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<kvp::SettingsStore> settings;
+    sqlite3* raw = nullptr;
+};
 
 }  // namespace benchstore

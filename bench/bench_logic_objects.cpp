@@ -3,18 +3,14 @@
 // logged-in session (TlkMeshvaultObject::Read: the past date-time kept, the store object's
 // read, no included object), against prepared queries of the same rows per object.
 #include "BenchNumberType.h"
-#include "EmbeddedProvider.h"
 #include "MLK_Meshvault.h"
 #include "MLK_MeshvaultObject.h"
 #include "MLK_SessionLists.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_Object.h"
-#include "Settings.h"
-#include "Store.h"
 #include "TestObjectWriter.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -26,9 +22,6 @@ namespace {
 constexpr int kObjects = 1000;
 using benchstore::kProperties;
 using benchstore::kType;
-const QString kDatabase = QStringLiteral("Bench");
-const QString kAdmin = QStringLiteral("benchadmin");
-const QString kPassword = QStringLiteral("bench-password");
 // Written at kWritten, read at kReadAt: a past date-time, so no outdated values are made current.
 constexpr TskObjectPropertyValueDateTime kWritten{45000, 100};
 constexpr TskObjectPropertyValueDateTime kReadAt{45001, 0};
@@ -44,32 +37,15 @@ constexpr TskObjectPropertyValueDateTime kReadAt{45001, 0};
 struct BenchLogicObjects {
     BenchLogicObjects()
     {
-        kves::registerEmbeddedProvider();
-        settings = kvp::SettingsStore::inMemory();
-        kvp::SettingsStore::setInstance(settings);
-        kves::Store::create(dir.path(), kDatabase, kAdmin, kPassword, 1);
-        sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
-        benchstore::AddNumberType(raw);
-        TskMeshvaultConnectionProperties properties;
-        properties.ApplicationName = QStringLiteral("Kovalin");
-        properties.ApplicationID = 1;
-        properties.ApplicationFolders.DebugFilesFolder = dir.path();
-        properties.SessionName = QStringLiteral("bench");
-        session = std::make_unique<TlkMeshvault>(properties);
-        if (session->Login(QStringLiteral("embedded:") + dir.path(), kDatabase, kAdmin, kPassword) != 1)
+        session = std::make_unique<TlkMeshvault>(store.ConnectionProperties());
+        if (session->Login(store.ServerName(), benchstore::kDatabase, benchstore::kAdmin, benchstore::kPassword) != 1)
             fail("Login", session->Messages());
         WriteObjects();
     }
     ~BenchLogicObjects()
     {
         session.reset();
-        sqlite3_close(raw);
-        kvp::SettingsStore::setInstance(nullptr);
     }
-
-    void exec(const char* sql) const { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); }
 
     void WriteObjects()
     {
@@ -92,11 +68,9 @@ struct BenchLogicObjects {
 
     static TskObjectTypeKey TypeKey() { return TskObjectTypeKey::Create(0, 1, kType); }
 
-    QTemporaryDir dir;
-    std::shared_ptr<kvp::SettingsStore> settings;
+    benchstore::NumberStore store;
     std::unique_ptr<TlkMeshvault> session;
     std::vector<TskObjectKey> keys;
-    sqlite3* raw = nullptr;
 };
 
 BenchLogicObjects& bench()
@@ -132,8 +106,8 @@ void BM_RawSqliteObjectRowsAtDateTime(benchmark::State& state)
     BenchLogicObjects& b = bench();
     sqlite3_stmt* row = nullptr;
     sqlite3_stmt* values = nullptr;
-    sqlite3_prepare_v2(b.raw, "SELECT * FROM O WHERE O_BB = ?1 AND O_ID = ?2", -1, &row, nullptr);
-    sqlite3_prepare_v2(b.raw,
+    sqlite3_prepare_v2(b.store.raw, "SELECT * FROM O WHERE O_BB = ?1 AND O_ID = ?2", -1, &row, nullptr);
+    sqlite3_prepare_v2(b.store.raw,
                        "SELECT OP_ID, OPV_VFLT FROM OP JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID"
                        " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND (OPV_DAT < ?3 OR (OPV_DAT = ?3 AND OPV_TIM <= ?4))"
                        " ORDER BY OP_OTPBB, OP_OTPID, OPV_DAT DESC, OPV_TIM DESC",
