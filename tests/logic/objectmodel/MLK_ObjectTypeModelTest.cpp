@@ -117,6 +117,15 @@ TEST_F(ObjectTypeModelTest, NoTriggersAreReadAtTheWorld)
     EXPECT_TRUE(Type(RuleType)->SaveTimeTriggerDefinitionKeys().isEmpty());
 }
 
+TEST_F(ObjectTypeModelTest, NoTriggersAreReadWithoutAHomeOrganization)
+{
+    // Not logged in: the home organization is undefined and the store is not asked.
+    TlkMeshvault& s = NewSession();
+    ASSERT_TRUE(s.CurrentHomeOrganizationKey().IsUndefinedKey());
+    EXPECT_EQ(s.ObjectTypeList()->ReadSaveTimeTriggers(), 1) << s.ObjectTypeList()->GetMessages().toStdString();
+    EXPECT_TRUE(s.ObjectTypeList()->GetMessages().isEmpty());
+}
+
 TEST_F(ObjectTypeModelTest, TheHomeOrganizationsTriggersGoToTheirTypes)
 {
     AddTrigger(Organization, RuleType, 9001, 2);
