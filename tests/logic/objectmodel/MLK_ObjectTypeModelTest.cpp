@@ -389,3 +389,45 @@ TEST_F(TypeLinksTest, ATypeOfClass4Or5KeepsItsStateWhileActiveLinksLeadToIt)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(TypeLinksTest, LinksInTheCaptionAndTheIncludedType)
+{
+    EXPECT_FALSE(Type(RuleType)->LinksInCaptionFields());
+    link->SetListState(1, Type(RuleType));
+    EXPECT_TRUE(Type(RuleType)->LinksInCaptionFields());
+    link->SetListState(3, Type(RuleType));
+    EXPECT_TRUE(Type(RuleType)->LinksInCaptionFields());
+    link->SetListState(2, Type(RuleType));
+    EXPECT_FALSE(Type(RuleType)->LinksInCaptionFields());
+    EXPECT_TRUE(MatchKeys(Type(OwnerType)->IncludedObjectTypeKey(), TskObjectTypeKey{0, 0, IncludedType}));
+    EXPECT_TRUE(Type(PlainType)->IncludedObjectTypeKey().IsUndefinedKey());
+}
+
+TEST_F(ObjectTypeModelTest, APropertyIsFoundByItsKeyThroughItsType)
+{
+    TlkObjectTypeProperty* number = TlkObjectTypeProperty::GetObjectTypeProperty(&Session(), RuleNumber);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number, Type(RuleType)->Properties()->ItemsByKey(RuleNumber));
+    EXPECT_EQ(TlkObjectTypeProperty::GetObjectTypeProperty(&Session(), UnknownProperty), nullptr);
+    EXPECT_EQ(TlkObjectTypeProperty::GetObjectTypeProperty(nullptr, RuleNumber), nullptr);
+}
+
+TEST_F(ObjectTypeModelTest, TheLoginPropertyTakesItsNameAndTheSessionsPropertyType)
+{
+    StoreText(374, QStringLiteral("Login"));
+    StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP,"
+                             " OTPT_CLSS, OTPT_PROP, OTPT_OTBB, OTPT_OTID) VALUES (0, 239, 0, 0, 0, 3, 0, 0, '', -1, -1)"));
+    auto* property = dynamic_cast<TlkObjectTypeProperty*>(
+        Type(PlainType)->Properties()->NewSystemProperty(TskObjectKey::Create(0, 0)));
+    ASSERT_NE(property, nullptr);
+    ASSERT_EQ(property->SetAsLogin(&Session()), 1) << property->GetMessages().toStdString();
+    EXPECT_EQ(property->Name()->Text(), QStringLiteral("Login"));
+    EXPECT_TRUE(MatchKeys(property->NameKey(), TskTextKey{0, 374}));
+    EXPECT_TRUE(MatchKeys(property->PropertyTypeKey(), TskObjectTypePropertyTypeKey{0, 239}));
+}
+
+}  // namespace
+}  // namespace kvtest
