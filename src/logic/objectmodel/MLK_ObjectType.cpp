@@ -350,6 +350,44 @@ bool TlkObjectType::CanChangeState(int8_t ANewState, QList<TskObjectTypeProperty
     return AList->isEmpty();
 }
 
+int32_t TlkObjectType::GetIncludePropertyUnique(bool& AUnique)
+{
+    AUnique = false;
+    TskObjectTypeProperty* include = IncludeProperty();
+    if (!include) {
+        AddMessage(QStringLiteral("Include Property not available!"), QStringLiteral("GIPU1"));
+        return ObjectTypeIncludePropertyMissing;
+    }
+    uint8_t unique = 0;
+    const int32_t result = include->GetUnique(unique, this);
+    AUnique = result == 1 && unique != 0;
+    return result;
+}
+
+int32_t TlkObjectType::SetIncludePropertyUnique(bool AUnique)
+{
+    TskObjectTypeProperty* include = IncludeProperty();
+    if (!include) {
+        AddMessage(QStringLiteral("Include Property not available!"), QStringLiteral("SIPU1"));
+        return ObjectTypeIncludePropertyMissing;
+    }
+    return include->SetUnique(AUnique ? 1 : 0, this);
+}
+
+void TlkObjectType::GetAutoDetailOTKeys(TlkAutoDetailOTKeys& AKeys)
+{
+    AKeys.clear();
+    TskObjectTypePropertyList* properties = Properties();
+    for (int32_t i = 0; i < properties->Count(); ++i) {
+        TskObjectTypeProperty* p = properties->ItemsByIndex(i);
+        const uint8_t state = p->_GetState(this);
+        bool autoDetail = false;
+        if (IsInstancePropertyClass(*p) && (state == 1 || state == 2) && IsLinkKind(*p, true) &&
+            p->GetPropBoolean(QStringLiteral("AutoDetail"), autoDetail, this) == 1 && autoDetail)
+            AKeys.append({p->Key(), p->PropertyType()->LinkObjectTypeKey(), 0});
+    }
+}
+
 bool TlkObjectType::LinksInCaptionFields()
 {
     TskObjectTypePropertyList* properties = Properties();

@@ -24,6 +24,16 @@ using TlkPropertiesUsedInRoles = QMap<QString, int32_t>;
 
 // A system property could not be made.
 inline constexpr int32_t ObjectTypeSystemPropertyNotCreated = 53265;
+// The type has no include property.
+inline constexpr int32_t ObjectTypeIncludePropertyMissing = 53266;
+
+// A link of the type whose linked objects show as details of its objects.
+struct TlkAutoDetailOTKey {
+    TskObjectTypePropertyKey OTPKey;
+    TskObjectTypeKey OTKey;
+    int32_t Direction = 0;
+};
+using TlkAutoDetailOTKeys = QList<TlkAutoDetailOTKey>;
 
 // Every type; no type has this key.
 inline constexpr TskObjectTypeKey AllObjectTypesKey{0, -2, -2};
@@ -82,6 +92,13 @@ public:
     // Whether a type of class 4 or 5 may take ANewState: always to become active; else the
     // live active links and reverse links of active types to it are added to AList and block.
     bool CanChangeState(int8_t ANewState, QList<TskObjectTypeProperty*>* AList);
+    // The include property's "Unique" in this type; without include property the flag is
+    // false and the result 53266.
+    int32_t GetIncludePropertyUnique(bool& AUnique);
+    int32_t SetIncludePropertyUnique(bool AUnique);
+    // In property order, the links and reverse links of classes 1, 3, 4 and 5, active or ruled
+    // in this type, that show their objects as details ("AutoDetail").
+    void GetAutoDetailOTKeys(TlkAutoDetailOTKeys& AKeys);
     // A link or reverse link of class 0 to 5 is part of the caption (list state 1 or 3).
     bool LinksInCaptionFields();
 

@@ -431,3 +431,39 @@ TEST_F(ObjectTypeModelTest, TheLoginPropertyTakesItsNameAndTheSessionsPropertyTy
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(TypeLinksTest, AutoDetailLinksOfTheType)
+{
+    TlkAutoDetailOTKeys keys{{RuleNumber, {0, 0, 1}, 7}};
+    Type(RuleType)->GetAutoDetailOTKeys(keys);
+    EXPECT_TRUE(keys.isEmpty());
+    ASSERT_EQ(link->SetPropBoolean(QStringLiteral("AutoDetail"), true, Type(RuleType)), 1) << link->GetMessages().toStdString();
+    Type(RuleType)->GetAutoDetailOTKeys(keys);
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_TRUE(MatchKeys(keys[0].OTPKey, RuleLinks));
+    EXPECT_TRUE(MatchKeys(keys[0].OTKey, TskObjectTypeKey{0, 0, PlainType}));
+    EXPECT_EQ(keys[0].Direction, 0);
+    link->SetState(0, Type(RuleType));
+    Type(RuleType)->GetAutoDetailOTKeys(keys);
+    EXPECT_TRUE(keys.isEmpty()) << "an inactive link shows no details";
+}
+
+TEST_F(TypeLinksTest, TheIncludePropertysUniqueFlag)
+{
+    bool unique = true;
+    EXPECT_EQ(Type(PlainType)->GetIncludePropertyUnique(unique), 53266);
+    EXPECT_FALSE(unique);
+    EXPECT_EQ(Type(PlainType)->SetIncludePropertyUnique(true), 53266);
+    EXPECT_TRUE(Type(PlainType)->GetMessages().contains("[SK_OT.GIPU1] \tInclude Property not available!"))
+        << Type(PlainType)->GetMessages().toStdString();
+    EXPECT_TRUE(Type(PlainType)->GetMessages().contains("[SK_OT.SIPU1] \tInclude Property not available!"));
+    unique = true;
+    EXPECT_NE(Type(OwnerType)->GetIncludePropertyUnique(unique), 53266);
+    EXPECT_FALSE(unique);
+}
+
+}  // namespace
+}  // namespace kvtest
