@@ -1,6 +1,9 @@
 #include "MLK_ObjectType.h"
 
+#include "MLK_AppSecurity.h"
+#include "MLK_DefinitionSecurity.h"
 #include "MLK_Globals.h"
+#include "MLK_MeshvaultObject.h"
 #include "MLK_ObjectTypeProperty.h"
 
 #include "MSK_CaptionGenerator.h"
@@ -8,6 +11,7 @@
 #include "MSK_ObjectTypeList.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
+#include "MSK_PropertyLinks.h"
 
 #include <algorithm>
 
@@ -386,6 +390,34 @@ void TlkObjectType::GetAutoDetailOTKeys(TlkAutoDetailOTKeys& AKeys)
             p->GetPropBoolean(QStringLiteral("AutoDetail"), autoDetail, this) == 1 && autoDetail)
             AKeys.append({p->Key(), p->PropertyType()->LinkObjectTypeKey(), 0});
     }
+}
+
+bool TlkObjectType::PreviewExists(const TskObjectKey& AAppKey)
+{
+    if (MatchKeys(Key(), FileObjectTypeKey))
+        return true;
+    const TlkAppSecurityPtr app = LookUpAppSecurity(FMeshvault, AAppKey);
+    const auto isPreviewLink = [&app](TskObjectType& AType, TskObjectTypeProperty& AProperty) {
+        const uint8_t state = AProperty._GetState(&AType);
+        bool useInPreview = false;
+        return IsLinkKind(AProperty, true) && (state == 1 || state == 2) && app &&
+               app->ActiveMode().Definitions().CanViewObjectTypeProperty(AType.Key(), AProperty.Key()) == 1 &&
+               TskObjectTypePropertyLinks(AProperty).GetUseInPreview(useInPreview, &AType) == 1 && useInPreview;
+    };
+    TskObjectType* current = this;
+    for (int32_t step = 0; step < 2 && current; ++step) {
+        TskObjectTypeProperty* link = nullptr;
+        for (int32_t i = 0; !link && i < current->Properties()->Count(); ++i)
+            if (isPreviewLink(*current, *current->Properties()->ItemsByIndex(i)))
+                link = current->Properties()->ItemsByIndex(i);
+        if (!link)
+            return false;
+        const TskObjectTypeKey next = link->PropertyType()->LinkObjectTypeKey();
+        if (MatchKeys(next, FileObjectTypeKey))
+            return true;
+        current = ObjectTypeList() ? ObjectTypeList()->ItemsByKey(next) : nullptr;
+    }
+    return false;
 }
 
 bool TlkObjectType::LinksInCaptionFields()

@@ -99,6 +99,9 @@ public:
     // In property order, the links and reverse links of classes 1, 3, 4 and 5, active or ruled
     // in this type, that show their objects as details ("AutoDetail").
     void GetAutoDetailOTKeys(TlkAutoDetailOTKeys& AKeys);
+    // The file type always; else within two steps a link or reverse link, active or ruled in
+    // its type, visible to the app's user and marked "UseInPreview", leads to the file type.
+    bool PreviewExists(const TskObjectKey& AAppKey);
     // A link or reverse link of class 0 to 5 is part of the caption (list state 1 or 3).
     bool LinksInCaptionFields();
 

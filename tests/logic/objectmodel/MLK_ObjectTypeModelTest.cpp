@@ -6,6 +6,7 @@
 #include "MLK_Globals.h"
 
 #include "MSK_MeshvaultDatasets.h"
+#include "MSK_PropertyLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,22 @@ TEST_F(TypeLinksTest, TheIncludePropertysUniqueFlag)
     unique = true;
     EXPECT_NE(Type(OwnerType)->GetIncludePropertyUnique(unique), 53266);
     EXPECT_FALSE(unique);
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(TypeLinksTest, APreviewIsTheFileTypesOwnAndNeedsTheAppsSecurityOtherwise)
+{
+    TlkObjectType file(&Session(), Session().Connection(), Session().ObjectTypeList());
+    file.SetKey({0, 0, 10});
+    EXPECT_TRUE(file.PreviewExists(UndefinedObjectKey)) << "without any property";
+    ASSERT_EQ(TskObjectTypePropertyLinks(*link).SetUseInPreview(true, Type(RuleType)), 1);
+    EXPECT_FALSE(Type(RuleType)->PreviewExists(TskObjectKey::Create(7, 77)))
+        << "without app security no link can be seen";
 }
 
 }  // namespace
