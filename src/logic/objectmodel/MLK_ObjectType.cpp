@@ -176,6 +176,8 @@ int32_t TlkObjectType::CreateSystemProperty(int32_t (TlkObjectTypeProperty::*ASe
         QStringList messages;
         property->GetMessageList(messages);
         FInternalMessageList.append(messages);
+        // A half-made system property would fail the model's write: it leaves the type.
+        Properties()->Delete(this, property);
     }
     return result;
 }
@@ -190,7 +192,13 @@ int32_t TlkObjectType::CreateCreationStateProperty()
 int32_t TlkObjectType::CreateCaptionProperty()
 {
     const int32_t result = CreateSystemProperty(&TlkObjectTypeProperty::SetAsCaption);
-    return result == 1 ? GenerateCaption() : result;
+    if (result != 1)
+        return result;
+    // A caption without its generated value could not be written either.
+    const int32_t generated = GenerateCaption();
+    if (generated != 1)
+        Properties()->Delete(this, CaptionProperty());
+    return generated;
 }
 
 TskObjectTypeProperty* TlkObjectType::FirstProperty(const std::function<bool(TskObjectTypeProperty&)>& AMatches)

@@ -421,13 +421,20 @@ TlkObjectTypeProperty* TlkObjectTypeProperty::GetObjectTypeProperty(TlkMeshvault
 // ---------------------------------------------------------------------------------------
 // System properties
 
-int32_t TlkObjectTypeProperty::SetAsSystemProperty(TlkMeshvault* AMeshvault, const TskTextKey& ANameKey,
-                                                   const TskObjectTypePropertyTypeKey& APropertyTypeKey,
-                                                   const QString& AFailure, const QString& ASite)
+int32_t TlkObjectTypeProperty::ReadSystemName(const TskTextKey& ANameKey)
 {
     SetNameKey(ANameKey);
     Name()->SetKey(ANameKey);
     const int32_t result = Name()->Read();
+    // A system text the store does not hold could never be written with the property.
+    return result == 1 && !Name()->Available() ? ObjectTypePropertyNameNotFound : result;
+}
+
+int32_t TlkObjectTypeProperty::SetAsSystemProperty(TlkMeshvault* AMeshvault, const TskTextKey& ANameKey,
+                                                   const TskObjectTypePropertyTypeKey& APropertyTypeKey,
+                                                   const QString& AFailure, const QString& ASite)
+{
+    const int32_t result = ReadSystemName(ANameKey);
     if (result != 1) {
         AddMessage(AFailure, ASite);
         return result;
@@ -467,9 +474,7 @@ int32_t TlkObjectTypeProperty::SetAsLogin(TlkMeshvault* AMeshvault)
 
 int32_t TlkObjectTypeProperty::SetAsCaption(TlkMeshvault* /*AMeshvault*/)
 {
-    SetNameKey(CaptionNameTextKey);
-    Name()->SetKey(CaptionNameTextKey);
-    int32_t result = Name()->Read();
+    int32_t result = ReadSystemName(CaptionNameTextKey);
     if (result != 1) {
         AddMessage(QStringLiteral("ObjectTypeProperty Name (Caption) read error"), QStringLiteral("SAE"));
         return result;

@@ -89,7 +89,8 @@ public:
     static TlkObjectTypeProperty* GetObjectTypeProperty(TlkMeshvault* AMeshvault, const TskObjectTypePropertyKey& AOTPKey);
 
     // --- system properties: the name text of the key, read from the store, and a copy of the
-    // session's property type of that purpose. 1, or the read's failure with its message.
+    // session's property type of that purpose. 1, or the failure with its message (53046 for
+    // a name text the store does not hold, 53202 without the session's property type).
     int32_t SetAsEvent(TlkMeshvault* AMeshvault);
     int32_t SetAsObjectIsInCreationState(TlkMeshvault* AMeshvault);
     int32_t SetAsLogin(TlkMeshvault* AMeshvault);
@@ -100,6 +101,8 @@ private:
     // Every other property of an active type that is active in its own type and alive, in list
     // order, until AStep gives true; true then.
     bool AnyOtherLiveProperty(const std::function<bool(TskObjectTypeProperty&)>& AStep);
+    // The name text of the key read from the store: 53046 when the store does not hold it.
+    int32_t ReadSystemName(const TskTextKey& ANameKey);
     int32_t SetAsSystemProperty(TlkMeshvault* AMeshvault, const TskTextKey& ANameKey,
                                 const TskObjectTypePropertyTypeKey& APropertyTypeKey, const QString& AFailure,
                                 const QString& ASite);

@@ -73,39 +73,56 @@ TEST_F(ObjectTypeModelTest, ANewNormalTypeHasTheEventCaptionAndCreationStateProp
     EXPECT_EQ(type->History(), 1);
     EXPECT_EQ(type->Category(), 0);
     TskObjectTypeProperty* event = type->EventProperty();
-    TskObjectTypeProperty* caption = type->CaptionProperty();
     TskObjectTypeProperty* creation = type->CreationStateProperty();
     ASSERT_NE(event, nullptr) << type->GetMessages().toStdString();
-    ASSERT_NE(caption, nullptr) << type->GetMessages().toStdString();
     ASSERT_NE(creation, nullptr) << type->GetMessages().toStdString();
     EXPECT_TRUE(MatchKeys(event->PropertyTypeKey(), TskObjectTypePropertyTypeKey{0, 215}));
     EXPECT_TRUE(MatchKeys(creation->PropertyTypeKey(), TskObjectTypePropertyTypeKey{0, 571}));
     EXPECT_EQ(event->Name()->Text(), QStringLiteral("Property 5002"));
-    EXPECT_EQ(caption->Name()->Text(), QStringLiteral("Caption"));
-    EXPECT_EQ(caption->PropertyType()->_GetType(), 0);
-    EXPECT_EQ(caption->PropertyType()->_GetSubType(), 3);
-    for (TskObjectTypeProperty* p : {event, caption, creation}) {
+    for (TskObjectTypeProperty* p : {event, creation}) {
         EXPECT_EQ(p->CLSS, 0);
         EXPECT_TRUE(MatchKeys(p->OwnerKey(), Session().Connection()->HomeOrganizationKey));
     }
-    // The caption's value set comes with the generated values; until then generation says so.
-    EXPECT_EQ(type->GenerateCaption(), 47001);
+    // The caption's value set comes with the generated values; until then the caption, which
+    // could not be written without it, is made and taken away again.
+    EXPECT_EQ(type->CaptionProperty(), nullptr);
     EXPECT_TRUE(type->GetMessages().contains("No generated value set available for the caption"))
         << type->GetMessages().toStdString();
-    const int32_t count = type->Properties()->Count();
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(type->CreateSystemProperties(), 1);
-    EXPECT_EQ(type->Properties()->Count(), count) << "the three are there already";
+    EXPECT_EQ(type->Properties()->Count(), 2);
+    EXPECT_EQ(type->CreateSystemProperties(), 47001) << "only the caption is missing";
+    EXPECT_EQ(type->Properties()->Count(), 2);
 }
 
-TEST_F(ObjectTypeModelTest, AMissingPropertyTypeIsToldAndTheTypeStaysNew)
+TEST_F(ObjectTypeModelTest, TheCaptionPropertyIsATextMadeForTheGenerator)
 {
-    // The session has neither the event's nor the creation state's property type.
+    StoreText(1355, QStringLiteral("Caption"));
+    TlkObjectType* type = Session().ObjectTypeList()->NewNormal();
+    auto* caption = dynamic_cast<TlkObjectTypeProperty*>(type->Properties()->NewSystemProperty(TskObjectKey::Create(0, 0)));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(caption->SetAsCaption(&Session()), 1) << caption->GetMessages().toStdString();
+    EXPECT_TRUE(caption->IsCaption());
+    EXPECT_EQ(caption->Name()->Text(), QStringLiteral("Caption"));
+    EXPECT_EQ(caption->PropertyType()->_GetType(), 0);
+    EXPECT_EQ(caption->PropertyType()->_GetSubType(), 3);
+    EXPECT_EQ(caption->PropertyType()->_GetClass(), 0);
+    EXPECT_EQ(caption->_GetValueType(type), 1);
+}
+
+TEST_F(ObjectTypeModelTest, ASystemPropertyThatCannotBeMadeLeavesTheType)
+{
+    // The session has neither the event's nor the creation state's property type, and the store
+    // has no caption name text.
     TlkObjectType* type = Session().ObjectTypeList()->NewNormal();
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->RecordState(), drsNew);
+    EXPECT_EQ(type->Properties()->Count(), 0);
     EXPECT_EQ(type->CreateEventProperty(), 53202);
-    EXPECT_TRUE(type->GetMessages().contains("not available")) << type->GetMessages().toStdString();
+    EXPECT_EQ(type->EventProperty(), nullptr);
+    EXPECT_TRUE(type->GetMessages().contains("ObjectTypePropertyType 0;215 not available")) << type->GetMessages().toStdString();
+    EXPECT_EQ(type->CreateCaptionProperty(), 53046);
+    EXPECT_TRUE(type->GetMessages().contains("[SK_OTP.SAE] \tObjectTypeProperty Name (Caption) read error"))
+        << type->GetMessages().toStdString();
+    EXPECT_EQ(type->Properties()->Count(), 0);
 }
 
 TEST_F(ObjectTypeModelTest, NoTriggersAreReadAtTheWorld)
