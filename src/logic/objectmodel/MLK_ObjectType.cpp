@@ -404,7 +404,7 @@ bool TlkObjectType::PreviewExists(const TskObjectKey& AAppKey)
 {
     if (MatchKeys(Key(), FileObjectTypeKey))
         return true;
-    const TlkAppSecurityPtr app = LookUpAppSecurity(FMeshvault, AAppKey);
+    const TlkAppSecurityPtr app = LookupAppSecurity(FMeshvault, AAppKey);
     const auto isPreviewLink = [&app](TskObjectType& AType, TskObjectTypeProperty& AProperty) {
         const uint8_t state = AProperty._GetState(&AType);
         bool useInPreview = false;

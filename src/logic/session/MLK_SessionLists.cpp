@@ -130,7 +130,7 @@ int32_t TlkObjectTypeList::GetAvailableObjectTypeKeys(const TskObjectKey& AAppKe
             AKeys.append(ItemsByIndex(i)->Key());
         return 1;
     }
-    const TlkAppSecurityPtr app = LookUpAppSecurity(FMeshvault, AAppKey);
+    const TlkAppSecurityPtr app = LookupAppSecurity(FMeshvault, AAppKey);
     if (!app) {
         AddMessage(QStringLiteral("App Security Undefined."), QStringLiteral("GAOTK"));
         return AppSecurityUndefined;
