@@ -1,5 +1,6 @@
 #include "ObjectTypeModelProcedures.h"
 
+#include "ObjectCaptionProcedures.h"
 #include "ProcedureHelpers.h"
 #include "ProcedureRegistry.h"
 #include "Sqlite.h"
@@ -19,15 +20,6 @@ namespace {
 
 FieldDef field(const char* name, FieldType type, int32_t size = 0) { return FieldDef{QString::fromLatin1(name), type, size}; }
 ProcedureParam in(const char* name, FieldType type) { return inParam(QString::fromLatin1(name), type); }
-
-// The caption of object (BB, ID) of the outer query in ?lang, else ?fallback, else any.
-QString captionOf(const QString& bb, const QString& id, int lang, int fallback) {
-    return QStringLiteral("(SELECT c.TXT FROM LKMV_OBJECT_CAPTION c WHERE c.BB = %1 AND c.ID = %2 ORDER BY"
-                          " CASE WHEN c.LANG = ?%3 THEN 0 WHEN c.LANG = ?%4 THEN 1 ELSE 2 END, c.LANG LIMIT 1)")
-        .arg(bb, id)
-        .arg(lang)
-        .arg(fallback);
-}
 
 TableDescription saveTimeTriggerTable() {
     TableDescription table = storeOwnTable("STT",
@@ -92,15 +84,19 @@ ProcedureDef rolesOfProperty() {
             {in("OTPBB", ftInteger), in("OTPID", ftInteger), in("HOBB", ftInteger), in("HOID", ftLargeint),
              in("LANG", ftInteger), in("FBLANG", ftInteger)},
             [](ProcedureCall& call) {
-                call.result.recordSets.push_back(queryTyped(
-                    call.session,
-                    QStringLiteral("SELECT ROLEBB, ROLEID, %1 FROM (SELECT p.RMP_ROLEBB AS ROLEBB, p.RMP_ROLEID AS ROLEID,"
-                                   " min(p.rowid) AS FIRSTROW FROM RMP p JOIN NPR r ON r.N_BB = p.RMP_NBB AND r.N_ID = p.RMP_NID"
-                                   " WHERE r.OTPBB = ?1 AND r.OTPID = ?2 AND p.RMP_HOBB = ?3 AND p.RMP_HOID = ?4"
-                                   " GROUP BY p.RMP_ROLEBB, p.RMP_ROLEID) ORDER BY FIRSTROW")
-                        .arg(captionOf(QStringLiteral("ROLEBB"), QStringLiteral("ROLEID"), 5, 6)),
-                    {call.arg(0), call.arg(1), call.arg(2), call.arg(3), call.arg(4), call.arg(5)},
-                    {field("ROLE_BB", ftInteger), field("ROLE_ID", ftLargeint), field("NAME", ftWideString, 450)}));
+                Statement roles(call.session.db(),
+                                QStringLiteral("SELECT p.RMP_ROLEBB, p.RMP_ROLEID FROM RMP p JOIN NPR r ON r.N_BB = p.RMP_NBB"
+                                               " AND r.N_ID = p.RMP_NID WHERE r.OTPBB = ?1 AND r.OTPID = ?2 AND p.RMP_HOBB = ?3"
+                                               " AND p.RMP_HOID = ?4 GROUP BY p.RMP_ROLEBB, p.RMP_ROLEID ORDER BY min(p.rowid)"),
+                                call.session.spid());
+                roles.bindAll({call.arg(0), call.arg(1), call.arg(2), call.arg(3)});
+                std::vector<std::vector<QVariant>> rows;
+                while (roles.next())
+                    rows.push_back({QVariant(qint64(roles.integer(0))), QVariant(qint64(roles.integer(1))),
+                                    objectCaptionText(call.session, roles.integer(0), roles.integer(1), call.arg(4),
+                                                      call.arg(5))});
+                call.result.recordSets.push_back(makeRecordSet(
+                    {field("ROLE_BB", ftInteger), field("ROLE_ID", ftLargeint), field("NAME", ftWideString, 450)}, rows));
             }};
 }
 
@@ -188,17 +184,16 @@ void searchObjectList(ProcedureCall& call) {
     const bool restricted = !call.arg(VSSQL).toString().trimmed().isEmpty();
     const QSet<QPair<qint64, qint64>> allowed = restricted ? selectedKeys(call) : QSet<QPair<qint64, qint64>>();
     Statement candidates(call.session.db(),
-                         QStringLiteral("SELECT o.O_BB, o.O_ID, %1 FROM OTP p JOIN OTPT t ON t.OTPT_BB = p.OTP_OTPTBB"
+                         QStringLiteral("SELECT o.O_BB, o.O_ID FROM OTP p JOIN OTPT t ON t.OTPT_BB = p.OTP_OTPTBB"
                                         " AND t.OTPT_ID = p.OTP_OTPTID JOIN O o ON o.O_OTBB = t.OTPT_OTBB AND o.O_OTID = t.OTPT_OTID"
                                         " WHERE p.OTP_BB = ?1 AND p.OTP_ID = ?2 AND o.O_STAT = 1"
-                                        " AND ((o.O_HOBB = ?3 AND o.O_HOID = ?4) OR (o.O_HOBB = 0 AND o.O_HOID = 0))")
-                             .arg(captionOf(QStringLiteral("o.O_BB"), QStringLiteral("o.O_ID"), 5, 6)),
+                                        " AND ((o.O_HOBB = ?3 AND o.O_HOID = ?4) OR (o.O_HOBB = 0 AND o.O_HOID = 0))"),
                          call.session.spid());
-    candidates.bindAll({call.arg(OTPBB), call.arg(OTPID), call.arg(HOBB), call.arg(HOID), call.arg(LANG), call.arg(FBLANG)});
+    candidates.bindAll({call.arg(OTPBB), call.arg(OTPID), call.arg(HOBB), call.arg(HOID)});
     std::vector<std::vector<QVariant>> rows;
     while (candidates.next()) {
         const qint64 bb = candidates.integer(0), id = candidates.integer(1);
-        const QString caption = candidates.isNull(2) ? QString() : candidates.value(2).toString();
+        const QString caption = objectCaptionText(call.session, bb, id, call.arg(LANG), call.arg(FBLANG)).toString();
         if (matches(caption, term) && (!restricted || allowed.contains({bb, id})))
             rows.push_back({QVariant(bb), QVariant(id), QVariant(caption)});
     }

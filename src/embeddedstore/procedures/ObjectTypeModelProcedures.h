@@ -8,7 +8,7 @@
 //                    grants a right on; R counts the roles
 //   dbo.LKMV_GOTPUR  @OTPBB, @OTPID, @HOBB, @HOID, @LANG, @FBLANG: ROLE_BB, ROLE_ID, NAME of
 //                    the organization's roles that grant a right on the property (NAME the
-//                    role's caption in LANG, else FBLANG, else any)
+//                    role's caption as dbo.LKMV_GOC gives it in LANG or FBLANG)
 //   dbo.LKMV_GOTPPIR @OTPBB, @OTPID, @RBB, @RID: N_BB, N_ID, OTBB, OTID, PN_BB, PN_ID, LP_BB,
 //                    LP_ID, LDIR, SR of the role's positions that grant a right on the property
 //   dbo.LKMV_GSOL    @HOBB, @HOID, @LANG, @FBLANG, @ABB, @AID, @UBB, @UID, @OTBB, @OTID, @OTPBB,

@@ -212,22 +212,6 @@ ProcedureDef linkedObjects() {
             }};
 }
 
-// One object's current links through one property, in their order.
-ProcedureDef objectLinks() {
-    return {QStringLiteral("dbo.LKMV_GCLO"),
-            {inParam(QStringLiteral("OBB"), ftInteger), inParam(QStringLiteral("OID"), ftLargeint),
-             inParam(QStringLiteral("OTPBB"), ftInteger), inParam(QStringLiteral("OTPID"), ftInteger)},
-            [](ProcedureCall& call) {
-                call.result.recordSets.push_back(queryTyped(
-                    call.session,
-                    QStringLiteral("SELECT TBB, TID, ORDR FROM (%1) WHERE SBB = ?1 AND SID = ?2 AND PBB = ?3 AND PID = ?4"
-                                   " ORDER BY ORDR, TBB, TID")
-                        .arg(kCurrentLinks),
-                    {call.arg(0), call.arg(1), call.arg(2), call.arg(3)},
-                    keyFields() + QList<FieldDef>{FieldDef{QStringLiteral("ORDR"), ftSmallint, 0}}));
-            }};
-}
-
 ProcedureDef linkingObjects() {
     return {QStringLiteral("dbo.LKMV_GOBLO1"),
             {inParam(QStringLiteral("OBB"), ftInteger), inParam(QStringLiteral("OID"), ftLargeint)},
@@ -363,7 +347,7 @@ void addSessionQueryProcedures(ProcedureRegistry& registry) {
     const auto key = [](const char* name) { return FieldDef{QString::fromLatin1(name), ftString, 24}; };
     for (const ProcedureDef& def :
          {iconPictures(), inUse(), canDelete(), fileEditState(), fileEditUser(), canForceUndoCheckOut(), forceUndoCheckOut(), mailDomain(),
-          mailServerProtocol(), linkedObjects(), objectLinks(), linkingObjects(), taggedObjects(),
+          mailServerProtocol(), linkedObjects(), linkingObjects(), taggedObjects(),
           triggerRows(QStringLiteral("dbo.LKMV_GTJR"), QStringLiteral("TJR"),
                       {key("TRIGGERKEY"), FieldDef{QStringLiteral("RESULT"), ftSmallint, 0}},
                       QStringLiteral("TJR_KEY, TJR_RESULT")),

@@ -19,8 +19,6 @@
 //                    create objects from; none (the store keeps no mail addresses yet)
 //   dbo.LKMV_GMCLO   @OKEYS ("bb;id;bb;id..."), @OTPBB, @OTPID: BB, ID of the objects those
 //                    objects link to through the property
-//   dbo.LKMV_GCLO    @OBB, @OID, @OTPBB, @OTPID: BB, ID, ORDR of the objects the object links to
-//                    through the property, in link order
 //   dbo.LKMV_GOBLO1  @OBB, @OID: BB, ID, OTPBB, OTPID of the objects linking to it, and how
 //   dbo.LKMV_GTJR    @TRIGGERKEYS (24-character keys joined by ";"): TRIGGERKEY, RESULT of the
 //                    jobs those triggers started (TJR)

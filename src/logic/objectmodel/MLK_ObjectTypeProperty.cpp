@@ -296,11 +296,14 @@ int32_t TlkObjectTypeProperty::GetLinkedObjectsInfo(TlkMeshvault* /*AMeshvault*/
         procedure.Open();
         AInfos.clear();
         Dataset& rows = procedure.Dataset();
-        for (rows.first(); !rows.eof(); rows.next()) {
+        // The rows come in link order; a store that names the order in ORDR is taken at its word.
+        const bool ordered = rows.findField(QStringLiteral("ORDR")).has_value();
+        int16_t position = 0;
+        for (rows.first(); !rows.eof(); rows.next(), ++position) {
             const TskObjectKey key = TskObjectKey::Create(rows.fieldByName(QStringLiteral("BB")).asInteger(),
                                                           rows.fieldByName(QStringLiteral("ID")).asLargeInt());
-            AInfos[QString(OKeyToMeshvaultOKey(key))] =
-                TskObjectLinkInfo{int16_t(rows.fieldByName(QStringLiteral("ORDR")).asInteger()), drsSync};
+            const int16_t order = ordered ? int16_t(rows.fieldByName(QStringLiteral("ORDR")).asInteger()) : position;
+            AInfos[QString(OKeyToMeshvaultOKey(key))] = TskObjectLinkInfo{order, drsSync};
         }
         return 1;
     } catch (const std::exception& E) {

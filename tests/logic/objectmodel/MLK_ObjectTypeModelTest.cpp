@@ -41,10 +41,27 @@ protected:
                   {{qint64(ANode), AProperty, ARight}});
     }
 
+    // The plain type's caption property (its property type named by text 0/1355).
+    void AddCaptionProperty()
+    {
+        StoreText(1355, QStringLiteral("Caption"));
+        StoreRows(QStringLiteral("INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP,"
+                                 " OTPT_CLSS, OTPT_PROP, OTPT_TBB, OTPT_TID) VALUES (0, 25299, 0, 0, 0, 0, 3, 0, '', 0, 1355)"));
+        StoreRows(QStringLiteral("INSERT INTO OTP (OTP_BB, OTP_ID, OTP_OTBB, OTP_OTID, OTP_HB, OTP_HOBB, OTP_HOID, OTP_CLSS,"
+                                 " OTP_TBB, OTP_TID, OTP_OTPTBB, OTP_OTPTID) VALUES (0, 5299, 0, ?, 0, 0, 0, 0, 0, 1355, 0,"
+                                 " 25299)"),
+                  {{PlainType}});
+    }
+
+    // The object's caption value, language-neutral.
     void AddCaption(const TskObjectKey& AKey, const QString& ACaption)
     {
-        StoreRows(QStringLiteral("INSERT INTO LKMV_OBJECT_CAPTION (BB, ID, LANG, TXT) VALUES (?, ?, 1033, ?)"),
-                  {{AKey.Birthbase, qint64(AKey.Identifier), ACaption}});
+        AddValue(AKey, 5299, QVariant(), QVariant());
+        const qint64 property = qint64(AKey.Identifier) * 1000 + 5299;
+        StoreRows(QStringLiteral("INSERT INTO OPVST (OPVST_ID, OPVST_TXT) VALUES (?, ?)"), {{property, ACaption}});
+        StoreRows(QStringLiteral("INSERT INTO OPVTT (OPVTT_OPVOPBB, OPVTT_OPVOPID, OPVTT_OPVDAT, OPVTT_OPVTIM, OPVTT_LANG,"
+                                 " OPVTT_STID) VALUES (7, ?, 45000, 0, 0, ?)"),
+                  {{property, property}});
     }
 
     static std::vector<std::vector<QString>> Rows(TskMeshvaultADODataset& ADataSet)
@@ -185,6 +202,9 @@ TEST_F(ObjectTypeModelTest, TheRolesOfAPropertyAndTheirPaths)
     AddPosition(2, 801, RuleType, 5401, 3);
     AddPosition(3, 800, PlainType, 5401, 2);
     AddPosition(4, 802, RuleType, 5402, 1);
+    // The role 7/800 is an object of the plain type with a caption.
+    AddCaptionProperty();
+    AddObject(TskObjectKey::Create(7, 800), PlainType, Organization);
     AddCaption(TskObjectKey::Create(7, 800), QStringLiteral("Clerk"));
     TlkMeshvault& s = Entered();
     TlkObjectTypeProperty* property = Custom(RuleType, RuleNumber);
@@ -222,6 +242,7 @@ TEST_F(ObjectTypeModelTest, TheSearchListFindsWordsThatBeginWithTheText)
 {
     const std::pair<int64_t, const char*> objects[] = {
         {7301, "Old Mill Road"}, {7302, "Millbrook"}, {7303, "Windmill"}, {7304, "Bakery"}, {7305, "Mi\"ll House"}};
+    AddCaptionProperty();
     for (const auto& [id, caption] : objects) {
         AddObject(TskObjectKey::Create(7, id), PlainType, TskObjectKey::Create(0, 0));
         AddCaption(TskObjectKey::Create(7, id), QString::fromUtf8(caption));
