@@ -4,16 +4,13 @@
 //      all values in one call), against one prepared query per object for the same rows;
 //  (b) writing 1,000 new objects of 30 values in one script through the objects' writer hooks,
 //      against prepared inserts of the same rows in one transaction.
-#include "EmbeddedProvider.h"
+#include "BenchNumberType.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectTypeList.h"
-#include "Settings.h"
-#include "Store.h"
 #include "TestObjectWriter.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,48 +19,17 @@
 namespace {
 
 constexpr int kObjects = 1000;
-constexpr int kProperties = 30;
-constexpr int32_t kType = 90;
-const QString kDatabase = QStringLiteral("Bench");
-const QString kAdmin = QStringLiteral("benchadmin");
-const QString kPassword = QStringLiteral("bench-password");
+using benchstore::kProperties;
+using benchstore::kType;
 constexpr TskObjectPropertyValueDateTime kAt{45000, 100};
 
 // One store with an object type of 30 number properties, a logged-in store connection with its
 // model, and a raw connection to the same file.
 struct BenchObjects {
     BenchObjects() {
-        kves::registerEmbeddedProvider();
-        settings = kvp::SettingsStore::inMemory();
-        kvp::SettingsStore::setInstance(settings);
-        kves::Store::create(dir.path(), kDatabase, kAdmin, kPassword, 1);
-        sqlite3_open_v2(kves::Store::filePath(dir.path(), kDatabase).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
-                        nullptr);
-        exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
-        exec("INSERT INTO T (T_BB, T_ID) VALUES (1, 90);"
-             "INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) VALUES (1, 90, 0, 0, 0, 1, 'Bench');"
-             "INSERT INTO OT (OT_BB, OT_ID, OT_HB, OT_HOBB, OT_HOID, OT_CLSS, OT_STAT, OT_TBB, OT_TID, OT_HIST, OT_CAT)"
-             " VALUES (1, 90, 1, 0, 0, 5, 1, 1, 90, 1, 0);");
-        for (int p = 0; p < kProperties; ++p) {
-            const QByteArray id = QByteArray::number(900 + p);
-            exec(QByteArray("INSERT INTO T (T_BB, T_ID) VALUES (1, " + id + ");"
-                            "INSERT INTO TT (TT_TBB, TT_TID, TT_HOBB, TT_HOID, TT_LANG, TT_HB, TT_TXT) VALUES (1, " + id +
-                            ", 0, 0, 0, 1, 'P" + id + "');"
-                            "INSERT INTO OTPT (OTPT_BB, OTPT_ID, OTPT_HB, OTPT_HOBB, OTPT_HOID, OTPT_TYP, OTPT_STYP, OTPT_CLSS,"
-                            " OTPT_PROP) VALUES (1, " + id + ", 1, 0, 0, 1, 1000, 5, '');"
-                            "INSERT INTO OTP (OTP_BB, OTP_ID, OTP_OTBB, OTP_OTID, OTP_HB, OTP_HOBB, OTP_HOID, OTP_CLSS, OTP_TBB,"
-                            " OTP_TID, OTP_OTPTBB, OTP_OTPTID) VALUES (1, " + id + ", 1, 90, 1, 0, 0, 5, 1, " + id + ", 1, " +
-                            id + ");")
-                     .constData());
-        }
-        TskMeshvaultConnectionProperties properties;
-        properties.ApplicationName = QStringLiteral("Kovalin");
-        properties.ApplicationID = 1;
-        properties.ApplicationFolders.DebugFilesFolder = dir.path();
-        properties.SessionName = QStringLiteral("bench");
-        connection = std::make_unique<TskMeshvaultConnection>(properties);
+        connection = std::make_unique<TskMeshvaultConnection>(store.ConnectionProperties());
         connection->RegisterThread(QStringLiteral("Bench"));
-        connection->Login(QStringLiteral("embedded:") + dir.path(), kDatabase, kAdmin, kPassword);
+        connection->Login(store.ServerName(), benchstore::kDatabase, benchstore::kAdmin, benchstore::kPassword);
         connection->HomeOrganizationKey = TskObjectKey::Create(0, 0);
         connection->SetLanguage(1031, 1033);
         model = std::make_unique<TskObjectTypeList>(connection.get());
@@ -77,11 +43,7 @@ struct BenchObjects {
     ~BenchObjects() {
         model.reset();
         connection.reset();
-        sqlite3_close(raw);
-        kvp::SettingsStore::setInstance(nullptr);
     }
-
-    void exec(const char* sql) const { sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); }
 
     // kObjects new objects with a value in every property, written in one script.
     std::vector<std::unique_ptr<TskObject>> NewObjects() {
@@ -97,13 +59,11 @@ struct BenchObjects {
         return objects;
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<kvp::SettingsStore> settings;
+    benchstore::NumberStore store;
     std::unique_ptr<TskMeshvaultConnection> connection;
     std::unique_ptr<TskObjectTypeList> model;
     TskObjectType* type = nullptr;
     std::vector<TskObjectKey> keys;
-    sqlite3* raw = nullptr;
 };
 
 BenchObjects& bench() {
@@ -128,8 +88,8 @@ void BM_RawSqliteObjectRows(benchmark::State& state) {
     BenchObjects& b = bench();
     sqlite3_stmt* row = nullptr;
     sqlite3_stmt* values = nullptr;
-    sqlite3_prepare_v2(b.raw, "SELECT * FROM O WHERE O_BB = ?1 AND O_ID = ?2", -1, &row, nullptr);
-    sqlite3_prepare_v2(b.raw,
+    sqlite3_prepare_v2(b.store.raw, "SELECT * FROM O WHERE O_BB = ?1 AND O_ID = ?2", -1, &row, nullptr);
+    sqlite3_prepare_v2(b.store.raw,
                        "SELECT * FROM OP JOIN OPV ON OPV_OPBB = OP_BB AND OPV_OPID = OP_ID"
                        " WHERE OP_OBB = ?1 AND OP_OID = ?2 ORDER BY OP_OTPBB, OP_OTPID",
                        -1, &values, nullptr);
@@ -163,16 +123,16 @@ void BM_RawSqliteObjectInserts(benchmark::State& state) {
     sqlite3_stmt* object = nullptr;
     sqlite3_stmt* property = nullptr;
     sqlite3_stmt* value = nullptr;
-    sqlite3_prepare_v2(b.raw, "INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
+    sqlite3_prepare_v2(b.store.raw, "INSERT INTO O (O_BB, O_ID, O_OTBB, O_OTID, O_HB, O_HOBB, O_HOID, O_STAT, O_LANG)"
                               " VALUES (2, ?1, 1, 90, 2, 0, 0, 1, 1031)", -1, &object, nullptr);
-    sqlite3_prepare_v2(b.raw, "INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID,"
+    sqlite3_prepare_v2(b.store.raw, "INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID,"
                               " OP_STAT, OP_IG, OP_IO) VALUES (2, ?1, 2, ?2, 1, ?3, 2, 0, 0, 1, 0, 0)", -1, &property, nullptr);
-    sqlite3_prepare_v2(b.raw, "INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID,"
+    sqlite3_prepare_v2(b.store.raw, "INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID,"
                               " OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT) VALUES (2, ?1, 45000, 100, 1, ?2, 0, 0, 1, -2, -2, ?3)",
                        -1, &value, nullptr);
     int64_t next = 0;
     for (auto _ : state) {
-        b.exec("BEGIN IMMEDIATE");
+        b.store.exec("BEGIN IMMEDIATE");
         for (int o = 0; o < kObjects; ++o) {
             const int64_t objectId = ++next;
             sqlite3_bind_int64(object, 1, objectId);
@@ -192,7 +152,7 @@ void BM_RawSqliteObjectInserts(benchmark::State& state) {
                 sqlite3_reset(value);
             }
         }
-        b.exec("COMMIT");
+        b.store.exec("COMMIT");
     }
     for (sqlite3_stmt* stmt : {object, property, value}) sqlite3_finalize(stmt);
     state.SetItemsProcessed(state.iterations() * kObjects);

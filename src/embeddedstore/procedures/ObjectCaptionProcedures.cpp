@@ -106,6 +106,12 @@ ProcedureParam optional(const QString& name, FieldType type) {
 
 }  // namespace
 
+QVariant objectCaptionText(SessionContext& session, qint64 birthbase, qint64 identifier, const QVariant& language,
+                           const QVariant& fallback) {
+    const auto caption = captionOf(session, birthbase, identifier, QVariant(), QVariant(), language, fallback);
+    return caption ? caption->text : QVariant();
+}
+
 void addObjectCaptionProcedures(ProcedureRegistry& registry) {
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GOC"),
                               {inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),

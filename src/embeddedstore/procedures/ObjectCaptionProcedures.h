@@ -14,9 +14,16 @@
 //                  OTPID, BB, ID, TXT, LANG for each property and object that has such a caption,
 //                  properties first, each in list order.
 
+#include <QVariant>
+
 namespace kves {
 
 class ProcedureRegistry;
+class SessionContext;
+
+// The object's caption as dbo.LKMV_GOC gives it for the object's own type; invalid without one.
+QVariant objectCaptionText(SessionContext& session, qint64 birthbase, qint64 identifier, const QVariant& language,
+                           const QVariant& fallback);
 
 void addObjectCaptionProcedures(ProcedureRegistry& registry);
 

@@ -21,6 +21,7 @@
 #include "LoginProcedures.h"
 #include "ObjectProcedures.h"
 #include "ObjectTables.h"
+#include "ObjectTypeModelProcedures.h"
 #include "ObjectTypeProcedures.h"
 #include "ParameterConversion.h"
 #include "HomeOrganizationProcedures.h"
@@ -245,6 +246,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
+    addObjectTypeModelProcedures(*this);
     addQueryTables(*this);
     addQueryProcedures(*this);
     addRightsProcedures(*this);

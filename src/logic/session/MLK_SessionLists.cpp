@@ -1,10 +1,15 @@
 #include "MLK_SessionLists.h"
 
+#include "MLK_AppSecurity.h"
+#include "MLK_DefinitionSecurity.h"
 #include "MLK_Meshvault.h"
+#include "MLK_MeshvaultObject.h"
+#include "MLK_ObjectTypeProperty.h"
 #include "MLK_PersonDataObject.h"
 
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_MeshvaultDatasets.h"
+#include "MSK_ObjectTypeProperty.h"
 
 #include <utility>
 
@@ -14,11 +19,130 @@ TlkObjectTypeList::TlkObjectTypeList(TlkMeshvault* AMeshvault, TskMeshvaultConne
 {
 }
 
-int32_t TlkObjectTypeList::Read(bool /*AAdministration*/)
+int32_t TlkObjectTypeList::Read(bool /*AAdministration*/, bool AWriteChanges)
 {
     // The administration flag changes which rights the types are read with; until the
     // rights model exists both read the same types.
-    return TskObjectTypeList::Read();
+    int32_t result = TskObjectTypeList::Read();
+    if (result == 1)
+        result = ReadSaveTimeTriggers();
+    if (result != 1 || !AWriteChanges || !IsChanged())
+        return result;
+    const int32_t written = Write(nullptr, nullptr, 300);
+    if (written != 1)
+        AddMessage(QStringLiteral("Unable to write changes to object type list. Error code : %1").arg(written),
+                   QStringLiteral("Object type list.Read"));
+    return 1;
+}
+
+int32_t TlkObjectTypeList::ReadSaveTimeTriggers()
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        ItemsByIndex(i)->ClearSaveTimeTriggerDefinitionKeys();
+    const TskObjectKey organization = CurrentHomeOrganizationKey();
+    if (organization.IsUndefinedKey() || MatchKeys(organization, TskObjectKey::Create(0, 0)))
+        return 1;
+    try {
+        TskMeshvaultADOStoredProc procedure(MeshvaultConnection()->GetADOConnection());
+        procedure.SetProcedureName(QStringLiteral("dbo.LKMV_GSTTOT"));
+        procedure.ClearParameters();
+        procedure.CreateParameter(QStringLiteral("HOBB"), kvp::db::ftInteger, kvp::db::pdInput, 0, organization.Birthbase);
+        procedure.CreateParameter(QStringLiteral("HOID"), kvp::db::ftLargeint, kvp::db::pdInput, 0,
+                                  qint64(organization.Identifier));
+        procedure.Open();
+        kvp::db::Dataset& rows = procedure.Dataset();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const TskObjectTypeKey key{0, rows.fieldByName(QStringLiteral("OTBB")).asInteger(),
+                                       rows.fieldByName(QStringLiteral("OTID")).asInteger()};
+            if (TlkObjectType* type = ItemsByKey(key))
+                type->AddSaveTimeTriggerDefinitionKey(
+                    TskObjectKey::Create(rows.fieldByName(QStringLiteral("BB")).asInteger(),
+                                         rows.fieldByName(QStringLiteral("ID")).asLargeInt()),
+                    rows.fieldByName(QStringLiteral("EXTYP")).asInteger());
+        }
+        return 1;
+    } catch (const std::exception& E) {
+        return HandleException(E, QStringLiteral("USTT"));
+    }
+}
+
+TlkObjectType* TlkObjectTypeList::NewNormal()
+{
+    auto* type = static_cast<TlkObjectType*>(TskObjectTypeList::NewNormal());
+    type->SetHistory(1);
+    // A type whose system properties could not all be made is still a new type to edit.
+    type->CreateEventProperty();
+    type->CreateCaptionProperty();
+    type->CreateCreationStateProperty();
+    return type;
+}
+
+int32_t TlkObjectTypeList::CanUseToWriteInformation()
+{
+    return FMeshvault && FMeshvault->IsAdminApp() ? 1 : TskObjectTypeList::CanUseToWriteInformation();
+}
+
+namespace {
+
+bool IsActiveProperty(TskObjectTypeProperty& AProperty)
+{
+    TskObjectType* parent = AProperty.ParentObjectType();
+    return parent && AProperty._GetState(parent) == 1;
+}
+
+}  // namespace
+
+bool TlkObjectTypeList::AnyActivePropertyOfOtherTypes(TskObjectType* AObjectType,
+                                                     const std::function<bool(TskObjectTypeProperty&)>& AMatches)
+{
+    for (int32_t i = 0; AObjectType && i < Count(); ++i) {
+        TlkObjectType* type = ItemsByIndex(i);
+        if (type == AObjectType || type->State() != 1)
+            continue;
+        for (int32_t p = 0; p < type->Properties()->Count(); ++p) {
+            TskObjectTypeProperty& property = *type->Properties()->ItemsByIndex(p);
+            if (IsActiveProperty(property) && AMatches(property))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TlkObjectTypeList::IsUsedInObjectTypePropertyTypes(TskObjectType* AObjectType)
+{
+    return AnyActivePropertyOfOtherTypes(AObjectType, [AObjectType](TskObjectTypeProperty& AProperty) {
+        TskObjectTypePropertyType& kind = *AProperty.PropertyType();
+        if (kind._GetType() != PropertyKindObjectLink)
+            return false;
+        // A link to a type not yet stored knows it by GUID only.
+        const TskObjectTypeKey link = kind.LinkObjectTypeKey();
+        return link.IsUndefinedKey() ? kind.LinkObjectType() && kind.LinkObjectType()->Guid() == AObjectType->Guid()
+                                     : MatchKeys(link, AObjectType->Key());
+    });
+}
+
+int32_t TlkObjectTypeList::GetAvailableObjectTypeKeys(const TskObjectKey& AAppKey, TskObjectTypeKeys& AKeys)
+{
+    const int32_t application = MeshvaultConnection()->ApplicationID();
+    if (application >= 2 && application <= 7) {
+        AKeys.clear();
+        for (int32_t i = 0; i < Count(); ++i)
+            AKeys.append(ItemsByIndex(i)->Key());
+        return 1;
+    }
+    const TlkAppSecurityPtr app = LookupAppSecurity(FMeshvault, AAppKey);
+    if (!app) {
+        AddMessage(QStringLiteral("App Security Undefined."), QStringLiteral("GAOTK"));
+        return AppSecurityUndefined;
+    }
+    return app->ActiveMode().Definitions().GetAvailableObjectTypeKeys(AKeys);
+}
+
+bool TlkObjectTypeList::IsUsedInRules(TskObjectType* AObjectType)
+{
+    return AnyActivePropertyOfOtherTypes(AObjectType, [AObjectType](TskObjectTypeProperty& AProperty) {
+        return AProperty.RuleGroups()->IsObjectTypeUsed(AObjectType);
+    });
 }
 
 void TlkObjectTypeList::ClearHomeOrganizationData()
@@ -63,6 +187,11 @@ std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateNewObjectType()
 std::unique_ptr<TskObjectType> TlkObjectTypeList::CreateObjectTypeFromKey(const TskObjectTypeKey& AKey)
 {
     return std::make_unique<TlkObjectType>(FMeshvault, MeshvaultConnection(), this, AKey);
+}
+
+std::unique_ptr<TskObjectTypeProperty> TlkObjectTypeList::CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid)
+{
+    return std::make_unique<TlkObjectTypeProperty>(MeshvaultConnection(), this, AParentObjectTypeGuid);
 }
 
 TlkObjectType* TlkObjectTypeList::ItemsByIndex(int32_t Index) const

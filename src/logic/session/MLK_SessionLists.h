@@ -13,6 +13,7 @@
 
 #include "CriticalSection.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -26,6 +27,8 @@ class Dataset;
 inline constexpr int32_t SecurityViewsMissing = 1009;
 // The check of the security-rights functions gave no answer it knows.
 inline constexpr int32_t SecurityViewsCheckUnknown = 53264;
+// The app has no security entry.
+inline constexpr int32_t AppSecurityUndefined = 15001;
 
 // The object types as the logic layer reads them.
 class TlkObjectTypeList : public TskObjectTypeList {
@@ -33,9 +36,25 @@ public:
     TlkObjectTypeList(TlkMeshvault* AMeshvault, TskMeshvaultConnection* AMeshvaultConnection);
 
     QString GetMessageClassCode() const override { return QStringLiteral("LK_OTL"); }
-    // Reads the types the current home organization sees; AAdministration reads them for
-    // the administration of the organization.
-    int32_t Read(bool AAdministration);
+    // Reads the types the current home organization sees, then the organization's save-time
+    // triggers; AAdministration reads them for the administration of the organization. With
+    // AWriteChanges a model the read left changed is written back; a failed write is only told.
+    int32_t Read(bool AAdministration, bool AWriteChanges = false);
+    // The save-time triggers of the current home organization (dbo.LKMV_GSTTOT) onto their
+    // types; nothing at the world and an undefined organization.
+    int32_t ReadSaveTimeTriggers();
+    // A new normal type with history, its event, caption and creation-state properties.
+    TlkObjectType* NewNormal();
+    // Administration applications always may; others as the store's definition stamp says.
+    int32_t CanUseToWriteInformation() override;
+    // Another active type has an active object link (IsUsedInObjectTypePropertyTypes) or a
+    // rule (IsUsedInRules) of an active property that leads to AObjectType.
+    bool IsUsedInObjectTypePropertyTypes(TskObjectType* AObjectType);
+    bool IsUsedInRules(TskObjectType* AObjectType);
+    // The types the app lets the user see: every type for the administration and service
+    // applications; else the app's definition security answers; 15001 without app security
+    // (AKeys untouched).
+    int32_t GetAvailableObjectTypeKeys(const TskObjectKey& AAppKey, TskObjectTypeKeys& AKeys);
     // Forgets the search spaces and the types of the home organization being left.
     void ClearHomeOrganizationData();
 
@@ -69,8 +88,12 @@ public:
 protected:
     std::unique_ptr<TskObjectType> CreateNewObjectType() override;
     std::unique_ptr<TskObjectType> CreateObjectTypeFromKey(const TskObjectTypeKey& AKey) override;
+    std::unique_ptr<TskObjectTypeProperty> CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid) override;
 
 private:
+    // Some type other than AObjectType, itself active, has an active property that AMatches.
+    bool AnyActivePropertyOfOtherTypes(TskObjectType* AObjectType,
+                                       const std::function<bool(TskObjectTypeProperty&)>& AMatches);
     bool SkipsSecurityViews(const TskObjectKey& AUserKey) const;
     TskObjectKey CurrentHomeOrganizationKey() const;
     // Runs the joined script when the login holds APermission.

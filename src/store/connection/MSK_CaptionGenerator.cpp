@@ -24,7 +24,10 @@ void AddGeneratedValue(IskGeneratedValueSet& ASet, const TskObjectTypeObjectType
 // A new value set of the value action for the action's parent type, tied to the action.
 IskGeneratedValueSet* AddValueSet(IskGeneratorTargetAction& AAction)
 {
-    IskGeneratedValueSet* set = AAction.ParentObjectType()->GeneratedValueSetList().AddItem();
+    IskCaptionObjectType* parent = AAction.ParentObjectType();
+    IskGeneratedValueSet* set = parent ? parent->GeneratedValueSetList().AddItem() : nullptr;
+    if (!set)
+        return nullptr;
     set->SetTA(GeneratorTargetActionValue);
     AAction.SetGeneratedValueSetGuid(set->Guid());
     return set;
@@ -80,6 +83,11 @@ int32_t TskCaptionGenerator::GenerateCaption(IskCaptionObjectType* AObjectType)
         if (result != 1)
             break;
         IskGeneratedValue* value = CaptionValue(actions, ownerLink);
+        if (!value) {
+            // Without a type that can hold a new value set the caption cannot be generated.
+            AddMessage(QStringLiteral("No generated value set available for the caption"), QStringLiteral("GC"));
+            return mvrcCaptionGeneratorCaptionPropertyNotAvailable;
+        }
         if (value->GetDTYP() != CaptionDefinitionType)
             continue;  // not the generator's: left as it is
         value->FilterList().DeleteAll(false);
@@ -102,6 +110,8 @@ IskGeneratedValue* TskCaptionGenerator::CaptionValue(IskGeneratorTargetActionLis
         IskGeneratedValueSet* set = action->GetGeneratedValueSet();
         if (!set)
             set = AddValueSet(*action);  // an action whose set is gone gets a new one
+        if (!set)
+            return nullptr;
         value = set->GeneratedValueList()._GetItemsByOwnerLinkGuid(AOwnerLink);
         if (!value)
             AddGeneratedValue(*set, AOwnerLink, value);
@@ -109,7 +119,9 @@ IskGeneratedValue* TskCaptionGenerator::CaptionValue(IskGeneratorTargetActionLis
     }
     action = AActions.AddItem();
     action->SetTA(GeneratorTargetActionValue);
-    AddGeneratedValue(*AddValueSet(*action), AOwnerLink, value);
+    IskGeneratedValueSet* set = AddValueSet(*action);
+    if (set)
+        AddGeneratedValue(*set, AOwnerLink, value);
     return value;
 }
 

@@ -56,6 +56,11 @@ void TskObjectTypeList::Clear()
     FAllDefinitionsLoaded = false;
 }
 
+std::unique_ptr<TskObjectTypeProperty> TskObjectTypeList::CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid)
+{
+    return std::make_unique<TskObjectTypeProperty>(MeshvaultConnection(), this, AParentObjectTypeGuid);
+}
+
 std::unique_ptr<TskObjectType> TskObjectTypeList::CreateNewObjectType()
 {
     return std::make_unique<TskObjectType>(MeshvaultConnection(), this);

@@ -37,6 +37,8 @@ public:
     // Factories and hooks the logic layer replaces.
     virtual std::unique_ptr<TskObjectType> CreateNewObjectType();
     virtual std::unique_ptr<TskObjectType> CreateObjectTypeFromKey(const TskObjectTypeKey& AKey);
+    // A new property of the type with that GUID, as the layer that owns the list makes them.
+    virtual std::unique_ptr<TskObjectTypeProperty> CreateObjectTypeProperty(const QUuid& AParentObjectTypeGuid);
     virtual int32_t ReadObjectMatchingRulesFromDataSets(TdbObjectTypeDataSets& ADataSets) { return 1; }
     // Drops what belongs to the home organization being left.
     virtual void ClearHomeOrganizationTypes();

@@ -47,7 +47,9 @@ TskObjectTypeProperty* TskObjectTypePropertyList::ItemsByGuid(const QUuid& AGuid
 
 TskObjectTypeProperty* TskObjectTypePropertyList::Append()
 {
-    auto* property = new TskObjectTypeProperty(MeshvaultConnection(), ObjectTypeList(), ParentGuid());
+    TskObjectTypeProperty* property =
+        ObjectTypeList() ? ObjectTypeList()->CreateObjectTypeProperty(ParentGuid()).release()
+                         : new TskObjectTypeProperty(MeshvaultConnection(), ObjectTypeList(), ParentGuid());
     Add(property);
     return property;
 }

@@ -1,0 +1,1 @@
+EXEC dbo.SKOT_GOTPUIR @OTKeys=N''

@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_GSTTOT @HOBB=7
