@@ -234,6 +234,18 @@ TEST_F(IRRuleLinkOperatorsTest, AllObjectsNotMatchStartsFromTheLiveObjectsOfTheR
               ")");
 }
 
+TEST_F(IRRuleLinkOperatorsTest, AllObjectsNotMatchRightPathFiltersItsStartOnlyAfterALinkStep)
+{
+    // The value path starts at the objects under test: no right key table.
+    const QStringList link = Body<TskIRRuleMatchFunctionBuilderALL>(23, {}, {Tasks}, 1, 0);
+    const QStringList right = link.mid(link.indexOf(QStringLiteral("IR_R")));
+    EXPECT_TRUE(right.contains(QStringLiteral("[IX_VIEW_O_1_5] IXOR WITH (NOEXPAND) ")));
+    EXPECT_EQ(right.value(right.indexOf(QStringLiteral("WHERE")) + 1),
+              QStringLiteral("IXOR.O_OTID = 10 AND IXOR.O_OTBB = 1 AND IXOR.O_STAT = 1 "));
+    const QStringList reverse = Body<TskIRRuleMatchFunctionBuilderALL>(23, {}, {Reverse}, 1, 0);
+    EXPECT_FALSE(reverse.mid(reverse.indexOf(QStringLiteral("IR_R"))).contains(QStringLiteral("WHERE")));
+}
+
 TEST_F(IRRuleLinkOperatorsTest, AllObjectsMatchReadsAMissingKeyTableAsEveryObjectOfTheType)
 {
     const QStringList body = Body<TskIRRuleMatchFunctionBuilderALL>(19, {}, {}, 0, 1);
