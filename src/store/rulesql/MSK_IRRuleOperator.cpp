@@ -39,17 +39,17 @@ int32_t TskIRRuleOperator::BuildRule(IskIRRuleGroupRule* ARule, const TskObjectT
     return BuildRuleSQL(AFunction);
 }
 
-int32_t TskIRRuleOperator::ConstantValueText(uint8_t AResultType, QString& AValue)
+QString TskIRRuleOperator::ConstantValueText(uint8_t AResultType) const
 {
     switch (AResultType) {
     case 1:
-    case 12: AValue = SqlNumberLiteral(FRule->GetValueNumber()); return 1;
-    case 2: AValue = SqlNumberLiteral(FRule->GetValueDateTime()); return 1;
-    case 3: AValue = QString::number(FRule->GetValueChoice()); return 1;
-    case 9: AValue = QString::number(int64_t(FRule->GetValueMultiChoice())); return 1;
+    case 12: return SqlNumberLiteral(FRule->GetValueNumber());
+    case 2: return SqlNumberLiteral(FRule->GetValueDateTime());
+    case 3: return QString::number(FRule->GetValueChoice());
+    case 9: return QString::number(int64_t(FRule->GetValueMultiChoice()));
     case 0:
-    case 11: AValue = SqlTextLiteral(FRule->GetValueText()); return 1;
-    default: AValue.clear(); return 1;
+    case 11: return SqlTextLiteral(FRule->GetValueText());
+    default: return {};
     }
 }
 
@@ -84,7 +84,7 @@ int32_t TskIRRuleOperator::BuildRuleSQL(TskIRSIInlineFunction& AFunction)
             if (path)
                 return IRRuleValueKindNotSupported;
         }
-        ConstantValueText(resultType, value);
+        value = ConstantValueText(resultType);
     } else if (IsLinkResult(resultType)) {
         return BuildReferenceSQL(property, op, FRule->GetValueInformationReference(), FRule->GetValueTextLanguageCode(),
                                  FRule->GetValueParameter(), AFunction);
@@ -139,8 +139,16 @@ int32_t TskIRRuleOperator::WriteValueSQL(IskIRRuleInformationReference* APropert
     ALines << QStringLiteral("WHERE");
     WriteStepFilters(*path, QStringLiteral("T"), ALines);
     ALines << QStringLiteral("AND") << QStringLiteral("(");
-    const bool multiChoice = last.GetPropertyType() == 9;
-    const QString& c = column.Column;
+    WriteValueCondition(last, column, AOperator, AValue, ALanguage, ALines);
+    ALines << QStringLiteral(")");
+    return 1;
+}
+
+void TskIRRuleOperator::WriteValueCondition(const IskIRRulePathStep& ALast, const TskIRRuleValueColumn& AColumn,
+                                            uint8_t AOperator, const QString& AValue, int32_t ALanguage, QStringList& ALines)
+{
+    const bool multiChoice = ALast.GetPropertyType() == 9;
+    const QString& c = AColumn.Column;
     if (multiChoice && AOperator == 20)
         ALines << c + QStringLiteral(" & ") + AValue + QStringLiteral(" > 0 ");
     else if (multiChoice && AOperator == 21)
@@ -151,14 +159,12 @@ int32_t TskIRRuleOperator::WriteValueSQL(IskIRRuleInformationReference* APropert
         ALines << c + QStringLiteral(" & ") + AValue + QStringLiteral(" = 0 ");
     else
         ALines << ComparisonLine(c, AOperator, AValue);
-    if (!column.LanguageColumn.isEmpty())
-        ALines << QStringLiteral("AND") << column.LanguageColumn + QStringLiteral(" = ") + QString::number(ALanguage);
-    if (last.GetPropertyType() == 4)
-        ALines << QStringLiteral("AND") << EndObjectFilterLine(last);
+    if (!AColumn.LanguageColumn.isEmpty())
+        ALines << QStringLiteral("AND") << AColumn.LanguageColumn + QStringLiteral(" = ") + QString::number(ALanguage);
+    if (ALast.GetPropertyType() == 4)
+        ALines << QStringLiteral("AND") << EndObjectFilterLine(ALast);
     if (IncludesNullValues(AOperator))
         ALines << QStringLiteral("OR") << c + QStringLiteral(" IS NULL ");
-    ALines << QStringLiteral(")");
-    return 1;
 }
 
 void TskIRRuleOperator::WriteStepFilters(IskIRRulePath& APath, const QString& APrefix, QStringList& ALines)

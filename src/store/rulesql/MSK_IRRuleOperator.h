@@ -45,13 +45,17 @@ public:
 
 protected:
     int32_t BuildRuleSQL(TskIRSIInlineFunction& AFunction);
-    int32_t ConstantValueText(uint8_t AResultType, QString& AValue);
+    // The rule's constant as the value text of its result type.
+    QString ConstantValueText(uint8_t AResultType) const;
     TskObjectKey Home() const;
 
     // --- the forms with and without key tables (the all-objects operator passes false for a
     // key table its function lacks)
     int32_t WriteValueSQL(IskIRRuleInformationReference* AProperty, uint8_t AOperator, const QString& AValue,
                           int32_t ALanguage, bool ALeftKeys, QStringList& ALines);
+    // The comparison inside the parentheses, with language, end-object and empty-value lines.
+    static void WriteValueCondition(const IskIRRulePathStep& ALast, const TskIRRuleValueColumn& AColumn, uint8_t AOperator,
+                                    const QString& AValue, int32_t ALanguage, QStringList& ALines);
     void WriteKeyTableSQL(const QString& ARightTable, QStringList& ALines);
     void WritePropertyPathSQL(IskIRRulePath& ALeft, const QString& ARightTable, bool ALeftKeys, QStringList& ALines);
     void WriteValuePathSQL(IskIRRulePath& ARight, bool ALeftKeys, bool ARightKeys, QStringList& ALines);
