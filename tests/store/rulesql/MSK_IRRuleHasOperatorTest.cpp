@@ -14,9 +14,10 @@ const TskObjectTypeKey Project = TskObjectTypeKey::Create(0, 1, 10);
 class IRRuleHasOperatorTest : public IRRuleTest {
 protected:
     template <class Builder = TskIRRuleMatchFunctionBuilder>
-    std::string Body(RuleStep AStep, int64_t AAnswer, uint8_t AValueType = IRRuleValueConstant)
+    std::string Body(RuleStep AStep, int64_t AAnswer, uint8_t AValueType = IRRuleValueConstant, int8_t ASP = 0)
     {
         FakeRule rule;
+        rule.Property.SP = ASP;
         rule.OP = 18;
         rule.VTYP = AValueType;
         rule.VCHC = AAnswer;
@@ -98,6 +99,12 @@ TEST_F(IRRuleHasOperatorTest, AllObjectsStartsFromTheLiveObjectsOfTheResultType)
               "IXO1.O_OTID = 10 AND IXO1.O_OTBB = 1 AND IXO1.O_STAT = 1\n"
               "AND\n"
               "T0.OPVTT_TXT IS NOT NULL ");
+}
+
+TEST_F(IRRuleHasOperatorTest, AllObjectsOnTheUserKeepsTheGivenKeysBody)
+{
+    EXPECT_EQ(Body<TskIRRuleMatchFunctionBuilderALL>(Tasks, 1, IRRuleValueConstant, 1), Body(Tasks, 1));
+    EXPECT_EQ(Body<TskIRRuleMatchFunctionBuilderALL>(Name, 0, IRRuleValueConstant, 1), Body(Name, 0));
 }
 
 TEST_F(IRRuleHasOperatorTest, Codes)
