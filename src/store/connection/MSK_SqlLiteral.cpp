@@ -16,8 +16,8 @@ bool IsLineBreak(QChar AChar)
     return AChar == u'\r' || AChar == u'\n';
 }
 
-// The parts of a text: quoted runs and one NCHAR(n) per line break, in order.
-QStringList TextLiteralParts(const QString& AText)
+// The parts of a text: quoted runs and one NCHAR(n) (narrow: CHAR(n)) per line break, in order.
+QStringList TextLiteralParts(const QString& AText, bool AWide)
 {
     QStringList parts;
     qsizetype runStart = 0;
@@ -25,9 +25,9 @@ QStringList TextLiteralParts(const QString& AText)
         if (i < AText.size() && !IsLineBreak(AText[i]))
             continue;
         if (i > runStart)
-            parts << QuotedSqlText(AText.mid(runStart, i - runStart), QStringLiteral("N"));
+            parts << QuotedSqlText(AText.mid(runStart, i - runStart), AWide ? QStringLiteral("N") : QString());
         if (i < AText.size())
-            parts << QStringLiteral("NCHAR(%1)").arg(AText[i].unicode());
+            parts << QStringLiteral("%1CHAR(%2)").arg(AWide ? QStringLiteral("N") : QString()).arg(AText[i].unicode());
         runStart = i + 1;
     }
     return parts;
@@ -49,14 +49,29 @@ QString SqlNumberLiteral(double AValue)
     return NumberToString(AValue);
 }
 
-QString SqlTextLiteral(const QString& AText)
+namespace {
+
+QString TextLiteral(const QString& AText, bool AWide)
 {
-    QStringList parts = TextLiteralParts(AText);
+    const QString prefix = AWide ? QStringLiteral("N") : QString();
+    QStringList parts = TextLiteralParts(AText, AWide);
     if (parts.isEmpty())
-        return QStringLiteral("N''");
+        return prefix + QStringLiteral("''");
     if (parts.size() == 1)
         return parts.front();
     if (AText.size() > LongestJoinedText)
-        parts.front() = QStringLiteral("CONVERT(NVARCHAR(MAX), %1)").arg(parts.front());
+        parts.front() = QStringLiteral("CONVERT(%1VARCHAR(MAX), %2)").arg(prefix, parts.front());
     return u'(' + parts.join(QStringLiteral(" + ")) + u')';
+}
+
+}  // namespace
+
+QString SqlTextLiteral(const QString& AText)
+{
+    return TextLiteral(AText, true);
+}
+
+QString SqlNarrowTextLiteral(const QString& AText)
+{
+    return TextLiteral(AText, false);
 }

@@ -34,3 +34,6 @@ QString SqlNumberLiteral(double AValue);
 // COLLATE, before a comparison, inside LIKE). A multi-part text longer than 4000 characters
 // starts with CONVERT(NVARCHAR(MAX), ...) so that the joined text is not cut at 4000.
 QString SqlTextLiteral(const QString& AText);
+// The same as a narrow literal ('...', CHAR(13), CHAR(10), VARCHAR(MAX)), for columns of
+// narrow texts such as object keys.
+QString SqlNarrowTextLiteral(const QString& AText);

@@ -57,6 +57,13 @@ TEST(SqlLiteralTest, TextsAreWrittenInTheirForm)
     }
 }
 
+TEST(SqlLiteralTest, NarrowTextsUseTheNarrowForms)
+{
+    EXPECT_EQ(SqlNarrowTextLiteral(QString()), QStringLiteral("''"));
+    EXPECT_EQ(SqlNarrowTextLiteral(QStringLiteral("0000000100000002")), QStringLiteral("'0000000100000002'"));
+    EXPECT_EQ(SqlNarrowTextLiteral(QStringLiteral("a'\r\n")), QStringLiteral("('a''' + CHAR(13) + CHAR(10))"));
+}
+
 TEST(SqlLiteralTest, ALongMultiPartTextIsJoinedWithoutACut)
 {
     const QString longRun(4000, u'x');
