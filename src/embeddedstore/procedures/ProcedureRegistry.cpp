@@ -28,6 +28,7 @@
 #include "QueryProcedures.h"
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
+#include "DefinitionRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -36,6 +37,10 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "ObjectReferenceProcedures.h"
+#include "ViewedMarkProcedures.h"
+#include "ObjectCaptionProcedures.h"
+#include "ObjectInstanceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -210,6 +215,10 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addObjectReferenceProcedures(*this);
+    addViewedMarkProcedures(*this);
+    addObjectCaptionProcedures(*this);
+    addObjectInstanceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
@@ -235,6 +244,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
     addAppRightsProcedures(*this);
+    addDefinitionRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);

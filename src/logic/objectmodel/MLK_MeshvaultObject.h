@@ -13,6 +13,7 @@
 
 #include "MSK_Globals.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectPropertyValueWindowsFile.h"
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ class TlkMeshvaultObjectOwnedObjectList;
 enum TlkMeshvaultObjectFlag : uint8_t {
     ofSkipSecurity,
     ofSkipOutdatedCheck,
+    // Every new object carries it, so CheckWrite answers 1 without asking rights: callers that
+    // write on a user's behalf clear it first.
     ofSkipCanWriteCheck,
     ofInCalculationMode,
     ofModelObject,
@@ -64,6 +67,8 @@ inline constexpr TskObjectTypeKey MeshvaultPersonObjectTypeKey{0, 0, 1};
 inline constexpr int32_t ObjectNoIncludedObject = 53225;
 inline constexpr int32_t ObjectTooManyIncludedObjects = 53226;
 inline constexpr int32_t ObjectIncludeLinkMissing = 53227;
+inline constexpr int32_t ObjectNoIncludedObjectToReassign = 53228;
+inline constexpr int32_t ObjectIncludeNotReassignable = 53229;
 inline constexpr int32_t OutdatedValuesAlreadyCurrent = 31002;
 inline constexpr int32_t CreationStateUnknown = 255;
 
@@ -85,6 +90,8 @@ IlkOutdatedGVHandler* OutdatedGVHandler();
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
 using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+// The registered lookup's answer; none without one.
+TlkAppSecurityPtr LookupAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey);
 
 using TlkMadeUptoDateNotification = std::function<void()>;
 
@@ -226,6 +233,32 @@ public:
     int32_t SetBirthPlace(const TskObjectKeys& AParentObjectsKeys, const TskObjectTypeKey& AParentObjectTypeKey,
                           const TskObjectTypePropertyKeys& AParentPropertyKeys,
                           const TlkObjectTypePropertyRights& AParentPropertyRights, TlkMeshvaultObject* AParentObject);
+
+    // ---- owned, included and linked objects (MLK_MeshvaultObjectRelations.cpp)
+    // A new object of the type, with this object's app key, owned by this object.
+    TlkMeshvaultObject* CreateRelatedObject(const TskObjectTypeKey& AObjectTypeKey);
+    // Takes the object out of the owned objects and frees it.
+    void RemoveRelatedObject(TlkMeshvaultObject* AObject);
+    int32_t AutoCreateOwnedObjects();
+    int32_t GetOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink) const override;
+    void SetOwnerLink(const TskObjectTypeObjectTypePropertyKey& AOwnerLink) { FOwnerLink = AOwnerLink; }
+    int32_t ReadOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink);
+    int32_t ReAssignIncludedObject(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey);
+    bool HasLinkToObjectType(const TskObjectTypeKey& AObjectTypeKey);
+    bool HasResourceLink();
+    // ---- write and delete hooks (MLK_MeshvaultObjectWriteHooks)
+    int32_t CheckWrite() override;
+    int32_t WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                            TskMeshvaultScript* AScript, int32_t AMode) override;
+    int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
+    int32_t DeleteComplete(const TskObjectKey& AWriterKey) override;
+    int32_t DeleteUsingFQOTPSSet(TskMeshvaultScript* AScript) override;
+    // The calling thread's queue emptied, this object queued and written (objects queued earlier
+    // by the thread are dropped); 53202 without a queue.
+    virtual int32_t WriteComplete(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgressProcedure = {});
+    int32_t WriteCompleteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgressProcedure,
+                                    const TskObjectPropertyValueDateTime& ADateTime);
+    virtual void _AddToObjectWriteQueue();
 
 protected:
     // Hook for subclasses that must let go of something before the object is freed.

@@ -6,6 +6,7 @@
 #include "MLK_LanguageDataObjects.h"
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
+#include "MLK_ObjectPropertyValues.h"
 #include "MLK_Profiler.h"
 #include "MLK_TwoFactorAuthentication.h"
 
@@ -100,11 +101,13 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     , TKernObject(FConnection.get())
 {
     TskMeshvaultConnection* connection = FConnection.get();
+    // Every value an object of the session holds is made of the logic layer's value classes.
+    RegisterLogicPropertyValueClasses();
     FProfiler = std::make_unique<TlkProfiler>(true, FProperties.ApplicationFolders.DebugFilesFolder);
     FObjectTypeList = std::make_unique<TlkObjectTypeList>(this, connection);
     FPropertyTypeList = std::make_unique<TlkObjectTypePropertyTypeList>(this, FObjectTypeList.get(), connection);
     FWriteQueues = std::make_unique<TlkObjectWriteQueueList>(connection);
-    FViewedObjectsQueue = std::make_unique<TlkSessionList>(connection, QStringLiteral("SK_BO"));
+    FViewedObjectsQueue = std::make_unique<TlkViewedObjectsQueue>(this, connection);
     FFilters = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_FC"));
     FViews = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_VCL"));
     FLanguages = std::make_unique<TlkLanguageCacheList>(this);
