@@ -337,8 +337,9 @@ protected:
             TskIRRuleOperator ruleOperator(FConnection);
             TskIRSIInlineFunction function;
             EXPECT_EQ(ruleOperator.BuildRule(&rule, TskObjectTypeKey::Create(0, 1, 10), function), c.Code) << c.Name;
-            if (c.Body)
+            if (c.Body) {
                 EXPECT_EQ(Lines(function.FSQLText), *c.Body) << c.Name;
+            }
             // Codes only: no message anywhere.
             EXPECT_TRUE(ruleOperator.Messages().isEmpty()) << c.Name;
             EXPECT_TRUE(FConnection->MessageList().isEmpty()) << c.Name;

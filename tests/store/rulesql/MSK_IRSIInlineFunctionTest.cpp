@@ -85,8 +85,9 @@ TEST(IRSIInlineFunction, NoNameOrNoBodyIs39015AndLeavesTheScript)
         EXPECT_EQ(f.GenerateCreateScript(script), c.Create) << c.Name << c.Body;
         EXPECT_EQ(script, QStringList{QStringLiteral("before")});
         EXPECT_EQ(f.GenerateDeleteScript(script), c.Delete) << c.Name << c.Body;
-        if (c.Delete != 1)
+        if (c.Delete != 1) {
             EXPECT_EQ(script, QStringList{QStringLiteral("before")});
+        }
     }
 }
 
