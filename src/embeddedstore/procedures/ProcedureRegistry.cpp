@@ -37,6 +37,9 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "StandardDefinitionProcedures.h"
+#include "HomeOrganizationConfiguration.h"
+#include "ViewProcedures.h"
 #include "ObjectReferenceProcedures.h"
 #include "ViewedMarkProcedures.h"
 #include "ObjectCaptionProcedures.h"
@@ -215,6 +218,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addStandardDefinitionProcedures(*this);
+    addHomeOrganizationConfiguration(*this);
+    addViewProcedures(*this);
     addObjectReferenceProcedures(*this);
     addViewedMarkProcedures(*this);
     addObjectCaptionProcedures(*this);
