@@ -1,0 +1,1 @@
+SELECT BB, ID FROM dbo.IRRULE_A_1_93()
