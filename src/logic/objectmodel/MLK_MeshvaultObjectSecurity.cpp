@@ -42,7 +42,6 @@ void TlkMeshvaultObjectSecurity::Clear()
 {
     FPropertiesRights.clear();
     FTempPropertiesRights.clear();
-    FCreationDomainKeys.clear();
     FRead = false;
 }
 
@@ -69,6 +68,12 @@ void TlkMeshvaultObjectSecurity::AddTemporaryRight(const TskObjectTypePropertyKe
 void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader)
 {
     RegisteredSecurityReader = AReader;
+}
+
+void RegisterObjectSecurityReaderIfNone(IlkObjectSecurityReader* AReader)
+{
+    IlkObjectSecurityReader* none = nullptr;
+    RegisteredSecurityReader.compare_exchange_strong(none, AReader);
 }
 
 int32_t TlkMeshvaultObjectSecurityAccessProxy::EnsureSecurityRead()

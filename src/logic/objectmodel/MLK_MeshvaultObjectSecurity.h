@@ -43,7 +43,8 @@ inline bool RightsContain(TlkPropertyRightRights AGranted, TlkPropertyRightRight
 
 class TlkMeshvaultObjectSecurity {
 public:
-    // Empties the data and marks it unread, so that the next question reads it again.
+    // Empties the rights and the temporary rights and marks the data unread, so that the next
+    // question reads it again; the creation domain keys stay.
     void Clear();
     void Assign(const TlkMeshvaultObjectSecurity& ASource) { *this = ASource; }
     bool IsRead() const { return FRead; }
@@ -72,6 +73,8 @@ public:
 };
 // None registered: the data counts as read and grants nothing.
 void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader);
+// Registers AReader only when no reader is registered.
+void RegisterObjectSecurityReaderIfNone(IlkObjectSecurityReader* AReader);
 
 class TlkMeshvaultObjectSecurityAccessProxy {
 public:
