@@ -101,6 +101,12 @@ void RegisterSecurityDataFactory(TlkSecurityDataFactory AFactory)
     SecurityDataFactory() = std::move(AFactory);
 }
 
+void RegisterSecurityDataFactoryIfNone(TlkSecurityDataFactory AFactory)
+{
+    if (!SecurityDataFactory())
+        SecurityDataFactory() = std::move(AFactory);
+}
+
 std::unique_ptr<IlkSecurityData> CreateSecurityData(TlkMeshvault* AMeshvault)
 {
     return SecurityDataFactory() ? SecurityDataFactory()(AMeshvault) : nullptr;

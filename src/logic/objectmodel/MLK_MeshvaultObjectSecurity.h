@@ -111,11 +111,14 @@ IlkPropertyValueWriteCheck* PropertyValueWriteCheck();
 class IlkSecurityData {
 public:
     virtual ~IlkSecurityData() = default;
+    // At the position (a right node) of the role in the domain; the app key is not sent.
     virtual int32_t AddAt(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey,
-                          const TskObjectKey& AUserKey, const TskObjectKey& ARoleDomainKey, const TskObjectKey& AKey3,
-                          const TskObjectKey& AKey4, bool AAtRootPositions) = 0;
+                          const TskObjectKey& AUserKey, const TlkRoleDomainKey& ADomainRoleKey,
+                          const TskObjectKey& APositionKey, const TskObjectKey& AAppKey, bool AAddRootPositions) = 0;
 };
 using TlkSecurityDataFactory = std::function<std::unique_ptr<IlkSecurityData>(TlkMeshvault*)>;
 // None registered: adding is refused with 1000.
 void RegisterSecurityDataFactory(TlkSecurityDataFactory AFactory);
+// Registers AFactory only when none is registered.
+void RegisterSecurityDataFactoryIfNone(TlkSecurityDataFactory AFactory);
 std::unique_ptr<IlkSecurityData> CreateSecurityData(TlkMeshvault* AMeshvault);

@@ -4,6 +4,7 @@
 #include "MLK_Meshvault.h"
 #include "MLK_MeshvaultObject.h"
 #include "MLK_MeshvaultObjectBirthPlace.h"
+#include "MLK_SecurityData.h"
 
 #include "MSK_ObjectType.h"
 #include "MSK_ObjectTypeProperty.h"
@@ -100,4 +101,6 @@ void RegisterObjectSecurityServices()
 {
     static TlkMeshvaultObjectSecurityReader reader;
     RegisterObjectSecurityReaderIfNone(&reader);
+    RegisterSecurityDataFactoryIfNone(
+        [](TlkMeshvault* AMeshvault) -> std::unique_ptr<IlkSecurityData> { return std::make_unique<TlkSecurityData>(AMeshvault); });
 }
