@@ -31,6 +31,7 @@
 #include "AppRightsProcedures.h"
 #include "DefinitionRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
+#include "SecurityDataProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
 #include "ReferenceTables.h"
@@ -251,6 +252,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addQueryProcedures(*this);
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
+    addSecurityDataProcedures(*this);
     addAppRightsProcedures(*this);
     addDefinitionRightsProcedures(*this);
     addTwoFactorProcedures(*this);

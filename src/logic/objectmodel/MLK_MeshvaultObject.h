@@ -228,8 +228,8 @@ public:
     void AssignSecurity(const TlkMeshvaultObject& ASource);
     virtual int32_t NeedsRightsCheck(bool& ANeeded);
     int32_t CheckWriteRights() override;
-    int32_t AddToAvailableObjectsForUser(const TskObjectKey& AUserKey, const TskObjectKey& ARoleDomainKey,
-                                         const TskObjectKey& AKey3, const TskObjectKey& AKey4);
+    int32_t AddToAvailableObjectsForUser(const TskObjectKey& AUserKey, const TlkRoleDomainKey& ADomainRoleKey,
+                                         const TskObjectKey& APositionKey, const TskObjectKey& AAppKey);
     int32_t SetBirthPlace(const TskObjectKeys& AParentObjectsKeys, const TskObjectTypeKey& AParentObjectTypeKey,
                           const TskObjectTypePropertyKeys& AParentPropertyKeys,
                           const TlkObjectTypePropertyRights& AParentPropertyRights, TlkMeshvaultObject* AParentObject);

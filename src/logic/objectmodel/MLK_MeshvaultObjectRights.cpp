@@ -152,13 +152,13 @@ int32_t TlkMeshvaultObject::SetBirthPlace(const TskObjectKeys& AParentObjectsKey
 }
 
 int32_t TlkMeshvaultObject::AddToAvailableObjectsForUser(const TskObjectKey& AUserKey,
-                                                         const TskObjectKey& ARoleDomainKey,
-                                                         const TskObjectKey& AKey3, const TskObjectKey& AKey4)
+                                                         const TlkRoleDomainKey& ADomainRoleKey,
+                                                         const TskObjectKey& APositionKey, const TskObjectKey& AAppKey)
 {
     std::unique_ptr<IlkSecurityData> data = CreateSecurityData(FMeshvault);
     if (!data)
         return RightsDenied;
-    return data->AddAt(Key(), FObjectType->Key(), AUserKey, ARoleDomainKey, AKey3, AKey4, true);
+    return data->AddAt(Key(), FObjectType->Key(), AUserKey, ADomainRoleKey, APositionKey, AAppKey, true);
 }
 
 // ---- when no check is made -----------------------------------------------------------------

@@ -42,7 +42,6 @@ void TlkMeshvaultObjectSecurity::Clear()
 {
     FPropertiesRights.clear();
     FTempPropertiesRights.clear();
-    FCreationDomainKeys.clear();
     FRead = false;
 }
 
@@ -71,6 +70,12 @@ void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader)
     RegisteredSecurityReader = AReader;
 }
 
+void RegisterObjectSecurityReaderIfNone(IlkObjectSecurityReader* AReader)
+{
+    IlkObjectSecurityReader* none = nullptr;
+    RegisteredSecurityReader.compare_exchange_strong(none, AReader);
+}
+
 int32_t TlkMeshvaultObjectSecurityAccessProxy::EnsureSecurityRead()
 {
     if (FObjectSecurity.IsRead())
@@ -94,6 +99,12 @@ IlkPropertyValueWriteCheck* PropertyValueWriteCheck()
 void RegisterSecurityDataFactory(TlkSecurityDataFactory AFactory)
 {
     SecurityDataFactory() = std::move(AFactory);
+}
+
+void RegisterSecurityDataFactoryIfNone(TlkSecurityDataFactory AFactory)
+{
+    if (!SecurityDataFactory())
+        SecurityDataFactory() = std::move(AFactory);
 }
 
 std::unique_ptr<IlkSecurityData> CreateSecurityData(TlkMeshvault* AMeshvault)

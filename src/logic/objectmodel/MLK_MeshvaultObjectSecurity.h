@@ -43,7 +43,8 @@ inline bool RightsContain(TlkPropertyRightRights AGranted, TlkPropertyRightRight
 
 class TlkMeshvaultObjectSecurity {
 public:
-    // Empties the data and marks it unread, so that the next question reads it again.
+    // Empties the rights and the temporary rights and marks the data unread, so that the next
+    // question reads it again; the creation domain keys stay.
     void Clear();
     void Assign(const TlkMeshvaultObjectSecurity& ASource) { *this = ASource; }
     bool IsRead() const { return FRead; }
@@ -72,6 +73,8 @@ public:
 };
 // None registered: the data counts as read and grants nothing.
 void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader);
+// Registers AReader only when no reader is registered.
+void RegisterObjectSecurityReaderIfNone(IlkObjectSecurityReader* AReader);
 
 class TlkMeshvaultObjectSecurityAccessProxy {
 public:
@@ -108,11 +111,14 @@ IlkPropertyValueWriteCheck* PropertyValueWriteCheck();
 class IlkSecurityData {
 public:
     virtual ~IlkSecurityData() = default;
+    // At the position (a right node) of the role in the domain; the app key is not sent.
     virtual int32_t AddAt(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey,
-                          const TskObjectKey& AUserKey, const TskObjectKey& ARoleDomainKey, const TskObjectKey& AKey3,
-                          const TskObjectKey& AKey4, bool AAtRootPositions) = 0;
+                          const TskObjectKey& AUserKey, const TlkRoleDomainKey& ADomainRoleKey,
+                          const TskObjectKey& APositionKey, const TskObjectKey& AAppKey, bool AAddRootPositions) = 0;
 };
 using TlkSecurityDataFactory = std::function<std::unique_ptr<IlkSecurityData>(TlkMeshvault*)>;
 // None registered: adding is refused with 1000.
 void RegisterSecurityDataFactory(TlkSecurityDataFactory AFactory);
+// Registers AFactory only when none is registered.
+void RegisterSecurityDataFactoryIfNone(TlkSecurityDataFactory AFactory);
 std::unique_ptr<IlkSecurityData> CreateSecurityData(TlkMeshvault* AMeshvault);

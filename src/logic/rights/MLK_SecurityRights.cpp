@@ -1,5 +1,7 @@
 #include "MLK_SecurityRights.h"
 
+#include <algorithm>
+
 #include "MSK_MeshvaultConnection.h"
 
 namespace {
@@ -27,6 +29,29 @@ void MergeRightsRow(TlkObjectTypePropertyRights& AList, const TskObjectTypeKey& 
         return;
     }
     AList.append(TlkObjectTypePropertyRight{AObjectTypeKey, APropertyKey, ARight.SecurityRights, {ARight}});
+}
+
+void MergePropertyRights(TlkObjectTypePropertyRights& AList, const TlkObjectTypePropertyRights& ASource)
+{
+    for (const TlkObjectTypePropertyRight& source : ASource) {
+        TlkObjectTypePropertyRight* entry = nullptr;
+        for (TlkObjectTypePropertyRight& present : AList)
+            if (MatchKeys(present.ObjectTypeKey, source.ObjectTypeKey) &&
+                MatchKeys(present.ObjectTypePropertyKey, source.ObjectTypePropertyKey)) {
+                entry = &present;
+                break;
+            }
+        if (!entry) {
+            AList.append(source);
+            continue;
+        }
+        entry->CombinedSecurityRights = TlkPropertyRightRights::FromBits(
+            uint8_t(entry->CombinedSecurityRights.Bits() | source.CombinedSecurityRights.Bits()));
+        for (const TlkRolePositionSecurityRight& right : source.RolePositionSecurityRights)
+            if (std::none_of(entry->RolePositionSecurityRights.cbegin(), entry->RolePositionSecurityRights.cend(),
+                             [&](const TlkRolePositionSecurityRight& A) { return SameRolePositionRight(A, right); }))
+                entry->RolePositionSecurityRights.append(right);
+    }
 }
 
 void TlkFixedObjectKeys::Clear()

@@ -65,6 +65,10 @@ using TlkObjectTypeRights = QList<TlkObjectTypeRight>;
 // role position appended unless one with the same role, position and rights is there.
 void MergeRightsRow(TlkObjectTypePropertyRights& AList, const TskObjectTypeKey& AObjectTypeKey,
                     const TskObjectTypePropertyKey& APropertyKey, const TlkRolePositionSecurityRight& ARight);
+// Merges every entry of ASource into AList in order: a new (object type, property) pair is
+// appended whole; for a pair present the rights are or-ed in and each role position of the
+// source appended unless one with the same role, position and rights is there.
+void MergePropertyRights(TlkObjectTypePropertyRights& AList, const TlkObjectTypePropertyRights& ASource);
 
 class TskMeshvaultConnection;
 

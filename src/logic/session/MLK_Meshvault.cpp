@@ -1,4 +1,5 @@
 #include "MLK_Meshvault.h"
+#include "MLK_MeshvaultObjectSecurityReader.h"
 
 #include "MLK_Globals.h"
 #include "MLK_IndexDefragmentation.h"
@@ -103,6 +104,8 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     TskMeshvaultConnection* connection = FConnection.get();
     // Every value an object of the session holds is made of the logic layer's value classes.
     RegisterLogicPropertyValueClasses();
+    // Objects read their rights through the real reader unless a double was put in its place.
+    RegisterObjectSecurityServices();
     FProfiler = std::make_unique<TlkProfiler>(true, FProperties.ApplicationFolders.DebugFilesFolder);
     FObjectTypeList = std::make_unique<TlkObjectTypeList>(this, connection);
     FPropertyTypeList = std::make_unique<TlkObjectTypePropertyTypeList>(this, FObjectTypeList.get(), connection);

@@ -358,16 +358,17 @@ class SecurityDataDouble : public IlkSecurityData {
 public:
     explicit SecurityDataDouble(std::vector<QString>& ACalls) : FCalls(ACalls) {}
     int32_t AddAt(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AUserKey,
-                  const TskObjectKey& ARoleDomainKey, const TskObjectKey& AKey3, const TskObjectKey& AKey4,
+                  const TlkRoleDomainKey& ADomainRoleKey, const TskObjectKey& APositionKey, const TskObjectKey& AAppKey,
                   bool AAtRootPositions) override
     {
-        FCalls.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        FCalls.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                              .arg(OKeyToMeshvaultOKey(AObjectKey))
                              .arg(AObjectTypeKey.Identifier)
                              .arg(AUserKey.Identifier)
-                             .arg(ARoleDomainKey.Identifier)
-                             .arg(AKey3.Identifier)
-                             .arg(AKey4.Identifier)
+                             .arg(ADomainRoleKey.RoleKey.Identifier)
+                             .arg(ADomainRoleKey.DomainKey.Identifier)
+                             .arg(APositionKey.Identifier)
+                             .arg(AAppKey.Identifier)
                              .arg(AAtRootPositions));
         return 1;
     }
@@ -381,13 +382,15 @@ TEST_F(ObjectRightsTest, AnObjectIsAddedToAUsersObjectsAtTheRootPositionsToo)
     Entered();
     TlkMeshvaultObject object(&Session(), {0, 0, RightsType});
     object.SetKey(RightsObject);
-    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, {7, 2}, {7, 3}, {7, 4}), 1000);  // no security data
+    const TlkRoleDomainKey domainRole{{7, 2}, {7, 5}, {7, 4}};
+    RegisterSecurityDataFactory({});
+    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, domainRole, {7, 3}, {7, 4}), 1000);  // no security data
     std::vector<QString> calls;
     RegisterSecurityDataFactory([&](TlkMeshvault*) { return std::make_unique<SecurityDataDouble>(calls); });
-    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, {7, 2}, {7, 3}, {7, 4}), 1);
+    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, domainRole, {7, 3}, {7, 4}), 1);
     RegisterSecurityDataFactory({});
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], OKeyToMeshvaultOKey(RightsObject) + QStringLiteral(" 60 1 2 3 4 1"));
+    EXPECT_EQ(calls[0], OKeyToMeshvaultOKey(RightsObject) + QStringLiteral(" 60 1 2 5 3 4 1"));
 }
 
 }  // namespace

@@ -82,4 +82,25 @@ TEST(SecurityRightsCacheTest, RightsRowsMergeByTypeAndPropertyWithoutRepeatingAR
     EXPECT_EQ(list[1].CombinedSecurityRights, TlkPropertyRightRights{prrEdit});
 }
 
+TEST(SecurityRightsCacheTest, MergingAnArrayOrsRightsAndAddsOnlyNewRolePositions)
+{
+    const TskObjectTypeKey type{0, 1, 50};
+    const TlkRolePositionSecurityRight view{{1, 10}, {1, 20}, {prrView}};
+    const TlkRolePositionSecurityRight edit{{1, 11}, {1, 21}, {prrEdit}};
+    TlkObjectTypePropertyRights list{{type, {1, 7}, {prrView}, {view}}};
+    const TlkObjectTypePropertyRights source{
+        {type, {1, 7}, {prrLink}, {view, edit}},     // present: or-ed, the identical position not repeated
+        {type, {1, 8}, {prrEdit}, {edit}},           // new: appended whole
+        {{1, 1, 50}, {1, 7}, {prrUnlink}, {}},       // another Typ is another type
+        {type, {1, 7}, {prrAllowSelect}, {}},        // present, no positions: the rights alone
+    };
+    MergePropertyRights(list, source);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].CombinedSecurityRights, (TlkPropertyRightRights{prrView, prrLink, prrAllowSelect}));
+    ASSERT_EQ(list[0].RolePositionSecurityRights.size(), 2);
+    EXPECT_TRUE(MatchKeys(list[0].RolePositionSecurityRights[1].RoleKey, edit.RoleKey));
+    EXPECT_EQ(list[1].RolePositionSecurityRights.size(), 1);
+    EXPECT_EQ(list[2].CombinedSecurityRights, TlkPropertyRightRights{prrUnlink});
+}
+
 }  // namespace
