@@ -29,6 +29,7 @@
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
 #include "DefinitionRightsProcedures.h"
+#include "SecurityStateProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -239,6 +240,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addInstanceRightsProcedures(*this);
     addAppRightsProcedures(*this);
     addDefinitionRightsProcedures(*this);
+    addSecurityStateProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);
