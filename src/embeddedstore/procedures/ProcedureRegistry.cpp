@@ -30,6 +30,7 @@
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
 #include "DefinitionRightsProcedures.h"
+#include "SecurityStateProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "SecurityDataProcedures.h"
 #include "RightsProcedures.h"
@@ -255,6 +256,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addSecurityDataProcedures(*this);
     addAppRightsProcedures(*this);
     addDefinitionRightsProcedures(*this);
+    addSecurityStateProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);

@@ -127,6 +127,14 @@ public:
     TskMeshvaultADOStoredProc RootCreationPositionsDataSet;
 };
 
+// What keeps security data of the local cache's own: it lets go of it when security is read
+// afresh.
+class IskSecurityCacheValidator {
+public:
+    virtual ~IskSecurityCacheValidator() = default;
+    virtual int32_t RemoveSecurityCache() = 0;
+};
+
 // The store cache's answers that the object-type model needs: whether this application keeps
 // an object cache, where the definition data sets come from, and whether definitions are
 // instantiated on demand (only in the desktop client, application id 1).
@@ -141,12 +149,14 @@ public:
     int32_t ReadObjectTypePropertyTypeDataSets(TdbObjectTypePropertyTypeDataSets& ADataSets) const;
     // Opens the security data sets of the connection's home organization.
     int32_t ReadSecurityDataSets(TdbSecurityDataSets& ADataSets) const;
-    // The cache keeps no security data of its own yet: 1.
-    int32_t RemoveSecurityCache() const { return 1; }
+    // The security validator's answer; 1 without one (the cache keeps no security data itself).
+    int32_t RemoveSecurityCache() const { return FSecurityValidator ? FSecurityValidator->RemoveSecurityCache() : 1; }
+    void SetSecurityValidator(IskSecurityCacheValidator* AValidator) { FSecurityValidator = AValidator; }
     bool InstantiateDefinitionsOnDemand() const { return FInstantiateDefinitionsOnDemand; }
     void SetInstantiateDefinitionsOnDemand(bool AOn) { FInstantiateDefinitionsOnDemand = AOn; }
 
 private:
     TskMeshvaultConnection* FMeshvaultConnection;
     bool FInstantiateDefinitionsOnDemand = false;
+    IskSecurityCacheValidator* FSecurityValidator = nullptr;
 };

@@ -193,8 +193,9 @@ TEST_F(ObjectSecurityReaderTest, ANewObjectBelowAParentAsksPerParentPropertyAndS
         object.SetBirthPlace({RightsObject}, ReaderType, {RightsLink, RightsOrganizationLink}, {}, nullptr);
         EXPECT_EQ(object.ReadPropertiesRights(), c.Expected);
         EXPECT_EQ(mode->DefinitionDouble().RelatedAsked, c.Asked);
-        if (c.Expected == 1)
+        if (c.Expected == 1) {
             EXPECT_EQ(object.GetPropertyRight(RightsLink), c.Merged);
+        }
     }
     EXPECT_EQ(mode->InstanceDouble().Reads, 0);
 }
