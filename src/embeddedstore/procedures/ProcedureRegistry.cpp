@@ -1,5 +1,6 @@
 #include "ProcedureRegistry.h"
 
+#include "FilterProcedures.h"
 #include "HomeOrganizationProcedures.h"
 #include "ModuleCatalogue.h"
 #include "TsqlInterpreter.h"
@@ -229,6 +230,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
+    addFilterProcedures(*this);
     addSessionQueryProcedures(*this);
     addQueryTables(*this);
     addQueryProcedures(*this);
