@@ -25,7 +25,23 @@ TskObjectTypePropertyKey SystemProperty(int32_t AId)
     return TskObjectTypePropertyKey::Create(0, AId);
 }
 
+// The keys of the filters the calling thread is reading, innermost last.
+thread_local QList<TskObjectKey> ReadingKeys;
+
+struct TReadingGuard {
+    explicit TReadingGuard(const TskObjectKey& AKey) { ReadingKeys.append(AKey); }
+    ~TReadingGuard() { ReadingKeys.removeLast(); }
+};
+
 }  // namespace
+
+bool TlkFilter::IsBeingReadOnThisThread(const TskObjectKey& AKey)
+{
+    for (const TskObjectKey& key : ReadingKeys)
+        if (MatchKeys(key, AKey))
+            return true;
+    return false;
+}
 
 TlkFilter::TlkFilter(IlkFilterContext* AContext, const TskObjectTypeKey& AResultOTKey) : FContext(AContext)
 {
@@ -155,6 +171,7 @@ void TlkFilter::SetOwnerKey(const TskObjectKey& AKey)
 int32_t TlkFilter::Read(const TskObjectPropertyValueDateTime& ADateTime)
 {
     try {
+        const TReadingGuard reading(Key());
         FFields = std::make_unique<TlkFieldList>(FContext->FieldContext());
         FRuleGroup->Clear();
         FCombiFilterConnections->Clear();

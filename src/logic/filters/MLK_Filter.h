@@ -195,6 +195,8 @@ public:
 
     // The filter reached again while walking its own connections (a loop in stored data).
     bool RefersToItself() const;
+    // The calling thread is inside the Read of a filter with the key.
+    static bool IsBeingReadOnThisThread(const TskObjectKey& AKey);
 
 private:
     friend class TlkFilterConnection;

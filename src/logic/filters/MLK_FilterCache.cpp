@@ -162,13 +162,6 @@ void TlkFilterCache::EndLoading(const TskObjectKey& AKey)
     FLoadingSignal.notify_all();
 }
 
-bool TlkFilterCache::IsLoadingOnThisThread(const TskObjectKey& AKey)
-{
-    std::lock_guard<std::mutex> lock(FLoadingLock);
-    const auto found = FLoadingEvents.find(LoadingKey(AKey));
-    return found != FLoadingEvents.end() && found->second->Loader == std::this_thread::get_id();
-}
-
 TlkFilterPtr TlkFilterCache::LoadFilter(const TskObjectKey& AKey)
 {
     try {

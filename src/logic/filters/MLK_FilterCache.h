@@ -59,9 +59,6 @@ public:
     int32_t GetPossibleLimitationKeys(TskObjectKeys& AKeys, const TskObjectKey& AAppKey,
                                       const TskObjectTypeKey& AResultOTKey);
     int32_t PromoteFilters(const TskObjectKey& AKey);
-    // The calling thread is reading the filter of the key right now (a filter reached again
-    // through its own connections while it loads).
-    bool IsLoadingOnThisThread(const TskObjectKey& AKey);
 
     // ---- seams for tests
     // How a waiter waits for the loader: true when signalled within the bound.

@@ -251,12 +251,16 @@ int32_t TlkFilterConnection::Read(const TskObjectPropertyValueDateTime& ADateTim
         FFilterLinks = stored.Links[ConnectionFilterProperty];
         FPathLinks = stored.Links[ConnectionPathsProperty];
         FValues.State = drsSync;
+        if (!GetFilterKey().IsUndefinedKey() && TlkFilter::IsBeingReadOnThisThread(GetFilterKey())) {
+            FMessages.append(FormatMessage(GetMessageClassCode(), QStringLiteral("R"), nullptr,
+                                           QStringLiteral("Filter refers to itself through its connections")));
+            return FilterRefersToItself;
+        }
         const TlkFilterPtr filter = GetFilter();
         if (!filter) {
             FMessages.append(FormatMessage(GetMessageClassCode(), QStringLiteral("R"), nullptr,
                                            QStringLiteral("Filter of the connection not available")));
-            TlkFilterCache* cache = FContext->FilterCache();
-            return cache && cache->IsLoadingOnThisThread(GetFilterKey()) ? FilterRefersToItself : FilterNotAvailable;
+            return FilterNotAvailable;
         }
         FPaths = std::make_unique<TlkPathList>(FContext->PathContext(), filter->GetResultOTKey());
         // The paths' steps are not read yet: each path takes its stored key.
