@@ -85,6 +85,8 @@ IlkOutdatedGVHandler* OutdatedGVHandler();
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
 using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+// The registered lookup's answer; none without a registered lookup.
+TlkAppSecurityPtr RegisteredAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey);
 
 using TlkMadeUptoDateNotification = std::function<void()>;
 

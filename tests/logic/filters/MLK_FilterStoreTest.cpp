@@ -254,3 +254,27 @@ TEST_F(FilterStoreTest, KeyListsNeedALoggedInSession)
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(FilterStoreTest, LeavingTheHomeOrganisationClearsTheSessionsFilters)
+{
+    AddFilter(Rule, FilterTypeRule, 3, Orders);
+    TlkFilterCache& sessionCache = *session->FilterSession().FilterCache();
+    EXPECT_EQ(&sessionCache, session->FilterSession().FilterCache());
+    const TlkFilterPtr held = sessionCache._GetItemsByKey(Rule);
+    ASSERT_TRUE(held);
+    kves::CommandCounter::watch(QStringLiteral("LKMV_GFF"));
+    TskObjectKeys keys;
+    sessionCache.GetFixedFilterKeys(keys, Orders);
+    ASSERT_EQ(sessionCache.Count(), 1);
+    session->LeaveHomeOrganization();
+    EXPECT_EQ(sessionCache.Count(), 0);
+    EXPECT_EQ(held->GetFilterType(), FilterTypeRule);  // a holder keeps its filter
+    sessionCache.GetFixedFilterKeys(keys, Orders);
+    EXPECT_EQ(kves::CommandCounter::count(), 2);
+}
+
+}  // namespace
+}  // namespace kvtest
