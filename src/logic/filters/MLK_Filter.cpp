@@ -4,6 +4,8 @@
 #include "MLK_FilterConnection.h"
 #include "MLK_FilterReader.h"
 
+#include "MLK_Utilities.h"
+
 #include "MSK_GlobalRoutines.h"
 
 namespace {
@@ -662,4 +664,45 @@ void TlkFilter::SetRuleResultOTKeys(TlkFilterRuleGroup* ARuleGroup, const TskObj
         SetRuleResultOTKeys(ARuleGroup->RuleGroups()->Items(i), AResultOTKey);
     for (int32_t i = 0; i < ARuleGroup->RuleCount(); ++i)
         ARuleGroup->Rules()->Items(i)->SetResultOTKey(AResultOTKey);
+}
+
+namespace {
+
+void AddRuleReferences(const TlkFilterRuleGroup& AGroup, TlkDOTOTPReferencesItem& AReferences)
+{
+    for (int32_t i = 0; i < AGroup.RuleCount(); ++i)
+        AReferences.Add(AGroup.Rules()->Items(i)->GetRuleProperty());
+    for (int32_t i = 0; i < AGroup.RuleGroupCount(); ++i)
+        AddRuleReferences(*AGroup.RuleGroups()->Items(i), AReferences);
+}
+
+}  // namespace
+
+int32_t TlkFilter::GetOTPReferences(TlkDOTOTPReferencesItem& AReferences) const
+{
+    return GetOTPReferencesAt(AReferences, 0);
+}
+
+int32_t TlkFilter::GetOTPReferencesAt(TlkDOTOTPReferencesItem& AReferences, int32_t ADepth) const
+{
+    if (ADepth > MaxFilterNesting)
+        return FilterRefersToItself;
+    if (GetFilterType() != FilterTypeCombi) {
+        AddRuleReferences(*FRuleGroup, AReferences);
+        return 1;
+    }
+    for (int32_t i = 0; i < FCombiFilterConnections->Count(); ++i) {
+        const TlkFilterConnection* connection = FCombiFilterConnections->_GetItemsByIndex(i);
+        const TlkFilterPtr filter = connection->GetFilter();
+        if (!filter)
+            return FilterNotAvailable;
+        const int32_t code = filter->GetOTPReferencesAt(AReferences, ADepth + 1);
+        if (code != 1)
+            return code;
+        const TlkPathList& paths = *connection->Paths();
+        for (int32_t p = 0; p < paths.Count(); ++p)
+            for (int32_t s = 0; s < paths.Items(p)->LinkCount(); ++s)
+                AReferences.Add(paths.Items(p)->Links(s)->PropertyKey());
+    }
+    return 1;
 }

@@ -21,7 +21,7 @@
 
 class TlkFilterConnection;
 class TlkFilterConnectionList;
-class TlkObjectTypeProperties;
+class TlkDOTOTPReferencesItem;
 
 inline constexpr TskObjectTypeKey FilterObjectTypeKey{0, 0, 15};
 inline constexpr TskObjectTypeKey AssociateObjectTypeKey{0, 0, 6};
@@ -192,6 +192,9 @@ public:
                        const TskObjectKey& AAppKey, const QString& AUniqueIDPrefix, bool ARestrictToListStates,
                        bool AIncludeLinks) const;
     static void SetRuleResultOTKeys(TlkFilterRuleGroup* ARuleGroup, const TskObjectTypeKey& AResultOTKey);
+    // The properties the filter refers to: its rules' (a rule or ID filter), else those of each
+    // connected filter followed by its paths' steps; 140 for a connection that yields no filter.
+    int32_t GetOTPReferences(TlkDOTOTPReferencesItem& AReferences) const;
 
     // The filter reached again while walking its own connections (a loop in stored data).
     bool RefersToItself() const;
@@ -212,6 +215,7 @@ private:
     template <typename TGet, typename TSet>
     void Propagate(bool AValue, TGet AGet, TSet ASet, int32_t ADepth);
     bool ContainsMEFilterAt(int32_t ADepth) const;
+    int32_t GetOTPReferencesAt(TlkDOTOTPReferencesItem& AReferences, int32_t ADepth) const;
 
     IlkFilterContext* FContext;
     TlkFilterObjectValues FValues;

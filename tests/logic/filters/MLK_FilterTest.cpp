@@ -3,6 +3,8 @@
 #include "FilterTestSupport.h"
 #include "WriteQueueTestSupport.h"
 
+#include "MLK_Utilities.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -434,6 +436,25 @@ TEST_F(FilterTest, RightsChainStopsAtTheFirstRefusal)
     context.Rules.ViewAnswer = 1014;
     filter.RuleGroup()->AddRule()->SetRuleProperty({0, 701});
     EXPECT_EQ(filter.HasRightToExecute(K(1)), 1014);
+}
+
+TEST_F(FilterTest, PropertyReferencesOfRulesConnectedFiltersAndPaths)
+{
+    const TlkFilterPtr rule = Plain();
+    rule->RuleGroup()->AddRule()->SetRuleProperty({0, 701});
+    rule->RuleGroup()->AddRuleGroup()->AddRule()->SetRuleProperty({0, 702});
+    const TlkFilterPtr combi = Combi({{rule, 1}});
+    combi->GetCombiFilterConnections()->_GetItemsByIndex(0)->Paths()->AddPath()->AddLink(
+        std::make_unique<TStepDouble>(10, 0));
+    TlkDOTOTPReferencesItem references(FilterResultType);
+    ASSERT_EQ(combi->GetOTPReferences(references), 1);
+    QList<int32_t> ids;
+    for (const TskObjectTypePropertyKey& key : references.FOTPKeys)
+        ids << key.Identifier;
+    EXPECT_EQ(ids, (QList<int32_t>{701, 702, 10}));
+    // A connection without a filter.
+    TlkDOTOTPReferencesItem broken(FilterResultType);
+    EXPECT_EQ(Combi({{nullptr, 2}})->GetOTPReferences(broken), 140);
 }
 
 TEST_F(FilterTest, WritingQueuesPartsLinksAndTheFilter)
