@@ -185,6 +185,9 @@ int32_t TlkFilter::Read(const TskObjectPropertyValueDateTime& ADateTime)
         FReadStatus.SetObjectRead(code == 1);
         if (code != 1)
             return code;
+        // The stored values replace whatever the filter held, creation defaults included.
+        for (const auto& [property, value] : std::map<int32_t, QVariant>(FValues.Values()))
+            FValues.Remove(property);
         for (const auto& [property, value] : stored.Values)
             FValues.Set(property, value);
         FLinks = stored.Links;

@@ -115,6 +115,20 @@ TEST_F(FilterTest, ReadTakesValuesFieldsRuleGroupAndConnections)
     EXPECT_TRUE(filter.CanViewResults());
 }
 
+TEST_F(FilterTest, ReadReplacesTheCreationDefaults)
+{
+    context.Reader.Object(K(3)).ObjectTypeKey = FilterObjectTypeKey;  // a filter without values
+    TlkFilter filter(&context, FilterResultType);
+    filter.SetKey(K(3));
+    ASSERT_EQ(filter.Read({-2, -2}), 1);
+    EXPECT_EQ(filter.GetFilterType(), 255);
+    EXPECT_EQ(filter.GetChoice44(), 255);
+    EXPECT_TRUE(filter.GetResultOTKey().IsUndefinedKey());
+    // 255 can be deleted.
+    TWriteQueueLog queue;
+    EXPECT_EQ(filter.Delete(queue), 1);
+}
+
 TEST_F(FilterTest, ReadWithTwoRuleGroupLinksStopsBeforeTheConnections)
 {
     StoreFilter(context.Reader, K(10), FilterTypeRule);
