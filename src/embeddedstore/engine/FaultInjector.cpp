@@ -11,6 +11,7 @@ namespace {
 struct ArmedFault {
     QString matchText;
     FaultKind kind;
+    int passes;
 };
 
 struct FaultList {
@@ -25,10 +26,16 @@ FaultList& faultList() {
 
 }  // namespace
 
-void FaultInjector::armFault(const QString& matchText, FaultKind kind) {
+void FaultInjector::armFault(const QString& matchText, FaultKind kind, int passes) {
     FaultList& list = faultList();
     std::lock_guard lock(list.mutex);
-    list.faults.append(ArmedFault{matchText, kind});
+    list.faults.append(ArmedFault{matchText, kind, passes});
+}
+
+int FaultInjector::passesLeft() {
+    FaultList& list = faultList();
+    std::lock_guard lock(list.mutex);
+    return list.faults.isEmpty() ? 0 : list.faults.first().passes;
 }
 
 void FaultInjector::clear() {
@@ -48,6 +55,10 @@ std::optional<FaultKind> FaultInjector::take(const QString& commandText) {
     std::lock_guard lock(list.mutex);
     for (qsizetype i = 0; i < list.faults.size(); ++i) {
         if (commandText.contains(list.faults[i].matchText, Qt::CaseInsensitive)) {
+            if (list.faults[i].passes > 0) {
+                --list.faults[i].passes;
+                return std::nullopt;
+            }
             const FaultKind kind = list.faults[i].kind;
             list.faults.removeAt(i);
             return kind;

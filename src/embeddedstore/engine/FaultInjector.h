@@ -16,8 +16,12 @@ enum class FaultKind {
 
 class FaultInjector {
 public:
-    // Arms one fault; an empty text matches every command. Faults fire in the order armed.
-    static void armFault(const QString& matchText, FaultKind kind);
+    // Arms one fault; an empty text matches every command. Faults fire in the order armed. The
+    // fault lets `passes` matching commands through before it fires (a later command of a run).
+    static void armFault(const QString& matchText, FaultKind kind, int passes = 0);
+    // The passes the first armed fault still lets through; 0 when none is armed. Arming a fault
+    // with many passes and reading this after a run counts the run's matching commands.
+    static int passesLeft();
     static void clear();
     static int armedCount();
     // Removes and returns the first armed fault that matches the command, if any.

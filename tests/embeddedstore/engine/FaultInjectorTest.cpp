@@ -91,3 +91,18 @@ TEST_F(FaultInjectorTest, LostConnectionClosesTheSessionUntilReopened) {
 }
 
 }  // namespace
+
+// A fault with passes lets that many matching calls through (non-matching ones do not count)
+// and tells how many passes are left, so a run's matching calls can be counted.
+TEST_F(FaultInjectorTest, PassesLetMatchingCallsThroughFirstAndAreCounted) {
+    auto session = openAdmin();
+    FaultInjector::armFault(QStringLiteral("OPV_W"), FaultKind::DuplicateKey, 2);
+    EXPECT_EQ(FaultInjector::passesLeft(), 2);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_NONE")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(FaultInjector::passesLeft(), 2);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WNONE")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(FaultInjector::passesLeft(), 0);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WNONE")).nativeError(), 2627);
+    EXPECT_EQ(FaultInjector::armedCount(), 0);
+}
