@@ -193,6 +193,7 @@ int32_t TlkFilter::Read(const TskObjectPropertyValueDateTime& ADateTime)
         FLinks = stored.Links;
         FResultOTLinks = stored.TypeLinks[FilterResultOTProperty];
         FValues.State = drsSync;
+        FReadStatus.SetRecordState(drsSync);
         ReadFields();
         int32_t result = ReadRuleGroup(ADateTime);
         if (result == 1)

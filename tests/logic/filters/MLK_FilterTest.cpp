@@ -129,6 +129,21 @@ TEST_F(FilterTest, ReadReplacesTheCreationDefaults)
     EXPECT_EQ(filter.Delete(queue), 1);
 }
 
+TEST_F(FilterTest, AWriteMarksThePartsReadOnlyForAFilterThatWasInSync)
+{
+    TlkFilter created(&context, FilterResultType);
+    created.WriteSucceeded();
+    EXPECT_FALSE(created.ReadStatus().PropertyRead({0, FilterRuleGroupProperty}));
+    StoreFilter(context.Reader, K(4), FilterTypeRule, {{FilterRuleGroupProperty, {K(50), K(51)}}});
+    TlkFilter read(&context, FilterResultType);
+    read.SetKey(K(4));
+    EXPECT_EQ(read.Read({-2, -2}), 53244);  // the rule group and connections stay unread
+    EXPECT_FALSE(read.ReadStatus().PropertyRead({0, FilterConnectionsProperty}));
+    read.WriteSucceeded();
+    EXPECT_TRUE(read.ReadStatus().PropertyRead({0, FilterRuleGroupProperty}));
+    EXPECT_TRUE(read.ReadStatus().PropertyRead({0, FilterConnectionsProperty}));
+}
+
 TEST_F(FilterTest, ReadWithTwoRuleGroupLinksStopsBeforeTheConnections)
 {
     StoreFilter(context.Reader, K(10), FilterTypeRule);
