@@ -58,7 +58,7 @@ void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup)
     AppSecurityLookup() = std::move(ALookup);
 }
 
-TlkAppSecurityPtr RegisteredAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey)
+TlkAppSecurityPtr LookupAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey)
 {
     return AppSecurityLookup() ? AppSecurityLookup()(AMeshvault, AAppKey) : nullptr;
 }
