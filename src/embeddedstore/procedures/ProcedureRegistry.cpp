@@ -38,6 +38,9 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "StandardDefinitionProcedures.h"
+#include "HomeOrganizationConfiguration.h"
+#include "ViewProcedures.h"
 #include "ObjectReferenceProcedures.h"
 #include "ViewedMarkProcedures.h"
 #include "ObjectCaptionProcedures.h"
@@ -216,6 +219,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addStandardDefinitionProcedures(*this);
+    addHomeOrganizationConfiguration(*this);
+    addViewProcedures(*this);
     addObjectReferenceProcedures(*this);
     addViewedMarkProcedures(*this);
     addObjectCaptionProcedures(*this);

@@ -1123,9 +1123,9 @@ TlkMeshvaultFilterSession& TlkMeshvault::FilterSession()
 
 int32_t TlkMeshvault::CreateFilters()
 {
-    // The filters of the object types come with the filter subsystem; the list is what is
-    // required here.
-    return FObjectTypeList ? 1 : MeshvaultNoObjectTypeList;
+    if (!FObjectTypeList)
+        return MeshvaultNoObjectTypeList;
+    return FUpkeep ? FUpkeep->CreateFilters() : 1;
 }
 
 // ---- texts

@@ -80,8 +80,12 @@ public:
     // 1 with AExist telling whether the organization's indexed views are all there.
     virtual int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist) = 0;
     virtual int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey) = 0;
+    // The standard filters of the object types; nothing to make by default.
+    virtual int32_t CreateFilters() { return 1; }
     virtual int32_t CreateLimitations() = 0;
     virtual int32_t CreateTemplates() = 0;
+    // The default templates of the given types follow their names; nothing to do by default.
+    virtual int32_t SyncDefaultTemplates(const TskObjectTypeKeys&) { return 1; }
     // Deletes the current user's unfinished objects with their creational-state markers.
     virtual int32_t RemoveUnfinishedObjectsOfCurrentUser() = 0;
     // The associate's security views: 1 when all are there, 1009 when some are missing.
