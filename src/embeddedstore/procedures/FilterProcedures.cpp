@@ -121,39 +121,6 @@ Key argKey(ProcedureCall& call, size_t first) {
     return {call.arg(first).toLongLong(), call.arg(first + 1).toLongLong()};
 }
 
-ProcedureDef bulkRead() {
-    return {QStringLiteral("dbo.LKMV_VIEWS_FILTERS_BR"),
-            {in("OBB", ftInteger), in("OID", ftLargeint), in("UOBB", ftInteger), in("UOID", ftLargeint),
-             in("FQOTPSSBB", ftInteger), in("FQOTPSSID", ftInteger), in("DAT", ftInteger), in("TIM", ftInteger),
-             in("LANG", ftInteger), in("FBLANG", ftInteger), in("NO_DVF", ftBoolean)},
-            [](ProcedureCall& call) {
-                const Key object = argKey(call, 0);
-                const At at{call.arg(6).isNull() ? QVariant(-1) : call.arg(6), call.arg(7).isNull() ? QVariant(-1) : call.arg(7)};
-                std::vector<std::vector<QVariant>> rows;
-                const QVariant typeBB = objectType(call.session, object, 0);
-                if (typeBB.isValid()) {
-                    rows.push_back({typeBB, objectType(call.session, object, 1), {}, {}, {}, {}, {}, {}, {}});
-                    for (int property : properties(call.session, object)) {
-                        const QVariant value = number(call.session, object, property, at);
-                        const QVariant txt = text(call.session, object, property, at, call.arg(8), call.arg(9));
-                        if (value.isValid() || txt.isValid())
-                            rows.push_back({{}, {}, property, value, txt, {}, {}, {}, {}});
-                        for (const Key& link : links(call.session, object, property, at))
-                            rows.push_back({{}, {}, property, {}, {}, link.bb, link.id, {}, {}});
-                        for (const Key& type : typeLinks(call.session, object, property, at))
-                            rows.push_back({{}, {}, property, {}, {}, {}, {}, type.bb, type.id});
-                    }
-                }
-                call.result.recordSets.push_back(makeRecordSet(
-                    {FieldDef{QStringLiteral("OTBB"), ftInteger, 0}, FieldDef{QStringLiteral("OTID"), ftInteger, 0},
-                     FieldDef{QStringLiteral("OTPID"), ftInteger, 0}, FieldDef{QStringLiteral("VAL"), ftFloat, 0},
-                     FieldDef{QStringLiteral("TXT"), ftWideString, 450}, FieldDef{QStringLiteral("LBB"), ftInteger, 0},
-                     FieldDef{QStringLiteral("LID"), ftLargeint, 0}, FieldDef{QStringLiteral("LOTBB"), ftInteger, 0},
-                     FieldDef{QStringLiteral("LOTID"), ftInteger, 0}},
-                    rows));
-            }};
-}
-
 ProcedureDef linkedObjects() {
     return {QStringLiteral("dbo.LKMV_GLO"),
             {in("OBB", ftInteger), in("OID", ftLargeint), in("OTPBB", ftInteger), in("OTPID", ftInteger)},
@@ -248,7 +215,7 @@ ProcedureDef promoteFilters() {
                         objectType(call.session, object, 0).toInt() != 0)
                         continue;
                     statements.push_back(
-                        {QStringLiteral("UPDATE OPV SET OPV_VFLT = 0 WHERE rowid = (SELECT v.rowid FROM OPV v"
+                        {QStringLiteral("UPDATE OPV SET OPV_VCHC = 0, OPV_VFLT = CASE WHEN OPV_VFLT IS NULL THEN NULL ELSE 0 END WHERE rowid = (SELECT v.rowid FROM OPV v"
                                         " WHERE v.OPV_OBB = ?1 AND v.OPV_OID = ?2 AND v.OPV_OTPBB = 0 AND v.OPV_OTPID = ?3"
                                         " ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1)"),
                          {object.bb, object.id, kPublication}});
@@ -260,7 +227,7 @@ ProcedureDef promoteFilters() {
 }  // namespace
 
 void addFilterProcedures(ProcedureRegistry& registry) {
-    for (const ProcedureDef& def : {bulkRead(), linkedObjects(), appOffers(QStringLiteral("dbo.LKMV_GAF"), kAppFilters),
+    for (const ProcedureDef& def : {linkedObjects(), appOffers(QStringLiteral("dbo.LKMV_GAF"), kAppFilters),
                                     appOffers(QStringLiteral("dbo.LKMV_GAPPL"), kAppLimitations), fixedFilters(),
                                     fixedLimitations(), promoteFilters()})
         registry.add(def);

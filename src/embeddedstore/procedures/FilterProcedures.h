@@ -2,12 +2,6 @@
 // The store's answers about filters, read from the stored objects themselves: the current
 // version of a property's value (the newest row of OPV for the object and property, in state
 // 1) and, for link properties, the link rows of that version in link order.
-//   dbo.LKMV_VIEWS_FILTERS_BR @OBB, @OID, @UOBB, @UOID, @FQOTPSSBB, @FQOTPSSID, @DAT, @TIM, @LANG,
-//                    @FBLANG, @NO_DVF: one row OTBB, OTID (the object's type) with OTPID NULL, then
-//                    per value of the object at DAT/TIM (a negative DAT: its current values) one
-//                    row OTPID, VAL (number or choice), TXT (the short text of its translation in
-//                    LANG, else FBLANG, else any), and one row OTPID, LBB, LID per object link and
-//                    OTPID, LOTBB, LOTID per object-type link; no row for an unknown object
 //   dbo.LKMV_GLO     @OBB, @OID, @OTPBB, @OTPID: BB, ID of the objects linked through the property
 //   dbo.LKMV_GAF     @ABB, @AID, @OTBB, @OTID: BB, ID of the filters the app links through 517 whose
 //                    result type (41) is the type

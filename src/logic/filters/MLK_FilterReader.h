@@ -1,7 +1,8 @@
 #pragma once
 // One read of a stored filter-subsystem object (filter, connection) at a date-time: its current
 // values by system property, as the session's bulk read of views and filters gives them. The
-// store reader asks dbo.LKMV_VIEWS_FILTERS_BR on the calling thread's connection.
+// store reader asks dbo.LKMV_VIEWS_FILTERS_BR on the calling thread's connection (the unset
+// date-time: at the store's now); an object without values reads as unknown.
 #include "MSK_Globals.h"
 
 #include <QVariant>
