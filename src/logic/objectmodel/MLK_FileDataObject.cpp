@@ -166,6 +166,90 @@ int32_t TlkFileObjectType::NewRepresentation(int32_t AFileTypeID, TskText*& ARep
     return 1;
 }
 
+// ---- action files
+
+TskObjectTypePropertyRuleGroupRule* TlkFileObjectType::ActionRule(const TskObjectTypePropertyRuleGroup& AGroup,
+                                                                  int32_t AFileTypeID) const
+{
+    TskObjectTypeProperty* fileType = GetFileTypeProperty();
+    TskObjectTypePropertyRuleGroupRuleList& rules = *AGroup.Rules();
+    for (int32_t i = 0; fileType && i < rules.Count(); ++i) {
+        TskObjectTypePropertyRuleGroupRule* rule = rules._GetItemsByIndex(i);
+        // A stored rule that was cleared stays in the list, marked for deletion, until written.
+        const TdbRecordState state = rule->RecordState();
+        if (state == drsDelete || state == drsDeleted)
+            continue;
+        if (rule->GetObjectTypeProperty() == fileType && rule->_GetOperator() == 8 &&
+            rule->GetValueNumber() == double(AFileTypeID))
+            return rule;
+    }
+    return nullptr;
+}
+
+int32_t TlkFileObjectType::GetActionFileRepresentation(int32_t AAction, int32_t AFileTypeID)
+{
+    TskObjectTypePropertyTypeChoiceList* representations = _GetRepresentations(AFileTypeID);
+    const uint8_t kind = FileActionRuleGroupKind(AAction);
+    for (int32_t i = 0; representations && i < representations->Count(); ++i) {
+        TskObjectTypePropertyTypeChoice* representation = representations->ItemsByIndex(i);
+        TskObjectTypeProperty* property =
+            representation->Enabled() ? RepresentationProperty(representation->Identifier()) : nullptr;
+        if (!property)
+            continue;
+        TskObjectTypePropertyRuleGroup* group = kind == 255 ? nullptr : property->RuleGroups()->_GetRootRuleGroup(int8_t(kind));
+        if (!group) {
+            FMessages << QStringLiteral(" [LK_FOT.GAR1] \tDefault Rule Group Cannot be nil");
+            continue;
+        }
+        if (ActionRule(*group, AFileTypeID))
+            return representation->Identifier();
+    }
+    return -1;
+}
+
+int32_t TlkFileObjectType::SetActionFile(int32_t AAction, int32_t AFileTypeID, int32_t ARepresentationID)
+{
+    const int32_t current = GetActionFileRepresentation(AAction, AFileTypeID);
+    if (current != -1 && current == ARepresentationID)
+        return 1;
+    if (current != -1)
+        ClearActionFile(AAction, AFileTypeID, current);
+    TskObjectTypeProperty* property = RepresentationProperty(ARepresentationID);
+    if (!property)
+        return Failed(QStringLiteral("ObjectTypeProperty '%1' not available").arg(RepresentationName(ARepresentationID)),
+                      QStringLiteral("SAF1"));
+    // Without the file type property or a group kind the rule could name nothing sound.
+    TskObjectTypeProperty* fileType = GetFileTypeProperty();
+    const uint8_t kind = FileActionRuleGroupKind(AAction);
+    if (!fileType || kind == 255)
+        return Failed(QStringLiteral("ObjectTypeProperty FileType or file action not available"), QStringLiteral("SAF2"));
+    TskObjectTypePropertyRuleGroup* group = property->RuleGroups()->_GetRootRuleGroup(int8_t(kind));
+    if (!group) {
+        group = property->RuleGroups()->New(nullptr, int8_t(kind));
+        group->_SetOperator(RuleGroupOperatorOr);
+    }
+    TskObjectTypePropertyRuleGroupRule* rule = group->Rules()->New();
+    rule->PropertyFQOTPS()->Properties()->Add()->PropertyItems()->Add(fileType, FObjectType);
+    rule->_SetOperator(8);
+    rule->SetValueNumber(AFileTypeID);
+    return 1;
+}
+
+int32_t TlkFileObjectType::ClearActionFile(int32_t AAction, int32_t AFileTypeID, int32_t ARepresentationID)
+{
+    TskObjectTypeProperty* property = RepresentationProperty(ARepresentationID);
+    if (!property)
+        return Failed(QStringLiteral("ObjectTypeProperty '%1' not available").arg(RepresentationName(ARepresentationID)),
+                      QStringLiteral("CAF1"));
+    const uint8_t kind = FileActionRuleGroupKind(AAction);
+    TskObjectTypePropertyRuleGroup* group = kind == 255 ? nullptr : property->RuleGroups()->_GetRootRuleGroup(int8_t(kind));
+    // The rule itself, not its identifier: a rule not yet written has none of its own.
+    TskObjectTypePropertyRuleGroupRule* rule = group ? ActionRule(*group, AFileTypeID) : nullptr;
+    if (rule)
+        group->Rules()->Delete(rule);
+    return 1;
+}
+
 // ---- the file object
 
 TlkFileDataObject::TlkFileDataObject(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey)
@@ -278,23 +362,26 @@ int32_t TlkFileDataObject::WriteWithScript(const TskObjectPropertyValueDateTime&
     return TlkDataObject::WriteWithScript(ADateTime, AWriterKey, AScript, AMode);
 }
 
-int32_t TlkFileDataObject::SetStateAndWrite(int32_t AState)
+int32_t TlkFileDataObject::SetStateAndWrite(int32_t AState, TlkMeshvaultObjectEvent AEvent)
 {
     const int32_t result = SetFileState(AState);
-    return result == 1 ? WriteComplete(FMeshvault->CurrentAssociateKey()) : result;
+    if (result != 1)
+        return result;
+    GenerateEvent(AEvent);
+    return WriteComplete(FMeshvault->CurrentAssociateKey());
 }
 
 int32_t TlkFileDataObject::CheckOut()
 {
-    return SetStateAndWrite(FileStateCheckedOut);
+    return SetStateAndWrite(FileStateCheckedOut, mvoeFileCheckOut);
 }
 
 int32_t TlkFileDataObject::CheckIn()
 {
-    return SetStateAndWrite(FileStateCheckedIn);
+    return SetStateAndWrite(FileStateCheckedIn, mvoeFileCheckIn);
 }
 
 int32_t TlkFileDataObject::UndoCheckOut()
 {
-    return SetStateAndWrite(FileStateCheckedIn);
+    return SetStateAndWrite(FileStateCheckedIn, mvoeFileCheckOutUndo);
 }

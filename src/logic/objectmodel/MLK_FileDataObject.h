@@ -6,6 +6,7 @@
 // every representation rendered from the old source except those the caller keeps.
 #include "MLK_DataObject.h"
 
+#include "MSK_PropertyRuleGroups.h"
 #include "MSK_PropertyTypeChoices.h"
 
 inline constexpr TskObjectTypeKey FileObjectTypeKey{0, 0, 10};
@@ -53,12 +54,23 @@ public:
     // A new representation of the file type with its file property (kind 5, owned by the zero
     // key); 53289 without the file type's representations or when the property exists.
     int32_t NewRepresentation(int32_t AFileTypeID, TskText*& ARepresentationName, int32_t& ARepresentationID);
+
+    // Action files: a rule "__FILE_TYPE" = file type ID (operator 8) in the root rule group of
+    // the action's kind on the file property of the representation (the source for 0).
+    // The representation serving the action for the file type; -1 without one.
+    int32_t GetActionFileRepresentation(int32_t AAction, int32_t AFileTypeID);
+    // Moves the file type's action file to the representation; 1 at once when it is there
+    // already; 53289 without the representation's property, the "__FILE_TYPE" property or a kind.
+    int32_t SetActionFile(int32_t AAction, int32_t AFileTypeID, int32_t ARepresentationID);
+    // Deletes the representation's first rule naming the file type; 53289 without its property.
+    int32_t ClearActionFile(int32_t AAction, int32_t AFileTypeID, int32_t ARepresentationID);
     QStringList Messages() const { return FMessages; }
 
     static QString RepresentationsName(int32_t AFileTypeID);
     static QString RepresentationName(int32_t ARepresentationID);
 
 private:
+    TskObjectTypePropertyRuleGroupRule* ActionRule(const TskObjectTypePropertyRuleGroup& AGroup, int32_t AFileTypeID) const;
     TskObjectTypeProperty* NewNamedSystemProperty(const TskObjectKey& AOwnerKey, const QString& AName, uint8_t AKind,
                                                   int16_t ASubKind);
     int32_t Failed(const QString& AText, const QString& ASite);
@@ -96,14 +108,15 @@ public:
     void ClearKeepRepresentationIDs() { FKeepRepresentationIDs.clear(); }
     bool IsKeepRepresentation(int32_t ARepresentationID) const { return FKeepRepresentationIDs.contains(ARepresentationID); }
 
-    // Set the state (2, 0, 0) and write the file at once for the current associate.
+    // Set the state (2, 0, 0), raise the check-out, check-in or undo event and write the file
+    // at once for the current associate.
     int32_t CheckOut();
     int32_t CheckIn();
     int32_t UndoCheckOut();
 
 private:
     void ClearUnkeptRepresentations(int32_t AFileTypeID);
-    int32_t SetStateAndWrite(int32_t AState);
+    int32_t SetStateAndWrite(int32_t AState, TlkMeshvaultObjectEvent AEvent);
 
     QList<int32_t> FKeepRepresentationIDs;
 };

@@ -5,6 +5,7 @@
 // the session leaves a home organization; the icon reader fetches the pictures of many objects
 // in one call.
 #include "MLK_DataObject.h"
+#include "MLK_DataObjectTexts.h"
 
 #include "MSK_BaseClasses.h"
 
@@ -46,6 +47,8 @@ public:
     bool SetIcon(const QImage& AImage);
     bool HasIcons();
     QImage _GetImages(int16_t ASize);
+    // The name in every language; nullptr without the property.
+    TlkObjectPropertyValueTextTranslationList* NameTranslations() const { return TextTranslationsOf(*this, IconNamePropertyKey); }
 
 private:
     std::array<QImage, IconSizes.size()> FImage;
@@ -78,6 +81,8 @@ public:
     // -1 without a value.
     int32_t Code() { return IntegerOr(LanguageCodePropertyKey, -1); }
     std::optional<QString> Name() const { return SourceText(LanguageNamePropertyKey); }
+    // The name in every language; nullptr without the property.
+    TlkObjectPropertyValueTextTranslationList* NameTranslations() const { return TextTranslationsOf(*this, LanguageNamePropertyKey); }
     TlkCountryDataObject* Country() const { return FCountry.get(); }
 
 private:

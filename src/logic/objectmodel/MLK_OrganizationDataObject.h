@@ -4,6 +4,7 @@
 // preference and the validity of trusted devices. The mail account's password is kept sealed;
 // SMTPPassword gives and takes it plain.
 #include "MLK_DataObject.h"
+#include "MLK_DataObjectTexts.h"
 
 #include <QSet>
 
@@ -73,6 +74,17 @@ public:
     int32_t GetHOLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
     int32_t GetLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
     int32_t GetUnusedLanguageDictionaryInfo(TskMeshvaultADODataset* ADataset);
+
+    // The translation lists of the mail texts; nullptr without the property. The password's
+    // list holds the sealed text: GetSMTPPassword gives it plain.
+    TlkObjectPropertyValueTextTranslationList* MailDomain() const { return TextTranslationsOf(*this, OrganizationMailDomainPropertyKey); }
+    TlkObjectPropertyValueTextTranslationList* SMTPEmailId() const { return TextTranslationsOf(*this, OrganizationSMTPEmailIdPropertyKey); }
+    TlkObjectPropertyValueTextTranslationList* SMTPEmailIdCaption() const
+    {
+        return TextTranslationsOf(*this, OrganizationSMTPEmailIdCaptionPropertyKey);
+    }
+    TlkObjectPropertyValueTextTranslationList* SMTPUserId() const { return TextTranslationsOf(*this, OrganizationSMTPUserIdPropertyKey); }
+    TlkObjectPropertyValueTextTranslationList* SMTPPassword() const { return TextTranslationsOf(*this, OrganizationSMTPPasswordPropertyKey); }
 
     // The mail account's password, plain; kept sealed (53291 without a deployment key).
     int32_t GetSMTPPassword(QString& APassword);

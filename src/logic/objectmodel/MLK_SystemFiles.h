@@ -4,6 +4,7 @@
 // path with the user name and the sealed password it is reached with), and the reader of the
 // object that holds the current associate's personal settings of a view or view filter.
 #include "MLK_DataObject.h"
+#include "MLK_DataObjectTexts.h"
 
 #include "MSK_BaseClasses.h"
 
@@ -37,6 +38,8 @@ public:
     int32_t GetLanguage() { return IntegerOr(SystemFileLanguagePropertyKey, -1); }
     int32_t SetLanguage(int32_t ALanguage) { return SetValueNumberInteger(SystemFileLanguagePropertyKey, ALanguage); }
     std::optional<QString> GetName() const { return SourceText(SystemFileNamePropertyKey); }
+    // The name in every language; nullptr without the property.
+    TlkObjectPropertyValueTextTranslationList* NameTranslations() const { return TextTranslationsOf(*this, SystemFileNamePropertyKey); }
 };
 
 class TlkWindowsFilePath : public TlkDataObject {
@@ -45,6 +48,17 @@ public:
 
     std::optional<QString> Path() const { return SourceText(WindowsFilePathPathPropertyKey); }
     std::optional<QString> UserName() const { return SourceText(WindowsFilePathUserNamePropertyKey); }
+    // The translation lists; nullptr without the property. The password's holds the sealed
+    // text: GetPassword gives it plain.
+    TlkObjectPropertyValueTextTranslationList* PathTranslations() const { return TextTranslationsOf(*this, WindowsFilePathPathPropertyKey); }
+    TlkObjectPropertyValueTextTranslationList* UserNameTranslations() const
+    {
+        return TextTranslationsOf(*this, WindowsFilePathUserNamePropertyKey);
+    }
+    TlkObjectPropertyValueTextTranslationList* PasswordTranslations() const
+    {
+        return TextTranslationsOf(*this, WindowsFilePathPasswordPropertyKey);
+    }
     // The password, plain; kept sealed (53291 without a deployment key).
     int32_t GetPassword(QString& APassword);
     int32_t SetPassword(const QString& APassword);

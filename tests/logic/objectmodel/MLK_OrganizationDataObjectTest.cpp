@@ -3,6 +3,7 @@
 #include "DataObjectTestSupport.h"
 
 #include "MLK_DataObjectLists.h"
+#include "MLK_LanguageDataObjects.h"
 #include "MLK_OrganizationDataObject.h"
 #include "MLK_SystemFiles.h"
 
@@ -249,6 +250,75 @@ TEST_F(OrganizationTest, PersonalSettingsOfTheCurrentAssociate)
     key = File();
     EXPECT_EQ(reader.GetViewFilterPersonalSettingsKey(TskObjectKey::Create(7, 72), key), 20);
     EXPECT_EQ(K(key), K(File())) << "untouched";
+}
+
+// Every translation of a text list set through the accessor is written and read back.
+TEST_F(OrganizationTest, TextTranslationListsAreWrittenAndReadBackInEveryLanguage)
+{
+    using Lists = TlkObjectPropertyValueTextTranslationList* (TlkOrganizationDataObject::*)() const;
+    // accessor, its property
+    const std::vector<std::pair<Lists, int32_t>> cases{
+        {&TlkOrganizationDataObject::MailDomain, 606},         {&TlkOrganizationDataObject::SMTPEmailId, 683},
+        {&TlkOrganizationDataObject::SMTPEmailIdCaption, 684}, {&TlkOrganizationDataObject::SMTPUserId, 685},
+        {&TlkOrganizationDataObject::SMTPPassword, 686},
+    };
+    // Texts in the object's language (sub-kind 3), so that other languages are translations;
+    // the organization's language is English.
+    StoreRows(QStringLiteral("UPDATE OTPT SET OTPT_STYP = 3 WHERE OTPT_ID IN (SELECT OTP_OTPTID FROM OTP WHERE OTP_OTBB = 0"
+                             " AND OTP_OTID = ? AND OTP_ID IN (606, 683, 684, 685, 686))"),
+              {{OrganizationType}});
+    StoreRows(QStringLiteral("UPDATE O SET O_LANG = 1033 WHERE O_BB = ? AND O_ID = ?"),
+              {{Organization.Birthbase, qint64(Organization.Identifier)}});
+    TlkMeshvault& s = LoggedInSession();
+    for (const auto& [list, property] : cases) {
+        SCOPED_TRACE(property);
+        auto organization = Read(s, Organization);
+        TlkObjectPropertyValueTextTranslationList* texts = (organization.get()->*list)();
+        ASSERT_NE(texts, nullptr);
+        EXPECT_EQ(texts->GetSourceTextLanguage(), 1033);
+        ASSERT_EQ(texts->SetTranslation(1033, QStringLiteral("en %1").arg(property)), 1);
+        ASSERT_EQ(texts->SetTranslation(1031, QStringLiteral("de %1").arg(property)), 1);
+        ASSERT_EQ(organization->WriteComplete(TskObjectKey::Create(7, 999)), 1) << organization->Messages().toStdString();
+        auto again = Read(s, Organization);
+        TlkObjectPropertyValueTextTranslationList* read = (again.get()->*list)();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read, TextTranslationsOf(*again, {0, property})) << "the list of its own property";
+        EXPECT_EQ(read->ReadAllTranslations(), 1);
+        EXPECT_EQ(read->Count(), 2);
+        for (const auto& [language, prefix] : {std::pair{1033, "en"}, std::pair{1031, "de"}}) {
+            QString text;
+            EXPECT_EQ(read->GetTranslation(language, text), 1) << language;
+            EXPECT_EQ(text, QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(property));
+        }
+        QString none;
+        EXPECT_NE(read->GetTranslation(1036, none), 1) << "no French text was set";
+        EXPECT_EQ(read->GetSourceText(), QStringLiteral("en %1").arg(property));
+    }
+    // Not a text, or not a property of the object: no list.
+    auto organization = Read(s, Organization);
+    EXPECT_EQ(TextTranslationsOf(*organization, OrganizationDefaultLanguagePropertyKey), nullptr);
+    EXPECT_EQ(TextTranslationsOf(*organization, {0, 499}), nullptr);
+}
+
+// Each list accessor hands out the list of its own text property.
+TEST_F(OrganizationTest, SystemFilesAndPathsHandOutTheListsOfTheirOwnProperties)
+{
+    TlkMeshvault& s = LoggedInSession();
+    TlkSystemFile file(&s);
+    TlkWindowsFilePath path(&s);
+    TlkLanguageDataObject language(&s);
+    TlkIconDataObject icon(&s);
+    // object, list, its property, whether the test store's type has it (the icon type here
+    // holds only its pictures)
+    const std::vector<std::tuple<const TskObject*, TlkObjectPropertyValueTextTranslationList*, int32_t, bool>> cases{
+        {&file, file.NameTranslations(), 383, true},         {&path, path.PathTranslations(), 499, true},
+        {&path, path.UserNameTranslations(), 500, true},     {&path, path.PasswordTranslations(), 501, true},
+        {&language, language.NameTranslations(), 24, true}, {&icon, icon.NameTranslations(), 24, false},
+    };
+    for (const auto& [object, list, property, present] : cases) {
+        EXPECT_EQ(list != nullptr, present) << property;
+        EXPECT_EQ(list, TextTranslationsOf(*object, {0, property})) << property;
+    }
 }
 
 }  // namespace
