@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "CommandCounter.h"
 #include "Permissions.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -151,6 +152,7 @@ auto Session::call(int timeoutSeconds, Body&& body) -> decltype(body()) {
 
 CommandResult Session::execute(const CommandRequest& request, QList<Parameter>& params) {
     return call(request.timeoutSeconds, [&] {
+        CommandCounter::note(request.text);
         if (const auto fault = FaultInjector::take(request.text)) raiseFault(*fault);
         return dispatch(request, params);
     });

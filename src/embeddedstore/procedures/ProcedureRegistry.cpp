@@ -1,5 +1,6 @@
 #include "ProcedureRegistry.h"
 
+#include "FilterProcedures.h"
 #include "HomeOrganizationProcedures.h"
 #include "ModuleCatalogue.h"
 #include "TsqlInterpreter.h"
@@ -247,6 +248,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addObjectLinkProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
+    addFilterProcedures(*this);
     addSessionQueryProcedures(*this);
     addObjectTypeModelProcedures(*this);
     addQueryTables(*this);

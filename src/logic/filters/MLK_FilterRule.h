@@ -106,6 +106,7 @@ public:
     void SetValueNumber(double AValue) { FValueNumber = AValue; }
 
     TskObjectTypeKey ResultOTKey() const { return FResultOTKey; }
+    void SetResultOTKey(const TskObjectTypeKey& AKey) { FResultOTKey = AKey; }
     void UseFuzzySearch(bool AUse) { FUseFuzzySearch = AUse; }
     TskObjectKey Key() const { return FKey; }
     void SetKey(const TskObjectKey& AKey) { FKey = AKey; }

@@ -5,6 +5,7 @@
 #include "MLK_IndexDefragmentation.h"
 #include "MLK_IndexViews.h"
 #include "MLK_LanguageDataObjects.h"
+#include "MLK_MeshvaultFilterSession.h"
 #include "MLK_MeshvaultStatistics.h"
 #include "MLK_NumberUnits.h"
 #include "MLK_ObjectPropertyValues.h"
@@ -140,6 +141,7 @@ TlkMeshvault::~TlkMeshvault()
     FPropertyTypeList.reset();
     FWriteQueues.reset();
     FViewedObjectsQueue.reset();
+    FFilterSession.reset();
     FFilters.reset();
     FLanguages.reset();
     FSystemTextList.reset();
@@ -240,6 +242,8 @@ void TlkMeshvault::LeaveHomeOrganization()
     FObjectTypeList->ClearHomeOrganizationData();
     FPropertyTypeList->ClearHomeOrganizationTypePropertyTypes();
     FFilters->Clear();
+    if (FFilterSession)
+        FFilterSession->FilterCache()->Clear();
     FViews->Clear();
     FLanguages->Clear();
     if (FTemplateCache)
@@ -1111,6 +1115,14 @@ int32_t TlkMeshvault::GetIndexFragmentationDetails(TskMeshvaultADODataset* AData
 }
 
 int32_t TlkMeshvault::NeedsDefragmentation(bool& ANeeds) { return TlkIndexDefragmentation(*this).NeedsDefragmentation(ANeeds); }
+
+TlkMeshvaultFilterSession& TlkMeshvault::FilterSession()
+{
+    std::lock_guard<std::mutex> lock(FFilterSessionLock);
+    if (!FFilterSession)
+        FFilterSession = std::make_unique<TlkMeshvaultFilterSession>(this, &LookupAppSecurity);
+    return *FFilterSession;
+}
 
 int32_t TlkMeshvault::CreateFilters()
 {

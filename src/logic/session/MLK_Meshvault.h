@@ -33,9 +33,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class TlkLanguageCacheList;
 class TlkMeshvault;
+class TlkMeshvaultFilterSession;
 class TlkMeshvaultStatistics;
 class TlkProfiler;
 class TskMeshvaultADODataset;
@@ -362,6 +364,9 @@ public:
     TlkObjectWriteQueueList* ObjectWriteQueues() const { return FWriteQueues.get(); }
     TlkViewedObjectsQueue* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }
+    // The session's shared filters with their reader and rights, made on first use; their cache
+    // is cleared when the home organisation is left.
+    TlkMeshvaultFilterSession& FilterSession();
     TlkSessionList* Views() const { return FViews.get(); }
     TlkLanguageCacheList* Languages() const { return FLanguages.get(); }
     TskInterfaceTextTranslationList* InterfaceTextList() const { return FInterfaceTexts.get(); }
@@ -408,6 +413,8 @@ protected:
     std::unique_ptr<TlkObjectWriteQueueList> FWriteQueues;
     std::unique_ptr<TlkViewedObjectsQueue> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
+    std::unique_ptr<TlkMeshvaultFilterSession> FFilterSession;
+    std::mutex FFilterSessionLock;
     std::unique_ptr<TlkSessionList> FViews;
     std::unique_ptr<TlkLanguageCacheList> FLanguages;
     std::unique_ptr<TskInterfaceTextTranslationList> FInterfaceTexts;
