@@ -3,6 +3,7 @@
 // rules and fields, the shared filter cache, the reader of stored filter objects, the rights of
 // an app on a type and the session's home organisation. The session adapter gives the real
 // one; unit tests give doubles.
+#include "MLK_Globals.h"
 #include "MSK_Globals.h"
 
 class IlkFieldContext;
@@ -13,7 +14,6 @@ class TlkFilterCache;
 
 // Codes of the filter subsystem's own answers.
 inline constexpr int32_t FilterNotAvailable = 140;          // a connection or key that yields no filter
-inline constexpr int32_t AppSecurityUndefined = 15001;      // "App Security Undefined."
 inline constexpr int32_t FilterTooManyRuleGroups = 53244;
 inline constexpr int32_t FilterConnectionNotRemoved = 53245;
 inline constexpr int32_t FilterSystemNotDeletable = 53246;

@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <cstdint>
 
+// The app's security cannot be had (no entry, or its read failed): "App Security Undefined."
+inline constexpr int32_t AppSecurityUndefined = mvrcAppSecurityUndefined;
+
 // ---------------------------------------------------------------------------------------
 // Text keys. An object key is 8 hexadecimal digits of Birthbase and 16 of Identifier; an
 // object-type key 2 of Typ, 8 of Birthbase, 8 of Identifier; an object-type-property key

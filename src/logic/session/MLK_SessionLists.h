@@ -27,8 +27,6 @@ class Dataset;
 inline constexpr int32_t SecurityViewsMissing = 1009;
 // The check of the security-rights functions gave no answer it knows.
 inline constexpr int32_t SecurityViewsCheckUnknown = 53264;
-// The app has no security entry.
-inline constexpr int32_t AppSecurityUndefined = 15001;
 
 // The object types as the logic layer reads them.
 class TlkObjectTypeList : public TskObjectTypeList {
