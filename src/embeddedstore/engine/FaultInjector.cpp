@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <mutex>
 
 namespace kves {
@@ -11,6 +12,7 @@ namespace {
 struct ArmedFault {
     QString matchText;
     FaultKind kind;
+    int callsToPass = 0;  // matching calls still to let through before firing
 };
 
 struct FaultList {
@@ -25,10 +27,10 @@ FaultList& faultList() {
 
 }  // namespace
 
-void FaultInjector::armFault(const QString& matchText, FaultKind kind) {
+void FaultInjector::armFault(const QString& matchText, FaultKind kind, int ANthCall) {
     FaultList& list = faultList();
     std::lock_guard lock(list.mutex);
-    list.faults.append(ArmedFault{matchText, kind});
+    list.faults.append(ArmedFault{matchText, kind, std::max(ANthCall, 1) - 1});
 }
 
 void FaultInjector::clear() {
@@ -48,6 +50,10 @@ std::optional<FaultKind> FaultInjector::take(const QString& commandText) {
     std::lock_guard lock(list.mutex);
     for (qsizetype i = 0; i < list.faults.size(); ++i) {
         if (commandText.contains(list.faults[i].matchText, Qt::CaseInsensitive)) {
+            if (list.faults[i].callsToPass > 0) {
+                --list.faults[i].callsToPass;
+                return std::nullopt;
+            }
             const FaultKind kind = list.faults[i].kind;
             list.faults.removeAt(i);
             return kind;

@@ -53,6 +53,32 @@ TEST_F(FaultInjectorTest, FiresOnlyOnTheNextMatchingCallAndOnce) {
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WU")).nativeError(), kUnknownProcedure);
 }
 
+TEST_F(FaultInjectorTest, FiresOnTheNthMatchingCallInTheOrderArmed) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<FaultKind, int>> armed;  // kind, n-th matching call
+        std::vector<int32_t> errors;                  // native error of each call of dbo.OPV_W
+    };
+    const Case cases[] = {
+        {"third call", {{FaultKind::DuplicateKey, 3}}, {kUnknownProcedure, kUnknownProcedure, 2627, kUnknownProcedure}},
+        {"n below one is the next", {{FaultKind::Deadlock, 0}}, {1205, kUnknownProcedure}},
+        {"two in a row", {{FaultKind::DuplicateKey, 1}, {FaultKind::DuplicateKey, 1}}, {2627, 2627, kUnknownProcedure}},
+        {"second counts after the first fired",
+         {{FaultKind::DuplicateKey, 1}, {FaultKind::Deadlock, 2}},
+         {2627, kUnknownProcedure, 1205, kUnknownProcedure}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session = openAdmin();
+        for (const auto& [kind, n] : c.armed) FaultInjector::armFault(QStringLiteral("OPV_W"), kind, n);
+        // A call that does not match is not counted.
+        EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_NONE")).nativeError(), kUnknownProcedure);
+        for (int32_t expected : c.errors)
+            EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_W")).nativeError(), expected);
+        EXPECT_EQ(FaultInjector::armedCount(), 0);
+    }
+}
+
 TEST_F(FaultInjectorTest, MatchesCommandTextToo) {
     auto session = openAdmin();
     FaultInjector::armFault(QStringLiteral("insert into opv"), FaultKind::Deadlock);
