@@ -43,6 +43,7 @@
 #include "TextProcedures.h"
 #include "ValueTextProcedures.h"
 #include "ObjectLinkProcedures.h"
+#include "WriteMarkerProcedures.h"
 #include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
@@ -227,6 +228,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionLinkProcedures(*this);
     addValueTextProcedures(*this);
     addObjectLinkProcedures(*this);
+    addWriteMarkerProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addSessionQueryProcedures(*this);
