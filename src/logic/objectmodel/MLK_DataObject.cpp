@@ -1,5 +1,7 @@
 #include "MLK_DataObject.h"
 
+#include "MLK_ObjectWriteQueue.h"
+
 #include "MLK_DataObjectWriter.h"
 #include "MLK_Meshvault.h"
 #include "MLK_StoreDataObjectValues.h"

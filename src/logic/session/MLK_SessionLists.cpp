@@ -1,5 +1,7 @@
 #include "MLK_SessionLists.h"
 
+#include "MLK_ObjectWriteQueue.h"
+
 #include "MLK_Meshvault.h"
 #include "MLK_PersonDataObject.h"
 
@@ -204,17 +206,19 @@ TlkSessionList::TlkSessionList(TskMeshvaultConnection* AMeshvaultConnection, QSt
 {
 }
 
-TlkObjectWriteQueueList::TlkObjectWriteQueueList(TskMeshvaultConnection* AMeshvaultConnection)
-    : FMeshvaultConnection(AMeshvaultConnection)
+TlkObjectWriteQueueList::TlkObjectWriteQueueList(TlkMeshvault* AMeshvault)
+    : FMeshvault(AMeshvault)
 {
 }
 
-TlkSessionList* TlkObjectWriteQueueList::ObjectWriteQueue()
+TlkObjectWriteQueueList::~TlkObjectWriteQueueList() = default;
+
+TlkObjectWriteQueue* TlkObjectWriteQueueList::ObjectWriteQueue()
 {
     kvp::CriticalSectionLocker lock(FLock);
-    std::unique_ptr<TlkSessionList>& queue = FQueues[std::this_thread::get_id()];
+    std::unique_ptr<TlkObjectWriteQueue>& queue = FQueues[std::this_thread::get_id()];
     if (!queue)
-        queue = std::make_unique<TlkSessionList>(FMeshvaultConnection, QStringLiteral("LK_OWQ"));
+        queue = std::make_unique<TlkObjectWriteQueue>(FMeshvault);
     return queue.get();
 }
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr int64_t TemporaryWideIDRange = 1000000000;
+constexpr int64_t TemporaryNarrowIDRange = 10000;
+
 TskObjectIDs CountedIDs(const TlkMeshvaultObjectReferenceList& AObjects)
 {
     TskObjectIDs counts;
@@ -92,8 +95,14 @@ int32_t TlkMeshvaultObjectTemporaryKeySetter::SetKeys(const TlkMeshvaultObjectRe
     try {
         const TskObjectIDs counts = CountedIDs(AObjects);
         if (ObjectIDsNeeded(counts)) {
-            const int64_t textStart = -int64_t(MeshvaultConnection()->GetADOConnection()->SessionID()) * 1000;
-            TskObjectIDs first{1, 1, textStart, textStart, 1, 1, 1, 1, 1, 1, 1};
+            const int64_t session = MeshvaultConnection()->GetADOConnection()->SessionID();
+            // Rows of the store already hold identifiers from 1 on, so temporary ones from 1
+            // would collide with them: the temporary ones lie below every identifier a
+            // reservation hands out, in a range of the session's own.
+            const int64_t wide = -session * TemporaryWideIDRange;
+            const int64_t narrow = -session * TemporaryNarrowIDRange;
+            const int64_t text = -session * 1000;
+            TskObjectIDs first{wide, wide, text, text, wide, narrow, narrow, narrow, narrow, narrow, narrow};
             if (!AssignObjectIDs(AObjects, counts, first)) {
                 AddMessage(QStringLiteral("Reserved and Set Object ID's do not match"), QStringLiteral("RID4"));
                 result = TemporaryKeySetterMismatch;

@@ -4,9 +4,10 @@
 // back when the write fails later), and the objects take them in list order. Nothing is
 // reserved when nothing is needed.
 //
-// The rollback writer's temporary identifiers follow the same protocol without reserving:
-// they count from 1, the text translations from -session id x 1000, and exist only inside the
-// rolled-back transaction.
+// The rollback writer's temporary identifiers follow the same protocol without reserving: the
+// text translations count from -session id x 1000, every other kind from a negative range of
+// the session's own (below anything a reservation hands out, so they never meet a stored
+// row); they exist only inside the rolled-back transaction.
 #include "MSK_BaseClasses.h"
 
 #include <cstdint>

@@ -5,25 +5,12 @@
 #include "MSK_MeshvaultADOConnection.h"
 #include "MSK_MeshvaultConnection.h"
 
-#include <atomic>
 
 namespace {
-
-std::atomic<IlkSecurityDefinitionController*> GSecurityDefinitionController{nullptr};
 
 constexpr int32_t TimeUnitsPerDay = 1000000000;
 
 }  // namespace
-
-void SetSecurityDefinitionController(IlkSecurityDefinitionController* AController)
-{
-    GSecurityDefinitionController = AController;
-}
-
-IlkSecurityDefinitionController* SecurityDefinitionController()
-{
-    return GSecurityDefinitionController;
-}
 
 TlkMeshvaultObjectWriteSQLExecutor::TlkMeshvaultObjectWriteSQLExecutor(TskMeshvaultConnection* AConnection,
                                                                        TlkMeshvaultObjectWriteProgressTracker* ATracker)
@@ -59,9 +46,8 @@ int32_t TlkMeshvaultObjectWriteSQLExecutor::Steps(const TskObjectPropertyValueDa
         result = FExecutor->Execute(FWriteSQLCollector.GetCollectedSQL());
     if (result == 1)
         result = FAfterWriteSQLCollector.CollectSQL(*FMeshvaultObjects, FWriterKey, ADateTime);
-    if (result == 1)
-        if (IlkSecurityDefinitionController* controller = SecurityDefinitionController())
-            result = controller->HandleSecurityDefinitionChanges(*FMeshvaultObjects);
+    if (result == 1 && FOnSecurityDefinitionChanges)
+        result = FOnSecurityDefinitionChanges();
     TlkMeshvaultObjectWriteSQLCommands& after = FAfterWriteSQLCollector.GetCollectedSQL();
     if (result == 1)
         result = FTimeStampWriter.Execute(*FMeshvaultObjects, ADateTime, &after);

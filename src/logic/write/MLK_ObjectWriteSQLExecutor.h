@@ -22,16 +22,6 @@
 
 #include <functional>
 
-// What the security subsystem does when written objects change security definitions.
-class IlkSecurityDefinitionController {
-public:
-    virtual ~IlkSecurityDefinitionController() = default;
-    virtual int32_t HandleSecurityDefinitionChanges(const TlkMeshvaultObjectReferenceList& AObjects) = 0;
-};
-// The process-wide controller (none: nothing to do); the security subsystem installs its own.
-void SetSecurityDefinitionController(IlkSecurityDefinitionController* AController);
-IlkSecurityDefinitionController* SecurityDefinitionController();
-
 class TlkBaseMeshvaultObjectWriteSQLExecutor : public TKernObject {
 public:
     using TKernObject::TKernObject;
@@ -54,7 +44,9 @@ class TlkMeshvaultObjectWriteSQLExecutor : public TlkBaseMeshvaultObjectWriteSQL
 public:
     TlkMeshvaultObjectWriteSQLExecutor(TskMeshvaultConnection* AConnection, TlkMeshvaultObjectWriteProgressTracker* ATracker);
 
-    // Runs inside the batch's transaction after every statement, before the commit.
+    // The security-definition changes of the written objects (after the after-write
+    // collection), and the step that runs after every statement, before the commit.
+    std::function<int32_t()> FOnSecurityDefinitionChanges;
     std::function<int32_t()> FOnBeforeCommit;
 
     TlkMeshvaultObjectSQLExecutor& Executor() { return *FExecutor; }
