@@ -36,15 +36,20 @@ std::unique_ptr<TskMeshvaultScript> TlkMeshvaultObjectWriteSQLCommands::TakeScri
 
 void TlkMeshvaultObjectWriteSQLCommands::AppendFrom(TlkMeshvaultObjectWriteSQLCommands& AOther)
 {
-    for (qsizetype i = 0; i < AOther.size(); ++i) {
-        if (auto procedure = AOther.TakeObject(i))
-            AddObject(AOther.at(i), std::move(procedure));
-        else if (auto script = AOther.TakeScript(i))
-            AddScript(std::move(script));
-        else
-            append(AOther.at(i));
-    }
+    for (qsizetype i = 0; i < AOther.size(); ++i)
+        MoveLine(AOther, i);
     AOther.clear();
+}
+
+void TlkMeshvaultObjectWriteSQLCommands::MoveLine(TlkMeshvaultObjectWriteSQLCommands& AOther, qsizetype AIndex)
+{
+    if (auto procedure = AOther.TakeObject(AIndex)) {
+        AddObject(AOther.at(AIndex), std::move(procedure));
+    } else if (auto script = AOther.TakeScript(AIndex)) {
+        AddScript(std::move(script));
+    } else {
+        append(AOther.at(AIndex));
+    }
 }
 
 void TlkMeshvaultObjectWriteSQLCommands::AppendLines(const QStringList& ALines)
@@ -65,15 +70,8 @@ void TlkMeshvaultObjectWriteSQLCommentRemover::Execute(TlkMeshvaultObjectWriteSQ
     TlkMeshvaultObjectWriteSQLCommands kept;
     TlkMeshvaultObjectWriteSQLCommands all;
     all.AppendFrom(ACommands);
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (!TlkMeshvaultObjectWriteSQLCommands::IsExecCommand(all.at(i)))
-            continue;
-        if (auto procedure = all.TakeObject(i))
-            kept.AddObject(all.at(i), std::move(procedure));
-        else if (auto script = all.TakeScript(i))
-            kept.AddScript(std::move(script));
-        else
-            kept.append(all.at(i));
-    }
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (TlkMeshvaultObjectWriteSQLCommands::IsExecCommand(all.at(i)))
+            kept.MoveLine(all, i);
     ACommands.AppendFrom(kept);
 }

@@ -26,6 +26,8 @@ public:
     std::unique_ptr<TskMeshvaultScript> TakeScript(qsizetype AIndex);
     // Appends every line of AOther (its attachments move here), leaving AOther empty.
     void AppendFrom(TlkMeshvaultObjectWriteSQLCommands& AOther);
+    // Appends line AIndex of AOther with what it carries.
+    void MoveLine(TlkMeshvaultObjectWriteSQLCommands& AOther, qsizetype AIndex);
     // Appends plain lines (after-write statements of the objects).
     void AppendLines(const QStringList& ALines);
     void clear();

@@ -197,18 +197,17 @@ void TlkMeshvaultObjectNotifier::Notify(const TlkMeshvaultObjectReferenceList& A
 {
     FProgressTracker->StartStep(AObjects.Count());
     std::set<const TskObject*> notified;
-    for (;;) {
-        TskObject* next = nullptr;
-        for (TskObject* object : AObjects)
-            if (!notified.count(object)) {
-                next = object;
-                break;
-            }
-        if (!next)
-            break;
-        notified.insert(next);
-        ASucceeded ? next->WriteSucceeded() : next->WriteFailed();
+    // In list order; a notification that frees objects shortens the list, and the walk starts
+    // again from the first object not yet told.
+    for (int32_t i = 0; i < AObjects.Count(); ++i) {
+        TskObject* object = AObjects.Items(i);
+        if (!notified.insert(object).second)
+            continue;
+        const int32_t count = AObjects.Count();
+        ASucceeded ? object->WriteSucceeded() : object->WriteFailed();
         FProgressTracker->ItemProcessed();
+        if (AObjects.Count() != count)
+            i = -1;
     }
     FProgressTracker->StepCompleted();
 }
