@@ -2,7 +2,6 @@
 
 #include "MLK_ObjectWriteQueue.h"
 
-#include "MLK_DataObjectWriter.h"
 #include "MLK_Meshvault.h"
 #include "MLK_StoreDataObjectValues.h"
 
@@ -62,8 +61,10 @@ int32_t TlkDataObject::ReadByKey(const TskObjectKey& AKey)
 
 int32_t TlkDataObject::WriteComplete(const TskObjectKey& AWriterKey)
 {
-    FMeshvault->ObjectWriteQueue()->Clear();
-    return TlkDataObjectWriter(FMeshvault).Write(*this, AWriterKey);
+    TlkObjectWriteQueue* queue = FMeshvault->ObjectWriteQueue();
+    queue->Clear();
+    queue->Add(this);
+    return queue->Write(AWriterKey);
 }
 
 std::optional<QString> TlkDataObject::SourceText(const TskObjectTypePropertyKey& AKey) const
