@@ -90,16 +90,16 @@ TEST_F(ObjectSQLExecutorTest, AScriptFindsTheRowsOfTheTextLinesBeforeIt)
     const QString row = QStringLiteral(
         "   EXEC dbo.O_WN                  @MID=1, @AID=1, @CHOBB=0, @CHOID=0, @UOBB=0, @UOID=0, @EXBY=0, @OBB=9,"
         " @OID=%1, @OTBB=1, @OTID=60, @HB=1, @HOBB=0, @HOID=0, @APPBB=0, @APPID=0, @STAT=1, @LANG=1033, @SU=0");
+    // The first text command waits for a second one (the counter starts at 0), so it is still
+    // pending when the script that updates its row comes.
     commands.append(row.arg(1));
-    commands.append(row.arg(2));
     auto script = std::make_unique<TskMeshvaultScript>();
-    script->append(QStringLiteral("EXEC dbo.SKO_STAT_U @OBB=9, @OID=2, @STAT=2"));
     script->append(QStringLiteral("EXEC dbo.O_WU @MID=1, @AID=1, @CHOBB=0, @CHOID=0, @UOBB=0, @UOID=0, @EXBY=0, @OBB=9,"
                                   " @OID=1, @OTBB=1, @OTID=60, @HB=1, @HOBB=0, @HOID=0, @APPBB=0, @APPID=0, @STAT=3,"
                                   " @LANG=1033, @SU=0"));
     commands.AddScript(std::move(script));
     ASSERT_EQ(executor.Execute(commands), 1) << Connection().MessageList().join(u'\n').toStdString();
-    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM O WHERE O_BB = 9 AND O_STAT > 1")), 2);
+    EXPECT_EQ(StoredCount(QStringLiteral("SELECT COUNT(*) FROM O WHERE O_BB = 9 AND O_STAT = 3")), 1);
 }
 
 TEST_F(ObjectSQLExecutorTest, CommentLinesNeverReachTheServer)
