@@ -20,6 +20,8 @@
 
 #include "FaultInjector.h"
 
+#include <QSet>
+
 #include <thread>
 
 namespace kvtest {
@@ -226,6 +228,43 @@ TEST_F(ObjectWriterTest, TwoThreadsGetTheirOwnQueuesAndDisjointIdentifierBlocks)
     EXPECT_NE(theirs, mine);
 }
 
+TEST_F(ObjectWriterTest, TwoThreadsWritingAtOnceGetDisjointIdentifierBlocks)
+{
+    Session();
+    constexpr int PerThread = 20;
+    std::vector<TskObjectKey> keys[2];
+    int32_t results[2] = {0, 0};
+    auto writeMany = [&](int AIndex) {
+        TskMeshvaultConnection* connection = Session().Connection();
+        if (AIndex == 1)
+            connection->RegisterThread(QStringLiteral("Writer"));
+        std::vector<std::unique_ptr<TlkMeshvaultObject>> objects;
+        TlkObjectWriteQueue& queue = *Session().ObjectWriteQueue();
+        queue.Clear();
+        for (int i = 0; i < PerThread; ++i) {
+            objects.push_back(std::make_unique<TlkMeshvaultObject>(&Session(), TskObjectTypeKey{0, 0, WriterPlainType}));
+            objects.back()->SetValueNumberFloat(WriterNumber, double(i));
+            queue.Add(objects.back().get());
+        }
+        results[AIndex] = queue.Write(UndefinedObjectKey);
+        for (const auto& object : objects)
+            keys[AIndex].push_back(object->Key());
+        if (AIndex == 1)
+            connection->UnRegisterThread();
+    };
+    std::thread other(writeMany, 1);
+    writeMany(0);
+    other.join();
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 1);
+    QSet<QString> all;
+    for (const auto& list : keys)
+        for (const TskObjectKey& key : list)
+            all.insert(key.ToString());
+    EXPECT_EQ(all.size(), 2 * PerThread);
+    EXPECT_EQ(Objects(WriterPlainType), 2 * PerThread);
+}
+
 TEST_F(ObjectWriterTest, AWriteWithProgressReportsWithinZeroAndHundred)
 {
     auto object = New(WriterPlainType, WriterNumber, 1.0);
@@ -286,6 +325,18 @@ TEST_F(ObjectWriterTest, ARollbackWriteIsVisibleBeforeTheRollbackAndGoneAfter)
 
 // ---- bulk writer ----------------------------------------------------------------------------
 
+TEST_F(ObjectWriterTest, AFailingBulkWriteIsNotRetriedAndStoresNothing)
+{
+    auto object = New(WriterPlainType, WriterNumber, 1.0);
+    FaultInjector::armFault(QStringLiteral("OPV_WN"), FaultKind::DuplicateKey);
+    Queue().Clear();
+    Queue().Add(object.get());
+    EXPECT_EQ(Queue().BulkWrite(UndefinedObjectKey), 42);
+    EXPECT_EQ(Objects(WriterPlainType), 0);
+    EXPECT_EQ(object->RecordState(), drsNew);
+    EXPECT_TRUE(object->Key().IsUndefinedKey());
+}
+
 TEST_F(ObjectWriterTest, ABulkWriteLogsEachObjectWithoutChecksLastChangeOrEvent)
 {
     DataChanges();
@@ -299,11 +350,11 @@ TEST_F(ObjectWriterTest, ABulkWriteLogsEachObjectWithoutChecksLastChangeOrEvent)
     ASSERT_EQ(Queue().BulkWrite(UndefinedObjectKey, [&](int64_t APosition, int64_t) { positions.push_back(APosition); }), 1)
         << Session().Messages().toStdString();
     EXPECT_EQ(Queue().Count(), 0);
-    const QString caption = first->GetCaption();
-    ASSERT_GE(Queue().GetLog().Lines().size(), 2);
-    EXPECT_EQ(Queue().GetLog().Lines().at(Queue().GetLog().Lines().size() - 2),
-              QStringLiteral("Creating Information (Type 70) - ") + caption);
-    EXPECT_EQ(Queue().GetLog().Results().back(), 1);
+    // One line per handled object, and only the row pass writes lines on success.
+    const QStringList expected{QStringLiteral("Creating Information (Type 70) - ") + first->GetCaption(),
+                               QStringLiteral("Creating Information (Type 70) - ") + second->GetCaption()};
+    EXPECT_EQ(Queue().GetLog().Lines(), expected);
+    EXPECT_EQ(Queue().GetLog().Results(), (std::vector<int32_t>{1, 1}));
     EXPECT_EQ(FDataChanges, 0);
     EXPECT_EQ(Session().LastChange()->Count(), lastChanges);
     EXPECT_EQ(Objects(WriterPlainType), 2);
