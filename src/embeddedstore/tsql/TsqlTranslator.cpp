@@ -1024,6 +1024,14 @@ private:
             arity(e, 1, 1);
             return {QStringLiteral("length(rtrim(%1, ' '))").arg(args[0].sql), {TsqlType::Int}};
         }
+        if (f == u"NCHAR" || f == u"CHAR") {
+            // The character of a code; a code outside the type's range (or NULL) gives NULL.
+            arity(e, 1, 1);
+            const bool wide = f == u"NCHAR";
+            const Typed code = args[0].type.isText() ? convert(args[0], {TsqlType::Int}) : args[0];
+            return {QStringLiteral("(CASE WHEN %1 BETWEEN 0 AND %2 THEN char(%1) END)").arg(code.sql).arg(wide ? 65535 : 255),
+                    {wide ? TsqlType::NVarChar : TsqlType::VarChar, 1}};
+        }
         if (f == u"UPPER" || f == u"LOWER" || f == u"LTRIM" || f == u"RTRIM") {
             arity(e, 1, 1);
             const QString trim = f.endsWith(u"TRIM") ? QStringLiteral(", ' '") : QString();

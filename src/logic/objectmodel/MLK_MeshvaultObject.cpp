@@ -2,6 +2,8 @@
 
 #include "MLK_DataObject.h"
 #include "MLK_Meshvault.h"
+#include "MLK_MeshvaultObjectBirthPlace.h"
+#include "MLK_MeshvaultObjectSecurity.h"
 #include "MLK_ObjectLinkStates.h"
 #include "MLK_PersonDataObject.h"
 #include "MLK_SecurityRights.h"
@@ -16,7 +18,6 @@
 namespace {
 
 std::atomic<IlkOutdatedGVHandler*> RegisteredHandler{nullptr};
-std::atomic<IlkObjectSecurityReader*> RegisteredSecurityReader{nullptr};
 TlkAppSecurityLookup& AppSecurityLookup()
 {
     static TlkAppSecurityLookup lookup;
@@ -52,11 +53,6 @@ IlkOutdatedGVHandler* OutdatedGVHandler()
     return RegisteredHandler.load();
 }
 
-void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader)
-{
-    RegisteredSecurityReader = AReader;
-}
-
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup)
 {
     AppSecurityLookup() = std::move(ALookup);
@@ -72,6 +68,8 @@ TlkMeshvaultObject::TlkMeshvaultObject(TlkMeshvault* AMeshvault, const TskObject
 {
     if (AppSecurityLookup())
         FAppSecurity = AppSecurityLookup()(AMeshvault, AAppKey);
+    FSecurityAccess = std::make_unique<TlkMeshvaultObjectSecurityAccessProxy>(this);
+    FBirthPlace = std::make_unique<TlkMeshvaultObjectBirthPlace>(AMeshvault);
     CreateIncludedObject();
     GenerateEvent(mvoeCreate);
     FFlags = TlkMeshvaultObjectFlags{ofSkipOutdatedCheck, ofSkipCanWriteCheck, ofExtendOutdatedInfo};
@@ -83,6 +81,7 @@ TlkMeshvaultObject::TlkMeshvaultObject(TlkMeshvault* AMeshvault, const TskObject
 TlkMeshvaultObject::~TlkMeshvaultObject()
 {
     DoDestroy();
+    FBirthPlace.reset();
     FObjectLinkStates.reset();
     FIncludedObject.reset();
     FOwnedObjects.reset();
@@ -179,8 +178,7 @@ int32_t TlkMeshvaultObject::Read(const TskObjectPropertyValueDateTime& ADateTime
     if (result == 1 && FIncludedObject)
         result = ReadIncludedObject(at, ADataSet);
     if (result == 1)
-        if (IlkObjectSecurityReader* reader = RegisteredSecurityReader.load())
-            result = reader->EnsureSecurityRead(*this);
+        result = FSecurityAccess->EnsureSecurityRead();
     return result;
 }
 

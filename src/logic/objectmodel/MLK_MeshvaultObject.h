@@ -8,6 +8,9 @@
 // case costs one store-level call.
 #include "MLK_MeshvaultObjectReadStatus.h"
 
+#include "MLK_Globals.h"
+#include "MLK_SecurityRights.h"
+
 #include "MSK_Globals.h"
 #include "MSK_Object.h"
 
@@ -17,6 +20,9 @@
 
 class TlkAppSecurity;
 class TlkMeshvault;
+class TlkMeshvaultObjectBirthPlace;
+class TlkMeshvaultObjectSecurityAccessProxy;
+class TskObjectTypeProperty;
 class TlkObjectLinkStates;
 class TlkMeshvaultObjectOwnedObjectList;
 
@@ -74,14 +80,6 @@ public:
 // Registered by the generated-value subsystem at start-up (tests: their double); none: null.
 void RegisterOutdatedGVHandler(IlkOutdatedGVHandler* AHandler);
 IlkOutdatedGVHandler* OutdatedGVHandler();
-
-// Reads the object's own security once the object is read.
-class IlkObjectSecurityReader {
-public:
-    virtual ~IlkObjectSecurityReader() = default;
-    virtual int32_t EnsureSecurityRead(TskObject& AObject) = 0;
-};
-void RegisterObjectSecurityReader(IlkObjectSecurityReader* AReader);
 
 // The session's app security of an app; none registered (or none given): the object has none.
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
@@ -193,6 +191,44 @@ public:
     int32_t GetValueLink(const TskObjectTypePropertyKey& AKey, TskObjectKey& AObjectKey) const;
     int32_t GetValueLinks(const TskObjectTypePropertyKey& AKey, TskObjectKeys& AObjectKeys) const;
 
+    // ---- rights of the current user on the object's properties (MLK_MeshvaultObjectRights.cpp)
+    TlkMeshvaultObjectSecurityAccessProxy& SecurityAccess() const { return *FSecurityAccess; }
+    TlkMeshvaultObjectBirthPlace& BirthPlace() const { return *FBirthPlace; }
+    int32_t ReadPropertiesRights();
+    void ClearPropertyRightsCache();
+    TlkPropertyRightRights GetPropertyRight(const TskObjectTypePropertyKey& AKey);
+    int32_t GetPropertyRight(const TskObjectTypePropertyKey& AKey, TlkObjectTypePropertyRight& ARight);
+    TlkObjectTypePropertyRights GetPropertyRights();
+    void SetPropertyRight(const TskObjectTypePropertyKey& AKey, TlkPropertyRightRights ARights);
+    int32_t CheckSecurityRights(const TskObjectTypePropertyKey& AKey, TlkPropertyRightRights ARequired);
+    int32_t HasSecurityRights(const TskObjectTypePropertyKey& AKey, TlkPropertyRightRights ARequired);
+    bool IsClassified(const TskObjectTypePropertyKey& AKey);
+    bool IsSecurityIgnored() const;
+    bool IsSecurityOverriden() const { return IsSecurityIgnored(); }
+    bool CanSkipRightsCheck(const TskObjectTypePropertyKey& AKey, TlkPropertyRightRights ARequired) const;
+    bool CanSkipRightsCheckForChange(const TskObjectTypeProperty* AProperty, bool AFlag) const;
+    bool HasRightToChangeValue(const TskObjectType* AObjectType, const TskObjectTypeProperty* AProperty, bool AStrict);
+    bool HasRightToSetDefaultValue(const TskObjectTypePropertyKey& AKey) const override;
+    bool HasRightToSetDefaultValue(const TskObjectTypeProperty* AProperty);
+    bool HasRightToEdit();
+    bool HasRightToViewHistory();
+    int32_t HasEditRight();
+    int32_t HasRightToCreate();
+    int32_t HasRightToWriteChanges();
+    int32_t AddTemporaryRight(const TskObjectTypePropertyKey& APropertyKey, const TskObjectTypeKey& AObjectTypeKey,
+                              TlkPropertyRightRight ARight);
+    int32_t CopyRightsByProperty(const TlkObjectTypePropertyRights& ARights, const TskObjectTypeKey& AObjectTypeKey);
+    void SetCreationDomainKeys(const TlkRoleDomainPositionKeys& AKeys);
+    void AssignCreationDomainKeys(const TlkMeshvaultObject* ASource);
+    void AssignSecurity(const TlkMeshvaultObject& ASource);
+    virtual int32_t NeedsRightsCheck(bool& ANeeded);
+    int32_t CheckWriteRights() override;
+    int32_t AddToAvailableObjectsForUser(const TskObjectKey& AUserKey, const TskObjectKey& ARoleDomainKey,
+                                         const TskObjectKey& AKey3, const TskObjectKey& AKey4);
+    int32_t SetBirthPlace(const TskObjectKeys& AParentObjectsKeys, const TskObjectTypeKey& AParentObjectTypeKey,
+                          const TskObjectTypePropertyKeys& AParentPropertyKeys,
+                          const TlkObjectTypePropertyRights& AParentPropertyRights, TlkMeshvaultObject* AParentObject);
+
 protected:
     // Hook for subclasses that must let go of something before the object is freed.
     virtual void DoDestroy() {}
@@ -206,6 +242,8 @@ protected:
     TskObjectKey FAppKey;
     std::unique_ptr<TlkObjectLinkStates> FObjectLinkStates;
     std::unique_ptr<TlkMeshvaultObjectOwnedObjectList> FOwnedObjects;
+    std::unique_ptr<TlkMeshvaultObjectSecurityAccessProxy> FSecurityAccess;
+    std::unique_ptr<TlkMeshvaultObjectBirthPlace> FBirthPlace;
 
 private:
     void CreateIncludedObject();

@@ -362,13 +362,13 @@ int32_t TlkInstanceSecurity::CanCreateInstancesOf(const TskObjectTypeKey& AObjec
                                                   const TlkRoleDomainKeys& ARoleDomainKeys)
 {
     return Checked(AObjectTypeKey, [&] {
-        if (ABirthPlace.ParentObjectsKeys.isEmpty() || ABirthPlace.ParentPropertyKeys.isEmpty())
+        if (ABirthPlace.ParentObjectsKeys().isEmpty() || ABirthPlace.ParentPropertiesKeys().isEmpty())
             return InstanceSecurityInitializeDenied;
         int32_t result = InstanceSecurityInitializeDenied;
-        for (const TskObjectKey& parent : ABirthPlace.ParentObjectsKeys) {
+        for (const TskObjectKey& parent : ABirthPlace.ParentObjectsKeys()) {
             const TlkPropertyRightRights required = parent.IsUndefinedKey() ? TlkPropertyRightRights{prrInitialize, prrAllowCreate}
                                                                             : TlkPropertyRightRights{prrEdit, prrLink, prrAllowCreate};
-            for (const TskObjectTypePropertyKey& property : ABirthPlace.ParentPropertyKeys) {
+            for (const TskObjectTypePropertyKey& property : ABirthPlace.ParentPropertiesKeys()) {
                 result = RoleHolds(ABirthPlace.GetPropertyRight(property), ARoleDomainKeys, required)
                              ? 1
                              : InstanceSecurityLinkByCreationDenied;

@@ -1,5 +1,7 @@
 #include "MSK_GlobalRoutines.h"
 
+#include "MSK_SqlLiteral.h"
+
 #include "DbCommand.h"
 #include "Exception.h"
 #include "FormatSettings.h"
@@ -360,8 +362,7 @@ QString ObjectCaption(const TskObjectKey& AKey, int32_t ALanguage, int32_t AFall
 
 QString QuotedSQLString(const QString& AText)
 {
-    QString text = AText;
-    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    return QuotedSqlText(AText, QString());
 }
 
 QString QuotedSQLIdentifier(const QString& AName)

@@ -1,6 +1,7 @@
 #include "MSK_RecordMachinery.h"
 
 #include "MSK_MeshvaultConnection.h"
+#include "MSK_SqlLiteral.h"
 
 #include "DateTimeUtils.h"
 #include "Exception.h"
@@ -28,13 +29,6 @@ Parameter MakeParameter(const QString& AName, FieldType AType, int32_t ASize, co
 QVariant NullOr(bool AIsNull, const QVariant& AValue)
 {
     return AIsNull ? QVariant() : AValue;
-}
-
-QString Quoted(const QString& AText, const QString& APrefix)
-{
-    QString text = AText;
-    text.replace(u'\'', QStringLiteral("''"));
-    return APrefix + u'\'' + text + u'\'';
 }
 
 QString BytesToText(const QByteArray& ABytes, int32_t ASize)
@@ -217,9 +211,9 @@ QString ParameterValueToText(const Parameter& AParameter)
     const FieldType type = AParameter.type == ftUnknown ? TypeOfValue(value) : AParameter.type;
     switch (type) {
     case ftString:
-    case ftMemo: return Quoted(value.toString(), QString());
+    case ftMemo: return QuotedSqlText(value.toString(), QString());
     case ftWideString:
-    case ftWideMemo: return Quoted(value.toString(), QStringLiteral("N"));
+    case ftWideMemo: return QuotedSqlText(value.toString(), QStringLiteral("N"));
     case ftInteger:
     case ftLargeint:
     case ftSmallint:
@@ -229,11 +223,11 @@ QString ParameterValueToText(const Parameter& AParameter)
     case ftFloat: return kvp::FloatToSqlText(value.toDouble());
     case ftBlob:
     case ftVarBytes: return BytesToText(value.toByteArray(), AParameter.size);
-    case ftGuid: return Quoted(kvp::Guid(value.toUuid()).toString(), QString());
+    case ftGuid: return QuotedSqlText(kvp::Guid(value.toUuid()).toString(), QString());
     case ftDateTime: return DateTimeToText(value.toDouble());
     case ftUnknown: break;
     }
-    return Quoted(value.toString(), QStringLiteral("N"));
+    return QuotedSqlText(value.toString(), QStringLiteral("N"));
 }
 
 namespace {

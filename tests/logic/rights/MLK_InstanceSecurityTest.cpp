@@ -284,37 +284,36 @@ TEST_F(InstanceSecurityTest, RowReadingSkipsIncompleteRowsAndKeepsAPositionWitho
 TEST_F(InstanceSecurityTest, CreationBelowParents)
 {
     const TlkRoleDomainKeys roles{TlkRoleDomainKey{R1, {1, 201}, A1}};
-    const auto place = [](TskObjectKeys AParents, TskObjectTypePropertyKeys AProperties, uint8_t ARights) {
-        TlkMeshvaultObjectBirthPlace p;
-        p.ParentObjectsKeys = std::move(AParents);
-        p.ParentPropertyKeys = std::move(AProperties);
-        const TlkPropertyRightRights rights = TlkPropertyRightRights::FromBits(ARights);
-        p.ParentPropertyRights = {TlkObjectTypePropertyRight{Type(50), Prop(60), rights, {{R1, N1, rights}}}};
-        return p;
-    };
     constexpr uint8_t Initialize = 4;
     struct Case {
         const char* Name;
-        TlkMeshvaultObjectBirthPlace Place;
+        TskObjectKeys Parents;
+        TskObjectTypePropertyKeys Properties;
+        uint8_t Rights;
         TlkRoleDomainKeys Roles;
         int32_t Expected;
     };
     const Case cases[] = {
-        {"no parent", place({}, {Prop(60)}, Edit | Link | AllowCreate), roles, 1016},
-        {"no parent property", place({O1}, {}, Edit | Link | AllowCreate), roles, 1016},
-        {"edit, link and allow-create", place({O1}, {Prop(60)}, Edit | Link | AllowCreate), roles, 1},
-        {"edit and link only", place({O1}, {Prop(60)}, Edit | Link), roles, 1018},
-        {"another role", place({O1}, {Prop(60)}, Edit | Link | AllowCreate), {TlkRoleDomainKey{R2, {1, 201}, A1}}, 1018},
-        {"a property without rights", place({O1}, {Prop(60), Prop(63)}, Edit | Link | AllowCreate), roles, 1018},
-        {"a new parent needs initialize", place({UndefinedObjectKey}, {Prop(60)}, Edit | Link | AllowCreate), roles, 1018},
-        {"a new parent with initialize", place({UndefinedObjectKey}, {Prop(60)}, Initialize | AllowCreate), roles, 1},
-        {"the second parent passes", place({UndefinedObjectKey, O1}, {Prop(60)}, Edit | Link | AllowCreate), roles, 1},
+        {"no parent", {}, {Prop(60)}, Edit | Link | AllowCreate, roles, 1016},
+        {"no parent property", {O1}, {}, Edit | Link | AllowCreate, roles, 1016},
+        {"edit, link and allow-create", {O1}, {Prop(60)}, Edit | Link | AllowCreate, roles, 1},
+        {"edit and link only", {O1}, {Prop(60)}, Edit | Link, roles, 1018},
+        {"another role", {O1}, {Prop(60)}, Edit | Link | AllowCreate, {TlkRoleDomainKey{R2, {1, 201}, A1}}, 1018},
+        {"a property without rights", {O1}, {Prop(60), Prop(63)}, Edit | Link | AllowCreate, roles, 1018},
+        {"a new parent needs initialize", {UndefinedObjectKey}, {Prop(60)}, Edit | Link | AllowCreate, roles, 1018},
+        {"a new parent with initialize", {UndefinedObjectKey}, {Prop(60)}, Initialize | AllowCreate, roles, 1},
+        {"the second parent passes", {UndefinedObjectKey, O1}, {Prop(60)}, Edit | Link | AllowCreate, roles, 1},
     };
     LoggedIn(U1);
     TlkUseModeInstanceSecurity security(session.get(), A1);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
-        EXPECT_EQ(security.CanCreateInstancesOf(Type(50), k.Place, k.Roles), k.Expected);
+        TlkMeshvaultObjectBirthPlace place;
+        place.SetParentObjectsKeys(k.Parents);
+        place.SetParentPropertiesKeys(k.Properties);
+        const TlkPropertyRightRights rights = TlkPropertyRightRights::FromBits(k.Rights);
+        place.SetPropertyRights({TlkObjectTypePropertyRight{Type(50), Prop(60), rights, {{R1, N1, rights}}}});
+        EXPECT_EQ(security.CanCreateInstancesOf(Type(50), place, k.Roles), k.Expected);
     }
 }
 
