@@ -55,8 +55,9 @@ TEST_F(ObjectSQLExecutorTest, TextCommandsGoOutInGroupsOfTheBatchSizeWithTheFirs
         EXPECT_EQ(executor.Execute(commands), 1);
         int32_t total = 0;
         for (size_t i = 0; i < executor.Sent.size(); ++i) {
-            if (i < c.FirstSizes.size())
+            if (i < c.FirstSizes.size()) {
                 EXPECT_EQ(executor.Sent[i].Commands, c.FirstSizes[i]) << i;
+            }
             EXPECT_EQ(executor.Sent[i].Timeout, c.Timeout);
             total += executor.Sent[i].Commands;
         }
@@ -149,8 +150,9 @@ TEST_F(ObjectSQLExecutorTest, TheErrorDetectorTellsDuplicatesAndDeadlocksFromEve
         } catch (const std::exception& E) {
             EXPECT_EQ(detector.Execute(E), c.Expected);
         }
-        if (c.Fault == FaultKind::ConnectionLost)
+        if (c.Fault == FaultKind::ConnectionLost) {
             EXPECT_EQ(Connection().ReOpenADOConnection(), 1);
+        }
     }
 }
 
