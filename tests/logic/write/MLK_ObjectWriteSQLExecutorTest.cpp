@@ -197,12 +197,21 @@ TEST_F(ObjectWriteRetryTest, ADeadlockReopensTheConnectionAndTheWriteIsStored)
     Model();
     auto object = NewNumberObject(5.0);
     TskMeshvaultADOConnection* before = Connection().GetADOConnection();
+    // A temporary table lives as long as its session: gone after the reopen.
+    auto run = [this](const QString& ASql) {
+        kvp::db::Command command(Connection().GetADOConnection());
+        command.setCommandText(ASql);
+        command.execute();
+    };
+    run(QStringLiteral("CREATE TABLE #session_probe (X int)"));
+    run(QStringLiteral("SELECT X FROM #session_probe"));
     FaultInjector::armFault(QStringLiteral("OPV_WN"), FaultKind::Deadlock);
     TskObjectPropertyValueDateTime at = Earlier;
     ASSERT_EQ(WriteBatch({object.get()}, at), 1) << Connection().MessageList().join(u'\n').toStdString();
     EXPECT_EQ(at.Time, Earlier.Time);
     EXPECT_EQ(Values(), 1);
     EXPECT_EQ(Connection().GetADOConnection(), before);  // the thread's connection, opened again
+    EXPECT_ANY_THROW(run(QStringLiteral("SELECT X FROM #session_probe")));  // as a new session
     EXPECT_EQ(FaultInjector::armedCount(), 0);
 }
 
