@@ -325,6 +325,19 @@ TEST_F(ObjectWriterTest, ARollbackWriteIsVisibleBeforeTheRollbackAndGoneAfter)
 
 // ---- bulk writer ----------------------------------------------------------------------------
 
+TEST_F(ObjectWriterTest, ABulkWriteRunsNoObjectChecks)
+{
+    // The included object without any value fails its own check (141) in an object write.
+    auto checked = New(OwnerType, OwnerNumber, 1.0);
+    EXPECT_EQ(WriteAll({checked.get()}), 141);
+    EXPECT_EQ(Objects(OwnerType), 1);
+    auto bulk = New(OwnerType, OwnerNumber, 2.0);
+    Queue().Clear();
+    Queue().Add(bulk.get());
+    EXPECT_EQ(Queue().BulkWrite(UndefinedObjectKey), 1) << Session().Messages().toStdString();
+    EXPECT_EQ(Objects(OwnerType), 2);
+}
+
 TEST_F(ObjectWriterTest, AFailingBulkWriteIsNotRetriedAndStoresNothing)
 {
     auto object = New(WriterPlainType, WriterNumber, 1.0);
