@@ -1,6 +1,8 @@
 #include "KC_DefaultStore.h"
 
+#include "BuiltInDefinitions.h"
 #include "ConnectionProcedures.h"
+#include "KD_DemoCommand.h"
 #include "DbError.h"
 #include "MSK_MeshvaultDatasets.h"
 #include "SealedSecrets.h"
@@ -38,12 +40,17 @@ void configureScriptAccessCode(const QString& folder) {
 void createStore(const QString& folder, QTextStream& out) {
     const QString password = randomInitialPassword();
     kves::Store::create(folder, kDefaultDatabase, kDefaultAdminLogin, password, 1);
+    kves::installBuiltInDefinitions(kves::Store::open(folder, kDefaultDatabase).get());
     configureScriptAccessCode(folder);
     // The secrets the client keeps in the store are sealed under this installation's key.
     kvp::SealedSecrets::ensureConfiguredKey();
     out << "Created the embedded store in " << folder << Qt::endl
         << "Administrator login: " << kDefaultAdminLogin << Qt::endl
         << "Initial password (shown only now; change it after the first login): " << password << Qt::endl;
+    // The store starts with the demo organisation, made through the client's own layers; a
+    // store without it still works.
+    const QString demo = kd::AddDemoWithGeneratedPasswords(folder, kDefaultDatabase, kDefaultAdminLogin, password, out);
+    if (!demo.isEmpty()) out << "Demo organisation: not added (" << demo << ")" << Qt::endl;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The embedded store the client uses when no server is configured: one store under the user's
-// data folder, made on first start. Its administrator gets a random initial password that is
-// shown once on the terminal and never stored in the clear. The store and this installation
+// data folder, made on first start with the store's built-in definitions and the demo
+// organisation. Its administrator gets a random initial password and the demo's logins random
+// first passwords, shown once on the terminal and never stored in the clear. The store and this installation
 // also get a generated administrative script access code (kept in the LocalMachine settings),
 // and the installation a secret sealing key when it has none.
 #include <QString>

@@ -2,7 +2,6 @@
 
 #include <QList>
 
-#include <algorithm>
 #include <mutex>
 
 namespace kves {
@@ -12,7 +11,7 @@ namespace {
 struct ArmedFault {
     QString matchText;
     FaultKind kind;
-    int callsToPass = 0;  // matching calls still to let through before firing
+    int passes;
 };
 
 struct FaultList {
@@ -27,10 +26,16 @@ FaultList& faultList() {
 
 }  // namespace
 
-void FaultInjector::armFault(const QString& matchText, FaultKind kind, int ANthCall) {
+void FaultInjector::armFault(const QString& matchText, FaultKind kind, int passes) {
     FaultList& list = faultList();
     std::lock_guard lock(list.mutex);
-    list.faults.append(ArmedFault{matchText, kind, std::max(ANthCall, 1) - 1});
+    list.faults.append(ArmedFault{matchText, kind, passes});
+}
+
+int FaultInjector::passesLeft() {
+    FaultList& list = faultList();
+    std::lock_guard lock(list.mutex);
+    return list.faults.isEmpty() ? 0 : list.faults.first().passes;
 }
 
 void FaultInjector::clear() {
@@ -50,8 +55,8 @@ std::optional<FaultKind> FaultInjector::take(const QString& commandText) {
     std::lock_guard lock(list.mutex);
     for (qsizetype i = 0; i < list.faults.size(); ++i) {
         if (commandText.contains(list.faults[i].matchText, Qt::CaseInsensitive)) {
-            if (list.faults[i].callsToPass > 0) {
-                --list.faults[i].callsToPass;
+            if (list.faults[i].passes > 0) {
+                --list.faults[i].passes;
                 return std::nullopt;
             }
             const FaultKind kind = list.faults[i].kind;

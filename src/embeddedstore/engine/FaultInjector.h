@@ -1,7 +1,7 @@
 #pragma once
-// A process-wide hook for tests: the next command (or the n-th one) whose procedure name or
-// text contains a given text (case-insensitive) fails the way the store fails under load or
-// when the server goes away. Each armed fault fires once. Thread-safe.
+// A process-wide hook for tests: the next command whose procedure name or text contains a
+// given text (case-insensitive) fails the way the store fails under load or when the server
+// goes away. Each armed fault fires once. Thread-safe.
 #include <QString>
 
 #include <optional>
@@ -16,11 +16,12 @@ enum class FaultKind {
 
 class FaultInjector {
 public:
-    // Arms one fault; an empty text matches every command. Faults fire in the order armed: a
-    // command goes to the first armed fault it matches, which counts it and fires on its
-    // ANthCall-th command (the first by default); later faults see only what it let pass after
-    // it fired.
-    static void armFault(const QString& matchText, FaultKind kind, int ANthCall = 1);
+    // Arms one fault; an empty text matches every command. Faults fire in the order armed. The
+    // fault lets `passes` matching commands through before it fires (a later command of a run).
+    static void armFault(const QString& matchText, FaultKind kind, int passes = 0);
+    // The passes the first armed fault still lets through; 0 when none is armed. Arming a fault
+    // with many passes and reading this after a run counts the run's matching commands.
+    static int passesLeft();
     static void clear();
     static int armedCount();
     // Removes and returns the first armed fault that matches the command, if any.

@@ -107,7 +107,24 @@ Statement::Statement(sqlite3* db, const QString& sql, int32_t spid) : db_(db), s
     if (rc != SQLITE_OK) raiseSqliteError(db_, rc, spid_);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, StatementCache::Lease lease, int32_t spid)
+    : db_(db), stmt_(lease.get()), spid_(spid), lease_(std::in_place, std::move(lease)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), spid_(other.spid_) {
+    if (other.lease_) lease_.emplace(std::move(*other.lease_));
+    other.lease_.reset();
+    other.stmt_ = nullptr;
+}
+
+Statement Statement::cached(sqlite3* db, const QString& sql, int32_t spid) {
+    checkStorableText(sql);
+    return Statement(db, StatementCache::acquire(db, sql.toUtf8()), spid);
+}
+
+Statement::~Statement() {
+    if (!lease_) sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -239,8 +256,9 @@ FieldType fieldTypeOf(const QVariant& value) {
 
 }  // namespace
 
-kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds, int32_t spid) {
-    Statement statement(db, sql, spid);
+namespace {
+
+kvp::db::RecordSetPtr collectRecordSet(Statement& statement, const QList<QVariant>& binds) {
     statement.bindAll(binds);
     auto set = std::make_shared<kvp::db::RecordSet>();
     const int columns = statement.columnCount();
@@ -258,6 +276,18 @@ kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QLis
         if (field.type == kvp::db::ftUnknown) field.type = kvp::db::ftWideString;
     }
     return set;
+}
+
+}  // namespace
+
+kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds, int32_t spid) {
+    Statement statement(db, sql, spid);
+    return collectRecordSet(statement, binds);
+}
+
+kvp::db::RecordSetPtr queryKeptRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds, int32_t spid) {
+    Statement statement = Statement::cached(db, sql, spid);
+    return collectRecordSet(statement, binds);
 }
 
 }  // namespace kves

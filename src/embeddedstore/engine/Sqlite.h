@@ -3,6 +3,7 @@
 // prepared statements with bound parameters (names and texts are never spliced into SQL), and
 // the translation of SQLite failures into the errors SQL Server would raise.
 #include "DbTypes.h"
+#include "StatementCache.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +42,10 @@ void checkStorableText(QStringView text);
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql, int32_t spid = 0);
+    // The connection's kept statement of the SQL (StatementCache), prepared on its first use and
+    // handed back, reset, when this ends: for the hot statements of a procedure.
+    static Statement cached(sqlite3* db, const QString& sql, int32_t spid = 0);
+    Statement(Statement&& other) noexcept;
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -63,9 +69,12 @@ public:
     QVariant value(int column) const;  // typed by the stored value; NULL = invalid QVariant
 
 private:
+    Statement(sqlite3* db, StatementCache::Lease lease, int32_t spid);
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     int32_t spid_;
+    std::optional<StatementCache::Lease> lease_;  // a kept statement: not finalized here
 };
 
 // Inserts the rows (key first, in `columns` order) whose key `columns[0]` the table lacks. It
@@ -80,5 +89,8 @@ QVariant storedValue(sqlite3_stmt* stmt, int column);
 // Runs a query and collects every row into a record set (column types from the values).
 kvp::db::RecordSetPtr queryRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds = {},
                                      int32_t spid = 0);
+// The same through the connection's kept statement of a fixed SQL text (Statement::cached).
+kvp::db::RecordSetPtr queryKeptRecordSet(sqlite3* db, const QString& sql, const QList<QVariant>& binds = {},
+                                         int32_t spid = 0);
 
 }  // namespace kves

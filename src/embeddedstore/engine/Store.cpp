@@ -265,6 +265,17 @@ StoreInfo Store::info(const QString& folder, const QString& database) {
     return info;
 }
 
+QString Store::administratorLogin(sqlite3* db) {
+    Statement statement(db, QStringLiteral("SELECT l.name FROM kvsys_logins l JOIN kvsys_server_role_members m"
+                                           " ON m.login_id = l.login_id AND m.role = 'sysadmin' ORDER BY l.login_id LIMIT 1"));
+    return statement.next() ? statement.text(0) : QString();
+}
+
+bool Store::loginExists(sqlite3* db, const QString& name) {
+    Principals principals(db, 0);
+    return principals.findLogin(name).has_value();
+}
+
 QStringList Store::quickCheck(const QString& path) {
     // Read-write for the same reason as info; the check writes nothing.
     SqliteHandle db = openFile(path, SQLITE_OPEN_READWRITE, kDefaultLoginTimeout);

@@ -58,6 +58,11 @@ public:
     // Reads the store information without changing the file (same errors as open).
     static StoreInfo info(const QString& folder, const QString& database);
     static StoreInfo readInfo(sqlite3* db);
+    // The store's administrator: the first login made in the server role "sysadmin" (the one
+    // `init` made); empty when none is left.
+    static QString administratorLogin(sqlite3* db);
+    // Whether a login of that name (in any case) exists.
+    static bool loginExists(sqlite3* db, const QString& name);
     // SQLite's quick integrity check of a store file (every page and record, not the indexes'
     // content): the problems it finds, none when the file is sound. Nothing is written.
     static QStringList quickCheck(const QString& path);

@@ -23,14 +23,16 @@ constexpr int kAssociateTypeId = 6;
 // The current value row of property (0, ?3) of object (?1, ?2): its newest version.
 const QString kCurrentValue = QStringLiteral(
     "SELECT v.OPV_OPBB AS OPBB, v.OPV_OPID AS OPID, v.OPV_DAT AS DAT, v.OPV_TIM AS TIM, v.OPV_STAT AS STAT,"
-    " v.OPV_VFLT AS VFLT FROM OPV v WHERE v.OPV_OBB = ?1 AND v.OPV_OID = ?2 AND v.OPV_OTPBB = 0 AND v.OPV_OTPID = ?3"
+    " v.OPV_VFLT AS VFLT FROM OPV v JOIN OP p ON p.OP_BB = v.OPV_OPBB AND p.OP_ID = v.OPV_OPID"
+    " WHERE p.OP_OBB = ?1 AND p.OP_OID = ?2 AND v.OPV_OTPBB = 0 AND v.OPV_OTPID = ?3"
     " ORDER BY v.OPV_DAT DESC, v.OPV_TIM DESC LIMIT 1");
 
 // The linked objects of that value, in link order, with the code of each when it is a language.
 QString currentLinks() {
     return QStringLiteral(
                "SELECT l.OPVOL_OBB, l.OPVOL_OID, ("
-               "  SELECT CAST(c.OPV_VFLT AS INTEGER) FROM OPV c WHERE c.OPV_OBB = l.OPVOL_OBB AND c.OPV_OID = l.OPVOL_OID"
+               "  SELECT CAST(c.OPV_VFLT AS INTEGER) FROM OPV c JOIN OP cp ON cp.OP_BB = c.OPV_OPBB AND cp.OP_ID = c.OPV_OPID"
+               "  WHERE cp.OP_OBB = l.OPVOL_OBB AND cp.OP_OID = l.OPVOL_OID"
                "  AND c.OPV_OTPBB = 0 AND c.OPV_OTPID = %1 ORDER BY c.OPV_DAT DESC, c.OPV_TIM DESC LIMIT 1)"
                " FROM (%2) cur JOIN OPVOL l ON l.OPVOL_OPVOPBB = cur.OPBB AND l.OPVOL_OPVOPID = cur.OPID"
                " AND l.OPVOL_OPVDAT = cur.DAT AND l.OPVOL_OPVTIM = cur.TIM WHERE cur.STAT = 1"
@@ -103,7 +105,8 @@ ProcedureDef associateEmployer() {
 // Every language object with its code (the newest value of property 23), by code.
 QString languagesQuery(const QString& condition) {
     return QStringLiteral("SELECT * FROM (SELECT o.O_BB, o.O_ID, (SELECT CAST(c.OPV_VFLT AS INTEGER) FROM OPV c"
-                          " WHERE c.OPV_OBB = o.O_BB AND c.OPV_OID = o.O_ID AND c.OPV_OTPBB = 0 AND c.OPV_OTPID = %1"
+                          " JOIN OP cp ON cp.OP_BB = c.OPV_OPBB AND cp.OP_ID = c.OPV_OPID"
+                          " WHERE cp.OP_OBB = o.O_BB AND cp.OP_OID = o.O_ID AND c.OPV_OTPBB = 0 AND c.OPV_OTPID = %1"
                           " AND c.OPV_STAT = 1 ORDER BY c.OPV_DAT DESC, c.OPV_TIM DESC LIMIT 1) AS LANG"
                           " FROM O o WHERE o.O_OTBB = 0 AND o.O_OTID = %2) WHERE LANG IS NOT NULL %3"
                           " ORDER BY LANG, O_BB, O_ID")
@@ -151,7 +154,8 @@ QString associatesOfPerson(const QString& selectList, const QString& condition) 
                "SELECT %1 FROM O a WHERE a.O_OTBB = 0 AND a.O_OTID = %2 AND EXISTS ("
                " SELECT 1 FROM OPV v JOIN OPVOL l ON l.OPVOL_OPVOPBB = v.OPV_OPBB AND l.OPVOL_OPVOPID = v.OPV_OPID"
                " AND l.OPVOL_OPVDAT = v.OPV_DAT AND l.OPVOL_OPVTIM = v.OPV_TIM"
-               " WHERE v.OPV_OBB = a.O_BB AND v.OPV_OID = a.O_ID AND v.OPV_OTPBB = 0 AND v.OPV_OTPID = %3"
+               " JOIN OP p ON p.OP_BB = v.OPV_OPBB AND p.OP_ID = v.OPV_OPID"
+               " WHERE p.OP_OBB = a.O_BB AND p.OP_OID = a.O_ID AND v.OPV_OTPBB = 0 AND v.OPV_OTPID = %3"
                " AND l.OPVOL_OBB = ?1 AND l.OPVOL_OID = ?2 AND (v.OPV_DAT, v.OPV_TIM) = ("
                "  SELECT x.OPV_DAT, x.OPV_TIM FROM OPV x WHERE x.OPV_OPBB = v.OPV_OPBB AND x.OPV_OPID = v.OPV_OPID"
                "  ORDER BY x.OPV_DAT DESC, x.OPV_TIM DESC LIMIT 1)) %4")
@@ -248,7 +252,8 @@ ProcedureDef homeOrganizationStartDate() {
             [](ProcedureCall& call) {
                 call.result.recordSets.push_back(queryTyped(
                     call.session,
-                    QStringLiteral("SELECT min(OPV_DAT) FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2 AND OPV_OTPBB = 0"
+                    QStringLiteral("SELECT min(OPV_DAT) FROM OPV JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+                                   " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND OPV_OTPBB = 0"
                                    " AND OPV_OTPID = %1 AND OPV_VCHC = 1")
                         .arg(kHomeOrganizationChoice),
                     {call.arg(0), call.arg(1)}, {FieldDef{QStringLiteral("DAT"), ftInteger, 0}}));

@@ -36,6 +36,12 @@ kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, co
     return makeRecordSet(fields, raw->rows);
 }
 
+kvp::db::RecordSetPtr queryTypedKept(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
+                                     const QList<kvp::db::FieldDef>& fields) {
+    const kvp::db::RecordSetPtr raw = queryKeptRecordSet(session.db(), sql, binds, session.spid());
+    return makeRecordSet(fields, raw->rows);
+}
+
 void runStatementsAtomically(SessionContext& session, const std::vector<std::pair<QString, QList<QVariant>>>& statements) {
     sqlite3* db = session.db();
     const auto run = [&](const QString& sql, const QList<QVariant>& binds = {}) {

@@ -16,6 +16,9 @@ kvp::db::RecordSetPtr makeRecordSet(const QList<kvp::db::FieldDef>& fields,
 // Runs a query and types its columns as declared (the query must give them in that order).
 kvp::db::RecordSetPtr queryTyped(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
                                  const QList<kvp::db::FieldDef>& fields);
+// The same for a fixed SQL text of a hot procedure, prepared once per connection.
+kvp::db::RecordSetPtr queryTypedKept(SessionContext& session, const QString& sql, const QList<QVariant>& binds,
+                                     const QList<kvp::db::FieldDef>& fields);
 
 // Runs the statements (SQL with its binds) as one unit, also outside the caller's transaction:
 // all of them or, when one fails, none.

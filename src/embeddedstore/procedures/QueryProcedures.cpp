@@ -107,8 +107,10 @@ int keyColumn(const RecordSet& set, const char* name, int fallback) {
 // so that any write to the object or its values gives another line.
 QByteArray objectState(sqlite3* db, int64_t bb, int64_t id) {
     static const QByteArray sql =
-        "SELECT O.*, (SELECT COUNT(*) FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2),"
-        " (SELECT MAX(OPV_DAT * 4294967296 + OPV_TIM) FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2)"
+        "SELECT O.*, (SELECT COUNT(*) FROM OPV JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+        " WHERE OP_OBB = ?1 AND OP_OID = ?2),"
+        " (SELECT MAX(OPV_DAT * 4294967296 + OPV_TIM) FROM OPV JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+        " WHERE OP_OBB = ?1 AND OP_OID = ?2)"
         " FROM (SELECT 1) LEFT JOIN O ON O_BB = ?1 AND O_ID = ?2";
     const StatementCache::Lease lease = StatementCache::acquire(db, sql);
     sqlite3_stmt* stmt = lease.get();

@@ -17,15 +17,17 @@ constexpr int kRightsDenied = 1000;
 
 // Every current link: the linking object and property, the linked object.
 const QString kCurrentLinks = QStringLiteral(
-    "SELECT v.OPV_OBB AS SBB, v.OPV_OID AS SID, v.OPV_OTPBB AS PBB, v.OPV_OTPID AS PID, l.OPVOL_OBB AS TBB,"
-    " l.OPVOL_OID AS TID, l.OPVOL_ORDR AS ORDR FROM OPV v JOIN OPVOL l ON l.OPVOL_OPVOPBB = v.OPV_OPBB"
+    "SELECT p.OP_OBB AS SBB, p.OP_OID AS SID, v.OPV_OTPBB AS PBB, v.OPV_OTPID AS PID, l.OPVOL_OBB AS TBB,"
+    " l.OPVOL_OID AS TID, l.OPVOL_ORDR AS ORDR FROM OPV v JOIN OP p ON p.OP_BB = v.OPV_OPBB AND p.OP_ID = v.OPV_OPID"
+    " JOIN OPVOL l ON l.OPVOL_OPVOPBB = v.OPV_OPBB"
     " AND l.OPVOL_OPVOPID = v.OPV_OPID AND l.OPVOL_OPVDAT = v.OPV_DAT AND l.OPVOL_OPVTIM = v.OPV_TIM"
     " WHERE v.OPV_STAT = 1 AND (v.OPV_DAT, v.OPV_TIM) = (SELECT x.OPV_DAT, x.OPV_TIM FROM OPV x"
     " WHERE x.OPV_OPBB = v.OPV_OPBB AND x.OPV_OPID = v.OPV_OPID ORDER BY x.OPV_DAT DESC, x.OPV_TIM DESC LIMIT 1)");
 
 // The newest value row of property (0, ?3) of object (?1, ?2), with its choice.
 const QString kCurrentChoice = QStringLiteral(
-    "SELECT OPV_VCHC, OPV_STAT FROM OPV WHERE OPV_OBB = ?1 AND OPV_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = ?3"
+    "SELECT OPV_VCHC, OPV_STAT FROM OPV JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+    " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = ?3"
     " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1");
 
 TableDescription keyTable(const QString& name, std::vector<TableColumn> columns, const QStringList& key) {
@@ -132,7 +134,8 @@ ProcedureDef forceUndoCheckOut() {
                     {{QStringLiteral("INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB,"
                                      " OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID, OPV_VCHC) SELECT OPV_OPBB, OPV_OPID, ?3, ?4,"
                                      " OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, 1, OPV_OBB, OPV_OID, 0 FROM OPV"
-                                     " WHERE OPV_OBB = ?1 AND OPV_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = %1"
+                                     " JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+                                     " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = %1"
                                      " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1")
                           .arg(kFileStateChoice),
                       {call.arg(0), call.arg(1), call.arg(6), call.arg(7)}},
@@ -148,7 +151,8 @@ ProcedureDef mailDomain() {
             [](ProcedureCall& call) {
                 Statement text(call.session.db(),
                                QStringLiteral("SELECT s.OPVST_TXT FROM (SELECT OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM FROM OPV"
-                                              " WHERE OPV_OBB = ?1 AND OPV_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = %1"
+                                              " JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+                                              " WHERE OP_OBB = ?1 AND OP_OID = ?2 AND OPV_OTPBB = 0 AND OPV_OTPID = %1"
                                               " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1) v JOIN OPVTT t"
                                               " ON t.OPVTT_OPVOPBB = v.OPV_OPBB AND t.OPVTT_OPVOPID = v.OPV_OPID"
                                               " AND t.OPVTT_OPVDAT = v.OPV_DAT AND t.OPVTT_OPVTIM = v.OPV_TIM"
@@ -267,7 +271,8 @@ ProcedureDef iconPictures() {
                     for (const auto& [propertyBirthbase, propertyIdentifier] : properties) {
                         Statement file(call.session.db(),
                                        QStringLiteral("SELECT f.OPVWF_FNAM, f.OPVWF_SIZE FROM (SELECT OPV_OPBB, OPV_OPID,"
-                                                      " OPV_DAT, OPV_TIM FROM OPV WHERE OPV_OBB = ? AND OPV_OID = ?"
+                                                      " OPV_DAT, OPV_TIM FROM OPV JOIN OP ON OP_BB = OPV_OPBB AND OP_ID = OPV_OPID"
+                                                      " WHERE OP_OBB = ? AND OP_OID = ?"
                                                       " AND OPV_OTPBB = ? AND OPV_OTPID = ? AND OPV_STAT = 1"
                                                       " ORDER BY OPV_DAT DESC, OPV_TIM DESC LIMIT 1) v JOIN OPVWF f"
                                                       " ON f.OPVWF_OPVOPBB = v.OPV_OPBB AND f.OPVWF_OPVOPID = v.OPV_OPID"

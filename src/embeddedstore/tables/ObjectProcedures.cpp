@@ -140,7 +140,8 @@ const QString kPropertyRows = QStringLiteral(
 void readProperties(ProcedureCall& call) {  // HOBB, HOID, ABB, AID, UOBB, UOID, EBB, EID, OBB, OID, DAT, TIM, LANG, FBLANG, IS
     QList<QVariant> binds = {call.arg(8), call.arg(9), call.arg(10), call.arg(11), call.arg(14).toBool() ? 1 : 0};
     for (const size_t argument : readableObject().contextArgs) binds << call.arg(argument);
-    call.result.recordSets.push_back(queryTyped(call.session, kPropertyRows, binds, propertyReadFields()));
+    // Every object read runs this one text: it is prepared once per connection.
+    call.result.recordSets.push_back(queryTypedKept(call.session, kPropertyRows, binds, propertyReadFields()));
 }
 
 // ---- deletes --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ProcedureHelpers.h"
 #include "RecordTables.h"
 #include "SqlErrors.h"
+#include "Sqlite.h"
 
 namespace kves {
 
@@ -77,6 +78,13 @@ void addObjects(ProcedureRegistry& registry) {
                    {{QStringLiteral("dbo.OP_R"), tpRead, {}},
                     {QStringLiteral("dbo.OP_WN"), tpWriteNew, {}},
                     {QStringLiteral("dbo.OP_WU"), tpWriteUpdate, {}}});
+    // An object's properties are read by the object's key, and links are followed back from
+    // the linked object (reverse links, an associate's person): without these every such read
+    // scans the whole table.
+    registry.addSchemaInstaller([](sqlite3* db) {
+        execSql(db, "CREATE INDEX IF NOT EXISTS OP_OBJECT ON OP (OP_OBB, OP_OID);"
+                    "CREATE INDEX IF NOT EXISTS OPVOL_LINKED ON OPVOL (OPVOL_OBB, OPVOL_OID)");
+    });
 }
 
 // ---- property values ----------------------------------------------------------------------

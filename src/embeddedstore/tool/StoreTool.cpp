@@ -2,6 +2,7 @@
 
 #include "SealedSecrets.h"
 
+#include "BuiltInDefinitions.h"
 #include "ConnectionProcedures.h"
 #include "TwoFactorProcedures.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 
 #include <iostream>
+#include <vector>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -31,6 +33,23 @@ const QString kUsage = QStringLiteral(
     "  kovalin-store exec <folder> <database> --login <login> [--password-file <file>] [file]\n"
     "  kovalin-store outbox <folder> <database> --login <login> [--password-file <file>]\n");
 
+struct RegisteredCommand {
+    QString name;
+    QString usage;
+    StoreTool::Command command;
+};
+
+std::vector<RegisteredCommand>& registeredCommands() {
+    static std::vector<RegisteredCommand> commands;
+    return commands;
+}
+
+QString fullUsage() {
+    QString text = kUsage;
+    for (const RegisteredCommand& command : registeredCommands()) text += command.usage;
+    return text;
+}
+
 struct ToolError {
     int code;
     QString message;
@@ -45,7 +64,7 @@ struct InitOptions {
     int32_t storeId = 1;
 };
 
-[[noreturn]] void usage(const QString& problem) { throw ToolError{StoreTool::kUsageError, problem + QLatin1Char('\n') + kUsage}; }
+[[noreturn]] void usage(const QString& problem) { throw ToolError{StoreTool::kUsageError, problem + QLatin1Char('\n') + fullUsage()}; }
 
 QString optionValue(const QStringList& arguments, qsizetype& index) {
     if (index + 1 >= arguments.size()) usage(QStringLiteral("The option %1 needs a value.").arg(arguments[index]));
@@ -124,6 +143,7 @@ int runInit(const QStringList& arguments, StoreToolIo& io) {
                                        : secretFromFile(options.passwordFile, QStringLiteral("password"));
     const QString accessCode = accessCodeFromFile(options);
     Store::create(options.folder, options.database, options.admin, password, options.storeId);
+    installBuiltInDefinitions(Store::open(options.folder, options.database).get());
     if (!accessCode.isEmpty()) setScriptAccessCode(Store::open(options.folder, options.database).get(), accessCode);
     io.out << QStringLiteral("Created store '%1' (store id %2) in %3 with administrator login '%4'.\n")
                   .arg(options.database)
@@ -154,7 +174,6 @@ int runInfo(const QStringList& arguments, StoreToolIo& io) {
     return StoreTool::kSuccess;
 }
 
-int report(StoreToolIo& io, int code, const QString& message);
 
 // One value as the tool shows it: NULL, 1/0 for bits, 0x.. for bytes, braced GUIDs.
 QString valueText(const QVariant& value) {
@@ -263,7 +282,7 @@ int runExec(const QStringList& arguments, StoreToolIo& io) {
                 for (const kvp::db::RecordSetPtr& set : result.recordSets) printRecordSet(io.out, *set);
             } catch (const kvp::db::DatabaseError& error) {
                 const kvp::db::ErrorItem item = error.errors().isEmpty() ? kvp::db::ErrorItem{} : error.errors().last();
-                report(io, StoreTool::kFailed,
+                StoreTool::report(io, StoreTool::kFailed,
                        QStringLiteral("Msg %1, SQL state %2, Line %3\n%4").arg(item.nativeError).arg(item.sqlState).arg(batchLine).arg(item.description));
                 code = StoreTool::kFailed;
             }
@@ -307,13 +326,23 @@ private:
     bool active_;
 };
 
+}  // namespace
+
 // Every message of the tool carries its name, as the messages of command-line programs do.
-int report(StoreToolIo& io, int code, const QString& message) {
+int StoreTool::report(StoreToolIo& io, int code, const QString& message) {
     io.err << QStringLiteral("kovalin-store: ") << message << (message.endsWith(QLatin1Char('\n')) ? "" : "\n");
     return code;
 }
 
-}  // namespace
+void StoreTool::registerCommand(const QString& name, const QString& usage, Command command) {
+    auto& commands = registeredCommands();
+    for (RegisteredCommand& known : commands)
+        if (known.name == name) {
+            known = {name, usage, std::move(command)};
+            return;
+        }
+    commands.push_back({name, usage, std::move(command)});
+}
 
 std::optional<QString> StoreTool::readSecretFromTerminal(const QString& prompt) {
     if (!isatty(STDIN_FILENO)) return std::nullopt;
@@ -337,8 +366,10 @@ int StoreTool::run(const QStringList& arguments, StoreToolIo& io) {
         if (command == QLatin1String("info")) return runInfo(arguments, io);
         if (command == QLatin1String("exec")) return runExec(arguments, io);
         if (command == QLatin1String("outbox")) return runOutbox(arguments, io);
+        for (const RegisteredCommand& registered : registeredCommands())
+            if (command == registered.name) return registered.command(arguments, io);
         if (command == QLatin1String("--help") || command == QLatin1String("help")) {
-            io.out << kUsage;
+            io.out << fullUsage();
             return kSuccess;
         }
         usage(QStringLiteral("Unknown command '%1'.").arg(command));

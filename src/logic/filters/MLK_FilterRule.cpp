@@ -310,25 +310,6 @@ int32_t TlkFilterRule::AddToObjectWriteQueue(IlkFilterWriteQueue& AQueue)
 
 // ---------------------------------------------------------------------------------------
 
-TlkFilterRule* TlkFilterRuleList::Add(std::unique_ptr<TlkFilterRule> ARule)
-{
-    FItems.push_back(std::move(ARule));
-    return FItems.back().get();
-}
-
-TlkFilterRule* TlkFilterRuleList::ItemsByKey(const TskObjectKey& AKey) const
-{
-    for (const auto& item : FItems)
-        if (MatchKeys(item->Key(), AKey))
-            return item.get();
-    return nullptr;
-}
-
-void TlkFilterRuleList::Delete(TlkFilterRule* ARule)
-{
-    std::erase_if(FItems, [ARule](const std::unique_ptr<TlkFilterRule>& AItem) { return AItem.get() == ARule; });
-}
-
 void TlkFilterRuleList::Assign(const TlkFilterRuleList& ASource)
 {
     FItems.clear();
@@ -339,38 +320,3 @@ void TlkFilterRuleList::Assign(const TlkFilterRuleList& ASource)
     }
 }
 
-TdbRecordState TlkFilterRuleList::RecordState() const
-{
-    for (const auto& item : FItems)
-        if (item->RecordState() != drsSync)
-            return drsChanged;
-    return drsSync;
-}
-
-int32_t TlkFilterRuleList::HasRightToView(const TskObjectKey& AAppKey) const
-{
-    for (const auto& item : FItems) {
-        if (!item->GetIsActive())
-            continue;
-        const int32_t result = item->HasRightToView(AAppKey);
-        if (result != 1)
-            return result;
-    }
-    return 1;
-}
-
-bool TlkFilterRuleList::ContainsNonCaptionFields() const
-{
-    for (const auto& item : FItems)
-        if (item->GetIsActive() && item->ContainsNonCaptionFields())
-            return true;
-    return false;
-}
-
-bool TlkFilterRuleList::ContainsGeneratedFields() const
-{
-    for (const auto& item : FItems)
-        if (item->GetIsActive() && item->ContainsGeneratedFields())
-            return true;
-    return false;
-}

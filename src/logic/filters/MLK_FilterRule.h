@@ -8,6 +8,7 @@
 // counters, which have no value to compare with), and a rule on a kind without a value column,
 // yields a condition that matches no object rather than invalid SQL, and is refused when
 // queued for writing.
+#include "MLK_FilterItemList.h"
 #include "MLK_FilterWriteQueue.h"
 #include "MLK_RuleValue.h"
 
@@ -151,26 +152,9 @@ private:
 };
 
 // The rules of a group; owns them.
-class TlkFilterRuleList {
+class TlkFilterRuleList : public TlkFilterItemList<TlkFilterRule> {
 public:
-    explicit TlkFilterRuleList(IlkFilterRuleContext* AContext) : FContext(AContext) {}
+    using TlkFilterItemList::TlkFilterItemList;
     QString GetMessageClassCode() const { return QStringLiteral("LK_FRL"); }
-
-    TlkFilterRule* Add(std::unique_ptr<TlkFilterRule> ARule);
-    int32_t Count() const { return int32_t(FItems.size()); }
-    TlkFilterRule* Items(int32_t AIndex) const { return FItems.at(size_t(AIndex)).get(); }
-    TlkFilterRule* ItemsByKey(const TskObjectKey& AKey) const;
-    void Delete(TlkFilterRule* ARule);
-    void Clear() { FItems.clear(); }
     void Assign(const TlkFilterRuleList& ASource);
-    // drsSync when every item is; drsChanged otherwise.
-    TdbRecordState RecordState() const;
-
-    int32_t HasRightToView(const TskObjectKey& AAppKey) const;
-    bool ContainsNonCaptionFields() const;
-    bool ContainsGeneratedFields() const;
-
-private:
-    IlkFilterRuleContext* FContext;
-    std::vector<std::unique_ptr<TlkFilterRule>> FItems;
 };

@@ -201,25 +201,6 @@ int32_t TlkFilterRuleGroup::AddToObjectWriteQueue()
 
 // ---------------------------------------------------------------------------------------
 
-TlkFilterRuleGroup* TlkFilterRuleGroupList::Add(std::unique_ptr<TlkFilterRuleGroup> AGroup)
-{
-    FItems.push_back(std::move(AGroup));
-    return FItems.back().get();
-}
-
-TlkFilterRuleGroup* TlkFilterRuleGroupList::ItemsByKey(const TskObjectKey& AKey) const
-{
-    for (const auto& item : FItems)
-        if (MatchKeys(item->Key(), AKey))
-            return item.get();
-    return nullptr;
-}
-
-void TlkFilterRuleGroupList::Delete(TlkFilterRuleGroup* AGroup)
-{
-    std::erase_if(FItems, [AGroup](const std::unique_ptr<TlkFilterRuleGroup>& AItem) { return AItem.get() == AGroup; });
-}
-
 void TlkFilterRuleGroupList::Assign(const TlkFilterRuleGroupList& ASource)
 {
     FItems.clear();
@@ -230,38 +211,3 @@ void TlkFilterRuleGroupList::Assign(const TlkFilterRuleGroupList& ASource)
     }
 }
 
-TdbRecordState TlkFilterRuleGroupList::RecordState() const
-{
-    for (const auto& item : FItems)
-        if (item->RecordState() != drsSync)
-            return drsChanged;
-    return drsSync;
-}
-
-int32_t TlkFilterRuleGroupList::HasRightToView(const TskObjectKey& AAppKey) const
-{
-    for (const auto& item : FItems) {
-        if (!item->GetIsActive())
-            continue;
-        const int32_t result = item->HasRightToView(AAppKey);
-        if (result != 1)
-            return result;
-    }
-    return 1;
-}
-
-bool TlkFilterRuleGroupList::ContainsNonCaptionFields() const
-{
-    for (const auto& item : FItems)
-        if (item->GetIsActive() && item->ContainsNonCaptionFields())
-            return true;
-    return false;
-}
-
-bool TlkFilterRuleGroupList::ContainsGeneratedFields() const
-{
-    for (const auto& item : FItems)
-        if (item->GetIsActive() && item->ContainsGeneratedFields())
-            return true;
-    return false;
-}

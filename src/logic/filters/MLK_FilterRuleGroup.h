@@ -74,25 +74,9 @@ private:
     std::unique_ptr<TlkFilterRuleGroupList> FRuleGroups;
 };
 
-class TlkFilterRuleGroupList {
+class TlkFilterRuleGroupList : public TlkFilterItemList<TlkFilterRuleGroup> {
 public:
-    explicit TlkFilterRuleGroupList(IlkFilterRuleContext* AContext) : FContext(AContext) {}
+    using TlkFilterItemList::TlkFilterItemList;
     QString GetMessageClassCode() const { return QStringLiteral("LK_FRGL"); }
-
-    TlkFilterRuleGroup* Add(std::unique_ptr<TlkFilterRuleGroup> AGroup);
-    int32_t Count() const { return int32_t(FItems.size()); }
-    TlkFilterRuleGroup* Items(int32_t AIndex) const { return FItems.at(size_t(AIndex)).get(); }
-    TlkFilterRuleGroup* ItemsByKey(const TskObjectKey& AKey) const;
-    void Delete(TlkFilterRuleGroup* AGroup);
-    void Clear() { FItems.clear(); }
     void Assign(const TlkFilterRuleGroupList& ASource);
-    TdbRecordState RecordState() const;
-
-    int32_t HasRightToView(const TskObjectKey& AAppKey) const;
-    bool ContainsNonCaptionFields() const;
-    bool ContainsGeneratedFields() const;
-
-private:
-    IlkFilterRuleContext* FContext;
-    std::vector<std::unique_ptr<TlkFilterRuleGroup>> FItems;
 };

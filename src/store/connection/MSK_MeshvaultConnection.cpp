@@ -85,6 +85,20 @@ QString AdministrativeLoginName()
     }
 }
 
+bool EnsureAdministrativeLoginName(const QString& ALogin)
+{
+    kvp::Registry registry(kvp::SettingsRoot::LocalMachine);
+    const QString name = QString::fromUtf16(AdministrativeLoginNameValue);
+    if (registry.openKeyReadOnly(QString::fromUtf16(AdministrativeLoginNameKey)) && registry.valueExists(name) &&
+        !registry.readString(name).trimmed().isEmpty())
+        return false;
+    kvp::Registry writer(kvp::SettingsRoot::LocalMachine);
+    if (!writer.openKey(QString::fromUtf16(AdministrativeLoginNameKey), true))
+        throw kvp::Exception(QStringLiteral("The settings key of the administrative login cannot be created."));
+    writer.writeString(name, ALogin);
+    return true;
+}
+
 TskDebugModes DebugModesFromParameter(int32_t ADebugMode)
 {
     TskDebugModes modes;

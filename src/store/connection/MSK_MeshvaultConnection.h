@@ -87,6 +87,9 @@ inline constexpr char16_t DefaultAdministrativeLoginName[] = u"sa";
 // The configured administrative login name, DefaultAdministrativeLoginName when none is set
 // (or the settings cannot be read).
 QString AdministrativeLoginName();
+// Names ALogin as this installation's administrative login when none is configured; true when
+// it did. Raises kvp::Exception when the settings cannot be written.
+bool EnsureAdministrativeLoginName(const QString& ALogin);
 
 // The store's own failure codes travel in error texts after this prefix.
 inline constexpr char16_t MeshvaultReturnCodePrefix[] = u"Meshvault Return Code:";

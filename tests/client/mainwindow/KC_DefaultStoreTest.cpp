@@ -29,12 +29,20 @@ TEST(DefaultStore, FirstStartCreatesTheStoreAndShowsAWorkingPasswordOnce) {
     ASSERT_TRUE(created.reachable) << created.error.toStdString();
     EXPECT_TRUE(created.created);
     EXPECT_EQ(created.storeId, 1);
-    EXPECT_EQ(created.loginCount, 1);
+    EXPECT_EQ(created.loginCount, 4) << "the administrator and the demo's three logins";
 
     const QString password = passwordShownIn(first);
     ASSERT_EQ(password.size(), 20);
     auto session = kves::Session::open(folder, kc::kDefaultDatabase, kc::kDefaultAdminLogin, password);
     EXPECT_TRUE(session->isMember(QStringLiteral("sysadmin")));
+    // Each demo login with the first password shown for it.
+    EXPECT_TRUE(first.contains(QStringLiteral("Added")) || first.contains(QStringLiteral("First passwords"))) << first.toStdString();
+    for (const char* login : {"demo.admin", "demo.anna", "demo.ben"}) {
+        const QRegularExpressionMatch shown =
+            QRegularExpression(QStringLiteral("  %1[^:]*: (\\S+)").arg(QLatin1String(login))).match(first);
+        ASSERT_TRUE(shown.hasMatch()) << login << first.toStdString();
+        EXPECT_NO_THROW(kves::Session::open(folder, kc::kDefaultDatabase, QString::fromLatin1(login), shown.captured(1)));
+    }
 
     QString second;
     QTextStream out2(&second);

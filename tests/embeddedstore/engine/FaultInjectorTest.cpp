@@ -53,18 +53,18 @@ TEST_F(FaultInjectorTest, FiresOnlyOnTheNextMatchingCallAndOnce) {
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WU")).nativeError(), kUnknownProcedure);
 }
 
-TEST_F(FaultInjectorTest, FiresOnTheNthMatchingCallInTheOrderArmed) {
+TEST_F(FaultInjectorTest, FaultsFireInTheOrderArmedEachAfterItsPasses) {
     struct Case {
         const char* name;
-        std::vector<std::pair<FaultKind, int>> armed;  // kind, n-th matching call
+        std::vector<std::pair<FaultKind, int>> armed;  // kind, matching calls it lets through
         std::vector<int32_t> errors;                  // native error of each call of dbo.OPV_W
     };
     const Case cases[] = {
-        {"third call", {{FaultKind::DuplicateKey, 3}}, {kUnknownProcedure, kUnknownProcedure, 2627, kUnknownProcedure}},
-        {"n below one is the next", {{FaultKind::Deadlock, 0}}, {1205, kUnknownProcedure}},
-        {"two in a row", {{FaultKind::DuplicateKey, 1}, {FaultKind::DuplicateKey, 1}}, {2627, 2627, kUnknownProcedure}},
-        {"second counts after the first fired",
-         {{FaultKind::DuplicateKey, 1}, {FaultKind::Deadlock, 2}},
+        {"third call", {{FaultKind::DuplicateKey, 2}}, {kUnknownProcedure, kUnknownProcedure, 2627, kUnknownProcedure}},
+        {"no passes is the next", {{FaultKind::Deadlock, 0}}, {1205, kUnknownProcedure}},
+        {"two in a row", {{FaultKind::DuplicateKey, 0}, {FaultKind::DuplicateKey, 0}}, {2627, 2627, kUnknownProcedure}},
+        {"the second counts only after the first fired",
+         {{FaultKind::DuplicateKey, 0}, {FaultKind::Deadlock, 1}},
          {2627, kUnknownProcedure, 1205, kUnknownProcedure}},
     };
     for (const Case& c : cases) {
@@ -117,3 +117,18 @@ TEST_F(FaultInjectorTest, LostConnectionClosesTheSessionUntilReopened) {
 }
 
 }  // namespace
+
+// A fault with passes lets that many matching calls through (non-matching ones do not count)
+// and tells how many passes are left, so a run's matching calls can be counted.
+TEST_F(FaultInjectorTest, PassesLetMatchingCallsThroughFirstAndAreCounted) {
+    auto session = openAdmin();
+    FaultInjector::armFault(QStringLiteral("OPV_W"), FaultKind::DuplicateKey, 2);
+    EXPECT_EQ(FaultInjector::passesLeft(), 2);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_NONE")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(FaultInjector::passesLeft(), 2);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WNONE")).nativeError(), kUnknownProcedure);
+    EXPECT_EQ(FaultInjector::passesLeft(), 0);
+    EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WNONE")).nativeError(), 2627);
+    EXPECT_EQ(FaultInjector::armedCount(), 0);
+}

@@ -126,3 +126,30 @@ TEST_F(StoreFileTest, ConnectOptionsNameTheStoreFolder) {
     options.server = QStringLiteral("somehost\\instance");
     EXPECT_EQ(dbErrorOf([&] { kves::Session::open(options); }).number(), kUnspecifiedError);
 }
+
+// A kept statement is prepared once per connection and handed back reset: a second use of the
+// same text takes the same one, a nested use while the first still steps gets one of its own,
+// and each gives the rows of its own bindings.
+TEST_F(StoreFileTest, KeptStatementsArePreparedOncePerConnectionAndNestWithoutSharing) {
+    kves::SqliteHandle db = kves::Store::open(folder.path(), kvtest::kDatabase);
+    const QString sql = QStringLiteral("SELECT value FROM (SELECT 1 AS value UNION ALL SELECT 2) WHERE value >= ?1 ORDER BY value");
+    const int before = kves::StatementCache::cachedCount(db.get());
+    for (const qint64 from : {1, 2}) {
+        const auto set = kves::queryKeptRecordSet(db.get(), sql, {from});
+        EXPECT_EQ(set->rows.size(), size_t(3 - from));
+    }
+    EXPECT_EQ(kves::StatementCache::cachedCount(db.get()), before + 1);
+    {
+        kves::Statement outer = kves::Statement::cached(db.get(), sql);
+        outer.bind(1, 1);
+        ASSERT_TRUE(outer.next());
+        const auto inner = kves::queryKeptRecordSet(db.get(), sql, {2});
+        ASSERT_EQ(inner->rows.size(), 1u);
+        EXPECT_EQ(inner->rows[0][0].toLongLong(), 2);
+        EXPECT_EQ(outer.integer(0), 1) << "the outer statement kept its place";
+        ASSERT_TRUE(outer.next());
+        EXPECT_EQ(outer.integer(0), 2);
+    }
+    EXPECT_EQ(kves::StatementCache::cachedCount(db.get()), before + 2);
+    kves::StatementCache::releaseConnection(db.get());
+}

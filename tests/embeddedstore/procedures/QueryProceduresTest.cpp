@@ -18,8 +18,11 @@ protected:
         for (int id = 1; id <= 3; ++id)
             write(QStringLiteral("INSERT INTO O VALUES (1, %1, 7, 70, 0, 0, 0, 0, 1033)").arg(id));
         write("INSERT INTO O VALUES (1, 9, 8, 80, 0, 0, 0, 0, 1033)");  // of another type: not found
+        // A value's object is its property row's; the value row names its writer (here (1, 5)).
+        write("INSERT INTO OP (OP_BB, OP_ID, OP_OBB, OP_OID, OP_OTPBB, OP_OTPID, OP_HB, OP_HOBB, OP_HOID, OP_STAT)"
+              " VALUES (1, 100, 1, 2, 7, 1, 1, 0, 0, 1), (1, 101, 1, 9, 8, 1, 1, 0, 0, 1)");
         write("INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, "
-              "OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT) VALUES (1, 100, 45000, 10, 7, 1, 0, 0, 0, 1, 2, 1.5)");
+              "OPV_STAT, OPV_OBB, OPV_OID, OPV_VFLT) VALUES (1, 100, 45000, 10, 7, 1, 0, 0, 0, 1, 5, 1.5)");
     }
 
     void write(const QString& sql) { kves::execSql(session_.db(), sql.toUtf8().constData()); }
@@ -63,7 +66,7 @@ TEST_F(QueryChecksumTest, OneWriteToAFoundObjectChangesTheText) {
     const std::pair<const char*, const char*> writes[] = {
         {"a changed object row", "UPDATE O SET O_STAT = 1 WHERE O_ID = 3"},
         {"a new value version", "INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, "
-                                "OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID) VALUES (1, 100, 45000, 11, 7, 1, 0, 0, 0, 1, 2)"},
+                                "OPV_HOID, OPV_STAT, OPV_OBB, OPV_OID) VALUES (1, 100, 45000, 11, 7, 1, 0, 0, 0, 1, 5)"},
         {"a removed value", "DELETE FROM OPV WHERE OPV_TIM = 10"},
         {"a new object of the type", "INSERT INTO O VALUES (1, 4, 7, 70, 0, 0, 0, 0, 1033)"}};
     QString last = before;
@@ -79,7 +82,7 @@ TEST_F(QueryChecksumTest, WritesOutsideTheFilterLeaveTheText) {
     const QString before = checksum(filter_);
     write("UPDATE O SET O_STAT = 1 WHERE O_ID = 9");
     write("INSERT INTO OPV (OPV_OPBB, OPV_OPID, OPV_DAT, OPV_TIM, OPV_OTPBB, OPV_OTPID, OPV_HOBB, OPV_HOID, OPV_STAT, "
-          "OPV_OBB, OPV_OID) VALUES (1, 101, 45000, 10, 8, 1, 0, 0, 0, 1, 9)");
+          "OPV_OBB, OPV_OID) VALUES (1, 101, 45000, 10, 8, 1, 0, 0, 0, 1, 5)");
     EXPECT_EQ(checksum(filter_), before);
 }
 

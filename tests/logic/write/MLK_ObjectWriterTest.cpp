@@ -424,7 +424,7 @@ TEST_F(ObjectWriterTest, ObjectsWrittenInCreationStateAreMarkedAndTheCleanUpStop
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CSO")), 2);
 
     TlkCreationalStateObject markers(&Session());
-    FaultInjector::armFault(QStringLiteral("LKMV_O_D"), FaultKind::DuplicateKey, 2);
+    FaultInjector::armFault(QStringLiteral("LKMV_O_D"), FaultKind::DuplicateKey, 1);  // the second deletion
     EXPECT_NE(markers.RemoveAllForCurrentUser(), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CSO")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM O WHERE O_OTID = 50 AND O_STAT = 2")), 1);

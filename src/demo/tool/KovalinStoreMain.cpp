@@ -1,4 +1,6 @@
-// kovalin-store: command-line tool of the embedded store.
+// kovalin-store: command-line tool of the embedded store, with the demo organisation of the layer
+// above the logic layer.
+#include "KD_DemoCommand.h"
 #include "KovalinVersion.h"
 #include "StoreTool.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         out << "kovalin-store " << KOVALIN_VERSION_TEXT << Qt::endl;
         return 0;
     }
+    kd::RegisterDemoCommand();
     QTextStream in(stdin);
     kves::StoreToolIo io{out, err, &kves::StoreTool::readSecretFromTerminal, &in};
     const int code = kves::StoreTool::run(arguments, io);
