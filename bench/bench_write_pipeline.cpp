@@ -3,11 +3,7 @@
 // (identifiers reserved in their own transaction, then the statement batch in one transaction
 // through the retry handler), against prepared inserts of the same rows in one transaction.
 #include "EmbeddedProvider.h"
-#include "MLK_MeshvaultObjectReferenceList.h"
-#include "MLK_ObjectKeySetter.h"
-#include "MLK_ObjectWriteProgressTracker.h"
-#include "MLK_ObjectWriteSQLExecutor.h"
-#include "MLK_ObjectWriterSteps.h"
+#include "MLK_ObjectBatchWrite.h"
 #include "MSK_MeshvaultConnection.h"
 #include "MSK_Object.h"
 #include "MSK_ObjectTypeList.h"
@@ -85,21 +81,15 @@ struct BenchWrite {
     // pipeline: identifiers from reserved blocks, then the batch in its transaction with retries.
     std::vector<std::unique_ptr<TskObject>> NewObjects() {
         std::vector<std::unique_ptr<TskObject>> objects;
-        TlkMeshvaultObjectReferenceList list(connection.get());
+        std::vector<TskObject*> written;
         for (int o = 0; o < kObjects; ++o) {
             objects.push_back(std::make_unique<TskObject>(connection.get(), type));
             for (int p = 0; p < kProperties; ++p)
                 objects.back()->SetValueNumberFloat(TskObjectTypePropertyKey::Create(1, 900 + p), o + p * 0.5);
-            list.AddItem(objects.back().get());
+            written.push_back(objects.back().get());
         }
-        TlkMeshvaultObjectWriteProgressTracker tracker(17);
-        TlkMeshvaultObjectKeySetter keys(connection.get(), &tracker);
-        TlkMeshvaultObjectWriteSQLExecutor batch(connection.get(), &tracker);
-        TlkMeshvaultObjectWriteRetryHandler retry(connection.get(), &tracker);
-        batch.SetWriteInfo(&list, TskObjectKey::Create(-2, -2));
         TskObjectPropertyValueDateTime at = kAt;
-        if (keys.SetKeys(list) != 1 || retry.Execute(batch, at, 3) != 1) std::abort();
-        TlkMeshvaultObjectNotifier(&tracker).NotifySuccess(list);
+        if (WriteObjectBatch(*connection, written, TskObjectKey::Create(-2, -2), at) != 1) std::abort();
         return objects;
     }
 

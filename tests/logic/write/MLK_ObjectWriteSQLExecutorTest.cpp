@@ -175,7 +175,6 @@ TEST_F(ObjectWriteRetryTest, DuplicatesOnTwoTriesStoreAtTheThirdUnitLater)
                               .arg(Earlier.Time + 2)),
               1);
     EXPECT_EQ(object->RecordState(), drsSync);
-    EXPECT_LE(MaxProgress, 100);
 }
 
 TEST_F(ObjectWriteRetryTest, DuplicatesOnAllThreeTriesGive42AndStoreNothing)

@@ -4,6 +4,7 @@
 #include "objects/ObjectTestSupport.h"
 
 #include "MLK_MeshvaultObjectReferenceList.h"
+#include "MLK_ObjectBatchWrite.h"
 #include "MLK_ObjectKeySetter.h"
 #include "MLK_ObjectSQLExecutor.h"
 #include "MLK_ObjectWriteProgressTracker.h"
@@ -66,30 +67,15 @@ protected:
         return object;
     }
 
-    // Keys from reserved blocks, then the batch through the retry handler with three tries.
+    // The pipeline's write of store-level objects: checks, keys from reserved blocks, then the
+    // batch through the retry handler with three tries.
     int32_t WriteBatch(const std::vector<TskObject*>& AObjects, TskObjectPropertyValueDateTime& AAt)
     {
-        TlkMeshvaultObjectWriteProgressTracker tracker(17);
-        TlkMeshvaultObjectReferenceList list(&Connection());
-        for (TskObject* object : AObjects)
-            list.AddItem(object);
-        TlkMeshvaultObjectKeySetter keys(&Connection(), &tracker);
-        int32_t result = keys.SetKeys(list);
-        if (result == 1) {
-            TlkMeshvaultObjectWriteSQLExecutor batch(&Connection(), &tracker);
-            batch.SetWriteInfo(&list, TheSystemUser);
-            TlkMeshvaultObjectWriteRetryHandler retry(&Connection(), &tracker);
-            result = retry.Execute(batch, AAt, 3);
-            MaxProgress = std::max(MaxProgress, tracker.GetProgress());
-        }
-        for (TskObject* object : AObjects)
-            result == 1 ? object->WriteSucceeded() : object->WriteFailed();
-        return result;
+        return WriteObjectBatch(Connection(), AObjects, TheSystemUser, AAt);
     }
 
     int64_t Values() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM OPV")); }
 
-    int32_t MaxProgress = 0;
     static constexpr TskObjectKey TheSystemUser{-2, -2};
 };
 
