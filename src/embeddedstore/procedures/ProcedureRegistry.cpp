@@ -28,6 +28,7 @@
 #include "QueryProcedures.h"
 #include "QueryTables.h"
 #include "AppRightsProcedures.h"
+#include "DefinitionRightsProcedures.h"
 #include "InstanceRightsProcedures.h"
 #include "RightsProcedures.h"
 #include "TwoFactorProcedures.h"
@@ -36,6 +37,7 @@
 #include "SessionProcedures.h"
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
+#include "ObjectReferenceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -211,6 +213,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addStatisticsProcedures(*this);
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
+    addObjectReferenceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);
@@ -237,6 +240,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addRightsProcedures(*this);
     addInstanceRightsProcedures(*this);
     addAppRightsProcedures(*this);
+    addDefinitionRightsProcedures(*this);
     addTwoFactorProcedures(*this);
     addSchemaInstaller(&ViewCatalogue::install);
     addSchemaInstaller(&ModuleCatalogue::install);

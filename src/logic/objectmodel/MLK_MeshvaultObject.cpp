@@ -58,6 +58,11 @@ void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup)
     AppSecurityLookup() = std::move(ALookup);
 }
 
+TlkAppSecurityPtr LookupAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey)
+{
+    return AppSecurityLookup() ? AppSecurityLookup()(AMeshvault, AAppKey) : nullptr;
+}
+
 // The session and app come first so that the app security is known before the property list
 // is built; the store-level part then builds the list of the type.
 TlkMeshvaultObject::TlkMeshvaultObject(TlkMeshvault* AMeshvault, const TskObjectTypeKey& AObjectTypeKey,

@@ -64,6 +64,8 @@ inline constexpr TskObjectTypeKey MeshvaultPersonObjectTypeKey{0, 0, 1};
 inline constexpr int32_t ObjectNoIncludedObject = 53225;
 inline constexpr int32_t ObjectTooManyIncludedObjects = 53226;
 inline constexpr int32_t ObjectIncludeLinkMissing = 53227;
+inline constexpr int32_t ObjectNoIncludedObjectToReassign = 53228;
+inline constexpr int32_t ObjectIncludeNotReassignable = 53229;
 inline constexpr int32_t OutdatedValuesAlreadyCurrent = 31002;
 inline constexpr int32_t CreationStateUnknown = 255;
 
@@ -85,6 +87,8 @@ IlkOutdatedGVHandler* OutdatedGVHandler();
 using TlkAppSecurityPtr = std::shared_ptr<TlkAppSecurity>;
 using TlkAppSecurityLookup = std::function<TlkAppSecurityPtr(TlkMeshvault*, const TskObjectKey& AAppKey)>;
 void RegisterAppSecurityLookup(TlkAppSecurityLookup ALookup);
+// The registered lookup's answer; none without one.
+TlkAppSecurityPtr LookupAppSecurity(TlkMeshvault* AMeshvault, const TskObjectKey& AAppKey);
 
 using TlkMadeUptoDateNotification = std::function<void()>;
 
@@ -228,6 +232,19 @@ public:
     int32_t SetBirthPlace(const TskObjectKeys& AParentObjectsKeys, const TskObjectTypeKey& AParentObjectTypeKey,
                           const TskObjectTypePropertyKeys& AParentPropertyKeys,
                           const TlkObjectTypePropertyRights& AParentPropertyRights, TlkMeshvaultObject* AParentObject);
+
+    // ---- owned, included and linked objects (MLK_MeshvaultObjectRelations.cpp)
+    // A new object of the type, with this object's app key, owned by this object.
+    TlkMeshvaultObject* CreateRelatedObject(const TskObjectTypeKey& AObjectTypeKey);
+    // Takes the object out of the owned objects and frees it.
+    void RemoveRelatedObject(TlkMeshvaultObject* AObject);
+    int32_t AutoCreateOwnedObjects();
+    int32_t GetOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink) const override;
+    void SetOwnerLink(const TskObjectTypeObjectTypePropertyKey& AOwnerLink) { FOwnerLink = AOwnerLink; }
+    int32_t ReadOwnerLink(TskObjectTypeObjectTypePropertyKey& AOwnerLink);
+    int32_t ReAssignIncludedObject(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey);
+    bool HasLinkToObjectType(const TskObjectTypeKey& AObjectTypeKey);
+    bool HasResourceLink();
 
 protected:
     // Hook for subclasses that must let go of something before the object is freed.

@@ -22,6 +22,15 @@ void TlkMeshvaultObjectOwnedObjectList::Add(std::unique_ptr<TlkMeshvaultObject> 
     FItems.push_back(std::move(AObject));
 }
 
+void TlkMeshvaultObjectOwnedObjectList::Remove(TlkMeshvaultObject* AObject)
+{
+    for (auto it = FItems.begin(); it != FItems.end(); ++it)
+        if (it->get() == AObject) {
+            FItems.erase(it);
+            return;
+        }
+}
+
 TlkMeshvaultObject* TlkMeshvaultObjectOwnedObjectList::ItemsByIndex(int32_t AIndex) const
 {
     return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;

@@ -36,6 +36,8 @@ public:
     TlkMeshvaultObjectOwnedObjectList();
     ~TlkMeshvaultObjectOwnedObjectList();
     void Add(std::unique_ptr<TlkMeshvaultObject> AObject);
+    // Takes the object out of the list and frees it; nothing for an object not in the list.
+    void Remove(TlkMeshvaultObject* AObject);
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     TlkMeshvaultObject* ItemsByIndex(int32_t AIndex) const;
     // The first owned object whose GUID is AGuid; none else.

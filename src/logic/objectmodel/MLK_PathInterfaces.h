@@ -4,6 +4,7 @@
 // SQL, read and queued for writing; a path list owns its paths. The search space and the
 // include wrapping of link steps use paths only through these interfaces; the filter
 // subsystem's TlkPath and TlkPathList implement them.
+#include "MSK_BaseClasses.h"
 #include "MSK_Globals.h"
 
 #include <QString>

@@ -25,6 +25,28 @@
 
 namespace {
 
+TskPropertyValueClasses& Classes()
+{
+    static TskPropertyValueClasses classes;
+    return classes;
+}
+
+template <class T>
+std::unique_ptr<T> Made(const TskPropertyValueFactory<T>& AFactory, TskMeshvaultConnection* AConnection,
+                        TskObjectPropertyValue* AValue)
+{
+    return AFactory ? AFactory(AConnection, AValue) : std::make_unique<T>(AConnection, AValue);
+}
+
+}  // namespace
+
+void RegisterPropertyValueClasses(const TskPropertyValueClasses& AClasses)
+{
+    Classes() = AClasses;
+}
+
+namespace {
+
 bool SameFloat(double A, double B)
 {
     return std::fabs(A - B) < 1e-10;
@@ -342,13 +364,13 @@ void TskObjectPropertyValue::SetNoValue()
         if (FObjectTypeLinks)
             FObjectTypeLinks->Clear();
         else
-            FObjectTypeLinks = std::make_unique<TskObjectPropertyValueObjectTypeLinkList>(FMeshvaultConnection, this);
+            FObjectTypeLinks = Made<TskObjectPropertyValueObjectTypeLinkList>(Classes().ObjectTypeLinks, FMeshvaultConnection, this);
         break;
     case PropertyKindObjectTypePropertyLink:
         if (FObjectTypePropertyLinks)
             FObjectTypePropertyLinks->Clear();
         else
-            FObjectTypePropertyLinks = std::make_unique<TskObjectPropertyValueObjectTypePropertyLinkList>(FMeshvaultConnection, this);
+            FObjectTypePropertyLinks = Made<TskObjectPropertyValueObjectTypePropertyLinkList>(Classes().ObjectTypePropertyLinks, FMeshvaultConnection, this);
         break;
     default: ClearSubValue(kind); break;
     }
@@ -361,13 +383,13 @@ void TskObjectPropertyValue::ClearSubValue(uint8_t AKind)
         if (FTextTranslations)
             FTextTranslations->Clear();
         else
-            FTextTranslations = std::make_unique<TskObjectPropertyValueTextTranslationList>(FMeshvaultConnection, this);
+            FTextTranslations = Made<TskObjectPropertyValueTextTranslationList>(Classes().TextTranslations, FMeshvaultConnection, this);
         return;
     }
     if (AKind == PropertyKindObjectLink && !FObjectLinks)
-        FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+        FObjectLinks = Made<TskObjectPropertyValueObjectLinks>(Classes().ObjectLinks, FMeshvaultConnection, this);
     if (AKind == PropertyKindReverseLink && !FReverseObjectLinks)
-        FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+        FReverseObjectLinks = Made<TskObjectPropertyValueReverseObjectLinks>(Classes().ReverseObjectLinks, FMeshvaultConnection, this);
     if (AKind != PropertyKindObjectLink && AKind != PropertyKindReverseLink)
         return;
     // A single link is cleared with the value; more links are each deleted.
@@ -718,9 +740,9 @@ int32_t TskObjectPropertyValue::DeleteAllLinks()
         result = 131;
     else if (kind == PropertyKindObjectLink || kind == PropertyKindReverseLink) {
         if (kind == PropertyKindObjectLink && !FObjectLinks)
-            FObjectLinks = std::make_unique<TskObjectPropertyValueObjectLinks>(FMeshvaultConnection, this);
+            FObjectLinks = Made<TskObjectPropertyValueObjectLinks>(Classes().ObjectLinks, FMeshvaultConnection, this);
         if (kind == PropertyKindReverseLink && !FReverseObjectLinks)
-            FReverseObjectLinks = std::make_unique<TskObjectPropertyValueReverseObjectLinks>(FMeshvaultConnection, this);
+            FReverseObjectLinks = Made<TskObjectPropertyValueReverseObjectLinks>(Classes().ReverseObjectLinks, FMeshvaultConnection, this);
         int32_t maximum = -1;
         result = GetMaxNumberOfLinks(maximum);
         if (result == 1 && maximum == 1)

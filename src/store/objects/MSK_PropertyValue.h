@@ -36,6 +36,20 @@ inline constexpr int32_t ObjectPropertyValueMismatch = 39;
 inline constexpr int32_t ObjectPropertyValueNotReverseLink = 40;
 inline constexpr int32_t ObjectPropertyValueLocked = 451;
 
+// The classes the link and text values are made of. A higher layer registers subclasses that
+// add operations of its own and no data; none registered (or a member left empty): the
+// store's classes.
+template <class T>
+using TskPropertyValueFactory = std::function<std::unique_ptr<T>(TskMeshvaultConnection*, TskObjectPropertyValue*)>;
+struct TskPropertyValueClasses {
+    TskPropertyValueFactory<TskObjectPropertyValueObjectLinks> ObjectLinks;
+    TskPropertyValueFactory<TskObjectPropertyValueReverseObjectLinks> ReverseObjectLinks;
+    TskPropertyValueFactory<TskObjectPropertyValueObjectTypeLinkList> ObjectTypeLinks;
+    TskPropertyValueFactory<TskObjectPropertyValueObjectTypePropertyLinkList> ObjectTypePropertyLinks;
+    TskPropertyValueFactory<TskObjectPropertyValueTextTranslationList> TextTranslations;
+};
+void RegisterPropertyValueClasses(const TskPropertyValueClasses& AClasses);
+
 class TskObjectPropertyValue : public TdbObjectPropertyValue {
 public:
     TskObjectPropertyValue(TskMeshvaultConnection* AMeshvaultConnection, TskObjectProperty* AParentObjectProperty);

@@ -2,7 +2,9 @@
 
 #include "MLK_MeshvaultObjectBirthPlace.h"
 #include "MLK_MeshvaultObjectLinkValues.h"
+#include "MLK_ObjectLinkState.h"
 #include "MLK_ObjectLinkStates.h"
+#include "MLK_MeshvaultObjectSecurity.h"
 
 #include "MSK_ObjectPropertyValueObjectLinkList.h"
 #include "MSK_ObjectPropertyValueObjectLinks.h"
@@ -70,6 +72,29 @@ TEST_F(BirthPlaceTest, ConnectTwiceAddsOneLinkAndDisconnectRestoresTheParent)
     // Nothing stored since: a second Disconnect changes nothing.
     EXPECT_EQ(place.Disconnect(), 1);
     EXPECT_EQ(LinkedKeys(parent, RightsLink), Texts({OtherPlainObject}));
+}
+
+TEST_F(BirthPlaceTest, ALinkStateRestoresLinksFlagsRightsAndStateEveryTime)
+{
+    Entered();
+    TlkMeshvaultObject object(&Session(), {0, 0, RightsType});
+    TskObjectPropertyValueObjectLinks* value = ValueObjectLinks(object, RightsLink);
+    value->AddLink(OtherPlainObject, 0, UnsetObjectPropertyValueDateTime);
+    object.AddTemporaryRight(RightsLink, {0, 0, RightsType}, prrLink);
+    TlkObjectLinkState state(&Session(), &object, value);
+    state.StoreState();
+    const TlkMeshvaultObjectFlags flags = object.Flags();
+    value->AddLink(PlainObject, 0, UnsetObjectPropertyValueDateTime);
+    object.SetFlags(TlkMeshvaultObjectFlags{ofSystemUse});
+    object.AddTemporaryRight(RightsNumber, {0, 0, RightsType}, prrEdit);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        state.RestoreState();
+        EXPECT_EQ(LinkedKeys(object, RightsLink), Texts({OtherPlainObject}));
+        EXPECT_EQ(object.Flags().Bits(), flags.Bits());
+        EXPECT_EQ(object.SecurityAccess().ObjectSecurity().FTempPropertiesRights.size(), 1);
+        EXPECT_EQ(value->ParentObjectPropertyValue()->STAT, 1);
+    }
 }
 
 TEST_F(BirthPlaceTest, DisconnectOfAnEmptyValueLeavesItWithoutValue)

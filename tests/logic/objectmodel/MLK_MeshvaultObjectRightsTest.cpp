@@ -354,5 +354,41 @@ TEST_F(ObjectRightsTest, TemporaryRightsGrowAndCopiedRightsFollowTheTypesOrder)
     EXPECT_TRUE(MatchKeys(rights[1].ObjectTypePropertyKey, RightsLink));
 }
 
+class SecurityDataDouble : public IlkSecurityData {
+public:
+    explicit SecurityDataDouble(std::vector<QString>& ACalls) : FCalls(ACalls) {}
+    int32_t AddAt(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AUserKey,
+                  const TskObjectKey& ARoleDomainKey, const TskObjectKey& AKey3, const TskObjectKey& AKey4,
+                  bool AAtRootPositions) override
+    {
+        FCalls.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                             .arg(OKeyToMeshvaultOKey(AObjectKey))
+                             .arg(AObjectTypeKey.Identifier)
+                             .arg(AUserKey.Identifier)
+                             .arg(ARoleDomainKey.Identifier)
+                             .arg(AKey3.Identifier)
+                             .arg(AKey4.Identifier)
+                             .arg(AAtRootPositions));
+        return 1;
+    }
+
+private:
+    std::vector<QString>& FCalls;
+};
+
+TEST_F(ObjectRightsTest, AnObjectIsAddedToAUsersObjectsAtTheRootPositionsToo)
+{
+    Entered();
+    TlkMeshvaultObject object(&Session(), {0, 0, RightsType});
+    object.SetKey(RightsObject);
+    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, {7, 2}, {7, 3}, {7, 4}), 1000);  // no security data
+    std::vector<QString> calls;
+    RegisterSecurityDataFactory([&](TlkMeshvault*) { return std::make_unique<SecurityDataDouble>(calls); });
+    EXPECT_EQ(object.AddToAvailableObjectsForUser({7, 1}, {7, 2}, {7, 3}, {7, 4}), 1);
+    RegisterSecurityDataFactory({});
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], OKeyToMeshvaultOKey(RightsObject) + QStringLiteral(" 60 1 2 3 4 1"));
+}
+
 }  // namespace
 }  // namespace kvtest
