@@ -15,7 +15,6 @@ using namespace kvp::db;
 namespace {
 
 const QString kAccessTable = QStringLiteral("KVSYS_SCRIPT_ACCESS");
-const QString kCaptionTable = QStringLiteral("LKMV_OBJECT_CAPTION");
 
 ProcedureParam input(const QString& name, FieldType type, int32_t size = 0) { return {name, type, false, false, {}, size}; }
 ProcedureParam output(const QString& name, FieldType type) { return {name, type, true, false, {}, 0}; }
@@ -29,18 +28,6 @@ TableDescription accessTable() {
                      {QStringLiteral("ITERATIONS"), ftInteger, false, 0}};
     table.primaryKey = {QStringLiteral("SINGLETON")};
     table.procedures = 0;  // never readable through a procedure
-    return table;
-}
-
-TableDescription captionTable() {
-    TableDescription table;
-    table.name = kCaptionTable;
-    table.columns = {{QStringLiteral("BB"), ftInteger, false, 0},
-                     {QStringLiteral("ID"), ftLargeint, false, 0},
-                     {QStringLiteral("LANG"), ftInteger, false, 0},
-                     {QStringLiteral("TXT"), ftWideMemo, true, 0}};
-    table.primaryKey = {QStringLiteral("BB"), QStringLiteral("ID"), QStringLiteral("LANG")};
-    table.procedures = 0;
     return table;
 }
 
@@ -82,19 +69,6 @@ void setAccessCode(ProcedureCall& call) {
     setScriptAccessCode(call.session.db(), code);
 }
 
-void objectCaption(ProcedureCall& call) {
-    Statement select(call.session.db(),
-                     QStringLiteral("SELECT TXT FROM %1 WHERE BB = ?1 AND ID = ?2 AND LANG IN (?3, ?4) "
-                                    "ORDER BY CASE WHEN LANG = ?3 THEN 0 ELSE 1 END LIMIT 1")
-                         .arg(kCaptionTable),
-                     call.session.spid());
-    select.bindAll({call.arg(0), call.arg(1), call.arg(2), call.arg(3)});
-    auto set = std::make_shared<RecordSet>();
-    set->fields.append(FieldDef{QStringLiteral("TXT"), ftWideMemo, 0});
-    if (select.next()) set->rows.push_back({select.value(0)});
-    call.result.recordSets.push_back(std::move(set));
-}
-
 }  // namespace
 
 void setScriptAccessCode(sqlite3* db, const QString& code) {
@@ -118,7 +92,6 @@ bool scriptAccessCodeMatches(sqlite3* db, const QString& code) {
 
 void addConnectionProcedures(ProcedureRegistry& registry) {
     registry.registerTable(accessTable());
-    registry.registerTable(captionTable());
     registry.add({QStringLiteral("dbo.CFL"),
                   {input(QStringLiteral("HOBB"), ftInteger), input(QStringLiteral("HOID"), ftLargeint),
                    output(QStringLiteral("FBLANG"), ftInteger)},
@@ -129,10 +102,6 @@ void addConnectionProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("dbo.LKMV_SS_SAC"),
                   {input(QStringLiteral("ID"), ftString, kScriptAccessCodeLength)},
                   setAccessCode});
-    registry.add({QStringLiteral("dbo.LKMV_GOC"),
-                  {input(QStringLiteral("BB"), ftInteger), input(QStringLiteral("ID"), ftLargeint),
-                   input(QStringLiteral("LANG"), ftInteger), input(QStringLiteral("FBLANG"), ftInteger)},
-                  objectCaption});
 }
 
 }  // namespace kves

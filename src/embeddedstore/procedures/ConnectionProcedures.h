@@ -10,10 +10,6 @@
 //                   interpreter in the caller's session and transaction.
 //   dbo.LKMV_SS_SAC sets that access code (exactly 40 characters); "sysadmin" only. The store
 //                   keeps only a salted hash of it, in its table KVSYS_SCRIPT_ACCESS.
-//   dbo.LKMV_GOC    the caption of an object (BB, ID) in LANG, else in FBLANG: one result set
-//                   with the column TXT, one row or none. Captions come from the store's
-//                   caption table LKMV_OBJECT_CAPTION (BB, ID, LANG, TXT), which the object
-//                   model fills.
 // Registered with the store's built-in procedures.
 #include <QString>
 

@@ -52,6 +52,14 @@ void hasDerivedObjectsOfMany(ProcedureCall& call) {
     call.setOutput(1, exists);
 }
 
+// The types of the derived objects, each once: what the object is included as.
+void derivedObjectTypes(ProcedureCall& call) {
+    const QList<FieldDef> fields{{QStringLiteral("O_OTBB"), ftInteger, 0}, {QStringLiteral("O_OTID"), ftInteger, 0}};
+    call.result.recordSets.push_back(queryTyped(
+        call.session, QStringLiteral("SELECT DISTINCT O_OTBB, O_OTID FROM (%1) ORDER BY O_OTBB, O_OTID").arg(kDerivedObjects),
+        {call.arg(0), call.arg(1)}, fields));
+}
+
 }  // namespace
 
 void addDerivedObjectsProcedures(ProcedureRegistry& registry) {
@@ -65,6 +73,9 @@ void addDerivedObjectsProcedures(ProcedureRegistry& registry) {
     registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_HDOM"),
                               {inParam(QStringLiteral("OKeys"), ftWideString), outParam(QStringLiteral("Exists"), ftBoolean)},
                               hasDerivedObjectsOfMany});
+    registry.add(ProcedureDef{QStringLiteral("dbo.LKMV_GOTWIHSIO"),
+                              {inParam(QStringLiteral("OBB"), ftInteger), inParam(QStringLiteral("OID"), ftLargeint)},
+                              derivedObjectTypes});
 }
 
 }  // namespace kves

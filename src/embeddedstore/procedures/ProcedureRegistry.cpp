@@ -38,6 +38,9 @@
 #include "SqliteValues.h"
 #include "DerivedObjectsProcedures.h"
 #include "ObjectReferenceProcedures.h"
+#include "ViewedMarkProcedures.h"
+#include "ObjectCaptionProcedures.h"
+#include "ObjectInstanceProcedures.h"
 #include "IndexDefragmentation.h"
 #include "StoreStatistics.h"
 #include "TextCompare.h"
@@ -214,6 +217,9 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addIndexDefragmentationProcedures(*this);
     addDerivedObjectsProcedures(*this);
     addObjectReferenceProcedures(*this);
+    addViewedMarkProcedures(*this);
+    addObjectCaptionProcedures(*this);
+    addObjectInstanceProcedures(*this);
     addConnectionProcedures(*this);
     addObjectTables(*this);
     addErrorLogProcedures(*this);

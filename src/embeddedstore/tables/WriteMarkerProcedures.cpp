@@ -37,36 +37,20 @@ ProcedureDef markedObjects(const QString& name, const char* bb, const char* id, 
             }};
 }
 
+// The stamp lives in the home organizations' instances time-stamp table, one row each.
 void addInstanceStamp(ProcedureRegistry& registry)
 {
-    addRecordTableWith(registry,
-                       recordTable(QStringLiteral("OWDT"), QStringLiteral("OWDT"),
-                                   {{"HOBB", ftInteger}, {"HOID", ftLargeint}, {"DAT", ftInteger}, {"TIM", ftLargeint}},
-                                   {QStringLiteral("HOBB"), QStringLiteral("HOID")}),
-                       {});
     registry.add({QStringLiteral("dbo.LKMV_SOWDT"),
                   {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint),
                    inParam(QStringLiteral("BB"), ftInteger), inParam(QStringLiteral("ID"), ftLargeint),
                    inParam(QStringLiteral("DAT"), ftInteger), inParam(QStringLiteral("TIM"), ftLargeint)},
                   [](ProcedureCall& call) {
                       runOne(call,
-                             QStringLiteral("INSERT INTO OWDT (OWDT_HOBB, OWDT_HOID, OWDT_DAT, OWDT_TIM) VALUES (?1, ?2, ?3, ?4)"
-                                            " ON CONFLICT (OWDT_HOBB, OWDT_HOID) DO UPDATE SET"
-                                            " OWDT_DAT = CASE WHEN ?3 > OWDT_DAT OR (?3 = OWDT_DAT AND ?4 > OWDT_TIM)"
-                                            " THEN ?3 ELSE OWDT_DAT END,"
-                                            " OWDT_TIM = CASE WHEN ?3 > OWDT_DAT OR (?3 = OWDT_DAT AND ?4 > OWDT_TIM)"
-                                            " THEN ?4 ELSE OWDT_TIM + 1 END"),
+                             QStringLiteral("INSERT INTO HOITS (HOBB, HOID, DAT, TIM) VALUES (?1, ?2, ?3, ?4)"
+                                            " ON CONFLICT (HOBB, HOID) DO UPDATE SET"
+                                            " DAT = CASE WHEN ?3 > DAT OR (?3 = DAT AND ?4 > TIM) THEN ?3 ELSE DAT END,"
+                                            " TIM = CASE WHEN ?3 > DAT OR (?3 = DAT AND ?4 > TIM) THEN ?4 ELSE TIM + 1 END"),
                              {call.arg(0), call.arg(1), call.arg(4), call.arg(5)});
-                  }});
-    registry.add({QStringLiteral("dbo.LKMV_GOWDT"),
-                  {inParam(QStringLiteral("HOBB"), ftInteger), inParam(QStringLiteral("HOID"), ftLargeint)},
-                  [](ProcedureCall& call) {
-                      call.result.recordSets.push_back(queryTyped(
-                          call.session,
-                          QStringLiteral("SELECT COALESCE(MAX(OWDT_DAT), 0), COALESCE(MAX(OWDT_TIM), 0) FROM OWDT"
-                                         " WHERE OWDT_HOBB = ?1 AND OWDT_HOID = ?2"),
-                          {call.arg(0), call.arg(1)},
-                          {FieldDef{QStringLiteral("DAT"), ftInteger, 0}, FieldDef{QStringLiteral("TIM"), ftInteger, 0}}));
                   }});
 }
 

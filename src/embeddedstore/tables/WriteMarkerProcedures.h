@@ -1,9 +1,8 @@
 #pragma once
 // What the object writer and the deletions mark besides the objects themselves:
-//   dbo.LKMV_SOWDT   advances a home organization's instances time stamp (table OWDT) to the
+//   dbo.LKMV_SOWDT   advances a home organization's instances time stamp (table HOITS) to the
 //                    given date-time, or by one unit past the stamp when it is not later, so
 //                    every write and deletion changes what dbo.LKMV_GOWDT answers;
-//   dbo.LKMV_GOWDT   the stamp as one row DAT, TIM (0, 0 before the first write);
 //   dbo.SKO_STAT_U   sets an object's state (2 marks it deleted);
 //   dbo.LKMV_ACSO, dbo.LKMV_RCSO   add and remove the creational-state marker of an object
 //                    (table CSO: the object, the associate who made it, the home organization);

@@ -1,7 +1,5 @@
 #include "MLK_DataObject.h"
 
-#include "MLK_ObjectWriteQueue.h"
-
 #include "MLK_Meshvault.h"
 #include "MLK_StoreDataObjectValues.h"
 
@@ -57,14 +55,6 @@ int32_t TlkDataObject::ReadByKey(const TskObjectKey& AKey)
 {
     SetKey(AKey);
     return Read(UnsetObjectPropertyValueDateTime);
-}
-
-int32_t TlkDataObject::WriteComplete(const TskObjectKey& AWriterKey)
-{
-    TlkObjectWriteQueue* queue = FMeshvault->ObjectWriteQueue();
-    queue->Clear();
-    queue->Add(this);
-    return queue->Write(AWriterKey);
 }
 
 std::optional<QString> TlkDataObject::SourceText(const TskObjectTypePropertyKey& AKey) const

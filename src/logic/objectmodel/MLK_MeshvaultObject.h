@@ -13,6 +13,7 @@
 
 #include "MSK_Globals.h"
 #include "MSK_Object.h"
+#include "MSK_ObjectPropertyValueWindowsFile.h"
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ class TlkMeshvaultObjectOwnedObjectList;
 enum TlkMeshvaultObjectFlag : uint8_t {
     ofSkipSecurity,
     ofSkipOutdatedCheck,
+    // Every new object carries it, so CheckWrite answers 1 without asking rights: callers that
+    // write on a user's behalf clear it first.
     ofSkipCanWriteCheck,
     ofInCalculationMode,
     ofModelObject,
@@ -245,6 +248,19 @@ public:
     int32_t ReAssignIncludedObject(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey);
     bool HasLinkToObjectType(const TskObjectTypeKey& AObjectTypeKey);
     bool HasResourceLink();
+    // ---- write and delete hooks (MLK_MeshvaultObjectWriteHooks)
+    int32_t CheckWrite() override;
+    int32_t WriteWithScript(const TskObjectPropertyValueDateTime& ADateTime, const TskObjectKey& AWriterKey,
+                            TskMeshvaultScript* AScript, int32_t AMode) override;
+    int32_t Delete(const TskObjectKey& AWriterKey, TskMeshvaultScript* AScript) override;
+    int32_t DeleteComplete(const TskObjectKey& AWriterKey) override;
+    int32_t DeleteUsingFQOTPSSet(TskMeshvaultScript* AScript) override;
+    // The calling thread's queue emptied, this object queued and written (objects queued earlier
+    // by the thread are dropped); 53202 without a queue.
+    virtual int32_t WriteComplete(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgressProcedure = {});
+    int32_t WriteCompleteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgressProcedure,
+                                    const TskObjectPropertyValueDateTime& ADateTime);
+    virtual void _AddToObjectWriteQueue();
 
 protected:
     // Hook for subclasses that must let go of something before the object is freed.

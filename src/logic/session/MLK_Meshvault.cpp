@@ -110,7 +110,7 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     FObjectTypeList = std::make_unique<TlkObjectTypeList>(this, connection);
     FPropertyTypeList = std::make_unique<TlkObjectTypePropertyTypeList>(this, FObjectTypeList.get(), connection);
     FWriteQueues = std::make_unique<TlkObjectWriteQueueList>(this);
-    FViewedObjectsQueue = std::make_unique<TlkSessionList>(connection, QStringLiteral("SK_BO"));
+    FViewedObjectsQueue = std::make_unique<TlkViewedObjectsQueue>(this, connection);
     FFilters = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_FC"));
     FViews = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_VCL"));
     FLanguages = std::make_unique<TlkLanguageCacheList>(this);

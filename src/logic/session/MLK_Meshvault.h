@@ -9,9 +9,13 @@
 // store-session thread; every other thread reads them. The keys are copied under a lock of
 // their own so that a reader never sees half a key.
 
+#include "MLK_CaptionFilterExecutor.h"
+#include "MLK_DisplayTextFormatter.h"
+#include "MLK_Globals.h"
 #include "MLK_LastDataChange.h"
 #include "MLK_SessionInterfaces.h"
 #include "MLK_SessionLists.h"
+#include "MLK_ViewedObjectsQueue.h"
 
 #include "MSK_BaseClasses.h"
 #include "MSK_ErrorLog.h"
@@ -229,6 +233,52 @@ public:
     static void GetIndexViewNames(QStringList* AList, const TskObjectKey& AKey);
     int32_t CreateFilters();
 
+    // ---- viewed marks (MLK_ViewedMarks); with AScript the calls become its lines
+    int32_t MarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKeys& AObjectKeys,
+                         const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t MarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKey& AObjectKey,
+                         const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t UnMarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKeys& AObjectKeys,
+                           const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+    int32_t UnMarkAsViewed(const TskObjectKey& AViewFilterKey, const TskObjectKey& AObjectKey,
+                           const TskObjectKey& AAssociateKey, TWideStringList* AScript = nullptr);
+
+    // ---- captions, bulk reads, instance checks and time stamps (MLK_ObjectReads)
+    // False without a call when logged out or for the undefined key, and after a failure.
+    bool ObjectIsHomeOrganization(const TskObjectKey& AObjectKey);
+    // With a caption property the store's caption in the connection's languages (no row leaves
+    // ACaption as it was); without one the caption composed from the caption filter's columns.
+    int32_t GetObjectCaption(const TskObjectKey& AObjectKey, const TskObjectPropertyValueDateTime& ADateTime,
+                             const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AAppKey,
+                             const TlkFormatSettings* AFormatSettings, QString& ACaption, bool AIgnoreSecurity,
+                             bool AIgnoreObjectState);
+    // Adds "KEY=caption" lines to AList (not cleared).
+    int32_t GetObjectsCaption(const TskObjectKeys& AObjectKeys, const TskObjectPropertyValueDateTime& ADateTime,
+                              const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AAppKey,
+                              const TlkFormatSettings* AFormatSettings, QStringList* AList, bool AIgnoreSecurity,
+                              bool AIgnoreObjectState);
+    int32_t GetObjectCaption(const TlkObjectTypePropertyKeyValues& AValues, const TlkFormatSettings* AFormatSettings,
+                             QString& ACaption);
+    // The unset date-time asks the store's current one; 53209 for an undefined key.
+    int32_t InstanceExistsTo(const TskObjectKey& AObjectKey, const TskObjectPropertyValueDateTime& ADateTime,
+                             const TskObjectTypePropertyKey& APropertyKey, bool& AExists);
+    int32_t InstanceExistsFrom(const TskObjectKey& AObjectKey, const TskObjectPropertyValueDateTime& ADateTime,
+                               const TskObjectTypePropertyKey& ALinkPropertyKey, bool& AExists);
+    int32_t GetInstancesCurrentTimeStamp(TskObjectPropertyValueDateTime& ATimeStamp);
+    int32_t GetLinkedObjectKeys(const TskObjectKey& AObjectKey, const TskObjectTypePropertyKey& ALinkPropertyKey,
+                                TskObjectKeys& AKeys);
+    // Opens the caller's dataset on the object's values of the property set.
+    int32_t BulkObjectRead(const TskObjectKey& AObjectKey, const TskFullQualifiedObjectTypePropertySetKey& AFQOTPSSetKey,
+                           const TskObjectPropertyValueDateTime& ADateTime, TskMeshvaultADODataset* ADataset);
+    // AKeys cleared, then the 18-character type keys; the date-time is not sent.
+    int32_t GetObjectLinkInstancesObjectTypes(const TskObjectKey& AObjectKey,
+                                              const TskObjectPropertyValueDateTime& ADateTime,
+                                              TlkMeshvaultObjectTypeKeys& AKeys);
+    // The calling thread's write queue.
+    auto GetObjectWriteQueue() const { return ObjectWriteQueue(); }
+    // Composes captions of types without caption property (not owned; nullptr: those give 53202).
+    void SetCaptionFilterExecutor(IlkCaptionFilterExecutor* AExecutor) { FCaptionFilterExecutor = AExecutor; }
+
     // ---- indexed views (MLK_IndexViews)
     int32_t IndexViewsExists(const TskObjectKey& AHomeOrganizationKey, bool& AExist);
     int32_t CreateIndexViews(const TskObjectKey& AHomeOrganizationKey);
@@ -316,7 +366,7 @@ public:
     TlkObjectTypePropertyTypeList* ObjectTypePropertyTypeList() const { return FPropertyTypeList.get(); }
     TlkObjectWriteQueue* ObjectWriteQueue() const { return FWriteQueues->ObjectWriteQueue(); }
     TlkObjectWriteQueueList* ObjectWriteQueues() const { return FWriteQueues.get(); }
-    TlkSessionList* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
+    TlkViewedObjectsQueue* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }
     TlkSessionList* Views() const { return FViews.get(); }
     TlkLanguageCacheList* Languages() const { return FLanguages.get(); }
@@ -362,7 +412,7 @@ protected:
     // Names types through the object-type list: declared after it, so freed before it.
     TlkProcessWide<TskMeshvaultErrorLog> FErrorLog{MeshvaultErrorLog};
     std::unique_ptr<TlkObjectWriteQueueList> FWriteQueues;
-    std::unique_ptr<TlkSessionList> FViewedObjectsQueue;
+    std::unique_ptr<TlkViewedObjectsQueue> FViewedObjectsQueue;
     std::unique_ptr<TlkSessionList> FFilters;
     std::unique_ptr<TlkSessionList> FViews;
     std::unique_ptr<TlkLanguageCacheList> FLanguages;
@@ -390,6 +440,7 @@ protected:
     std::unique_ptr<IlkTwoFactorAuthentication> FOwnTwoFactor;
     IlkSecurityGroups* FSecurityGroups = nullptr;
     IlkAppSecurityBuilder* FAppSecurityBuilder = nullptr;
+    IlkCaptionFilterExecutor* FCaptionFilterExecutor = nullptr;
 
 private:
     // A stored procedure on the calling thread's session: 12 logged out; AStep's result; an
@@ -404,6 +455,14 @@ private:
                                  const std::function<int32_t(IlkSecurityItemsMap&)>& AAsk,
                                  const std::function<int32_t()>& AController, const QString& ASite);
     int32_t EnterAsAdministrativeLogin(bool AGeneration);
+    // Captions of a type without caption property, from the caption filter's columns.
+    int32_t ComposeCaptions(const TskObjectKeys& AObjectKeys, const TskObjectPropertyValueDateTime& ADateTime,
+                            const TskObjectTypeKey& AObjectTypeKey, const TskObjectKey& AAppKey,
+                            const TlkFormatSettings* AFormatSettings, QStringList& AList, bool AIgnoreSecurity,
+                            bool AIgnoreObjectState);
+    int32_t InstanceExists(const QString& ASite, const QString& AProcedure, const QString& AMissing,
+                           const TskObjectKey& AObjectKey, const TskObjectPropertyValueDateTime& ADateTime,
+                           const TskObjectTypePropertyKey& APropertyKey, bool& AExists);
     int32_t EnterAsAssociate(const TskObjectKey& AAssociateKey, bool AAdministration);
     int32_t ReReadTexts();
 };

@@ -209,6 +209,7 @@ TlkSessionList::TlkSessionList(TskMeshvaultConnection* AMeshvaultConnection, QSt
 TlkObjectWriteQueueList::TlkObjectWriteQueueList(TlkMeshvault* AMeshvault)
     : FMeshvault(AMeshvault)
 {
+    RegisterSessionObjectWriteQueues();
 }
 
 TlkObjectWriteQueueList::~TlkObjectWriteQueueList() = default;

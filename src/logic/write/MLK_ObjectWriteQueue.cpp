@@ -19,9 +19,27 @@ TlkObjectWriteQueue::TlkObjectWriteQueue(TlkMeshvault* AMeshvault)
 {
 }
 
+void RegisterSessionObjectWriteQueues()
+{
+    RegisterObjectWriteQueueLookup([](TlkMeshvault* AMeshvault) -> IlkObjectWriteQueue* {
+        return AMeshvault ? AMeshvault->ObjectWriteQueue() : nullptr;
+    });
+}
+
+int32_t TlkObjectWriteQueue::Write(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress)
+{
+    return Write(AWriterKey, AProgress, true);
+}
+
 int32_t TlkObjectWriteQueue::Write(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress, bool AInvokeChange)
 {
     return WriteAtDateTime(AWriterKey, AProgress, UnsetObjectPropertyValueDateTime, AInvokeChange);
+}
+
+int32_t TlkObjectWriteQueue::WriteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress,
+                                             const TskObjectPropertyValueDateTime& ADateTime)
+{
+    return WriteAtDateTime(AWriterKey, AProgress, ADateTime, true);
 }
 
 int32_t TlkObjectWriteQueue::WriteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress,

@@ -12,6 +12,7 @@
 //                             the data sets read while it is visible, then rolled back.
 //
 // Progress goes to the caller's procedure as (0..100, 100), once per processed item and step.
+#include "MLK_ObjectWriteQueueInterface.h"
 #include "MLK_ObjectWriteSQLCollectors.h"
 #include "MLK_SessionLists.h"
 
@@ -47,21 +48,27 @@ public:
                         const TskObjectKey& AUserKey) = 0;
 };
 
-using TskProgressProcedure = std::function<void(int64_t APosition, int64_t ATotal)>;
+// Lets objects find the calling thread's queue of their session (WriteComplete); every session
+// registers it when it makes its queue list.
+void RegisterSessionObjectWriteQueues();
 
-class TlkObjectWriteQueue : public TlkSessionList {
+class TlkObjectWriteQueue : public TlkSessionList, public IlkObjectWriteQueue {
 public:
     explicit TlkObjectWriteQueue(TlkMeshvault* AMeshvault);
 
-    void Add(TlkMeshvaultObject* AObject) { FItems.push_back(AObject); }
+    void Add(TlkMeshvaultObject* AObject) override { FItems.push_back(AObject); }
     int32_t Count() const { return int32_t(FItems.size()); }
     TlkMeshvaultObject* Items(int32_t AIndex) const { return FItems[size_t(AIndex)]; }
     // Empties the queue; the objects stay as they are.
     void Clear() override { FItems.clear(); }
 
-    int32_t Write(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress = {}, bool AInvokeChange = true);
+    // With the change flag on: a success raises the session's data-change event.
+    int32_t Write(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress = {}) override;
+    int32_t Write(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress, bool AInvokeChange);
     int32_t WriteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress,
-                            const TskObjectPropertyValueDateTime& ADateTime, bool AInvokeChange = true);
+                            const TskObjectPropertyValueDateTime& ADateTime) override;
+    int32_t WriteAtDateTime(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress,
+                            const TskObjectPropertyValueDateTime& ADateTime, bool AInvokeChange);
     int32_t BulkWrite(const TskObjectKey& AWriterKey, const TskProgressProcedure& AProgress = {});
     // ACalculate runs inside the transaction after the data sets, also without any.
     int32_t FetchIRDataSets(const TskObjectKey& AWriterKey, TlkMeshvaultObject* AObject,

@@ -1,5 +1,5 @@
-// The procedures the store connection calls: dbo.CFL, dbo.LKMV_SS_ES, dbo.LKMV_SS_SAC and
-// dbo.LKMV_GOC, called the way the client calls them.
+// The procedures the store connection calls: dbo.CFL, dbo.LKMV_SS_ES and dbo.LKMV_SS_SAC, called
+// the way the client calls them (captions: objectcaptions.test).
 #include "ConnectionProcedures.h"
 #include "ProcedureRegistry.h"
 #include "SqlErrors.h"
@@ -70,24 +70,6 @@ TEST_F(ConnectionProceduresTest, ElevatedScriptNeedsTheCodeAndAnAdministrator) {
     QList<Parameter> setByPerson{Parameter{QStringLiteral("ID"), ftString, pdInput, 40, kCode}};
     EXPECT_EQ(dbErrorOf([&] { call(*person, QStringLiteral("dbo.LKMV_SS_SAC"), setByPerson); }).nativeError(), 229);
     EXPECT_THROW(kves::setScriptAccessCode(admin->db(), QStringLiteral("short")), kvp::FormatError);
-}
-
-TEST_F(ConnectionProceduresTest, ObjectCaptionPrefersTheLanguage) {
-    auto session = openAdmin();
-    exec(*session, "INSERT INTO LKMV_OBJECT_CAPTION VALUES (1, 2, 1033, 'Two'), (1, 2, 1031, 'Zwei')");
-    const auto caption = [&](int language, int fallback) {
-        QList<Parameter> params{Parameter{QStringLiteral("BB"), ftInteger, pdInput, 0, 1},
-                                Parameter{QStringLiteral("ID"), ftLargeint, pdInput, 0, qint64(2)},
-                                Parameter{QStringLiteral("LANG"), ftInteger, pdInput, 0, language},
-                                Parameter{QStringLiteral("FBLANG"), ftInteger, pdInput, 0, fallback}};
-        const CommandResult result = call(*session, QStringLiteral("dbo.LKMV_GOC"), params);
-        EXPECT_EQ(result.recordSets.size(), 1u);
-        EXPECT_EQ(result.recordSets[0]->fields.at(0).name, QStringLiteral("TXT"));
-        return result.recordSets[0]->rows.empty() ? QStringLiteral("<none>") : result.recordSets[0]->rows[0][0].toString();
-    };
-    EXPECT_EQ(caption(1031, 1033), QStringLiteral("Zwei"));
-    EXPECT_EQ(caption(1036, 1033), QStringLiteral("Two"));
-    EXPECT_EQ(caption(1036, 1040), QStringLiteral("<none>"));
 }
 
 TEST_F(ConnectionProceduresTest, AnAccessCodeWithAnUnpairedSurrogateIsRefusedAndNeverMatches) {

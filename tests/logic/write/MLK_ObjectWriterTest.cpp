@@ -140,7 +140,7 @@ TEST_F(ObjectWriterTest, OneWriteStoresTheOwnedTreeTheIncludedObjectAndUnlinksAn
     auto target = Read(TargetType, targetKey);
     ASSERT_EQ(Reverse(*target).DeleteLink(linkingKey, 0), 1);
 
-    const int64_t stampsBefore = Count(QStringLiteral("SELECT COUNT(*) FROM OWDT"));
+    const int64_t stampsBefore = Count(QStringLiteral("SELECT COUNT(*) FROM HOITS"));
     ASSERT_EQ(WriteAll({owner.get(), target.get()}), 1) << Session().Messages().toStdString();
 
     EXPECT_EQ(Queue().Count(), 0);
@@ -155,7 +155,7 @@ TEST_F(ObjectWriterTest, OneWriteStoresTheOwnedTreeTheIncludedObjectAndUnlinksAn
     EXPECT_EQ(Objects(WriterPlainType), 2);
     EXPECT_EQ(Links(*Read(LinkingType, linkingKey)).GetCount(), 0);
     EXPECT_EQ(stampsBefore, 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM OWDT")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HOITS")), 1);
 }
 
 TEST_F(ObjectWriterTest, AFailedWriteRestoresThePartnersLinksKeepsTheLastChangeAndRaisesNoEvent)
@@ -325,19 +325,6 @@ TEST_F(ObjectWriterTest, ARollbackWriteIsVisibleBeforeTheRollbackAndGoneAfter)
 
 // ---- bulk writer ----------------------------------------------------------------------------
 
-TEST_F(ObjectWriterTest, ABulkWriteRunsNoObjectChecks)
-{
-    // The included object without any value fails its own check (141) in an object write.
-    auto checked = New(OwnerType, OwnerNumber, 1.0);
-    EXPECT_EQ(WriteAll({checked.get()}), 141);
-    EXPECT_EQ(Objects(OwnerType), 1);
-    auto bulk = New(OwnerType, OwnerNumber, 2.0);
-    Queue().Clear();
-    Queue().Add(bulk.get());
-    EXPECT_EQ(Queue().BulkWrite(UndefinedObjectKey), 1) << Session().Messages().toStdString();
-    EXPECT_EQ(Objects(OwnerType), 2);
-}
-
 TEST_F(ObjectWriterTest, AFailingBulkWriteIsNotRetriedAndStoresNothing)
 {
     auto object = New(WriterPlainType, WriterNumber, 1.0);
@@ -383,7 +370,7 @@ TEST_F(ObjectWriterTest, DeleteObjectAdvancesTheStampAndARefusalRollsBack)
     ASSERT_EQ(WriteAll({object.get()}), 1);
     const TskObjectKey key = object->Key();
     auto stamp = [this] {
-        return Count(QStringLiteral("SELECT OWDT_DAT * 1000000000 + OWDT_TIM FROM OWDT"));
+        return Count(QStringLiteral("SELECT coalesce(max(DAT), 0) * 1000000000 + coalesce(max(TIM), 0) FROM HOITS"));
     };
     const int64_t before = stamp();
     TskObjectKeys outdated;

@@ -6,6 +6,7 @@
 #include "MSK_MeshvaultDatasets.h"
 
 #include "Exception.h"
+#include "CaptionValueTestSupport.h"
 #include "RecordTestSupport.h"
 
 #include <memory>
@@ -150,10 +151,7 @@ protected:
 
     void StoreCaption(const TskObjectKey& AKey, const QString& ACaption)
     {
-        OpenStoreSession()->query(QStringLiteral("INSERT INTO LKMV_OBJECT_CAPTION (BB, ID, LANG, TXT) VALUES (%1, %2, 1033, '%3')")
-                                      .arg(AKey.Birthbase)
-                                      .arg(AKey.Identifier)
-                                      .arg(ACaption));
+        kvtest::StoreCaptionValue(*OpenStoreSession(), AKey, 1033, ACaption);
     }
 
     FakeType invoice{{0, 3, 100}, QStringLiteral("Invoice")};

@@ -1,5 +1,6 @@
 #include "MSK_GlobalRoutines.h"
 
+#include "CaptionValueTestSupport.h"
 #include "StoreConnectionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,9 @@ class ObjectCaptionTest : public kvtest::StoreConnectionTest {};
 TEST_F(ObjectCaptionTest, CaptionInTheLanguageElseTheFallbackElseEmpty)
 {
     auto store = OpenStoreSession();
-    store->query("INSERT INTO LKMV_OBJECT_CAPTION (BB, ID, LANG, TXT) VALUES (3, 1047, 1033, 'Invoice'), "
-                 "(3, 1047, 1031, 'Rechnung'), (3, 1048, 1033, 'Order')");
+    kvtest::StoreCaptionValue(*store, {3, 1047}, 1033, QStringLiteral("Invoice"));
+    kvtest::StoreCaptionValue(*store, {3, 1047}, 1031, QStringLiteral("Rechnung"));
+    kvtest::StoreCaptionValue(*store, {3, 1048}, 1033, QStringLiteral("Order"));
     TskMeshvaultConnection& c = LoggedIn();
     kvp::db::Connection* connection = c.GetADOConnection();
     struct Case {
