@@ -55,6 +55,7 @@
 #include "TextProcedures.h"
 #include "ValueTextProcedures.h"
 #include "ObjectLinkProcedures.h"
+#include "WriteMarkerProcedures.h"
 #include "UniquenessProcedures.h"
 
 #include "ViewCatalogue.h"
@@ -246,6 +247,7 @@ ProcedureRegistry::ProcedureRegistry() : impl_(std::make_shared<Impl>()) {
     addDefinitionLinkProcedures(*this);
     addValueTextProcedures(*this);
     addObjectLinkProcedures(*this);
+    addWriteMarkerProcedures(*this);
     addPersonProcedures(*this);
     addHomeOrganizationProcedures(*this);
     addFilterProcedures(*this);

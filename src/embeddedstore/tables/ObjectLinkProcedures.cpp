@@ -228,11 +228,22 @@ void addValueLinkProcedures(ProcedureRegistry& registry)
 
 // ---- sub-objects and staged links ---------------------------------------------------------
 
+// A flag a caller may leave out (false then): the session's deletion sends it, a link value's
+// deletion of its owned object does not.
+ProcedureParam optionalFlag(const char* name)
+{
+    ProcedureParam param = inParam(QString::fromLatin1(name), ftBoolean);
+    param.hasDefault = true;
+    param.defaultValue = false;
+    return param;
+}
+
 void addObjectLinkSideEffects(ProcedureRegistry& registry)
 {
     registry.add({QStringLiteral("dbo.LKMV_O_D"),
                   paramsOf({in("OBB", ftInteger), in("OID", ftLargeint), in("OPVOBB", ftInteger), in("OPVOID", ftLargeint),
-                            in("HOBB", ftInteger), in("HOID", ftLargeint), in("DAT", ftInteger), in("TIM", ftInteger)}),
+                            in("HOBB", ftInteger), in("HOID", ftLargeint), in("DAT", ftInteger), in("TIM", ftInteger),
+                            optionalFlag("CHECKSUBOBJECTCANDELETE")}),
                   [](ProcedureCall& call) {
                       run(call, {{QStringLiteral("UPDATE O SET O_STAT = 2 WHERE O_BB = ?1 AND O_ID = ?2"), args(call, {0, 1})}});
                   }});

@@ -158,8 +158,13 @@ public:
         switch (st.kind) {
         case TsqlStatement::BeginTran: session_.beginTransaction(); break;
         case TsqlStatement::CommitTran: session_.commitTransaction(); break;
-        case TsqlStatement::RollbackTran: rollback(false); break;
-        case TsqlStatement::RollbackWhileOpen: rollback(true); break;
+        case TsqlStatement::RollbackTran: rollbackTran(st.name); break;
+        case TsqlStatement::RollbackWhileOpen:
+            rollback([this] {
+                while (session_.transactionCount() > 0) session_.rollbackTransaction();
+            });
+            break;
+        case TsqlStatement::SaveTran: saveTran(st.name); break;
         case TsqlStatement::SetOption: break;
         case TsqlStatement::Select: select(st); break;
         case TsqlStatement::Exec: exec(st); break;
@@ -196,7 +201,30 @@ public:
 
     // Table variables are not part of a transaction: what they hold outlives a ROLLBACK (their
     // tables in the temporary schema are, so they are written back as they were).
-    void rollback(bool whileOpen) {
+    // A savepoint lives inside the open transaction and ends with it; names are matched
+    // without regard to case, the latest of a repeated name first.
+    void saveTran(const QString& name) {
+        if (session_.transactionCount() == 0)
+            sqlerr::raise(628, QStringLiteral("Cannot issue SAVE TRANSACTION when there is no active transaction."),
+                          QStringLiteral("25000"));
+        execSql(session_.db(), (QByteArray("SAVEPOINT ") + quoteSqlName(name)).constData());
+    }
+
+    // With the name of a savepoint: back to it, the transaction stays open with its count.
+    // Any other name is the transaction's own: everything is rolled back.
+    void rollbackTran(const QString& name) {
+        bool toSavepoint = false;
+        rollback([&] {
+            if (!name.isEmpty() && session_.transactionCount() > 0) {
+                // SQLite keeps the savepoints; it alone knows whether one of the name is open.
+                const QByteArray sql = QByteArray("ROLLBACK TO ") + quoteSqlName(name);
+                toSavepoint = sqlite3_exec(session_.db(), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            }
+            if (!toSavepoint) session_.rollbackTransaction();
+        });
+    }
+
+    void rollback(const std::function<void()>& undo) {
         struct Saved {
             QString table, signature;
             bool keys = false;
@@ -218,10 +246,7 @@ public:
                     s.rows.push_back(std::move(row));
                 }
             }
-        if (whileOpen)
-            while (session_.transactionCount() > 0) session_.rollbackTransaction();
-        else
-            session_.rollbackTransaction();
+        undo();
         for (const Saved& s : saved) {
             if (TsqlTranslator::localSignature(db, s.table) == s.signature) {
                 execSql(db, ("DELETE FROM " + quotedTable(s.table)).toUtf8().constData());

@@ -21,7 +21,7 @@ bool isReserved(QStringView word) {
         std::vector<std::vector<QStringView>> table(9);
         for (const char16_t* w : {u"ALTER", u"BEGIN", u"COMMIT", u"CREATE", u"DECLARE", u"DELETE", u"DROP", u"EXEC",
                                   u"EXECUTE", u"FROM", u"GO", u"IF", u"INSERT", u"PRINT", u"RETURN", u"ROLLBACK",
-                                  u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END",
+                                  u"SAVE", u"SELECT", u"SET", u"UPDATE", u"WHERE", u"WHILE", u"WITH", u"ELSE", u"END",
                                   u"GRANT", u"DENY", u"REVOKE"}) {
             const QStringView view(w);
             table[size_t(view.size())].push_back(view);
@@ -170,6 +170,7 @@ private:
         if (acceptWord(u"IF")) return ifStatement();
         if (acceptWord(u"COMMIT")) return transaction(TsqlStatement::CommitTran, false);
         if (acceptWord(u"ROLLBACK")) return transaction(TsqlStatement::RollbackTran, false);
+        if (acceptWord(u"SAVE")) return transaction(TsqlStatement::SaveTran, true);
         if (acceptWord(u"WHILE")) return whileRollback();
         if (acceptWord(u"SET")) return setOption();
         if (acceptWord(u"EXEC") || acceptWord(u"EXECUTE")) return exec();  // most lines of a script
@@ -426,9 +427,14 @@ private:
     TsqlStatement transaction(TsqlStatement::Kind kind, bool tranRequired) {
         const bool tran = acceptAnyWord({u"TRAN", u"TRANSACTION"}) || (!tranRequired && acceptWord(u"WORK"));
         if (tranRequired && !tran) fail();
-        if (tran && (isName() || peek().kind == TokenKind::Variable)) ++i_;  // a transaction name, not checked
         TsqlStatement st;
         st.kind = kind;
+        // A transaction name is not checked; a savepoint's name is what SAVE and ROLLBACK match.
+        if (tran && isName())
+            st.name = name();
+        else if (tran && peek().kind == TokenKind::Variable)
+            ++i_;
+        if (kind == TsqlStatement::SaveTran && st.name.isEmpty()) fail();
         return st;
     }
 

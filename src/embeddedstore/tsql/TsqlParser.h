@@ -61,6 +61,7 @@ struct TsqlStatement {
         CommitTran,
         RollbackTran,
         RollbackWhileOpen,  // WHILE (@@TRANCOUNT > 0) ROLLBACK TRAN
+        SaveTran,           // SAVE TRAN name; name (a ROLLBACK TRAN with a name keeps it too)
         SetOption,          // accepted and ignored
         Select,
         Exec,

@@ -1,6 +1,5 @@
 #include "MLK_DataObject.h"
 
-#include "MLK_DataObjectWriter.h"
 #include "MLK_Meshvault.h"
 #include "MLK_StoreDataObjectValues.h"
 
@@ -56,12 +55,6 @@ int32_t TlkDataObject::ReadByKey(const TskObjectKey& AKey)
 {
     SetKey(AKey);
     return Read(UnsetObjectPropertyValueDateTime);
-}
-
-int32_t TlkDataObject::WriteComplete(const TskObjectKey& AWriterKey)
-{
-    FMeshvault->ObjectWriteQueue()->Clear();
-    return TlkDataObjectWriter(FMeshvault).Write(*this, AWriterKey);
 }
 
 std::optional<QString> TlkDataObject::SourceText(const TskObjectTypePropertyKey& AKey) const

@@ -63,9 +63,6 @@ public:
 
     // Reads the object of AKey at the store's current date-time.
     int32_t ReadByKey(const TskObjectKey& AKey);
-    // Clears the calling thread's write queue and writes this object alone with the writer key
-    // (the app key (0, 0)); the write's result.
-    int32_t WriteComplete(const TskObjectKey& AWriterKey);
 
     // ---- values through IlkDataObjectValues
     std::optional<QString> SourceText(const TskObjectTypePropertyKey& AKey) const;

@@ -335,6 +335,19 @@ TskObjectProperty* TlkMeshvaultObject::PropertyByTypeKey(const TskObjectTypeProp
 // ---------------------------------------------------------------------------------------
 // State and events
 
+void TlkMeshvaultObject::WriteFailed()
+{
+    // Nothing of a failed write is stored: a new object gives its identifiers back, so a second
+    // save makes it anew instead of repeating keys the store never saw.
+    if (TdbBaseObject::RecordState() == drsNew)
+        ClearNewIDs();
+    TskObject::WriteFailed();
+    if (FObjectLinkStates) {
+        FObjectLinkStates->Restore();
+        FObjectLinkStates->Clear();
+    }
+}
+
 TdbRecordState TlkMeshvaultObject::RecordState() const
 {
     const TdbRecordState own = TskObject::RecordState();

@@ -158,6 +158,8 @@ public:
 
     // ---- state and events
     TdbRecordState RecordState() const override;
+    // A failed write also puts back the partners' link values the write changed.
+    void WriteFailed() override;
     bool GetIsActive() const;
     bool IsNew() const;
     void GenerateEvent(TlkMeshvaultObjectEvent AEvent);

@@ -1,8 +1,9 @@
 #include "MLK_RightsWriteQueue.h"
 
-#include "MLK_DataObjectWriter.h"
 #include "MLK_MeshvaultObject.h"
 #include "MLK_MeshvaultObjectList.h"
+#include "MLK_Meshvault.h"
+#include "MLK_ObjectWriteQueue.h"
 
 #include "MSK_ObjectPropertyValueObjectLinks.h"
 
@@ -16,16 +17,15 @@ constexpr TskObjectPropertyValueDateTime LinkDateTimeOfWrite{-1, -1};
 
 int32_t TlkQueuedObjectsWriter::Write(const TskObjectKey& AWriterKey)
 {
+    // One write per object, in queue order, so a part has its key before the record that links
+    // it; a record with nothing of its own to write still hears of the write (its parts take
+    // their written state and keys with it).
     int32_t result = 1;
-    TlkDataObjectWriter writer(FMeshvault);
+    TlkObjectWriteQueue* queue = FMeshvault->ObjectWriteQueue();
     for (size_t i = 0; i < FObjects.size() && result == 1; ++i) {
-        // A record with nothing of its own to write still hears of the write: its parts (items,
-        // lists) take their written state and keys with it.
-        const TdbRecordState state = FObjects[i]->RecordState();
-        const bool writes = state == drsNew || state == drsChanged || state == drsDelete;
-        result = writer.Write(*FObjects[i], AWriterKey);
-        if (result == 1 && !writes)
-            FObjects[i]->WriteSucceeded();
+        queue->Clear();
+        queue->Add(FObjects[i]);
+        result = queue->Write(AWriterKey);
     }
     FObjects.clear();
     return result;

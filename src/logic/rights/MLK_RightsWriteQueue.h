@@ -1,8 +1,8 @@
 #pragma once
 // Where the rights model's records queue themselves for a write, parts before the record that
-// links them. The object writer's queue takes this place once the write pipeline has one; until
-// then TlkQueuedObjectsWriter writes the queued objects one after the other, each at once and in
-// queue order, so a part has its key before the record that links it is written.
+// links them. TlkQueuedObjectsWriter writes the queued objects one after the other through the
+// thread's write queue and the object writer, each as a write of its own and in queue order, so
+// a part has its key before the record that links it is written.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "MLK_Meshvault.h"
 #include "MLK_MeshvaultObjectSecurityReader.h"
 
+#include "MLK_ObjectDeletion.h"
+#include "MLK_ObjectWriteQueue.h"
+
 #include "MLK_Globals.h"
 #include "MLK_IndexDefragmentation.h"
 #include "MLK_IndexViews.h"
@@ -110,7 +113,7 @@ TlkMeshvault::TlkMeshvault(const TskMeshvaultConnectionProperties& AProperties)
     FProfiler = std::make_unique<TlkProfiler>(true, FProperties.ApplicationFolders.DebugFilesFolder);
     FObjectTypeList = std::make_unique<TlkObjectTypeList>(this, connection);
     FPropertyTypeList = std::make_unique<TlkObjectTypePropertyTypeList>(this, FObjectTypeList.get(), connection);
-    FWriteQueues = std::make_unique<TlkObjectWriteQueueList>(connection);
+    FWriteQueues = std::make_unique<TlkObjectWriteQueueList>(this);
     FViewedObjectsQueue = std::make_unique<TlkViewedObjectsQueue>(this, connection);
     FFilters = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_FC"));
     FViews = std::make_unique<TlkSessionList>(connection, QStringLiteral("LK_VCL"));
@@ -1033,6 +1036,27 @@ int32_t TlkMeshvault::RegisterThread(const QString& AThreadName)
 void TlkMeshvault::UnRegisterThread()
 {
     FConnection->UnRegisterThread();
+}
+
+int32_t TlkMeshvault::DeleteObject(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey,
+                                   const TskObjectKey& AAssociateKey, TskObjectKeys& AOutdatedKeys, bool ACheckSubObjects)
+{
+    return TlkObjectDeletion(this).DeleteObject(AObjectKey, AObjectTypeKey, AAssociateKey, AOutdatedKeys, ACheckSubObjects);
+}
+
+int32_t TlkMeshvault::MarkObjectAsDeleted(const TskObjectKey& AObjectKey)
+{
+    return TlkObjectDeletion(this).MarkObjectAsDeleted(AObjectKey);
+}
+
+int32_t TlkMeshvault::CurrentUserIsAdmin()
+{
+    return TlkObjectDeletion(this).CurrentUserIsAdmin();
+}
+
+int32_t TlkMeshvault::CurrentUserHasMeshvaultAdminCredentials()
+{
+    return TlkObjectDeletion(this).CurrentUserHasMeshvaultAdminCredentials();
 }
 
 void TlkMeshvault::DataChanged()

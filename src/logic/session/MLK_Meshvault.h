@@ -179,6 +179,12 @@ public:
 
     // ---- single questions about objects, files, mail and jobs (12 when logged out)
     int32_t CanDeleteObject(const TskObjectKey& AObjectKey);
+    // Deletion of single objects and the administrator checks (MLK_ObjectDeletion).
+    int32_t DeleteObject(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey,
+                         const TskObjectKey& AAssociateKey, TskObjectKeys& AOutdatedKeys, bool ACheckSubObjects);
+    int32_t MarkObjectAsDeleted(const TskObjectKey& AObjectKey);
+    int32_t CurrentUserIsAdmin();
+    int32_t CurrentUserHasMeshvaultAdminCredentials();
     int32_t GetFileEditState(const TskObjectKey& AFileKey, uint8_t& AState);
     int32_t GetFileEditUser(const TskObjectKey& AFileKey, TskObjectKey& AUserKey);
     // In a transaction of its own (read committed), committed only when the store answers 1.
@@ -360,7 +366,7 @@ public:
     TskMeshvaultConnection* Connection() const { return FConnection.get(); }
     TlkObjectTypeList* ObjectTypeList() const { return FObjectTypeList.get(); }
     TlkObjectTypePropertyTypeList* ObjectTypePropertyTypeList() const { return FPropertyTypeList.get(); }
-    TlkSessionList* ObjectWriteQueue() const { return FWriteQueues->ObjectWriteQueue(); }
+    TlkObjectWriteQueue* ObjectWriteQueue() const { return FWriteQueues->ObjectWriteQueue(); }
     TlkObjectWriteQueueList* ObjectWriteQueues() const { return FWriteQueues.get(); }
     TlkViewedObjectsQueue* ViewedObjectsQueue() const { return FViewedObjectsQueue.get(); }
     TlkSessionList* Filters() const { return FFilters.get(); }

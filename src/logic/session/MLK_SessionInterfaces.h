@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class TskObject;
 
 class TlkMeshvault;
 class TskMeshvaultADODataset;
@@ -135,6 +138,8 @@ public:
     // Drops the role's generated security and brings the assignments up to date.
     virtual int32_t DeleteRole(TlkMeshvault* AMeshvault, const TskObjectKey& ARoleKey) = 0;
     virtual int32_t Rebuild(TlkMeshvault* AMeshvault) = 0;
+    // Inside a write's transaction: what the written objects change of security definitions.
+    virtual int32_t HandleSecurityDefinitionChanges(TlkMeshvault*, const std::vector<TskObject*>&) { return 1; }
 };
 
 // A security group or role being deleted: it writes the statements that delete it into a

@@ -2,6 +2,8 @@
 
 #include "MLK_AppSecurity.h"
 #include "MLK_DefinitionSecurity.h"
+#include "MLK_ObjectWriteQueue.h"
+
 #include "MLK_Meshvault.h"
 #include "MLK_MeshvaultObject.h"
 #include "MLK_ObjectTypeProperty.h"
@@ -333,17 +335,20 @@ TlkSessionList::TlkSessionList(TskMeshvaultConnection* AMeshvaultConnection, QSt
 {
 }
 
-TlkObjectWriteQueueList::TlkObjectWriteQueueList(TskMeshvaultConnection* AMeshvaultConnection)
-    : FMeshvaultConnection(AMeshvaultConnection)
+TlkObjectWriteQueueList::TlkObjectWriteQueueList(TlkMeshvault* AMeshvault)
+    : FMeshvault(AMeshvault)
 {
+    RegisterSessionObjectWriteQueues();
 }
 
-TlkSessionList* TlkObjectWriteQueueList::ObjectWriteQueue()
+TlkObjectWriteQueueList::~TlkObjectWriteQueueList() = default;
+
+TlkObjectWriteQueue* TlkObjectWriteQueueList::ObjectWriteQueue()
 {
     kvp::CriticalSectionLocker lock(FLock);
-    std::unique_ptr<TlkSessionList>& queue = FQueues[std::this_thread::get_id()];
+    std::unique_ptr<TlkObjectWriteQueue>& queue = FQueues[std::this_thread::get_id()];
     if (!queue)
-        queue = std::make_unique<TlkSessionList>(FMeshvaultConnection, QStringLiteral("LK_OWQ"));
+        queue = std::make_unique<TlkObjectWriteQueue>(FMeshvault);
     return queue.get();
 }
 

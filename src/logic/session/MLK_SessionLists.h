@@ -130,16 +130,21 @@ private:
 
 // The write queues of the process, one per thread, created on a thread's first request.
 // Lookup and creation run under the list's lock; a queue is used by its own thread only.
+class TlkObjectWriteQueue;
+class TlkMeshvault;
+
 class TlkObjectWriteQueueList {
 public:
-    explicit TlkObjectWriteQueueList(TskMeshvaultConnection* AMeshvaultConnection);
+    explicit TlkObjectWriteQueueList(TlkMeshvault* AMeshvault);
+    ~TlkObjectWriteQueueList();
 
-    // The calling thread's queue, created when it has none.
-    TlkSessionList* ObjectWriteQueue();
+    // The calling thread's queue, created when it has none (lookup and creation one step under
+    // the lock, so two threads never share a new queue).
+    TlkObjectWriteQueue* ObjectWriteQueue();
     int32_t Count() const;
 
 private:
-    TskMeshvaultConnection* FMeshvaultConnection;
-    std::unordered_map<std::thread::id, std::unique_ptr<TlkSessionList>> FQueues;
+    TlkMeshvault* FMeshvault;
+    std::unordered_map<std::thread::id, std::unique_ptr<TlkObjectWriteQueue>> FQueues;
     mutable kvp::CriticalSection FLock;
 };

@@ -136,6 +136,7 @@ TskMeshvaultADOConnection::TskMeshvaultADOConnection(TskMeshvaultConnection* AMe
 int32_t TskMeshvaultADOConnection::Login(QString& AErrorText)
 {
     AErrorText.clear();
+    FSessionID = -1;  // a new login is a new server session
     try {
         setConnectionTimeout(10);
         setDefaultDatabase(FMeshvaultConnection->Database());

@@ -19,6 +19,11 @@ public:
     void Reset() { FLastOutdatedObjectKeys.clear(); }
     bool CanTriggerChange(TskOTPChangeTrigger&) const { return false; }
     int32_t NotifyPropertyChanged(TskOTPChangeTrigger&) { return 1; }
+    // Marks what depended on a deleted object outdated, from ADateTime on.
+    int32_t NotifyObjectDeleted(const TskObjectPropertyValueDateTime&, const TskObjectKey&, const TskObjectTypeKey&)
+    {
+        return 1;
+    }
     void LogOutdationTree(const QString&) {}
 
     TskObjectKeys FLastOutdatedObjectKeys;

@@ -53,6 +53,32 @@ TEST_F(FaultInjectorTest, FiresOnlyOnTheNextMatchingCallAndOnce) {
     EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_WU")).nativeError(), kUnknownProcedure);
 }
 
+TEST_F(FaultInjectorTest, FaultsFireInTheOrderArmedEachAfterItsPasses) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<FaultKind, int>> armed;  // kind, matching calls it lets through
+        std::vector<int32_t> errors;                  // native error of each call of dbo.OPV_W
+    };
+    const Case cases[] = {
+        {"third call", {{FaultKind::DuplicateKey, 2}}, {kUnknownProcedure, kUnknownProcedure, 2627, kUnknownProcedure}},
+        {"no passes is the next", {{FaultKind::Deadlock, 0}}, {1205, kUnknownProcedure}},
+        {"two in a row", {{FaultKind::DuplicateKey, 0}, {FaultKind::DuplicateKey, 0}}, {2627, 2627, kUnknownProcedure}},
+        {"the second counts only after the first fired",
+         {{FaultKind::DuplicateKey, 0}, {FaultKind::Deadlock, 1}},
+         {2627, kUnknownProcedure, 1205, kUnknownProcedure}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session = openAdmin();
+        for (const auto& [kind, n] : c.armed) FaultInjector::armFault(QStringLiteral("OPV_W"), kind, n);
+        // A call that does not match is not counted.
+        EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.O_NONE")).nativeError(), kUnknownProcedure);
+        for (int32_t expected : c.errors)
+            EXPECT_EQ(run(*session, cmdStoredProc, QStringLiteral("dbo.OPV_W")).nativeError(), expected);
+        EXPECT_EQ(FaultInjector::armedCount(), 0);
+    }
+}
+
 TEST_F(FaultInjectorTest, MatchesCommandTextToo) {
     auto session = openAdmin();
     FaultInjector::armFault(QStringLiteral("insert into opv"), FaultKind::Deadlock);

@@ -167,6 +167,7 @@ TEST_F(WriteCompleteTest, TheThreadsQueueIsEmptiedFirstThenTheObjectWritten)
 {
     TlkMeshvaultObject earlier(&Session(), {0, 0, PlainType});
     TlkMeshvaultObject object(&Session(), {0, 0, PlainType});
+    RegisterObjectWriteQueueLookup(nullptr);  // the session registered the pipeline's queues
     EXPECT_EQ(object.WriteComplete(Associate), 53202) << "no queue registered";
     RegisterObjectWriteQueueLookup([this](TlkMeshvault*) { return &queue; });
     queue.Add(&earlier);

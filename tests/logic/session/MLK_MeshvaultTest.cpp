@@ -4,6 +4,7 @@
 
 #include "MLK_Globals.h"
 #include "MLK_MeshvaultStatistics.h"
+#include "MLK_ObjectWriteQueue.h"
 
 #include "MSK_ErrorLog.h"
 #include "MSK_MeshvaultDatasets.h"

@@ -1,0 +1,2 @@
+DECLARE @E BIT
+EXEC dbo.LKMV_HDOM @OKeys=N'1;5;1', @Exists=@E OUTPUT

@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_GOWDT @HOBB=1, @HOID=5

@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_HINST @OTBB=1

@@ -1,0 +1,10 @@
+BEGIN TRAN
+SAVE TRAN [first point]
+EXEC dbo.KVTEST_WN @K1=1, @K2=1, @REQ=1
+SAVE TRAN second
+EXEC dbo.KVTEST_WN @K1=2, @K2=1, @REQ=1
+ROLLBACK TRAN [first point]
+EXEC dbo.KVTEST_WN @K1=3, @K2=1, @REQ=1
+ROLLBACK TRAN [first point]
+EXEC dbo.KVTEST_WN @K1=4, @K2=1, @REQ=1
+COMMIT

@@ -1,0 +1,2 @@
+SAVE TRANSACTION kv_write
+EXEC dbo.KVTEST_WN @K1=2, @K2=1, @REQ=1

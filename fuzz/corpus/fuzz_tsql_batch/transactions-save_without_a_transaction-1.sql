@@ -1,0 +1,1 @@
+SAVE TRANSACTION kv_write

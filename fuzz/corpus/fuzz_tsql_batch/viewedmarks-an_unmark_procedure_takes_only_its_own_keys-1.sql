@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_UMAV_O @OBB=1, @OID=10, @ABB=1, @AID=100

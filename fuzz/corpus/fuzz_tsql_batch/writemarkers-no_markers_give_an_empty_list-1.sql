@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_GUCSO @UBB=2, @UID=20

@@ -1,0 +1,1 @@
+EXEC dbo.LKMV_GOWDT @HOBB=3, @HOID=5
