@@ -10,6 +10,7 @@
 // queued for writing.
 #include "MLK_FilterItemList.h"
 #include "MLK_FilterWriteQueue.h"
+#include "MLK_RuleOperators.h"
 #include "MLK_RuleValue.h"
 
 #include "MSK_BaseClasses.h"
@@ -54,14 +55,6 @@ enum : uint8_t {
     dkText = 0, dkNumber = 1, dkDateTime = 2, dkChoice = 3, dkObjectLink = 4, dkFile = 5, dkObjectTypeLink = 6,
     dkKind7 = 7, dkKind8 = 8, dkMultiChoice = 9, dkReverseLink = 10, dkLongText = 11, dkCounter = 12
 };
-
-// Rule operators with a meaning of their own.
-inline constexpr uint8_t RuleOperatorEqual = 8;
-inline constexpr uint8_t RuleOperatorBetween = 14;
-inline constexpr uint8_t RuleOperatorNotBetween = 15;
-inline constexpr uint8_t RuleOperatorIs = 18;
-inline constexpr uint8_t RuleOperatorBitMask = 21;
-inline constexpr uint8_t RuleOperatorUnset = 255;
 
 // A rule whose operator has no comparison for its data kind is refused when queued.
 inline constexpr int32_t FilterRuleOperatorNotComparable = 53410;

@@ -281,7 +281,7 @@ int32_t TlkPropertyRuleEvaluator::CompareValue(TskObjectTypePropertyRuleGroupRul
 {
     const TskObjectTypePropertyKey key = ARuleProperty.Key();
     const int8_t op = ARule._GetOperator();
-    if (op == RuleOperatorHasValue) {
+    if (op == RuleOperatorIs) {
         const int64_t choice = ARule.GetValueChoice();
         if (choice == 255)
             return Fail(QStringLiteral("Undefined Rule value (Has)"), QStringLiteral("RR"), RuleHasValueIllegal);

@@ -4,6 +4,7 @@
 // whether the answer is fixed, the object's own flag, the included object's answer or the
 // outcome of a rule group. Every message goes to the property's message list.
 
+#include "MLK_RuleOperators.h"
 #include "MSK_Globals.h"
 
 #include <QString>
@@ -29,15 +30,6 @@ inline constexpr int32_t RuleMissing = 53276;
 inline constexpr int32_t RulePathEmpty = 53277;
 inline constexpr int32_t RuleGroupOperatorUnknown = 53278;
 inline constexpr int32_t PropertyLockStateUnknown = 53505;
-
-// Rule operators; the object's value stands on the left.
-inline constexpr int8_t RuleOperatorEqual = 8;
-inline constexpr int8_t RuleOperatorNotEqual = 9;
-inline constexpr int8_t RuleOperatorGreater = 10;
-inline constexpr int8_t RuleOperatorGreaterOrEqual = 11;
-inline constexpr int8_t RuleOperatorLess = 12;
-inline constexpr int8_t RuleOperatorLessOrEqual = 13;
-inline constexpr int8_t RuleOperatorHasValue = 18;
 
 // The pseudo properties a rule path may start with.
 inline constexpr TskObjectTypePropertyKey CurrentAssociatePseudoKey{-2, -3};

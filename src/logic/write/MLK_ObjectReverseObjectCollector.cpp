@@ -31,9 +31,9 @@ TlkTemporaryRightGranter Granter()
 }
 
 // A partner's link value as it was before the write changed it.
-class TlkObjectLinkState : public IlkObjectLinkState {
+class TlkSavedPartnerLinks : public IlkObjectLinkState {
 public:
-    TlkObjectLinkState(TskMeshvaultConnection* AConnection, TskObjectPropertyValueObjectLinks* AValue)
+    TlkSavedPartnerLinks(TskMeshvaultConnection* AConnection, TskObjectPropertyValueObjectLinks* AValue)
         : FConnection(AConnection), FValue(AValue) {}
     void StoreState() override
     {
@@ -152,7 +152,7 @@ int32_t TlkMeshvaultObjectReverseObjectCollector::HandleLink(TlkMeshvaultObject&
         TskObjectPropertyValueObjectLinks* links = ObjectLinksOf(*partner, AProperty);
         if (!links)
             return 1;
-        auto state = std::make_unique<TlkObjectLinkState>(FMeshvault->Connection(), links);
+        auto state = std::make_unique<TlkSavedPartnerLinks>(FMeshvault->Connection(), links);
         state->StoreState();
         AObject.ObjectLinkStates()->Add(std::move(state));
         if (!loaded)

@@ -37,10 +37,11 @@ public:
                                 std::vector<TskObject*>& ATriggers) = 0;
 };
 
-// The security data of written objects.
-class IlkSecurityData {
+// The security data of written objects, as the writer's batch step uses it (inside the batch's
+// transaction, after the after-write statements).
+class IlkWriteSecurityData {
 public:
-    virtual ~IlkSecurityData() = default;
+    virtual ~IlkWriteSecurityData() = default;
     virtual int32_t Add(TskObject& AObject, const TskObjectKey& AWriterKey, const TskObjectKey& AAppKey) = 0;
     virtual int32_t Remove(const TskObjectKey& AObjectKey, const TskObjectTypeKey& AObjectTypeKey,
                            const TskObjectKey& AWriterKey) = 0;
@@ -51,7 +52,7 @@ public:
 struct TlkWriterServices {
     std::function<std::unique_ptr<IlkInvisiblePropertyClearer>(TlkMeshvault*)> InvisiblePropertyClearer;
     std::function<std::unique_ptr<IlkSaveTimeTriggerCollector>(TlkMeshvault*)> SaveTimeTriggerCollector;
-    std::function<std::unique_ptr<IlkSecurityData>(TlkMeshvault*)> SecurityData;
+    std::function<std::unique_ptr<IlkWriteSecurityData>(TlkMeshvault*)> SecurityData;
 };
 void SetWriterServices(const TlkWriterServices& AServices);
 TlkWriterServices WriterServices();
@@ -107,7 +108,7 @@ private:
     int32_t HandleObject(TskObject& AObject, const TskObjectKey& AWriterKey);
 
     TlkMeshvaultObjectWriteProgressTracker* FProgressTracker;
-    std::unique_ptr<IlkSecurityData> FSecurityData;
+    std::unique_ptr<IlkWriteSecurityData> FSecurityData;
     std::unique_ptr<TlkCreationalStateObject> FCreationalObjectsHandler;
 };
 

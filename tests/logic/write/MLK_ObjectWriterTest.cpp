@@ -40,7 +40,7 @@ const TskObjectTypePropertyKey TargetNumber{0, 7201};
 const TskObjectTypePropertyKey ReverseLink{0, 7202};
 
 // Security data that answers as told and counts its calls.
-class SecurityDataDouble : public IlkSecurityData {
+class SecurityDataDouble : public IlkWriteSecurityData {
 public:
     int32_t Add(TskObject&, const TskObjectKey&, const TskObjectKey&) override { return ++Adds, 1; }
     int32_t Remove(const TskObjectKey&, const TskObjectTypeKey&, const TskObjectKey&) override { return 1; }
@@ -182,7 +182,7 @@ TEST_F(ObjectWriterTest, AFailingSecurityDataStepStoresNothingAndASecondSaveStor
     auto security = std::make_shared<SecurityDataDouble>();
     security->Answers = {1000};
     SetWriterServices({{}, {}, [security](TlkMeshvault*) {
-                           struct Shared : IlkSecurityData {
+                           struct Shared : IlkWriteSecurityData {
                                std::shared_ptr<SecurityDataDouble> D;
                                int32_t Add(TskObject& O, const TskObjectKey& K, const TskObjectKey& A) override { return D->Add(O, K, A); }
                                int32_t Remove(const TskObjectKey& O, const TskObjectTypeKey& T, const TskObjectKey& K) override { return D->Remove(O, T, K); }
