@@ -1,7 +1,7 @@
 #include "MSK_IRRuleHasOperator.h"
 
 #include "MSK_IRRuleOperator.h"
-#include "MSK_IRRuleSqlPieces.h"
+#include "MSK_IRRuleSqlFragments.h"
 #include "MSK_MeshvaultConnection.h"
 
 TskIRRuleHasOperator::TskIRRuleHasOperator(TskMeshvaultConnection* AMeshvaultConnection) : TKernObject(AMeshvaultConnection) {}

@@ -1,6 +1,6 @@
 #include "MSK_IRRuleLinkSetSql.h"
 
-#include "MSK_IRRuleSqlPieces.h"
+#include "MSK_IRRuleSqlFragments.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "MSK_BaseClasses.h"
 #include "MSK_IRRuleModel.h"
-#include "MSK_IRRuleSqlPieces.h"
+#include "MSK_IRRuleSqlFragments.h"
 #include "MSK_IRSIInlineFunction.h"
 
 #include <memory>

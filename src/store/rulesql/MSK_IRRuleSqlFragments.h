@@ -1,5 +1,5 @@
 #pragma once
-// The pieces every rule operator writes its function body from: the active path of a
+// The fragments every rule operator writes its function body from: the active path of a
 // reference, the indexed view and the join and filter lines of each path step, the objects
 // view at a link's end, the value column of a property kind and the operator table.
 //

@@ -1,4 +1,4 @@
-#include "MSK_IRRuleSqlPieces.h"
+#include "MSK_IRRuleSqlFragments.h"
 
 namespace {
 
