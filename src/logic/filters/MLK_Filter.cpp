@@ -604,21 +604,19 @@ bool TlkFilter::ContainsMEFilterAt(int32_t ADepth) const
 
 int32_t TlkFilter::HasRightToExecute(const TskObjectKey& AAppKey) const
 {
-    if (FIgnoreSecurity)
-        return 1;
-    int32_t code = FContext->DefinitionRight(AAppKey, GetResultOTKey(), true);
-    if (code == 1)
-        code = FRuleGroup->HasRightToView(AAppKey);
-    if (code == 1)
-        code = FCombiFilterConnections->HasRightToView(AAppKey);
-    return code;
+    return RightOnResultsAndParts(AAppKey, true);
 }
 
 int32_t TlkFilter::HasRightToView(const TskObjectKey& AAppKey) const
 {
+    return RightOnResultsAndParts(AAppKey, false);
+}
+
+int32_t TlkFilter::RightOnResultsAndParts(const TskObjectKey& AAppKey, bool AExecute) const
+{
     if (FIgnoreSecurity)
         return 1;
-    int32_t code = FContext->DefinitionRight(AAppKey, GetResultOTKey(), false);
+    int32_t code = FContext->DefinitionRight(AAppKey, GetResultOTKey(), AExecute);
     if (code == 1)
         code = FRuleGroup->HasRightToView(AAppKey);
     if (code == 1)

@@ -203,6 +203,9 @@ public:
 
 private:
     friend class TlkFilterConnection;
+    // The definition right on the result type (to execute or to view), then the rules' and the
+    // connected filters' view rights; 1 when security is ignored.
+    int32_t RightOnResultsAndParts(const TskObjectKey& AAppKey, bool AExecute) const;
     TskObjectKeys LinksOf(int32_t AProperty) const;
     int32_t ChoiceOf(int32_t AProperty) const;
     void AddMessage(const QString& ASite, const QString& AText);

@@ -65,20 +65,21 @@ void TlkFilterConnection::SetFilterKey(const TskObjectKey& AValue)
 
 TlkFilterPtr TlkFilterConnection::GetFilter() const
 {
-    const TskObjectKey key = GetFilterKey();
-    if (key.IsUndefinedKey())
-        return FTempFilterRef;
-    TlkFilterCache* cache = FContext->FilterCache();
-    return cache ? cache->_GetItemsByKey(key) : nullptr;
+    return FilterThroughCache(&TlkFilterCache::_GetItemsByKey);
 }
 
 TlkFilterPtr TlkFilterConnection::GetModifiedFilterCopy() const
+{
+    return FilterThroughCache(&TlkFilterCache::GetModifiedCopy);
+}
+
+TlkFilterPtr TlkFilterConnection::FilterThroughCache(TlkFilterPtr (TlkFilterCache::*AGet)(const TskObjectKey&)) const
 {
     const TskObjectKey key = GetFilterKey();
     if (key.IsUndefinedKey())
         return FTempFilterRef;
     TlkFilterCache* cache = FContext->FilterCache();
-    return cache ? cache->GetModifiedCopy(key) : nullptr;
+    return cache ? (cache->*AGet)(key) : nullptr;
 }
 
 double TlkFilterConnection::GetUniqueID() const

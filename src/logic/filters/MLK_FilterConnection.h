@@ -63,6 +63,9 @@ public:
     void WriteSucceeded();
 
 private:
+    // The temporary filter when no filter is linked, else what AGet of the cache gives for the key.
+    TlkFilterPtr FilterThroughCache(TlkFilterPtr (TlkFilterCache::*AGet)(const TskObjectKey&)) const;
+
     IlkFilterContext* FContext;
     TlkFilterObjectValues FValues;
     TskObjectKeys FFilterLinks;
