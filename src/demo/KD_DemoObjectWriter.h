@@ -1,9 +1,8 @@
 #pragma once
-// The one place where the demo writes its objects. Until the logic layer's write pipeline
-// exists, it does what the data-object writer does for one object, for a batch: checks,
-// identifiers from reserved blocks, then in one transaction the rows and properties of every
-// object as one script, the before-write and after-write steps; success or failure reaches
-// every object. Switching the demo to the write pipeline changes this unit alone.
+// The one place where the demo writes its objects: the write pipeline's batch write for
+// store-level objects (checks, identifiers from reserved blocks, the statement batch in one
+// transaction with its retries; success or failure reaches every object). Inside the demo's own
+// transaction the batch joins it, so a failure later in the demo still undoes these objects.
 #include "MSK_Globals.h"
 
 #include <cstdint>
