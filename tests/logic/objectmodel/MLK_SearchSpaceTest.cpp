@@ -103,7 +103,8 @@ TEST_F(SearchSpaceTest, TheStoredKeyIsAskedForTheParentType)
     EXPECT_TRUE(MatchKeys(space.GetKey(), TskObjectKey::Create(7, 3301)));
     space.SetParentObjectTypeKey(B);
     EXPECT_TRUE(space.GetKey().IsUndefinedKey());
-    Session().Logout();
+    // The connection logs out; the session's own logout would free the types the space uses.
+    Session().Connection()->Logout();
     space.SetParentObjectTypeKey(A);
     EXPECT_TRUE(space.GetKey().IsUndefinedKey());
 }

@@ -10,14 +10,19 @@ namespace {
 
 class InnerLimitationsTest : public SecurityRoleTest {
 protected:
-    // A written role (see BuildRole) read back with its nodes.
+    // A written role (see BuildRole) read back with its nodes. The built role goes when this
+    // returns, so its grandchild is kept by key.
     std::unique_ptr<TlkSecurityRole> WrittenRole()
     {
         TlkSecurityRole role(&Session());
         BuildRole(role);
         EXPECT_EQ(WriteRole(role), 1) << role.Messages().toStdString();
+        grandchildKey = grandchild->Key();
+        grandchild = nullptr;
         return ReadRole(role.Key());
     }
+
+    TskObjectKey grandchildKey = UndefinedObjectKey;
 };
 
 TEST_F(InnerLimitationsTest, SyncWithNodeAppliesExactlyTheNodesLimitations)
@@ -107,11 +112,11 @@ TEST_F(InnerLimitationsTest, ADomainGetsInnerLimitationsForItsRolesWrittenNodesO
     EXPECT_EQ(KeysText(outer), KeysText({limitationA})) << "limitation type 0: the role's default";
 
     // A node removed from the role: its record goes at the next sync.
-    ASSERT_EQ(nodes.Remove(nodes._GetItemsByKey(grandchild->Key())), 1);
+    ASSERT_EQ(nodes.Remove(nodes._GetItemsByKey(grandchildKey)), 1);
     ASSERT_EQ(role->ReConstructTree(), 1);
     ASSERT_EQ(domain.SyncWithRole(role.get()), 1);
     EXPECT_EQ(inner.Count(), 2);
-    EXPECT_FALSE(inner.NodeExists(grandchild->Key()));
+    EXPECT_FALSE(inner.NodeExists(grandchildKey));
     TlkSecurityRole rootless(&Session());
     EXPECT_EQ(domain.SyncWithRole(&rootless), 4001);
 }
