@@ -22,7 +22,7 @@ int32_t WriteObjectBatch(TskMeshvaultConnection& AConnection, const std::vector<
     if (result == 1) {
         TlkMeshvaultObjectWriteSQLExecutor batch(&AConnection, &tracker);
         batch.SetWriteInfo(&list, ValidatedWriterKey(AWriterKey));
-        result = TlkMeshvaultObjectWriteRetryHandler(&AConnection, &tracker).Execute(batch, at, 3);
+        result = TlkMeshvaultObjectWriteRetryHandler(&AConnection, &tracker).Execute(batch, at, ObjectWriteTries);
     }
     ADateTime = at;
     TlkMeshvaultObjectNotifier notifier(&tracker);

@@ -138,7 +138,7 @@ int32_t TlkMeshvaultObjectRollbackWriter::StatementSteps(const TskObjectKey& AWr
         result = FTemporaryKeySetter.SetKeys(FMeshvaultObjects);
     if (result == 1) {
         FRollbackSQLExecutor.SetWriteInfo(&FMeshvaultObjects, AWriterKey);
-        result = FObjectWriteRetryHandler.Execute(FRollbackSQLExecutor, ADateTime, 3);
+        result = FObjectWriteRetryHandler.Execute(FRollbackSQLExecutor, ADateTime, ObjectWriteTries);
     }
     return result;
 }

@@ -22,6 +22,9 @@
 
 #include <functional>
 
+// How often every writer runs its statement batch before it gives up.
+inline constexpr int32_t ObjectWriteTries = 3;
+
 class TlkBaseMeshvaultObjectWriteSQLExecutor : public TKernObject {
 public:
     using TKernObject::TKernObject;

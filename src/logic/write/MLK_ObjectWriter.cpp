@@ -91,7 +91,7 @@ int32_t TlkMeshvaultObjectWriter::Steps(const TskObjectKey& AWriterKey, const Ts
             return FSecurityDataHandler.Execute(FMeshvaultObjects, AWriterKey);
         };
         FBatchSQLExecutor.SetWriteInfo(&FMeshvaultObjects, writerKey);
-        result = FObjectWriteRetryHandler.Execute(FBatchSQLExecutor, FWriteDateTime, 3);
+        result = FObjectWriteRetryHandler.Execute(FBatchSQLExecutor, FWriteDateTime, ObjectWriteTries);
     }
     if (result == 1)
         result = FLastChangeHandler.Execute(FMeshvaultObjects, FWriteDateTime);
